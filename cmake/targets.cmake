@@ -1,0 +1,70 @@
+include(GoogleTest)
+
+# Where the generators put meshes, clips, pictures, sounds and videos; the game reads it beside content/.
+set(TARNMAIN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+add_custom_target(generated-content ALL)
+
+function(tarnmain_glob_sources result)
+  set(patterns ${ARGN})
+  list(TRANSFORM patterns APPEND /*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# tarnmain_library(name FOLDERS folder... [PUBLIC target...] [PRIVATE target...])
+# Every object file reaches the programs that use the library, so classes that register themselves are never dropped.
+function(tarnmain_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
+  tarnmain_glob_sources(sources ${ARG_FOLDERS})
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
+    return()
+  endif()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} INTERFACE $<TARGET_OBJECTS:${name}>)
+endfunction()
+
+# tarnmain_tests(name FOLDERS folder... LIBRARIES target... [LABEL label]); each case runs in a process of its own.
+function(tarnmain_tests name)
+  cmake_parse_arguments(ARG "" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
+  tarnmain_glob_sources(sources ${ARG_FOLDERS})
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${TARNMAIN_GAME_FLAGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600)
+endfunction()
+
+# tarnmain_generator(program RECIPES folder...) runs `program CONTENT_DIR OUTPUT_DIR` whenever the program or a
+# file in one of the recipe folders (relative to content/) has changed.
+function(tarnmain_generator program)
+  cmake_parse_arguments(ARG "" "" "RECIPES" ${ARGN})
+  list(TRANSFORM ARG_RECIPES PREPEND ${PROJECT_SOURCE_DIR}/content/)
+  list(TRANSFORM ARG_RECIPES APPEND /*)
+  file(GLOB_RECURSE recipes CONFIGURE_DEPENDS ${ARG_RECIPES})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${program}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${program} ${PROJECT_SOURCE_DIR}/content ${TARNMAIN_GENERATED_DIR}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS ${program} ${recipes}
+                     COMMENT "Running ${program}")
+  add_custom_target(run-${program} DEPENDS ${stamp})
+  add_dependencies(generated-content run-${program})
+endfunction()
+
+# Adds each direct sub-folder that has a build file of its own.
+function(tarnmain_add_subfolders)
+  file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(folder ${list} DIRECTORY)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()

@@ -1,0 +1,28 @@
+# Shared by ./play and ./check; expects the project's root as the working directory.
+
+# install_packages play|check: installs what scripts/packages.txt lists for that command and is missing.
+install_packages() {
+  local wanted missing=() package installed
+  if [ "$1" = play ]; then wanted=$(sed '/^\[check\]/,$d' scripts/packages.txt); else wanted=$(<scripts/packages.txt); fi
+  wanted=$(grep -v '^[#[]' <<<"$wanted")
+  if ! command -v dpkg-query >/dev/null; then
+    [ -d build ] || printf 'This is not Debian. Install the equivalents of these packages:\n%s\n' "$(xargs <<<"$wanted")" >&2
+    return 0
+  fi
+  installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p')
+  for package in $wanted; do grep -qxF "$package" <<<"$installed" || missing+=("$package"); done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  echo "Installing: ${missing[*]}"
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build PRESET [TARGET...]
+build() {
+  local preset=$1
+  shift
+  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
+  ninja -C "build/$preset" -j "$(nproc)" "$@"
+}
