@@ -1,0 +1,73 @@
+#include "engine/assets/content.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/text.hpp"
+
+namespace engine {
+namespace {
+
+struct Folders {
+  std::string content = "content";
+  std::string generated = "generated";
+};
+
+Folders& State() {
+  static Folders folders;
+  return folders;
+}
+
+}  // namespace
+
+void Content::SetFolders(std::string contentDir, std::string generatedDir) {
+  State().content = std::move(contentDir);
+  State().generated = std::move(generatedDir);
+}
+
+const std::string& Content::ContentDir() { return State().content; }
+const std::string& Content::GeneratedDir() { return State().generated; }
+
+bool Content::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos)
+    return false;
+  for (auto& piece : text::Split(path, '/'))
+    if (piece == ".." || piece.empty()) return false;
+  return true;
+}
+
+std::optional<std::string> Content::Resolve(std::string_view path) {
+  if (!IsSafePath(path)) return std::nullopt;
+  for (const std::string* folder : {&State().content, &State().generated}) {
+    std::filesystem::path full = std::filesystem::path(*folder) / std::string(path);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(full, error)) return full.string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Content::Read(std::string_view path, std::string* error) {
+  if (!IsSafePath(path)) {
+    if (error) *error = "'" + std::string(path) + "' is not a path inside the content folders";
+    return std::nullopt;
+  }
+  auto file = Resolve(path);
+  if (!file) {
+    if (error) *error = "'" + std::string(path) + "' is not in " + State().content + " or " + State().generated;
+    return std::nullopt;
+  }
+  std::ifstream stream(*file, std::ios::binary);
+  if (!stream) {
+    if (error) *error = "cannot read " + *file;
+    return std::nullopt;
+  }
+  std::ostringstream buffer;
+  buffer << stream.rdbuf();
+  return buffer.str();
+}
+
+bool Content::Exists(std::string_view path) { return Resolve(path).has_value(); }
+
+}  // namespace engine

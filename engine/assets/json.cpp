@@ -1,0 +1,459 @@
+#include "engine/assets/json.hpp"
+
+#include <fmt/core.h>
+
+#include <cmath>
+
+#include "engine/assets/json_nodes.hpp"
+#include "engine/core/text.hpp"
+
+namespace engine::json {
+
+std::string Problem::Text() const {
+  std::string line = file;
+  if (!place.empty()) line += ": " + place;
+  return line + ": " + message;
+}
+
+void Report::Add(std::string file, std::string place, std::string message) {
+  problems_.push_back({std::move(file), std::move(place), std::move(message)});
+}
+
+std::string Report::Text() const {
+  std::string all;
+  for (auto& problem : problems_) {
+    if (!all.empty()) all += '\n';
+    all += problem.Text();
+  }
+  return all;
+}
+
+std::string Quote(std::string_view text) { return Node(std::string(text)).dump(); }
+
+Node FloatNode(float value) {
+  if (!std::isfinite(value)) return Node(nullptr);
+  return Node(text::ToDouble(text::FromFloat(value)).value_or(static_cast<double>(value)));
+}
+
+bool Parse(std::string_view text, std::string_view file, Report& report, Node& out) {
+  try {
+    out = Node::parse(text.begin(), text.end());
+    return true;
+  } catch (const Node::parse_error& error) {
+    // The library's message ends with the byte offset; turn it into a line and column.
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < error.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    report.Add(std::string(file), fmt::format("line {}, column {}", line, column), "this is not valid JSON");
+    return false;
+  }
+}
+
+// Reader
+
+Reader::Reader(const Node& root, std::string file, Report& report, ResolveReference references)
+    : file_(std::move(file)), report_(report), references_(std::move(references)) {
+  stack_.push_back({&root, "", {}});
+}
+
+void Reader::ReadRoot(RecordSlot record) {
+  const Node& root = *stack_.front().node;
+  if (!root.is_object()) {
+    Problem("", "expected an object");
+    return;
+  }
+  record.fields(record.record, *this);
+  CheckUnknown(stack_.front());
+}
+
+void Reader::Problem(const std::string& place, std::string message) { report_.Add(file_, place, std::move(message)); }
+
+void Reader::CheckUnknown(const Frame& frame) {
+  if (!frame.node->is_object()) return;
+  for (auto& [key, value] : frame.node->items()) {
+    if (key.starts_with("//")) continue;
+    if (!frame.seen.count(key)) {
+      Problem(frame.place.empty() ? key : frame.place + "." + key, "there is no field of this name");
+    }
+  }
+}
+
+const Node* Reader::Member(const char* name, std::string& place) {
+  Frame& frame = stack_.back();
+  if (!name) {
+    place = frame.place;
+    return frame.node->is_null() ? nullptr : frame.node;
+  }
+  place = frame.place.empty() ? name : frame.place + "." + name;
+  frame.seen.insert(name);
+  if (!frame.node->is_object()) return nullptr;
+  auto found = frame.node->find(name);
+  if (found == frame.node->end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+void Reader::Leaf(const char* name, bool& value) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) return;
+  if (node->is_boolean()) {
+    value = node->get<bool>();
+  } else if (node->is_number_integer()) {
+    value = node->get<long long>() != 0;
+  } else if (node->is_string() && (*node == "true" || *node == "false")) {
+    value = *node == "true";
+  } else {
+    Problem(place, "expected true or false");
+  }
+}
+
+template <class T>
+void Reader::ReadNumber(const char* name, T& value, const char* expected) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) return;
+  if constexpr (std::is_integral_v<T>) {
+    if (node->is_number_integer()) {
+      auto number = node->get<long long>();
+      if (number < static_cast<long long>(std::numeric_limits<T>::min()) ||
+          number > static_cast<long long>(std::numeric_limits<T>::max())) {
+        Problem(place, fmt::format("{} is out of range for {}", number, expected));
+        return;
+      }
+      value = static_cast<T>(number);
+      return;
+    }
+    if (node->is_number_float()) {
+      double number = node->get<double>();
+      if (number == std::trunc(number) && std::fabs(number) < 9e15) {
+        value = static_cast<T>(number);
+        return;
+      }
+    }
+    if (node->is_string()) {
+      auto parsed = text::ToInt64(node->get<std::string>());
+      if (parsed || node->get<std::string>().empty()) {
+        value = parsed ? static_cast<T>(*parsed) : T{};
+        return;
+      }
+    }
+    if (node->is_boolean()) {
+      value = node->get<bool>() ? 1 : 0;
+      return;
+    }
+  } else {
+    if (node->is_number()) {
+      value = static_cast<T>(node->get<double>());
+      return;
+    }
+    if (node->is_string()) {
+      auto parsed = text::ToDouble(node->get<std::string>());
+      if (parsed || node->get<std::string>().empty()) {
+        value = parsed ? static_cast<T>(*parsed) : T{};
+        return;
+      }
+    }
+  }
+  Problem(place, std::string("expected ") + expected);
+}
+
+void Reader::Leaf(const char* name, std::int32_t& value) { ReadNumber(name, value, "a whole number"); }
+void Reader::Leaf(const char* name, std::int64_t& value) { ReadNumber(name, value, "a whole number"); }
+void Reader::Leaf(const char* name, float& value) { ReadNumber(name, value, "a number"); }
+void Reader::Leaf(const char* name, double& value) { ReadNumber(name, value, "a number"); }
+
+void Reader::Leaf(const char* name, std::string& value) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) {
+    // Absent and null read as the empty text, as stored records expect.
+    if (name && stack_.back().node->is_object()) {
+      auto found = stack_.back().node->find(name);
+      if (found != stack_.back().node->end() && found->is_null()) value.clear();
+    }
+    return;
+  }
+  if (node->is_string()) {
+    value = node->get<std::string>();
+  } else if (node->is_number_integer()) {
+    value = text::FromInt(node->get<long long>());
+  } else if (node->is_number_float()) {
+    value = text::FromFloatG(node->get<double>(), 15);
+  } else if (node->is_boolean()) {
+    value = node->get<bool>() ? "true" : "false";
+  } else {
+    Problem(place, "expected a text");
+  }
+}
+
+template <int N>
+bool Reader::ReadFloats(const Node& node, const std::string& place, const char* const* names, float* out) {
+  if (node.is_array()) {
+    if (node.size() != static_cast<std::size_t>(N)) {
+      Problem(place, fmt::format("expected {} numbers", N));
+      return false;
+    }
+    for (int i = 0; i < N; ++i) {
+      if (!node[i].is_number()) {
+        Problem(place, fmt::format("expected {} numbers", N));
+        return false;
+      }
+      out[i] = node[i].get<float>();
+    }
+    return true;
+  }
+  if (node.is_object()) {
+    for (auto& [key, value] : node.items()) {
+      bool known = false;
+      for (int i = 0; i < N; ++i) known |= key == names[i];
+      if (!known) Problem(place + "." + key, "there is no field of this name");
+    }
+    for (int i = 0; i < N; ++i) {
+      auto found = node.find(names[i]);
+      if (found == node.end() || found->is_null()) continue;
+      if (!found->is_number()) {
+        Problem(place + "." + names[i], "expected a number");
+        return false;
+      }
+      out[i] = found->get<float>();
+    }
+    return true;
+  }
+  Problem(place, fmt::format("expected {} numbers", N));
+  return false;
+}
+
+namespace {
+const char* const kXyzw[] = {"x", "y", "z", "w"};
+const char* const kRgba[] = {"r", "g", "b", "a"};
+}  // namespace
+
+void Reader::Leaf(const char* name, Vec2& value) {
+  std::string place;
+  if (const Node* node = Member(name, place)) {
+    float f[2] = {value.x, value.y};
+    if (ReadFloats<2>(*node, place, kXyzw, f)) value = {f[0], f[1]};
+  }
+}
+void Reader::Leaf(const char* name, Vec3& value) {
+  std::string place;
+  if (const Node* node = Member(name, place)) {
+    float f[3] = {value.x, value.y, value.z};
+    if (ReadFloats<3>(*node, place, kXyzw, f)) value = {f[0], f[1], f[2]};
+  }
+}
+void Reader::Leaf(const char* name, Vec4& value) {
+  std::string place;
+  if (const Node* node = Member(name, place)) {
+    float f[4] = {value.x, value.y, value.z, value.w};
+    if (ReadFloats<4>(*node, place, kXyzw, f)) value = {f[0], f[1], f[2], f[3]};
+  }
+}
+void Reader::Leaf(const char* name, Quat& value) {
+  std::string place;
+  if (const Node* node = Member(name, place)) {
+    float f[4] = {value.x, value.y, value.z, value.w};
+    if (ReadFloats<4>(*node, place, kXyzw, f)) value = Normalized(Quat(f[3], f[0], f[1], f[2]));
+  }
+}
+void Reader::Leaf(const char* name, Color& value) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) return;
+  if (node->is_string()) {
+    // "#rrggbb" or "#rrggbbaa"
+    std::string hex = node->get<std::string>();
+    unsigned parts[4] = {0, 0, 0, 255};
+    bool ok = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#';
+    for (std::size_t i = 0; ok && i + 1 < hex.size(); i += 2) {
+      char* end = nullptr;
+      std::string pair = hex.substr(i + 1, 2);
+      parts[i / 2] = static_cast<unsigned>(std::strtoul(pair.c_str(), &end, 16));
+      ok = end && *end == '\0';
+    }
+    if (!ok) {
+      Problem(place, "expected a colour such as \"#a0b0c0\"");
+      return;
+    }
+    value = {parts[0] / 255.0f, parts[1] / 255.0f, parts[2] / 255.0f, parts[3] / 255.0f};
+    return;
+  }
+  if (node->is_array() && node->size() == 3) {
+    float f[3];
+    if (ReadFloats<3>(*node, place, kRgba, f)) value = {f[0], f[1], f[2], 1};
+    return;
+  }
+  float f[4] = {value.r, value.g, value.b, value.a};
+  if (ReadFloats<4>(*node, place, kRgba, f)) value = {f[0], f[1], f[2], f[3]};
+}
+
+void Reader::Record(const char* name, RecordSlot slot) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) return;
+  if (!node->is_object()) {
+    Problem(place, "expected an object");
+    return;
+  }
+  stack_.push_back({node, place, {}});
+  slot.fields(slot.record, *this);
+  CheckUnknown(stack_.back());
+  stack_.pop_back();
+}
+
+void Reader::List(const char* name, ListSlot slot) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) return;
+  if (!node->is_array()) {
+    Problem(place, "expected a list");
+    return;
+  }
+  if (!slot.resize(slot.list, node->size())) {
+    Problem(place, fmt::format("expected exactly {} elements", slot.size));
+    return;
+  }
+  for (std::size_t i = 0; i < node->size(); ++i) {
+    stack_.push_back({&(*node)[i], fmt::format("{}[{}]", place, i), {}});
+    slot.element(slot.list, i, *this);
+    stack_.pop_back();
+  }
+}
+
+void Reader::Map(const char* name, MapSlot slot) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) return;
+  if (!node->is_object()) {
+    Problem(place, "expected an object of named entries");
+    return;
+  }
+  slot.clear(slot.map);
+  for (auto& [key, value] : node->items()) {
+    stack_.push_back({&value, place.empty() ? key : place + "." + key, {}});
+    slot.element(slot.map, key, *this);
+    stack_.pop_back();
+  }
+}
+
+void Reader::Reference(const char* name, RefSlot slot) {
+  std::string place;
+  const Node* node = Member(name, place);
+  if (!node) {
+    slot.assign(slot.ref, nullptr);
+    return;
+  }
+  if (!references_) {
+    Problem(place, "a reference can only point into a template or a scene");
+    return;
+  }
+  references_(*node, slot, place);
+}
+
+// Writer
+
+Writer::Writer(WriteReference references) : references_(std::move(references)) {}
+
+Node Writer::WriteRoot(RecordSlot record) {
+  Node root = Node::object();
+  stack_.assign(1, &root);
+  record.fields(record.record, *this);
+  stack_.clear();
+  return root;
+}
+
+void Writer::Put(const char* name, Node value) {
+  Node& current = *stack_.back();
+  if (name) {
+    current[name] = std::move(value);
+  } else {
+    current = std::move(value);
+  }
+}
+
+void Writer::Leaf(const char* name, bool& value) { Put(name, value); }
+void Writer::Leaf(const char* name, std::int32_t& value) { Put(name, value); }
+void Writer::Leaf(const char* name, std::int64_t& value) { Put(name, value); }
+void Writer::Leaf(const char* name, float& value) { Put(name, FloatNode(value)); }
+void Writer::Leaf(const char* name, double& value) { Put(name, std::isfinite(value) ? Node(value) : Node(nullptr)); }
+void Writer::Leaf(const char* name, std::string& value) { Put(name, value); }
+void Writer::Leaf(const char* name, Vec2& value) { Put(name, Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}}); }
+void Writer::Leaf(const char* name, Vec3& value) {
+  Put(name, Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}, {"z", FloatNode(value.z)}});
+}
+void Writer::Leaf(const char* name, Vec4& value) {
+  Put(name, Node{{"x", FloatNode(value.x)},
+                 {"y", FloatNode(value.y)},
+                 {"z", FloatNode(value.z)},
+                 {"w", FloatNode(value.w)}});
+}
+void Writer::Leaf(const char* name, Quat& value) {
+  Put(name, Node{{"x", FloatNode(value.x)},
+                 {"y", FloatNode(value.y)},
+                 {"z", FloatNode(value.z)},
+                 {"w", FloatNode(value.w)}});
+}
+void Writer::Leaf(const char* name, Color& value) {
+  Put(name, Node{{"r", FloatNode(value.r)},
+                 {"g", FloatNode(value.g)},
+                 {"b", FloatNode(value.b)},
+                 {"a", FloatNode(value.a)}});
+}
+
+void Writer::Record(const char* name, RecordSlot slot) {
+  Node record = Node::object();
+  stack_.push_back(&record);
+  slot.fields(slot.record, *this);
+  stack_.pop_back();
+  Put(name, std::move(record));
+}
+
+void Writer::List(const char* name, ListSlot slot) {
+  Node list = Node::array();
+  for (std::size_t i = 0; i < slot.size; ++i) {
+    Node element;
+    stack_.push_back(&element);
+    slot.element(slot.list, i, *this);
+    stack_.pop_back();
+    list.push_back(std::move(element));
+  }
+  Put(name, std::move(list));
+}
+
+void Writer::Map(const char* name, MapSlot slot) {
+  Node map = Node::object();
+  for (auto& key : slot.keys(slot.map)) {
+    Node element;
+    stack_.push_back(&element);
+    slot.element(slot.map, key, *this);
+    stack_.pop_back();
+    map[key] = std::move(element);
+  }
+  Put(name, std::move(map));
+}
+
+void Writer::Reference(const char* name, RefSlot slot) { Put(name, references_ ? references_(slot) : Node(nullptr)); }
+
+// Front
+
+bool ReadRecord(RecordSlot record, std::string_view text, std::string_view file, Report& report) {
+  Node root;
+  if (!Parse(text, file, report, root)) return false;
+  std::size_t before = report.Problems().size();
+  Reader reader(root, std::string(file), report);
+  reader.ReadRoot(record);
+  return report.Problems().size() == before;
+}
+
+std::string WriteRecord(RecordSlot record, bool pretty) {
+  Writer writer;
+  return writer.WriteRoot(record).dump(pretty ? 2 : -1);
+}
+
+}  // namespace engine::json

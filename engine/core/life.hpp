@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+/// The shared flag behind every handle to one object: it reads false from the moment the object is destroyed.
+struct Life {
+  bool alive = true;
+};
+
+/// Base of everything that others may hold by `Ref`. A copy is a new object with an identity of its own.
+class Referable {
+ public:
+  Referable() : life_(std::make_shared<Life>()) {}
+  Referable(const Referable&) : life_(std::make_shared<Life>()) {}
+  Referable& operator=(const Referable&) { return *this; }
+  virtual ~Referable() { life_->alive = false; }
+
+  /// False once the object has been destroyed, even while its memory waits for the end of the frame.
+  bool IsAlive() const { return life_->alive; }
+  const std::shared_ptr<Life>& LifeToken() const { return life_; }
+
+ protected:
+  /// Makes every handle read as null at once; the owner frees the memory later.
+  void MarkDestroyed() { life_->alive = false; }
+
+ private:
+  std::shared_ptr<Life> life_;
+};
+
+/// A weak handle that reads as null once its target is destroyed. Never dangles.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { Reset(target); }
+  Ref(T& target) { Reset(&target); }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& other) {
+    Reset(other.Get());
+  }
+
+  T* Get() const {
+    if (!target_) return nullptr;
+    auto life = life_.lock();
+    return life && life->alive ? target_ : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+  /// The same target seen as another class, or null when it is not one.
+  template <class U>
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(Get()));
+  }
+
+  void Reset(T* target = nullptr) {
+    target_ = target;
+    if (target) {
+      life_ = static_cast<const Referable*>(target)->LifeToken();
+    } else {
+      life_.reset();
+    }
+  }
+
+ private:
+  std::weak_ptr<Life> life_;
+  T* target_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+// Unbuilt(operation) lives beside the log.
+#include "engine/core/log.hpp"

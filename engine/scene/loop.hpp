@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+
+/// The places in a frame where the other engine folders hook in.
+enum class Stage {
+  /// In each physics step, after the step calls: animators in physics mode.
+  StepAnimate,
+  /// In each physics step: the simulation, then the trigger and collision calls.
+  StepSimulate,
+  /// Once a frame, before the frame calls.
+  Input,
+  /// After the frame calls and their waiters: tweens.
+  Tweens,
+  /// Then the animators in frame mode.
+  Animate,
+  /// After the after-frame calls.
+  Draw,
+};
+
+/// The frame: zero or more physics steps of 0.02 s (each: step calls, animators in physics mode, the simulation and
+/// its triggers, step waiters); posted main-thread work; input; start and frame calls; frame and seconds waiters;
+/// tweens and animators; after-frame calls; drawing; end-of-frame waiters; freeing of what was destroyed.
+class SceneLoop {
+ public:
+  /// Runs one frame of `seconds` real time (cut to a third of a second).
+  static void RunFrame(float seconds);
+  /// Runs one frame of the time the clock says has passed since the last one.
+  static void RunFrameFromClock();
+  /// Adds a hook; hooks of one stage run in the order they were added.
+  static void AddHook(Stage stage, std::function<void()> hook);
+  /// Physics steps run so far.
+  static long long StepCount();
+  static void RequestQuit();
+  static bool QuitRequested();
+};
+
+}  // namespace engine

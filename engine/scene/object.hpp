@@ -1,0 +1,198 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+class Scene;
+
+/// A thing in a scene: a name, a tag, a layer, a transform in a hierarchy, and components. The scene owns it;
+/// everyone else holds a `Ref<Object>`. Destroying marks it (and its children) at once and frees it at the end of the
+/// frame. Routines started on an object end when it is deactivated or destroyed.
+class Object final : public RoutineHost {
+ public:
+  /// A new active object in the active scene (or in the scene of `parent`, under it).
+  static Object* Create(std::string name = "Object", Object* parent = nullptr);
+  /// Marks the object and its children destroyed at once (after `delay` seconds, when given).
+  static void Destroy(Object* object, float delay = 0);
+  static void Destroy(Component* component);
+  /// Keeps a root object (and so its children) through scene loads.
+  static void KeepAlive(Object* object);
+
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  /// 0..31; physics and cameras filter by it.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+  void SetLayerRecursively(int layer);
+  bool IsKeptAlive() const;
+  bool IsDestroyed() const { return destroyed_; }
+  Scene* GetScene() const { return scene_; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  /// Activation calls enable (and creation and start, the first time) on the components; deactivation calls
+  /// disable and stops the routines of the object and its children. Inactive objects remember what is set on them.
+  void SetActive(bool active);
+  bool RoutinesMayRun() const override { return ActiveInHierarchy(); }
+
+  // Hierarchy
+  Object* Parent() const { return parent_; }
+  /// Reparents; with `worldPositionStays` the world pose is kept, otherwise the local one.
+  void SetParent(Object* parent, bool worldPositionStays = true);
+  const std::vector<Object*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Object* Child(int index) const;
+  /// A descendant by a path of names ("Body/Hand/Anchor"), or null.
+  Object* Find(std::string_view path) const;
+  /// The first descendant of that name at any depth (self excluded), or null.
+  Object* FindDeep(std::string_view name) const;
+  Object* Root();
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  bool IsChildOf(const Object& ancestor) const;
+  /// The path of names from the root, for messages.
+  std::string Path() const;
+
+  // Transform
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& position);
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& rotation);
+  Vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const Vec3& degrees);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& scale);
+  Vec3 Position() const;
+  /// NaN positions are refused (and logged) where they enter.
+  void SetPosition(const Vec3& position);
+  Quat Rotation() const;
+  void SetRotation(const Quat& rotation);
+  void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
+  Vec3 EulerAngles() const;
+  void SetEulerAngles(const Vec3& degrees);
+  Vec3 LossyScale() const;
+  Vec3 Forward() const;
+  Vec3 Right() const;
+  Vec3 Up() const;
+  void SetForward(const Vec3& forward);
+  const Mat4& LocalToWorld() const;
+  Mat4 WorldToLocal() const;
+  Vec3 TransformPoint(const Vec3& point) const;
+  /// World to local, scale included.
+  Vec3 InverseTransformPoint(const Vec3& point) const;
+  Vec3 TransformDirection(const Vec3& direction) const;
+  Vec3 InverseTransformDirection(const Vec3& direction) const;
+  Vec3 TransformVector(const Vec3& vector) const;
+  Vec3 InverseTransformVector(const Vec3& vector) const;
+  void Translate(const Vec3& offset, bool inWorldSpace = false);
+  void Rotate(const Vec3& eulerDegrees, bool inWorldSpace = false);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void LookAt(const Vec3& target, const Vec3& up = axis::kUp);
+  /// Grows whenever the world pose of this object changes; physics and drawing compare it.
+  std::uint64_t PoseVersion() const;
+
+  // Components
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto* component = new T(std::forward<A>(args)...);
+    Attach(std::unique_ptr<Component>(component));
+    return component;
+  }
+  /// Adds a registered class by name; null when there is none.
+  Component* AddComponent(std::string_view className);
+  template <class T>
+  T* GetComponent() const {
+    for (auto& component : components_)
+      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) return typed;
+    return nullptr;
+  }
+  template <class T>
+  T* GetOrAddComponent() {
+    if (auto* found = GetComponent<T>()) return found;
+    return AddComponent<T>();
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (auto& component : components_)
+      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) found.push_back(typed);
+    return found;
+  }
+  /// On self or the nearest parent that has one.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Object* at = this; at; at = at->parent_)
+      if (auto* found = at->GetComponent<T>()) return found;
+    return nullptr;
+  }
+  /// On self or a descendant, depth first; inactive ones only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* found = GetComponent<T>()) return found;
+    for (auto* child : children_)
+      if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    CollectInChildren<T>(found, includeInactive);
+    return found;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Scene;
+  friend class SceneLoop;
+  friend class Component;
+  Object(std::string name, Scene* scene);
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (auto& component : components_)
+      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) found.push_back(typed);
+    for (auto* child : children_) child->CollectInChildren<T>(found, includeInactive);
+  }
+
+  void Attach(std::unique_ptr<Component> component);
+  void MarkDirty();
+  void UpdateWorld() const;
+  void MarkDestroyedTree();
+  void Activate();
+  void Deactivate();
+
+  std::string name_;
+  std::string tag_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Scene* scene_ = nullptr;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  mutable Mat4 world_{1};
+  mutable bool worldDirty_ = true;
+  mutable std::uint64_t poseVersion_ = 1;
+};
+
+}  // namespace engine
