@@ -81,6 +81,15 @@ std::shared_ptr<CollisionMesh> CollisionMesh::LoadResource(const std::string& pa
   return mesh;
 }
 
+const std::shared_ptr<const CollisionMesh>& MeshCollider::Mesh() const {
+  // A path set through the fields is read when the collider first needs it.
+  if (meshPath_ != loadedPath_) {
+    loadedPath_ = meshPath_;
+    mesh_ = meshPath_.empty() ? nullptr : Resources::Load<CollisionMesh>(meshPath_);
+  }
+  return mesh_;
+}
+
 void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
   mesh_ = std::move(mesh);
   meshPath_.clear();
@@ -106,12 +115,6 @@ void MeshCollider::Fields(FieldVisitor& v) {
   v("mesh", meshPath_);
   v("convex", convex_);
   ShapeChanged();
-}
-
-void MeshCollider::OnEnable() {
-  // A path set through the fields is read when the collider first needs it.
-  if (meshPath_ != loadedPath_) SetMeshPath(std::string(meshPath_));
-  Collider::OnEnable();
 }
 
 TARNMAIN_COMPONENT(MeshCollider);
