@@ -86,7 +86,7 @@ void Button::OnPress(bool down) {
   down_ = down;
   if (down) {
     holdRaised_ = false;
-    pressedAt_ = Time::RealNow();
+    pressedAt_ = Time::UnscaledNow();
     ApplyLook();
     pressed();
   } else {
@@ -105,7 +105,7 @@ void Button::OnHover(bool over) {
 }
 
 void Button::Update() {
-  if (down_ && !holdRaised_ && Time::RealNow() - pressedAt_ >= holdSeconds) {
+  if (down_ && !holdRaised_ && Time::UnscaledNow() - pressedAt_ >= holdSeconds) {
     holdRaised_ = true;
     held();
   }

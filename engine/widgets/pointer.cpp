@@ -19,7 +19,7 @@ void PointerEvents::OnPress(bool pressed) {
   held_ = pressed;
   if (pressed) {
     holdRaised_ = false;
-    pressedAt_ = Time::RealNow();
+    pressedAt_ = Time::UnscaledNow();
     onPress();
   } else {
     onRelease();
@@ -27,7 +27,7 @@ void PointerEvents::OnPress(bool pressed) {
 }
 
 void PointerEvents::Update() {
-  if (held_ && !holdRaised_ && Time::RealNow() - pressedAt_ >= holdSeconds) {
+  if (held_ && !holdRaised_ && Time::UnscaledNow() - pressedAt_ >= holdSeconds) {
     holdRaised_ = true;
     onHold();
   }

@@ -165,7 +165,7 @@ void Release(const std::shared_ptr<Pointer>& pointer) {
   bool over = pointer->hovered.Get() == pressed;
   if (pointer->dragging) Send(pointer->pressed.Get(), [](PointerHandler& h) { h.OnDragEnd(); });
   if (over && !pointer->dragging && pointer->pressed) {
-    double now = Time::RealNow();
+    double now = Time::UnscaledNow();
     bool twice = S().lastClicked.Get() == pressed && now - S().lastClickTime <= Widgets::kDoubleClickSeconds;
     Send(pressed, [](PointerHandler& h) { h.OnClick(); });
     if (twice) {
@@ -312,7 +312,7 @@ void Widgets::Update(float unscaledSeconds) {
     pointer->isMouse = sample.isMouse;
     pointer->down = true;
     pointer->position = pointer->pressPosition = sample.position;
-    pointer->pressTime = Time::RealNow();
+    pointer->pressTime = Time::UnscaledNow();
     pointers.push_back(pointer);
     Press(pointer);
   }
