@@ -178,7 +178,7 @@ struct Builder {
           rest.glyphs.assign(line.glyphs.begin() + breakAt, line.glyphs.end());
           line.glyphs.resize(static_cast<std::size_t>(breakAt));
           finish(line);
-          float shift = rest.glyphs.empty() ? 0 : rest.glyphs.front().x;
+          float shift = rest.glyphs.empty() ? pen : rest.glyphs.front().x;
           for (auto& g : rest.glyphs) g.x -= shift;
           pen -= shift;
           line = std::move(rest);

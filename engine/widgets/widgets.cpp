@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/widgets/font_library.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/pointer.hpp"
@@ -259,6 +260,9 @@ void Widgets::OnLanguageChanged() {
 }
 
 Event<>& Widgets::LanguageChanged() { return S().languageChanged; }
+
+bool Widgets::AddFont(const std::string& face, const std::string& file) { return FontLibrary::Get().AddFace(face, file); }
+bool Widgets::HasGlyph(char32_t codePoint) { return FontLibrary::Get().HasGlyph(codePoint); }
 
 std::shared_ptr<const Pointer> Widgets::CurrentPointer() { return S().current; }
 
