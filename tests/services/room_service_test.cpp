@@ -58,7 +58,10 @@ struct Peer : RoomListener {
     callbacks.ownership_transferred = [this, view](PlayerRef previous) {
       events.push_back("owner of " + std::to_string(view) + " was " + std::to_string(previous.actor));
     };
-    callbacks.destroyed = [this, view] { events.push_back("destroyed " + std::to_string(view)); };
+    callbacks.destroyed = [this, view] {
+      events.push_back("destroyed " + std::to_string(view));
+      destroyed_in_room |= client.InRoom();
+    };
     client.Bind(view, callbacks);
   }
 
@@ -96,6 +99,7 @@ struct Peer : RoomListener {
   std::map<std::string, int> listed;
   int lists = 0;
   int poses = 0;
+  bool destroyed_in_room = false;
   glm::vec3 last_pose{0, -999, 0};
 };
 
@@ -276,6 +280,29 @@ TEST_F(RoomService, PassesTheMasterOnAndListsWhatChanges) {
       << "an emptied room leaves the list";
   EXPECT_TRUE(guest.Saw("disconnected 13"));
   EXPECT_FALSE(guest.Saw("left")) << "a disconnection reports no room left";
+}
+
+TEST_F(RoomService, ReportsRoomsThatVanishedWhileAway) {
+  Peer host("host-guid"), traveller("traveller-guid");
+  Arrive(host);
+  Arrive(traveller);
+  ASSERT_TRUE(host.client.CreateRoom("room-c"));
+  ASSERT_TRUE(PollUntil({&host, &traveller}, [&] { return traveller.listed.count("room-c"); }));
+  ASSERT_TRUE(traveller.client.CreateRoom("room-d"));
+  ASSERT_TRUE(PollUntil({&traveller}, [&] { return traveller.client.InRoom(); }));
+  int32_t own = traveller.client.Instantiate("syncCube", {}, glm::quat(1, 0, 0, 0));
+  traveller.Watch(own);
+  host.client.LeaveRoom();
+  Settle({&host, &traveller}, std::chrono::milliseconds(600));
+  EXPECT_TRUE(traveller.listed.count("room-c")) << "no list reaches a client inside a room";
+  traveller.client.LeaveRoom();
+  EXPECT_TRUE(traveller.Saw("destroyed " + std::to_string(own)));
+  EXPECT_FALSE(traveller.destroyed_in_room) << "the client is out of the room when its objects go";
+  ASSERT_TRUE(PollUntil({&traveller}, [&] { return traveller.Count("connected") == 2; }));
+  traveller.client.JoinLobby();
+  ASSERT_TRUE(PollUntil({&traveller}, [&] {
+    return traveller.Count("lobby") == 2 && !traveller.listed.count("room-c");
+  })) << "re-entering the lobby reports the rooms that vanished meanwhile";
 }
 
 TEST_F(RoomService, RejectsABadCodeAndReportsOwnDisconnection) {
