@@ -48,6 +48,8 @@ struct VideoDecoder::Codec {
   float lastTime = -1;
   float frameDuration = 1 / kFallbackFrameRate;
   bool draining = false;
+  /// `packet` waits to be sent.
+  bool holding = false;
 
   ~Codec() {
     sws_freeContext(scaler);
@@ -101,7 +103,7 @@ std::string VideoDecoder::Open() {
   Info info;
   info.width = c.context->width;
   info.height = c.context->height;
-  AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+  AVRational rate = stream->r_frame_rate.num > 0 ? stream->r_frame_rate : stream->avg_frame_rate;
   info.frameRate = rate.num > 0 && rate.den > 0 ? static_cast<float>(av_q2d(rate)) : 0;
   if (info.frameRate > 0) c.frameDuration = 1 / info.frameRate;
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
@@ -122,28 +124,34 @@ bool VideoDecoder::DecodeNext(VideoFrame& frame) {
   Codec& c = *codec_;
   int bad = 0;
   for (;;) {
+    if (c.holding) {
+      // A decoder that is full takes the packet again once a picture has been received.
+      int sent = avcodec_send_packet(c.context, c.packet);
+      if (sent != AVERROR(EAGAIN)) {
+        av_packet_unref(c.packet);
+        c.holding = false;
+        if (sent < 0 && ++bad > kMaxBadPackets) return false;
+      }
+    }
     int received = avcodec_receive_frame(c.context, c.picture);
     if (received == 0) break;
     if (received == AVERROR_EOF) return false;
-    if (received != AVERROR(EAGAIN)) {
+    if (received != AVERROR(EAGAIN) || c.holding) {
       if (++bad > kMaxBadPackets) return false;
       continue;
     }
     if (c.draining) return false;
-    int read = av_read_frame(c.format, c.packet);
-    if (read < 0) {
-      // The end of the file: let the decoder give out what it still holds.
+    if (av_read_frame(c.format, c.packet) < 0) {
+      // The end of the file: the decoder gives out what it still holds.
       c.draining = true;
       avcodec_send_packet(c.context, nullptr);
       continue;
     }
     if (c.packet->stream_index == c.stream) {
-      if (avcodec_send_packet(c.context, c.packet) < 0 && ++bad > kMaxBadPackets) {
-        av_packet_unref(c.packet);
-        return false;
-      }
+      c.holding = true;
+    } else {
+      av_packet_unref(c.packet);
     }
-    av_packet_unref(c.packet);
   }
 
   AVFrame* p = c.picture;
@@ -190,6 +198,8 @@ void VideoDecoder::Run() {
         av_seek_frame(c.format, c.stream, c.startPts, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(c.context);
         c.draining = false;
+        if (c.holding) av_packet_unref(c.packet);
+        c.holding = false;
         c.lastTime = -1;
         continue;
       }
