@@ -98,9 +98,8 @@ struct ViewCallbacks {
   /// A stream message from the owner arrived.
   std::function<void(StreamReader&)> read_stream;
   std::function<void(const RpcCall&)> rpc;
-  /// Another client asked for the view; the server grants it without the owner's answer.
-  std::function<void(PlayerRef requester)> ownership_requested;
-  /// The view changed owner; the client knows the new owner when this runs.
+  /// The view changed owner (the server grants a request without asking the owner); the client knows the new
+  /// owner when this runs.
   std::function<void(PlayerRef previous_owner)> ownership_transferred;
   /// The object is gone here: its owner destroyed it, its owner left, or this client left the room.
   std::function<void()> destroyed;
