@@ -196,6 +196,8 @@ class RoomClient {
   /// The owner's destroy removes the object everywhere; anybody else's only here.
   void Destroy(int32_t view_id);
   const NetObject* Object(int32_t view_id) const;
+  /// The networked objects this client knows in its room, its own included.
+  size_t ViewCount() const;
   bool IsMine(int32_t view_id) const;
   void RequestOwnership(int32_t view_id);
 
