@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,10 +64,16 @@ class SkinnedMeshRenderer : public Renderer {
   void Submit(DrawList& list, const Mat4& world) override;
 
  private:
+  std::vector<Mat4> Matrices(bool smoothed) const;
+  const Mesh& Morphed();
+
   std::shared_ptr<Mesh> mesh_;
   std::vector<Mat4> inverseBind_;
   std::vector<float> weights_;
-  Bounds bindBounds_;
+  std::shared_ptr<Mesh> morphed_;
+  std::vector<float> morphedWeights_;
+  std::uint64_t morphedVersion_ = 0;
+  std::shared_ptr<Mesh> cpuSkinned_;
 };
 
 }  // namespace engine
