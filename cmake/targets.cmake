@@ -11,18 +11,40 @@ function(tarnmain_glob_sources result)
   set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
+# Wraps the project's own libraries so that every object file reaches the program, and classes that register
+# themselves are never dropped; other libraries pass through unchanged.
+function(tarnmain_whole result)
+  set(wrapped)
+  foreach(item ${ARGN})
+    if(item MATCHES "^tarnmain-")
+      list(APPEND wrapped "$<LINK_LIBRARY:WHOLE_ARCHIVE,${item}>")
+    else()
+      list(APPEND wrapped ${item})
+    endif()
+  endforeach()
+  set(${result} ${wrapped} PARENT_SCOPE)
+endfunction()
+
 # tarnmain_library(name FOLDERS folder... [PUBLIC target...] [PRIVATE target...])
-# Every object file reaches the programs that use the library, so classes that register themselves are never dropped.
+# A static library linked whole into whatever uses it, directly or through another library.
 function(tarnmain_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
   tarnmain_glob_sources(sources ${ARG_FOLDERS})
+  tarnmain_whole(public ${ARG_PUBLIC})
+  tarnmain_whole(private ${ARG_PRIVATE})
   if(NOT sources)
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
-    return()
+    # A folder with headers only still gives a library, so every user links it the same way.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}-empty.cpp)
+    file(WRITE ${sources} "// ${name} has no sources of its own yet.\n")
   endif()
-  add_library(${name} OBJECT ${sources})
-  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} INTERFACE $<TARGET_OBJECTS:${name}>)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ${public} PRIVATE ${private})
+endfunction()
+
+# tarnmain_link(target library...): links a program with the project's libraries, whole.
+function(tarnmain_link target)
+  tarnmain_whole(libraries ${ARGN})
+  target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()
 
 # tarnmain_tests(name FOLDERS folder... LIBRARIES target... [LABEL label]); each case runs in a process of its own.
@@ -38,7 +60,7 @@ function(tarnmain_tests name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TARNMAIN_GAME_FLAGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  tarnmain_link(${name} ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600)
 endfunction()

@@ -26,9 +26,12 @@ class DataAssets {
   static std::shared_ptr<AssetLoad<T>> Load(std::string key) {
     auto load = std::make_shared<AssetLoad<T>>();
     auto record = std::make_shared<T>();
-    Start(PathOf(key), load, [record](std::string_view text, std::string_view file, json::Report& report) {
-      json::Read(*record, text, file, report);
-    }, [load, record] { load->SetResult(record); });
+    Start(
+        PathOf(key), load,
+        [record](std::string_view text, std::string_view file, json::Report& report) {
+          json::Read(*record, text, file, report);
+        },
+        [load, record] { load->SetResult(record); });
     return load;
   }
   /// content/data/<key>.json

@@ -383,27 +383,23 @@ void Writer::Leaf(const char* name, std::int64_t& value) { Put(name, value); }
 void Writer::Leaf(const char* name, float& value) { Put(name, FloatNode(value)); }
 void Writer::Leaf(const char* name, double& value) { Put(name, std::isfinite(value) ? Node(value) : Node(nullptr)); }
 void Writer::Leaf(const char* name, std::string& value) { Put(name, value); }
-void Writer::Leaf(const char* name, Vec2& value) { Put(name, Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}}); }
+void Writer::Leaf(const char* name, Vec2& value) {
+  Put(name, Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}});
+}
 void Writer::Leaf(const char* name, Vec3& value) {
   Put(name, Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}, {"z", FloatNode(value.z)}});
 }
 void Writer::Leaf(const char* name, Vec4& value) {
-  Put(name, Node{{"x", FloatNode(value.x)},
-                 {"y", FloatNode(value.y)},
-                 {"z", FloatNode(value.z)},
-                 {"w", FloatNode(value.w)}});
+  Put(name,
+      Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}, {"z", FloatNode(value.z)}, {"w", FloatNode(value.w)}});
 }
 void Writer::Leaf(const char* name, Quat& value) {
-  Put(name, Node{{"x", FloatNode(value.x)},
-                 {"y", FloatNode(value.y)},
-                 {"z", FloatNode(value.z)},
-                 {"w", FloatNode(value.w)}});
+  Put(name,
+      Node{{"x", FloatNode(value.x)}, {"y", FloatNode(value.y)}, {"z", FloatNode(value.z)}, {"w", FloatNode(value.w)}});
 }
 void Writer::Leaf(const char* name, Color& value) {
-  Put(name, Node{{"r", FloatNode(value.r)},
-                 {"g", FloatNode(value.g)},
-                 {"b", FloatNode(value.b)},
-                 {"a", FloatNode(value.a)}});
+  Put(name,
+      Node{{"r", FloatNode(value.r)}, {"g", FloatNode(value.g)}, {"b", FloatNode(value.b)}, {"a", FloatNode(value.a)}});
 }
 
 void Writer::Record(const char* name, RecordSlot slot) {

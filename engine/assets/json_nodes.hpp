@@ -23,6 +23,8 @@ class Reader : public FieldVisitor {
   /// Reads one record from the root; members that name no field are problems.
   void ReadRoot(RecordSlot record);
   Report& GetReport() { return report_; }
+  /// Where the root sits in its file, for messages ("components[0].fields").
+  void SetRootPlace(std::string place) { stack_.front().place = std::move(place); }
   const std::string& File() const { return file_; }
 
   void Leaf(const char* name, bool& value) override;

@@ -19,9 +19,8 @@ class Resources {
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {
     return std::static_pointer_cast<T>(LoadAny(
-        typeid(T), path, [](const std::string& p, std::string& error) -> std::shared_ptr<void> {
-          return T::LoadResource(p, error);
-        }));
+        typeid(T), path,
+        [](const std::string& p, std::string& error) -> std::shared_ptr<void> { return T::LoadResource(p, error); }));
   }
   /// The same, completing in a later frame on the main thread.
   template <class T>

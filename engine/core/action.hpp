@@ -22,8 +22,8 @@ class Action {
 
   /// A closure; equal only to its own copies.
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Action>)
-  Action(F function) : call_(std::move(function)), closure_(std::make_shared<char>()) {}
+  requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Action>) Action(F function)
+      : call_(std::move(function)), closure_(std::make_shared<char>()) {}
 
   /// A method of an object; the object is held weakly when it is `Referable`.
   template <class T, class R, class... P>

@@ -97,11 +97,13 @@ struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
 concept Leaf = std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
-               std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
-               std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
-               std::is_same_v<T, Quat> || std::is_same_v<T, Color>;
+    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> || std::is_same_v<T, Quat> ||
+    std::is_same_v<T, Color>;
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 }  // namespace fields_detail
 
 template <class T>
@@ -135,8 +137,7 @@ void VisitField(FieldVisitor& v, const char* name, T& value) {
                             }
                           }});
   } else if constexpr (IsArray<T>::value) {
-    v.List(name, ListSlot{&value, value.size(),
-                          [](void*, std::size_t count) { return count == std::tuple_size_v<T>; },
+    v.List(name, ListSlot{&value, value.size(), [](void*, std::size_t count) { return count == std::tuple_size_v<T>; },
                           [](void* list, std::size_t index, FieldVisitor& visitor) {
                             VisitField(visitor, nullptr, (*static_cast<T*>(list))[index]);
                           }});
@@ -166,7 +167,8 @@ void VisitField(FieldVisitor& v, const char* name, T& value) {
                               },
                               [](void* ref) -> Referable* { return static_cast<T*>(ref)->Get(); }, typeid(E).name()});
   } else if constexpr (HasFields<T>) {
-    v.Record(name, RecordSlot{&value, [](void* record, FieldVisitor& visitor) { static_cast<T*>(record)->Fields(visitor); }});
+    v.Record(name,
+             RecordSlot{&value, [](void* record, FieldVisitor& visitor) { static_cast<T*>(record)->Fields(visitor); }});
   } else {
     static_assert(sizeof(T) == 0, "this type cannot be an authored field");
   }

@@ -39,10 +39,7 @@ class Ref {
   Ref(T* target) { Reset(target); }
   Ref(T& target) { Reset(&target); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) {
-    Reset(other.Get());
-  }
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
   T* Get() const {
     if (!target_) return nullptr;

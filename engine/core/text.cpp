@@ -216,8 +216,9 @@ std::string NewGuid() {
   high = (high & 0xffffffffffff0fffULL) | 0x0000000000004000ULL;
   low = (low & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;
   char buffer[37];
-  std::snprintf(buffer, sizeof buffer, "%08x-%04x-%04x-%04x-%012llx", unsigned(high >> 32), unsigned((high >> 16) & 0xffff),
-                unsigned(high & 0xffff), unsigned(low >> 48), static_cast<unsigned long long>(low & 0xffffffffffffULL));
+  std::snprintf(buffer, sizeof buffer, "%08x-%04x-%04x-%04x-%012llx", unsigned(high >> 32),
+                unsigned((high >> 16) & 0xffff), unsigned(high & 0xffff), unsigned(low >> 48),
+                static_cast<unsigned long long>(low & 0xffffffffffffULL));
   return buffer;
 }
 

@@ -57,13 +57,17 @@ class Component : public RoutineHost {
  private:
   friend class Object;
   friend class SceneLoop;
+  friend struct SceneCalls;
+  friend class Scene;
+  friend class ComponentRegistry;
   Object* object_ = nullptr;
-  const std::string* className_ = nullptr;
+  mutable const std::string* className_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroyed_ = false;
+  std::size_t trackIndex_ = 0;
 };
 
 /// Components by class name, so that content can name them.
@@ -73,7 +77,8 @@ class ComponentRegistry {
 
   template <class T>
   static bool Register(const char* name) {
-    return Add(name, [] { return std::unique_ptr<Component>(new T()); }, &typeid(T));
+    return Add(
+        name, [] { return std::unique_ptr<Component>(new T()); }, &typeid(T));
   }
   static bool Add(const char* name, Factory factory, const std::type_info* type);
   /// A new component of that class, or null when no class has the name.

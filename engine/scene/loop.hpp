@@ -30,6 +30,8 @@ class SceneLoop {
   static void RunFrameFromClock();
   /// Adds a hook; hooks of one stage run in the order they were added.
   static void AddHook(Stage stage, std::function<void()> hook);
+  /// How far the frame is between the last physics step and the next, 0..1, for smooth drawing.
+  static float StepFraction();
   /// Physics steps run so far.
   static long long StepCount();
   static void RequestQuit();

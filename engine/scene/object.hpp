@@ -158,8 +158,10 @@ class Object final : public RoutineHost {
 
  private:
   friend class Scene;
+  friend class Scenes;
   friend class SceneLoop;
   friend class Component;
+  friend struct SceneCalls;
   Object(std::string name, Scene* scene);
 
   template <class T>

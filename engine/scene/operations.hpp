@@ -16,7 +16,8 @@ class Object;
 class Operations {
  public:
   using Body = std::function<void(Component&, std::string_view argument)>;
-  static bool Register(std::string className, std::string method, Body body);
+  using Matches = bool (*)(Component&);
+  static bool Register(std::string className, std::string method, Matches matches, Body body);
   static bool Exists(std::string_view name);
   /// Runs the operation on the first component of its class on `target`; false (with an error logged) when the
   /// name is unknown or the object has no such component.
@@ -55,6 +56,7 @@ struct Adapter<void (T::*)(A)> {
 }  // namespace engine
 
 /// Registers `Class::Method` (taking nothing or one text) under "Class.Method".
-#define TARNMAIN_OPERATION(Class, Method)                                                            \
+#define TARNMAIN_OPERATION(Class, Method)                                                                    \
   [[maybe_unused]] static const bool tarnmain_operation_##Class##_##Method = ::engine::Operations::Register( \
-      #Class, #Method, ::engine::operations_detail::Adapter<decltype(&Class::Method)>::Make(&Class::Method))
+      #Class, #Method, [](::engine::Component& c) { return dynamic_cast<Class*>(&c) != nullptr; },           \
+      ::engine::operations_detail::Adapter<decltype(&Class::Method)>::Make(&Class::Method))

@@ -73,6 +73,13 @@ class Scenes {
 
   /// Destroys everything, kept-alive objects too (the end of the process, or a test's clean slate).
   static void UnloadAll();
+
+ private:
+  friend class SceneLoop;
+  /// Carries out the loads requested before this frame.
+  static void RunPendingLoads();
+  /// Frees what was destroyed during the frame.
+  static void FreeAll();
 };
 
 }  // namespace engine

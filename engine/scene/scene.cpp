@@ -1,0 +1,158 @@
+#include "engine/scene/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/assets/content.hpp"
+#include "engine/core/log.hpp"
+#include "engine/scene/scene_calls.hpp"
+#include "engine/scene/scene_file.hpp"
+
+namespace engine {
+namespace {
+
+struct Loaded {
+  std::unique_ptr<Scene> kept = std::make_unique<Scene>("(kept alive)");
+  std::unique_ptr<Scene> active = std::make_unique<Scene>("(none)");
+  Event<const std::string&> loaded;
+  struct Request {
+    std::string name;
+    std::shared_ptr<AsyncOperation> operation;
+  };
+  std::vector<Request> requests;
+};
+
+Loaded& State() {
+  static Loaded loaded;
+  return loaded;
+}
+
+}  // namespace
+
+Scene::~Scene() {
+  // Free children before parents so no object outlives the tree it belongs to.
+  objects_.clear();
+}
+
+std::vector<Object*> Scene::Roots() const {
+  std::vector<Object*> roots;
+  for (auto& object : objects_)
+    if (object && !object->destroyed_ && !object->parent_) roots.push_back(object.get());
+  return roots;
+}
+
+std::vector<Object*> Scene::Objects() const {
+  std::vector<Object*> all;
+  all.reserve(objects_.size());
+  for (auto& object : objects_)
+    if (object && !object->destroyed_) all.push_back(object.get());
+  return all;
+}
+
+Object* Scene::Adopt(std::unique_ptr<Object> object) {
+  objects_.push_back(std::move(object));
+  return objects_.back().get();
+}
+
+void Scene::FreeDestroyed() {
+  // Retiring calls may destroy more objects; keep going until none is left.
+  while (true) {
+    std::vector<Object*> doomed;
+    for (auto& object : objects_)
+      if (object->destroyed_) doomed.push_back(object.get());
+    if (doomed.empty()) break;
+    for (Object* object : doomed)
+      for (auto& component : object->components_) SceneCalls::Retire(*component);
+    for (Object* object : doomed) {
+      if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object);
+      for (auto& component : object->components_) SceneCalls::Untrack(component.get());
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& object) { return object->destroyed_; });
+  }
+  // Components destroyed on their own.
+  for (auto& object : objects_) {
+    auto& components = object->components_;
+    bool any = false;
+    for (auto& component : components) {
+      if (component->destroyed_) {
+        SceneCalls::Retire(*component);
+        SceneCalls::Untrack(component.get());
+        any = true;
+      }
+    }
+    if (any) std::erase_if(components, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  }
+}
+
+Scene& Scenes::Active() { return *State().active; }
+Scene& Scenes::KeptAlive() { return *State().kept; }
+Event<const std::string&>& Scenes::Loaded() { return State().loaded; }
+bool Scenes::Loading() { return !State().requests.empty(); }
+
+std::shared_ptr<AsyncOperation> Scenes::Load(std::string name) {
+  auto operation = std::make_shared<AsyncOperation>();
+  State().requests.push_back({std::move(name), operation});
+  return operation;
+}
+
+void Scenes::RunPendingLoads() {
+  auto requests = std::move(State().requests);
+  State().requests.clear();
+  for (auto& request : requests) {
+    std::string path = "scenes/" + request.name + ".json";
+    std::string error;
+    auto text = Content::Read(path, &error);
+    if (!text) {
+      Log::Error("Cannot load the scene {}: {}", request.name, error);
+      request.operation->Complete(error);
+      continue;
+    }
+    auto& state = State();
+    // Single mode: the old scene goes, with all that was not kept alive.
+    for (Object* root : state.active->Roots()) Object::Destroy(root);
+    state.active->FreeDestroyed();
+    state.active = std::make_unique<Scene>(request.name);
+    std::string problems;
+    if (!SceneFile::Build(*state.active, path, *text, &problems)) {
+      Log::Error("{}", problems);
+      request.operation->Complete(problems);
+      continue;
+    }
+    state.loaded.Raise(request.name);
+    request.operation->Complete();
+  }
+}
+
+Object* Scenes::Find(std::string_view name) {
+  for (Object* object : AllObjects())
+    if (object->Name() == name && object->ActiveInHierarchy()) return object;
+  return nullptr;
+}
+
+std::vector<Object*> Scenes::FindWithTag(std::string_view tag) {
+  std::vector<Object*> found;
+  for (Object* object : AllObjects())
+    if (object->Tag() == tag && object->ActiveInHierarchy()) found.push_back(object);
+  return found;
+}
+
+std::vector<Object*> Scenes::AllObjects() {
+  auto all = State().kept->Objects();
+  auto active = State().active->Objects();
+  all.insert(all.end(), active.begin(), active.end());
+  return all;
+}
+
+void Scenes::FreeAll() {
+  State().kept->FreeDestroyed();
+  State().active->FreeDestroyed();
+}
+
+void Scenes::UnloadAll() {
+  auto& state = State();
+  for (Scene* scene : {state.kept.get(), state.active.get()})
+    for (Object* root : scene->Roots()) Object::Destroy(root);
+  FreeAll();
+  state.requests.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/assets/settings.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/assets/json.hpp"
+#include "engine/core/log.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+using namespace engine;
+
+TEST(Settings, AreStoredAtomicallyPrivatelyAndReadBack) {
+  testing_support::ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(Settings::Open(folder / "data", &error)) << error;
+  Settings::SetString("lang", "2");
+  Settings::SetInt("count", 7);
+  Settings::SetFloat("volume", 0.25f);
+  EXPECT_TRUE(Settings::Flush());
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "data/settings.json").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  Settings::Close();
+  ASSERT_TRUE(Settings::Open(folder / "data", &error));
+  EXPECT_EQ(Settings::GetString("lang"), "2");
+  EXPECT_EQ(Settings::GetInt("count"), 7);
+  EXPECT_EQ(Settings::GetFloat("volume"), 0.25f);
+  EXPECT_FALSE(Settings::HasKey("missing"));
+  EXPECT_EQ(Settings::GetInt("lang", -1), -1) << "a text is not an integer";
+  Settings::Close();
+}
+
+TEST(Settings, AnUnreadableFileIsKeptAsideNotOverwritten) {
+  testing_support::ScratchFolder folder;
+  folder.Write("data/settings.json", "{ not json");
+  std::string error;
+  ASSERT_TRUE(Settings::Open(folder / "data", &error));
+  EXPECT_FALSE(Settings::HasKey("lang"));
+  int aside = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder.Path() / "data"))
+    aside += entry.path().filename().string().starts_with("settings.json.unreadable-");
+  EXPECT_EQ(aside, 1);
+  Settings::Close();
+}
+
+TEST(Settings, ASecondGameOnTheSameFolderIsRefused) {
+  testing_support::ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(Settings::Open(folder / "data", &error));
+  // What a second game does: open the lock file afresh and try to take it.
+  int fd = ::open((folder / "data/.lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  Settings::Close();
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "closing releases the folder";
+  ::close(fd);
+}
+
+namespace {
+struct Inner {
+  int hp = 0;
+  Vec3 pos{0};
+  void Fields(FieldVisitor& v) {
+    v("hp", hp);
+    v("pos", pos);
+  }
+};
+struct Outer {
+  std::string chGold = "0";
+  std::vector<Inner> slots;
+  std::map<std::string, int> named;
+  bool flag = false;
+  float rate = 0;
+  void Fields(FieldVisitor& v) {
+    v("chGold", chGold);
+    v("slots", slots);
+    v("named", named);
+    v("flag", flag);
+    v("rate", rate);
+  }
+};
+}  // namespace
+
+TEST(Records, RoundTripThroughJson) {
+  Outer record;
+  record.chGold = "150";
+  record.slots = {{5, {1, 2, 3}}, {-1, {0, 0.1f, 0}}};
+  record.named = {{"a", 1}};
+  record.flag = true;
+  record.rate = 0.1f;
+  std::string text = json::Write(record);
+  EXPECT_EQ(
+      text,
+      R"({"chGold":"150","slots":[{"hp":5,"pos":{"x":1.0,"y":2.0,"z":3.0}},{"hp":-1,"pos":{"x":0.0,"y":0.1,"z":0.0}}],"named":{"a":1},"flag":true,"rate":0.1})");
+  Outer back;
+  json::Report report;
+  ASSERT_TRUE(json::Read(back, text, "record", report)) << report.Text();
+  EXPECT_EQ(json::Write(back), text);
+}
+
+TEST(Records, ReadingReportsThePlaceAndKeepsDefaults) {
+  Outer record;
+  json::Report report;
+  json::Read(record, R"({"chGold": null, "slots": [{"hp": "12"}, {"hq": 1}], "rate": "x"})", "save.json", report);
+  EXPECT_EQ(record.chGold, "");
+  EXPECT_EQ(record.slots.at(0).hp, 12) << "numbers are read from texts too";
+  ASSERT_EQ(report.Problems().size(), 2u);
+  EXPECT_EQ(report.Problems()[0].Text(), "save.json: slots[1].hq: there is no field of this name");
+  EXPECT_EQ(report.Problems()[1].Text(), "save.json: rate: expected a number");
+}

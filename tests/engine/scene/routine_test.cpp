@@ -1,0 +1,126 @@
+#include "engine/core/routine.hpp"
+
+#include "engine/scene/object.hpp"
+#include "tests/engine/scene/scene_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Walker : Referable {
+  std::vector<std::string>* log = nullptr;
+  Routine self;
+
+  Routine Steps(int count) {
+    for (int i = 0; i < count; ++i) {
+      log->push_back("step " + std::to_string(i));
+      co_await NextFrame();
+    }
+    log->push_back("done");
+  }
+  Routine StopsItself() {
+    log->push_back("before");
+    self.Stop();
+    log->push_back("runs on to its wait");
+    co_await NextFrame();
+    log->push_back("never");
+  }
+};
+
+Routine DestroysHost(Object* host, std::vector<std::string>* log) {
+  log->push_back("start");
+  Object::Destroy(host);
+  log->push_back("after destroy");
+  co_await NextFrame();
+  log->push_back("never");
+}
+
+Routine Waits(std::vector<std::string>* log, float seconds) {
+  co_await Seconds(seconds);
+  log->push_back("seconds");
+}
+
+Routine Inner(std::vector<std::string>* log) {
+  log->push_back("inner");
+  co_await NextPhysicsStep();
+  log->push_back("inner done");
+}
+
+Routine Outer(std::vector<std::string>* log) {
+  co_await Inner(log);
+  log->push_back("outer done");
+}
+
+}  // namespace
+
+using RoutineTest = SceneTest;
+
+TEST_F(RoutineTest, RunsInsideItsStartUpToTheFirstWait) {
+  std::vector<std::string> log;
+  Walker walker;
+  walker.log = &log;
+  Object* host = Object::Create("host");
+  Routine routine = host->StartRoutine(walker.Steps(2));
+  EXPECT_EQ(log, (std::vector<std::string>{"step 0"}));
+  EXPECT_TRUE(routine.IsRunning());
+  RunFrames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"step 0", "step 1", "done"}));
+  EXPECT_TRUE(routine.IsDone());
+  routine.Stop();  // harmless once finished
+  Routine().Stop();
+}
+
+TEST_F(RoutineTest, OneThatStopsItselfRunsOnToItsNextWait) {
+  std::vector<std::string> log;
+  Walker walker;
+  walker.log = &log;
+  Object* host = Object::Create("host");
+  walker.self = walker.StopsItself();
+  host->StartRoutine(walker.self);
+  RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "runs on to its wait"}));
+}
+
+TEST_F(RoutineTest, OneThatDestroysItsHostEnds) {
+  std::vector<std::string> log;
+  Object* host = Object::Create("host");
+  host->StartRoutine(DestroysHost(host, &log));
+  RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "after destroy"}));
+}
+
+TEST_F(RoutineTest, EndsWhenItsOwnerIsGoneOrItsHostIsDeactivated) {
+  std::vector<std::string> log;
+  auto walker = std::make_unique<Walker>();
+  walker->log = &log;
+  Object* host = Object::Create("host");
+  Routine routine = host->StartRoutine(walker->Steps(5));
+  walker.reset();
+  RunFrames(2);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_TRUE(routine.IsDone());
+
+  Walker second;
+  second.log = &log;
+  Routine other = host->StartRoutine(second.Steps(5));
+  host->SetActive(false);
+  host->SetActive(true);
+  RunFrames(2);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_TRUE(other.IsDone());
+}
+
+TEST_F(RoutineTest, WaitsForSecondsOfGameTimeAndForOtherRoutines) {
+  std::vector<std::string> log;
+  Object* host = Object::Create("host");
+  host->StartRoutine(Waits(&log, 0.1f));
+  RunFrames(4);
+  EXPECT_TRUE(log.empty());
+  RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"seconds"}));
+  log.clear();
+  host->StartRoutine(Outer(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
+  RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"inner", "inner done", "outer done"}));
+}

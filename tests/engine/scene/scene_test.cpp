@@ -1,0 +1,218 @@
+#include "engine/scene/scene.hpp"
+
+#include "engine/scene/template.hpp"
+#include "tests/engine/scene/scene_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+std::vector<std::string>* gHookLog = nullptr;
+
+struct Recorder : Component {
+  std::string label = "r";
+  Ref<Object> other;
+  Ref<Recorder> partner;
+  void Fields(FieldVisitor& v) override {
+    v("label", label);
+    v("other", other);
+    v("partner", partner);
+  }
+  void Say(const char* what) {
+    if (gLog) gLog->push_back(label + " " + what);
+  }
+  void OnCreate() override { Say("create"); }
+  void OnEnable() override { Say("enable"); }
+  void Start() override { Say("start"); }
+  void FixedUpdate() override { Say("step"); }
+  void Update() override {
+    Say("frame");
+    if (!waitStarted) {
+      waitStarted = true;
+      StartRoutine(Waiter());
+    }
+  }
+  void LateUpdate() override { Say("after"); }
+  void OnDisable() override { Say("disable"); }
+  void OnDestroy() override { Say("destroy"); }
+  Routine Waiter() {
+    co_await NextFrame();
+    Say("frame waiter");
+    co_await EndOfFrame();
+    Say("end of frame");
+    co_await NextPhysicsStep();
+    Say("step waiter");
+  }
+  bool waitStarted = false;
+};
+TARNMAIN_COMPONENT(Recorder);
+
+class SceneCallsTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    gLog = &log;
+  }
+  void TearDown() override {
+    gLog = nullptr;
+    SceneTest::TearDown();
+  }
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(SceneCallsTest, CallsComeInTheFrameOrder) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    SceneLoop::AddHook(Stage::StepSimulate, [] {
+      if (gHookLog) gHookLog->push_back("simulate");
+    });
+    SceneLoop::AddHook(Stage::Draw, [] {
+      if (gHookLog) gHookLog->push_back("draw");
+    });
+  }
+  gHookLog = &log;
+  Object* object = Object::Create("a");
+  object->AddComponent<Recorder>();
+  EXPECT_EQ(log, (std::vector<std::string>{"r create", "r enable"}));
+  log.clear();
+  RunFrames(1, 0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"r start", "r step", "simulate", "r frame", "r after", "draw"}));
+  log.clear();
+  RunFrames(1, 0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"r step", "simulate", "r frame", "r frame waiter", "r after", "draw",
+                                           "r end of frame"}));
+  log.clear();
+  RunFrames(1, 0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"r step", "simulate", "r step waiter", "r frame", "r after", "draw"}));
+  log.clear();
+  object->SetActive(false);
+  RunFrames(1, 0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"r disable", "simulate", "draw"}));
+  log.clear();
+  Object::Destroy(object);
+  EXPECT_TRUE(log.empty());
+  RunFrames(1, 0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"simulate", "draw", "r destroy"}));
+  gHookLog = nullptr;
+}
+
+TEST_F(SceneCallsTest, InactiveObjectsWaitForTheirFirstActivation) {
+  Object* parent = Object::Create("parent");
+  parent->SetActive(false);
+  Object* child = Object::Create("child", parent);
+  child->AddComponent<Recorder>();
+  RunFrames(2);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"r create", "r enable"}));
+}
+
+TEST_F(SceneCallsTest, RefsReadNullAfterDestructionAndAfterASceneChange) {
+  folder.Write("content/scenes/next.json", R"({"objects": [{"name": "fresh"}]})");
+  Object* object = Object::Create("a");
+  auto* recorder = object->AddComponent<Recorder>();
+  Ref<Object> objectRef(object);
+  Ref<Recorder> componentRef(recorder);
+  Object::Destroy(object);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(componentRef);
+
+  Object* kept = Object::Create("kept");
+  Object::KeepAlive(kept);
+  Ref<Object> keptRef(kept);
+  Ref<Object> goneRef(Object::Create("gone"));
+  auto load = Scenes::Load("next");
+  EXPECT_FALSE(load->IsDone()) << "a load never completes inside its request";
+  RunFrames(1);
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_FALSE(load->Failed());
+  EXPECT_FALSE(goneRef);
+  EXPECT_TRUE(keptRef);
+  EXPECT_EQ(Scenes::Active().Name(), "next");
+  EXPECT_NE(Scenes::Find("fresh"), nullptr);
+}
+
+TEST_F(SceneCallsTest, AMissingSceneFailsLaterAndSaysSo) {
+  expectedErrors = 1;
+  auto load = Scenes::Load("nowhere");
+  bool completed = false;
+  load->OnCompleted([&] { completed = true; });
+  EXPECT_FALSE(completed);
+  RunFrames(1);
+  EXPECT_TRUE(completed);
+  EXPECT_TRUE(load->Failed());
+}
+
+TEST_F(SceneCallsTest, TemplateReferencesPointIntoTheCopy) {
+  folder.Write("content/templates/base.json", R"({
+    "name": "Base",
+    "components": [{"type": "Recorder", "fields": {"label": "root", "other": {"object": "Arm/Hand"},
+                                                    "partner": {"object": "Arm", "component": "Recorder"}}}],
+    "children": [{"name": "Arm", "position": [1, 0, 0],
+                  "components": [{"type": "Recorder", "fields": {"label": "arm"}}],
+                  "children": [{"name": "Hand"}]}]})");
+  folder.Write("content/templates/derived.json", R"({
+    "include": "templates/base.json", "name": "Derived",
+    "overrides": {"Arm": {"position": [2, 0, 0], "components": {"Recorder": {"label": "long arm"}}}}})");
+  Object* first = Templates::Instantiate("templates/derived.json");
+  Object* second = Templates::Instantiate("templates/derived.json");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Name(), "Derived");
+  auto* root = first->GetComponent<Recorder>();
+  EXPECT_EQ(root->other.Get(), first->Find("Arm/Hand"));
+  EXPECT_EQ(root->partner.Get(), first->Find("Arm")->GetComponent<Recorder>());
+  EXPECT_EQ(root->partner->label, "long arm");
+  EXPECT_EQ(first->Find("Arm")->LocalPosition(), Vec3(2, 0, 0));
+  EXPECT_EQ(second->GetComponent<Recorder>()->other.Get(), second->Find("Arm/Hand"));
+  // Creation calls ran inside instantiation, after every field was in place.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "root create"), 2);
+
+  Object* copy = Templates::Clone(*first);
+  EXPECT_EQ(copy->GetComponent<Recorder>()->other.Get(), copy->Find("Arm/Hand"));
+}
+
+TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  folder.Write("content/templates/bad.json",
+               R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x"}}, {"type": "Nope"}]})");
+  folder.Write("content/templates/broken.json", R"({"name": )");
+  Templates::Instantiate("templates/bad.json");
+  EXPECT_EQ(Templates::Instantiate("templates/broken.json"), nullptr);
+  EXPECT_EQ(Templates::Instantiate("../outside.json"), nullptr);
+  Log::SetListener(nullptr);
+  expectedErrors = static_cast<int>(errors.size());
+  ASSERT_GE(errors.size(), 4u);
+  auto has = [&](const std::string& part) {
+    return std::any_of(errors.begin(), errors.end(), [&](auto& e) { return e.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("templates/bad.json: components[0].fields.labell: there is no field of this name"));
+  EXPECT_TRUE(has("templates/bad.json: components[1]: there is no component class named Nope"));
+  EXPECT_TRUE(has("templates/broken.json: line 1"));
+  EXPECT_TRUE(has("not a path inside the content folders"));
+
+  json::Report report;
+  EXPECT_FALSE(Templates::Check("templates/bad.json", report));
+  EXPECT_EQ(report.Problems().size(), 2u) << report.Text();
+}
+
+TEST_F(SceneCallsTest, TransformsComposeWithScale) {
+  Object* parent = Object::Create("parent");
+  parent->SetLocalScale(Vec3(2));
+  parent->SetPosition(Vec3(1, 0, 0));
+  Object* child = Object::Create("child", parent);
+  child->SetLocalPosition(Vec3(0, 0, 1));
+  EXPECT_EQ(child->Position(), Vec3(1, 0, 2));
+  EXPECT_EQ(parent->InverseTransformPoint(Vec3(1, 0, 2)), Vec3(0, 0, 1));
+  child->SetParent(nullptr);
+  EXPECT_EQ(child->Position(), Vec3(1, 0, 2));
+  expectedErrors = 1;
+  child->SetPosition(Vec3(std::nanf(""), 0, 0));
+  EXPECT_EQ(child->Position(), Vec3(1, 0, 2));
+}

@@ -1,0 +1,14 @@
+#include "tools/generator/recipes/recipe.hpp"
+
+namespace art {
+
+void BuildHumanoidBodies(Context& context);
+
+const std::vector<Recipe>& AllRecipes() {
+  static const std::vector<Recipe> recipes = {
+      {"bodies", BuildHumanoidBodies, 0},
+  };
+  return recipes;
+}
+
+}  // namespace art
