@@ -435,7 +435,7 @@ void GlBackend::BeginFrame() {
     s.screenTarget = 0;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
-  glFrontFace(GL_CW);
+  glFrontFace(GL_CCW);
 }
 
 void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance) {
@@ -568,6 +568,9 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     glUniform1i(p.At("uShadowed"), shadowsValid_ && item->receiveShadows ? 1 : 0);
     p.cameraStamp = s.camera.stamp;
     ApplyBlendAndCull(m);
+    // A mirroring transform turns the triangles around.
+    bool mirrored = item->boneCount == 0 && glm::determinant(glm::mat3(item->world)) < 0;
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
     SetMaterialUniforms(p, m, kind);
     if (item->boneCount > 0) {
       SetBones(p, list, *item);
@@ -579,6 +582,7 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
                                             : Vec3(item->world[3]));
     DrawMeshRange(*item, stats);
   }
+  glFrontFace(GL_CCW);
   if (sky && !skyDrawn) DrawSky(viewProj);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

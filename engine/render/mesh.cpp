@@ -65,8 +65,8 @@ void Mesh::RecalculateNormals() {
     for (std::size_t i = 0; i + 2 < sub.indices.size(); i += 3) {
       auto a = sub.indices[i], b = sub.indices[i + 1], c = sub.indices[i + 2];
       if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
-      // Clockwise seen from the front: (b - a) x (c - a) points out of the front face.
-      Vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+      // Counter-clockwise seen from the front in a left-handed space: (c - a) x (b - a) points out of it.
+      Vec3 n = glm::cross(positions[c] - positions[a], positions[b] - positions[a]);
       normals[a] += n;
       normals[b] += n;
       normals[c] += n;
@@ -149,7 +149,7 @@ void Mesh::SetImporter(Importer importer) { TheImporter() = std::move(importer);
 namespace {
 
 void AddQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-  // a, b, c, d go clockwise seen from the front.
+  // a, b, c, d go clockwise seen from the front; the triangles are wound the other way, as fronts are.
   auto base = static_cast<std::uint32_t>(mesh.positions.size());
   Vec3 n = Normalized(glm::cross(b - a, c - a));
   for (Vec3 p : {a, b, c, d}) {
@@ -159,7 +159,7 @@ void AddQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
   }
   mesh.uvs.insert(mesh.uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   auto& indices = mesh.subMeshes[0].indices;
-  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 std::shared_ptr<Mesh> Begin(const char* name) {
@@ -222,8 +222,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments) {
   for (int r = 0; r < rings; ++r) {
     for (int s = 0; s < segments; ++s) {
       std::uint32_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
-      // Seen from outside these run clockwise in the left-handed space.
-      indices.insert(indices.end(), {a, b, c, a, c, d});
+      // Seen from outside these run counter-clockwise.
+      indices.insert(indices.end(), {a, c, b, a, d, c});
     }
   }
   mesh->MarkChanged();

@@ -236,3 +236,19 @@ void SkinnedMeshRenderer::Submit(DrawList& list, const Mat4& world) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<std::string> SkinnedMeshRenderer::SkinBoneNames() const {
+  return mesh_ ? mesh_->boneNames : std::vector<std::string>{};
+}
+
+void SkinnedMeshRenderer::SetSkinBones(const std::vector<Object*>& skeleton) {
+  if (bones.size() < skeleton.size()) bones.resize(skeleton.size());
+  for (std::size_t i = 0; i < skeleton.size(); ++i)
+    if (skeleton[i]) bones[i] = Ref<Object>(skeleton[i]);
+}
+
+void SkinnedMeshRenderer::SetBlendShapeFraction(int index, float weight) { SetBlendShapeWeight(index, weight * 100); }
+
+}  // namespace engine
