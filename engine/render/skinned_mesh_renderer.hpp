@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/skin_target.hpp"
 #include "engine/core/life.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -19,7 +21,7 @@ class Object;
 /// drawing honours the quality setting of bones per vertex (1, 2 or 4).
 ///
 /// Blend-shape weights run 0..100 (100 adds the whole delta), one per morph target of the mesh, in its order.
-class SkinnedMeshRenderer : public Renderer {
+class SkinnedMeshRenderer : public Renderer, public SkinTarget {
  public:
   SkinnedMeshRenderer();
 
@@ -44,7 +46,7 @@ class SkinnedMeshRenderer : public Renderer {
   /// Overrides the mesh's inverse bind matrices (one per bone slot); empty to use the mesh's again.
   void SetInverseBindMatrices(std::vector<Mat4> matrices);
 
-  int BlendShapeCount() const;
+  int BlendShapeCount() const override;
   /// 0 for an index out of range.
   float GetBlendShapeWeight(int index) const;
   /// Ignored for an index out of range; not clamped (the art may overshoot).
@@ -62,11 +64,24 @@ class SkinnedMeshRenderer : public Renderer {
   Bounds WorldBounds() const override;
   void Submit(DrawList& list, const Mat4& world) override;
 
+  // What the animation folder drives (SkinTarget).
+  std::vector<std::string> SkinBoneNames() const override;
+  void SetSkinBones(const std::vector<Object*>& bones) override;
+  /// A clip's weight: 1 is the whole shape (100 here).
+  void SetBlendShapeFraction(int index, float weight) override;
+  bool IsSeen() const override { return IsVisible(); }
+
  private:
+  std::vector<Mat4> Matrices(bool smoothed) const;
+  const Mesh& Morphed();
+
   std::shared_ptr<Mesh> mesh_;
   std::vector<Mat4> inverseBind_;
   std::vector<float> weights_;
-  Bounds bindBounds_;
+  std::shared_ptr<Mesh> morphed_;
+  std::vector<float> morphedWeights_;
+  std::uint64_t morphedVersion_ = 0;
+  std::shared_ptr<Mesh> cpuSkinned_;
 };
 
 }  // namespace engine
