@@ -150,9 +150,25 @@ TEST_F(Figure, ALitSkinnedMorphedFigureIsDrawn) {
   Counts raised = Count(Frame());
   EXPECT_LT(raised.armY, base.armY - 20) << "image rows grow downward";
 
+  // Dissolving eats the figure away, and a rim glow tints its edges; both on the figure's own material copy.
+  auto own = figure->GetMaterial();
+  own->SetFloat("_Clipp", 0.5f);
+  own->SetColor("_RimColor", {1, 1, 0.4f, 1});
+  own->SetFloat("_RimWidth", 2);
+  Image dissolved = Frame();
+  std::filesystem::path shots = std::filesystem::path(Host::ExecutableDir()) / ".." / "screenshots";
+  ASSERT_TRUE(dissolved.SavePng((shots / "figure_dissolving.png").string()));
+  Counts dissolving = Count(dissolved);
+  own->SetColor("_RimColor", {0, 0, 0, 0});
+  EXPECT_LT(dissolving.torso, base.torso * 9 / 10);
+  EXPECT_GT(dissolving.torso, 0);
+  own->SetFloat("_Clipp", 0);
+  EXPECT_EQ(Count(Frame()).torso, 0);
+  own->SetFloat("_Clipp", 1);
+  EXPECT_FLOAT_EQ(figure->SharedMaterials()[0]->GetFloat("_Clipp"), 1);
+
   // The sun lights it: without the sun the torso is darker.
   Image lit = Frame();
-  std::filesystem::path shots = std::filesystem::path(Host::ExecutableDir()) / ".." / "screenshots";
   ASSERT_TRUE(lit.SavePng((shots / "figure_lit_skinned_morphed.png").string()));
   auto brightness = [](const Image& image) {
     float sum = 0;
