@@ -712,6 +712,7 @@ const NetObject* RoomClient::Object(int32_t view_id) const {
   auto found = core_->objects_.find(view_id);
   return found == core_->objects_.end() ? nullptr : &found->second.object;
 }
+size_t RoomClient::ViewCount() const { return core_->objects_.size(); }
 bool RoomClient::IsMine(int32_t view_id) const {
   const NetObject* object = Object(view_id);
   return object && object->owner == core_->local_actor_;

@@ -269,8 +269,12 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
                        *answer = json{{"code", 32766}, {"message", "a room of that name exists"}};
                        return;
                      }
-                     store.InsertRoom(
-                         RoomRow{ticket.room, server_id, relay, ticket.open, ticket.visible, 0, ticket.max_players});
+                     // Another server may have taken the name a moment ago.
+                     if (!store.InsertRoom(RoomRow{ticket.room, server_id, relay, ticket.open, ticket.visible, 0,
+                                                   ticket.max_players})) {
+                       *answer = json{{"code", 32766}, {"message", "a room of that name exists"}};
+                       return;
+                     }
                      store.PutTicket(ticket);
                      *answer = json{{"relay", relay}};
                      return;

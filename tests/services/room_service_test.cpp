@@ -205,6 +205,7 @@ TEST_F(RoomService, RelaysObjectsCallsAndPoses) {
   EXPECT_EQ(guest.client.Object(mob)->owner, host.client.LocalPlayer()->actor);
   EXPECT_EQ(std::get<int32_t>(guest.client.Object(mob)->data.at(0)), 7);
   EXPECT_FALSE(guest.client.IsMine(carrier));
+  EXPECT_EQ(guest.client.ViewCount(), 2u);
   ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.poses >= 3; })) << "poses stream at the send rate";
   EXPECT_EQ(guest.last_pose, glm::vec3(4, 5, 6));
 

@@ -332,3 +332,53 @@ INSTANTIATE_TEST_SUITE_P(Stores, TreeDatabase, ::testing::Values("sqlite", "post
 
 }  // namespace
 }  // namespace services::testing
+
+namespace services::testing {
+namespace {
+
+TEST(TreeCluster, ServersOnOnePostgresShareTheTreeAndItsNotices) {
+  Postgres postgres;
+  if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL: " << postgres.Skip();
+  std::string store = postgres.NewDatabase();
+  ServerProcess first({"--store", store});
+  ServerProcess second({"--store", store});
+  ASSERT_FALSE(first.Url().empty()) << first.Log();
+  ASSERT_FALSE(second.Url().empty()) << second.Log();
+  auto credentials = identity::Credentials::InMemory("");
+  auto client_of = [&](const ServerProcess& server) {
+    tree::TreeClientOptions options;
+    options.server_url = server.Url();
+    options.credentials = credentials;
+    auto client = std::make_unique<tree::TreeClient>(options);
+    client->GoOnline();
+    return client;
+  };
+  auto writer = client_of(first);
+  auto watcher = client_of(second);
+  std::string account = NewGuid(), character = NewGuid();
+  auto list = writer->Root().Child("AccountsData").Child(account).Child("Protected");
+  ASSERT_TRUE(SetNow(list.Child("_ReservedSlot"), "_ReservedSlot").Succeeded());
+  ASSERT_TRUE(SetNow(list.Child(character), "Hero").Succeeded());
+
+  auto promise = std::make_shared<std::promise<tree::Snapshot>>();
+  auto future = promise->get_future();
+  auto once = std::make_shared<std::atomic<bool>>(false);
+  watcher->Root()
+      .Child("Ch")
+      .Child(character)
+      .Child("SharingParams")
+      .AddChildChanged([promise, once](const tree::Snapshot& child) {
+        if (!once->exchange(true)) promise->set_value(child);
+      });
+  // The watcher's subscription is in place once a request sent after it has been answered.
+  EXPECT_EQ(GetNow(watcher->Root().Child("Ch").Child(character).Child("Level")).result.status,
+            tree::TaskStatus::Success);
+  ASSERT_TRUE(SetNow(writer->Root().Child("Ch").Child(character).Child("SharingParams/0"), "4").Succeeded());
+  auto child = Await(future);
+  ASSERT_TRUE(child.has_value()) << "a write on one server reaches a subscriber on the other";
+  EXPECT_EQ(child->Text(), "4");
+  EXPECT_EQ(GetNow(watcher->Root().Child("Ch").Child(character).Child("SharingParams/0")).snapshot.Text(), "4");
+}
+
+}  // namespace
+}  // namespace services::testing

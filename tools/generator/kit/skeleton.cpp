@@ -210,6 +210,66 @@ void SolveLeg(const Skeleton& sk, int upper, const glm::mat4& hips, glm::quat hi
   pose.rotations[foot] = QuatFromMatrix(glm::transpose(w2) * w3);
 }
 
+/// Turns the arm whose hand is `handBone` so its grip meets the target; the chest chain is already posed.
+void SolveArm(const Skeleton& sk, const Grip& grip, glm::vec3 position, glm::vec3 blade, glm::vec3 flat,
+              glm::vec3 elbowHint, SampledPose& pose) {
+  int hand = grip.hand;
+  int lower = sk.bones[hand].parent;
+  int upper = lower >= 0 ? sk.bones[lower].parent : -1;
+  int shoulder = upper >= 0 ? sk.bones[upper].parent : -1;
+  if (shoulder < 0) return;
+  const Bone& u = sk.bones[upper];
+  const Bone& l = sk.bones[lower];
+  const Bone& h = sk.bones[hand];
+  // Raise the shoulder a little when the hand goes above it.
+  std::vector<glm::mat4> world = PoseMatrices(sk, pose);
+  glm::vec3 shoulderAt(world[shoulder][3]);
+  float shrug = 28.0f * Smoothstep(0.0f, 0.45f, position.y - shoulderAt.y);
+  glm::vec3 shrugAngles(0, 0, shrug);
+  if (sk.bones[shoulder].side < 0) shrugAngles.z = -shrug;
+  pose.rotations[shoulder] = pose.rotations[shoulder] * EulerXYZ(shrugAngles);
+  world = PoseMatrices(sk, pose);
+  glm::mat3 shoulderR(world[shoulder]);
+  glm::vec3 s = glm::vec3(world[shoulder] * glm::vec4(sk.LocalTranslation(upper), 1.0f));
+
+  glm::vec3 y = glm::normalize(blade);
+  glm::vec3 z = flat - y * glm::dot(flat, y);
+  if (glm::length(z) < 1e-4f) z = glm::abs(y.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+  z = glm::normalize(z - y * glm::dot(z, y));
+  glm::mat3 anchor(glm::cross(y, z), y, z);
+  glm::mat3 handR = anchor * glm::transpose(glm::mat3_cast(grip.rotation));
+  glm::vec3 wrist = position - handR * grip.offset;
+
+  float l1 = glm::length(l.head - u.head), l2 = glm::length(h.head - l.head);
+  glm::vec3 v = wrist - s;
+  float d = std::clamp(glm::length(v), std::abs(l1 - l2) + 1e-3f, (l1 + l2) * 0.9995f);
+  glm::vec3 dir = glm::length(v) > 1e-6f ? glm::normalize(v) : glm::vec3(0, -1, 0);
+  glm::vec3 perp = elbowHint - dir * glm::dot(elbowHint, dir);
+  if (glm::length(perp) < 1e-4f) perp = glm::vec3(0, -1, 0) - dir * dir.y;
+  perp = glm::normalize(perp);
+  float cosA = std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.0f, 1.0f);
+  float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
+  glm::vec3 elbow = s + l1 * (cosA * dir + sinA * perp);
+  glm::vec3 reach = s + dir * d;
+  // The arm's front faces away from the elbow; the forearm's front turns halfway toward the thumb.
+  glm::mat3 w1 = FrameAlong(elbow - s, -perp) * glm::transpose(FrameAlong(l.head - u.head));
+  glm::vec3 forearm = glm::normalize(reach - elbow);
+  glm::vec3 thumb = handR * glm::vec3(0, 0, 1);
+  glm::vec3 away = -perp - forearm * glm::dot(-perp, forearm);
+  glm::vec3 thumbFlat = thumb - forearm * glm::dot(thumb, forearm);
+  glm::vec3 front = glm::length(away) > 1e-4f ? glm::normalize(away) : thumbFlat;
+  if (glm::length(thumbFlat) > 1e-4f) front = glm::normalize(front + glm::normalize(thumbFlat));
+  glm::mat3 w2 = FrameAlong(reach - elbow, front) * glm::transpose(FrameAlong(h.head - l.head));
+  pose.rotations[upper] = QuatFromMatrix(glm::transpose(shoulderR) * w1);
+  pose.rotations[lower] = QuatFromMatrix(glm::transpose(w1) * w2);
+  pose.rotations[hand] = QuatFromMatrix(glm::transpose(w2) * handR);
+}
+
+glm::vec3 SafeNormal(glm::vec3 v, glm::vec3 fallback) {
+  float len = glm::length(v);
+  return len > 1e-5f ? v / len : fallback;
+}
+
 }  // namespace
 
 SampledPose SamplePose(const Skeleton& skeleton, const Clip& clip, float time) {
@@ -254,6 +314,37 @@ SampledPose SamplePose(const Skeleton& skeleton, const Clip& clip, float time) {
     if (left >= 0) SolveLeg(skeleton, left, hipsM, pose.rotations[0], l, yaw.x, pitch.x, pose);
     if (right >= 0) SolveLeg(skeleton, right, hipsM, pose.rotations[0], r, yaw.y, pitch.y, pose);
   }
+
+  // Hand targets follow the hips' position and their turn about the vertical.
+  if (!skeleton.bones.empty()) {
+    glm::vec3 forward = glm::mat3_cast(pose.rotations[0]) * glm::vec3(0, 0, 1);
+    float yaw = std::atan2(forward.x, forward.z);
+    glm::mat3 turn = glm::mat3_cast(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    glm::vec3 base(pose.hipsTranslation.x, 0, pose.hipsTranslation.z);
+    for (int side = 0; side < 2; ++side) {
+      bool any = !clip.keys.empty() && std::all_of(clip.keys.begin(), clip.keys.end(),
+                                                   [&](auto& k) { return (side == 0 ? k.leftHand : k.rightHand).set; });
+      if (!any) continue;
+      std::string handName = side == 0 ? "LeftHand" : "RightHand";
+      const Grip* grip = nullptr;
+      for (auto& g : skeleton.grips)
+        if (g.hand >= 0 && skeleton.bones[g.hand].name == handName) grip = &g;
+      if (!grip) continue;
+      std::vector<glm::vec3> pos, blade, flat, elbow;
+      for (auto& k : clip.keys) {
+        const PoseKey::Hand& h = side == 0 ? k.leftHand : k.rightHand;
+        pos.push_back(h.position);
+        blade.push_back(h.blade);
+        flat.push_back(h.flat);
+        elbow.push_back(h.elbow);
+      }
+      glm::vec3 p = Hermite(times, pos, tension, time, clip.loop, clip.duration);
+      glm::vec3 b = SafeNormal(Hermite(times, blade, tension, time, clip.loop, clip.duration), glm::vec3(0, 0, 1));
+      glm::vec3 f = SafeNormal(Hermite(times, flat, tension, time, clip.loop, clip.duration), glm::vec3(1, 0, 0));
+      glm::vec3 e = SafeNormal(Hermite(times, elbow, tension, time, clip.loop, clip.duration), glm::vec3(0, -1, 0));
+      SolveArm(skeleton, *grip, base + turn * p, turn * b, turn * f, turn * e, pose);
+    }
+  }
   return pose;
 }
 
@@ -286,6 +377,17 @@ Clip MirrorClip(const Clip& clip, const std::string& name) {
     glm::vec3 l = key.leftFoot, r = key.rightFoot;
     key.leftFoot = glm::vec3(-r.x, r.y, r.z);
     key.rightFoot = glm::vec3(-l.x, l.y, l.z);
+    auto mirrorHand = [](PoseKey::Hand h) {
+      auto m = [](glm::vec3 v) { return glm::vec3(-v.x, v.y, v.z); };
+      h.position = m(h.position);
+      h.blade = m(h.blade);
+      h.flat = m(h.flat);
+      h.elbow = m(h.elbow);
+      return h;
+    };
+    PoseKey::Hand lh = key.leftHand, rh = key.rightHand;
+    key.leftHand = mirrorHand(rh);
+    key.rightHand = mirrorHand(lh);
     float ly = key.leftFootYaw, ry = key.rightFootYaw;
     key.leftFootYaw = -ry;
     key.rightFootYaw = -ly;

@@ -24,9 +24,18 @@ struct Bone {
   int side = 0;  ///< +1 the figure's left, -1 its right, 0 the middle
 };
 
+/// Where a hand holds things: the grip point and frame relative to the hand bone (+y along the grip toward the
+/// thumb, +z out of the back of the hand).
+struct Grip {
+  int hand = -1;
+  glm::vec3 offset{0};
+  glm::quat rotation{1, 0, 0, 0};
+};
+
 class Skeleton {
  public:
   std::vector<Bone> bones;
+  std::vector<Grip> grips;  ///< hands that arm targets can steer
 
   int Add(const std::string& name, const std::string& parent, glm::vec3 head, glm::vec3 tail);
   int Find(const std::string& name) const;
@@ -51,6 +60,13 @@ struct PoseKey {
   bool feet = false;
   glm::vec3 leftFoot{0}, rightFoot{0};
   float leftFootYaw = 0, rightFootYaw = 0, leftFootPitch = 0, rightFootPitch = 0;
+  /// Grip targets for arm inverse kinematics, relative to the hips' position and turn (not their tilt):
+  /// `position` of the grip, `blade` the grip's +y, `flat` its +z, `elbow` the way the elbow points.
+  struct Hand {
+    bool set = false;
+    glm::vec3 position{0}, blade{0, 0, 1}, flat{1, 0, 0}, elbow{0, -1, -1};
+  };
+  Hand leftHand, rightHand;
 };
 
 struct ClipEvent {

@@ -3,10 +3,14 @@
 namespace art {
 
 void BuildHumanoidBodies(Context& context);
+void BuildProps(Context& context);
+void BuildHumanoidClips(Context& context);
 
 const std::vector<Recipe>& AllRecipes() {
   static const std::vector<Recipe> recipes = {
       {"bodies", BuildHumanoidBodies, 0},
+      {"props", BuildProps, 0},
+      {"clips", BuildHumanoidClips, 0},
   };
   return recipes;
 }

@@ -113,6 +113,17 @@ HumanoidFrame ReadHumanoidFrame(Context& context, const std::string& body) {
     frame.handGrip[side] = glm::vec3(frame.armBind[side] * glm::vec4(g, 1));
   }
   frame.headCentre = V3(spec.at("headCentre"));
+  // Grip frames: +y along the grip toward the thumb, +z out of the back of the hand.
+  for (int side = 0; side < 2; ++side) {
+    glm::mat3 bind(frame.armBind[side]);
+    glm::vec3 y(0, 0, 1);
+    glm::vec3 z = bind * glm::vec3(side == 0 ? 1.0f : -1.0f, 0, 0);
+    Grip g;
+    g.hand = frame.skeleton.Require(side == 0 ? "LeftHand" : "RightHand");
+    g.offset = frame.handGrip[side] - frame.skeleton.bones[g.hand].head;
+    g.rotation = glm::normalize(glm::quat_cast(glm::mat3(glm::cross(y, z), y, z)));
+    frame.skeleton.grips.push_back(g);
+  }
   return frame;
 }
 
