@@ -3,8 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/font_library.hpp"
 #include "engine/widgets/panel.hpp"
@@ -58,7 +60,8 @@ struct Item {
 };
 
 struct Gpu {
-  bool context = false;
+  /// Set by the host or a test; otherwise the renderer's context is used.
+  std::optional<bool> context;
   GLuint program = 0, vao = 0, vbo = 0, ebo = 0, white = 0;
   GLint screenUniform = -1, pictureUniform = -1;
   std::size_t indexQuads = 0;
@@ -215,13 +218,13 @@ GLuint TextureOf(const Item& item) {
 }  // namespace
 
 void Widgets::SetGraphicsContext(bool current) { G().context = current; }
-bool Widgets::HasGraphicsContext() { return G().context; }
+bool Widgets::HasGraphicsContext() { return G().context ? *G().context : Graphics::HasContext(); }
 int Widgets::LastDrawCalls() { return G().drawCalls; }
 int Widgets::LastQuads() { return G().quads; }
 
 void Widgets::ReleaseGraphics() {
   Gpu& g = G();
-  if (g.context && g.program) {
+  if (HasGraphicsContext() && g.program) {
     glDeleteProgram(g.program);
     glDeleteVertexArrays(1, &g.vao);
     glDeleteBuffers(1, &g.vbo);
@@ -236,7 +239,7 @@ void Widgets::ReleaseGraphics() {
 void Widgets::Draw() {
   Gpu& g = G();
   g.drawCalls = g.quads = 0;
-  if (!g.context || !Prepare()) return;
+  if (!HasGraphicsContext() || !Prepare()) return;
   IVec2 screen = ScreenSize();
   std::vector<Item> items;
   for (UIRoot* root : UIRoot::All()) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/font_library.hpp"
@@ -37,7 +40,8 @@ struct ToolkitState {
   Vec2 fedWheel{0};
   bool readInput = true;
   bool installed = false;
-  IVec2 screen{1920, 1080};
+  /// Set by a test (or a host that draws elsewhere); otherwise the window's size.
+  std::optional<IVec2> screen;
   float frameSeconds = 0;
 };
 
@@ -199,8 +203,6 @@ Frame ReadFrame() {
   Frame frame;
 #if TARNMAIN_WIDGETS_READ_INPUT
   if (S().readInput) {
-    IVec2 size = Input::ScreenSize();
-    if (size.x > 0 && size.y > 0) S().screen = size;
     for (const Touch& touch : Input::Touches()) {
       bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
       frame.fingers.push_back({touch.fingerId, touch.position, down, touch.isMouse});
@@ -286,8 +288,12 @@ void Widgets::FeedPointers(const std::vector<PointerSample>& fingers, const Vec2
 
 void Widgets::SetReadInput(bool read) { S().readInput = read; }
 
-void Widgets::SetScreenSize(int width, int height) { S().screen = {std::max(1, width), std::max(1, height)}; }
-IVec2 Widgets::ScreenSize() { return S().screen; }
+void Widgets::SetScreenSize(int width, int height) { S().screen = IVec2(std::max(1, width), std::max(1, height)); }
+IVec2 Widgets::ScreenSize() {
+  if (S().screen) return *S().screen;
+  if (Screen::WindowWidth() > 0 && Screen::WindowHeight() > 0) return {Screen::WindowWidth(), Screen::WindowHeight()};
+  return {1920, 1080};
+}
 
 void Widgets::Update(float unscaledSeconds) {
   S().frameSeconds = unscaledSeconds;
