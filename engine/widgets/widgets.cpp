@@ -263,7 +263,9 @@ void Widgets::OnLanguageChanged() {
 
 Event<>& Widgets::LanguageChanged() { return S().languageChanged; }
 
-bool Widgets::AddFont(const std::string& face, const std::string& file) { return FontLibrary::Get().AddFace(face, file); }
+bool Widgets::AddFont(const std::string& face, const std::string& file) {
+  return FontLibrary::Get().AddFace(face, file);
+}
 bool Widgets::HasGlyph(char32_t codePoint) { return FontLibrary::Get().HasGlyph(codePoint); }
 
 std::shared_ptr<const Pointer> Widgets::CurrentPointer() { return S().current; }
