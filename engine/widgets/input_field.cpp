@@ -4,6 +4,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/widget.hpp"
+#include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "engine/widgets/widgets_internal.hpp"
 
@@ -13,7 +14,20 @@
 
 namespace engine {
 
+/// The thin bar a text field shows at its caret when the layout gives it none.
+class CaretBar : public Widget {
+ public:
+  void Fill(WidgetMesh& mesh) override {
+    mesh.texture = WidgetMesh::Texture::White;
+    Vec4 r = LocalRect();
+    Color c = GetColor();
+    c.a = 1;
+    mesh.Quad({r.x, r.y}, {r.x + r.z, r.y + r.w}, {0, 0}, {1, 1}, c);
+  }
+};
+
 TARNMAIN_COMPONENT(InputField);
+TARNMAIN_COMPONENT(CaretBar);
 
 namespace {
 constexpr float kBlinkSeconds = 0.5f;
@@ -44,6 +58,7 @@ void InputField::Fields(FieldVisitor& v) {
 
 void InputField::OnCreate() {
   GetObject().GetOrAddComponent<HitBox>();
+
   caret_ = Length(value_);
   Show();
 }
@@ -65,6 +80,13 @@ void InputField::SetValueSilently(std::string value) {
 void InputField::SetFocus(bool focus) {
   if (focus == focused_) return;
   focused_ = focus;
+  if (focus && !caret && label) {
+    Object* bar = Object::Create("Caret", &label->GetObject());
+    auto* widget = bar->AddComponent<CaretBar>();
+    widget->SetSize({3, label->FontSize()});
+    widget->SetDepth(label->Depth() + 1);
+    caret = Ref<Widget>(widget);
+  }
   blink_ = 0;
 #if TARNMAIN_WIDGETS_READ_INPUT
   Input::SetTextFocus(focus);

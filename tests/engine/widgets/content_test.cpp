@@ -315,6 +315,8 @@ TEST_F(WidgetTest, InputFieldsTakeFocusTypeAndSubmit) {
   field->submitted += [&](const std::string& v) { submits.push_back(v); };
   Tap({0, 0});
   EXPECT_TRUE(field->HasFocus());
+  ASSERT_TRUE(field->caret);
+  EXPECT_EQ(field->caret->Alpha(), 1) << "the caret shows while focused";
   field->Type("Жанна");
   field->Type("\b");
   field->Type("xyz");

@@ -3,6 +3,8 @@
 #include "engine/scene/operations.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/panel.hpp"
+#include "engine/scene/template.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "tests/engine/widgets/widget_fixture.hpp"
 
@@ -189,6 +191,36 @@ TEST_F(WidgetTest, ButtonsRunTheirOperationsByNameAndRaiseTheirEvents) {
   Tap({0, 0});
   EXPECT_EQ(clicked, 2);
   EXPECT_EQ(sprite->GetColor(), button->disabledColor);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(WidgetTest, WindowsAreAuthoredAsTemplates) {
+  Widgets::SetTextProvider([](std::string_view key) { return key == "ok" ? std::string("OK") : std::string(key); });
+  folder.Write("content/templates/ui/popup.json", R"({
+    "name": "Popup",
+    "components": [{"type": "Panel", "fields": {"depth": 20}}, {"type": "ClickCounter"}],
+    "children": [
+      {"name": "Ok", "position": [0, -100, 0],
+       "components": [
+         {"type": "Sprite", "fields": {"width": 240, "height": 80, "depth": 2, "color": [0.2, 0.6, 0.2, 1]}},
+         {"type": "Button", "fields": {"onClick": [
+           {"target": {"object": ""}, "operation": "ClickCounter.Count", "argument": "ok"}]}}],
+       "children": [{"name": "Caption", "components": [
+         {"type": "Label", "fields": {"key": "ok", "fontSize": 40, "width": 200, "height": 60}}]}]}]})");
+  Object* popup = Templates::Instantiate("templates/ui/popup.json", ui);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->GetComponent<Panel>()->Depth(), 20);
+  EXPECT_EQ(popup->Find("Ok/Caption")->GetComponent<Label>()->Text(), "OK");
+  EXPECT_EQ(popup->Find("Ok")->GetComponent<Sprite>()->Size(), Vec2(240, 80));
+  EXPECT_TRUE(popup->Find("Ok")->GetComponent<HitBox>()) << "a button makes its own hit box";
+  Tap({0, -100});
+  EXPECT_EQ(popup->GetComponent<ClickCounter>()->clicks, 1) << "the binding's target is the template's root";
+  EXPECT_EQ(popup->GetComponent<ClickCounter>()->last, "ok");
 }
 
 }  // namespace
