@@ -87,7 +87,7 @@ struct State {
   std::string typed;
   bool textFocus = false;
   bool touchSupported = false;
-  IVec2 screen{1920, 1080};
+  IVec2 screen{0, 0};
 
   std::vector<InputScript::Step> script;
   std::size_t scriptNext = 0;
@@ -492,10 +492,6 @@ void Refresh(float seconds) {
 }  // namespace
 
 namespace input_detail {
-float& PixelsPerPoint() {
-  static float scale = 1;
-  return scale;
-}
 void SetFocusFlag(bool focused) { S().textFocus = focused; }
 }  // namespace input_detail
 
@@ -569,11 +565,7 @@ const InputBindings& Input::Bindings() { return S().bindings; }
 
 void Input::Push(const InputEvent& event) { S().queue.push_back(event); }
 
-void Input::SetScreen(int pixelWidth, int pixelHeight, float pixelsPerPoint) {
-  auto& s = S();
-  s.screen = {std::max(pixelWidth, 1), std::max(pixelHeight, 1)};
-  input_detail::PixelsPerPoint() = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
-}
+void Input::SetScreen(int width, int height) { S().screen = {std::max(width, 0), std::max(height, 0)}; }
 
 IVec2 Input::ScreenSize() { return S().screen; }
 

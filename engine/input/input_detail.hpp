@@ -3,8 +3,6 @@
 // What the window-event side of the input folder shares with its state; no SDL type appears here.
 namespace engine::input_detail {
 
-/// Pixels per window point, as the host last said.
-float& PixelsPerPoint();
 /// Records the text focus (the window side also tells the window system).
 void SetFocusFlag(bool focused);
 

@@ -82,16 +82,34 @@ std::optional<GamepadAxis> PadAxisOf(Uint8 axis) {
   }
 }
 
-/// Window points (origin top left) to screen pixels (origin bottom left).
-Vec2 FromWindow(float x, float y) {
-  float scale = input_detail::PixelsPerPoint();
-  return {x * scale, static_cast<float>(Input::ScreenSize().y) - y * scale};
+/// The screen positions are given on: as set, or else the window's drawable pixels.
+Vec2 ScreenOf(SDL_Window* window) {
+  IVec2 screen = Input::ScreenSize();
+  if (screen.x > 0 && screen.y > 0) return Vec2(screen);
+  int w = 0, h = 0;
+  if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+  if (window && (w <= 0 || h <= 0)) SDL_GetWindowSize(window, &w, &h);
+  return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
 
-/// Touch screens report 0..1 of the screen, origin top left.
-Vec2 FromTouchScreen(float x, float y) {
-  IVec2 screen = Input::ScreenSize();
-  return {x * static_cast<float>(screen.x), (1 - y) * static_cast<float>(screen.y)};
+/// A window position (points, origin top left) on the screen (pixels, origin bottom left). Without a window the
+/// position is taken as the screen's own.
+Vec2 FromWindow(Uint32 windowId, float x, float y) {
+  SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+  Vec2 screen = ScreenOf(window);
+  Vec2 points = screen;
+  if (window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > 0 && h > 0) points = {static_cast<float>(w), static_cast<float>(h)};
+  }
+  return {x * screen.x / points.x, screen.y - y * screen.y / points.y};
+}
+
+/// Touch screens report 0..1 of the window, origin top left.
+Vec2 FromTouchScreen(Uint32 windowId, float x, float y) {
+  Vec2 screen = ScreenOf(windowId ? SDL_GetWindowFromID(windowId) : nullptr);
+  return {x * screen.x, (1 - y) * screen.y};
 }
 
 std::map<SDL_FingerID, int>& Fingers() {
@@ -138,7 +156,7 @@ void Input::HandleEvent(const void* sdlEvent) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       out.kind = Kind::MouseMove;
-      out.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      out.position = FromWindow(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -147,7 +165,7 @@ void Input::HandleEvent(const void* sdlEvent) {
       if (e.button.button >= std::size(kButtons)) return;
       out.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp;
       out.button = kButtons[e.button.button];
-      out.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      out.position = FromWindow(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -163,7 +181,7 @@ void Input::HandleEvent(const void* sdlEvent) {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       out.kind = e.type == SDL_FINGERDOWN ? Kind::TouchDown : e.type == SDL_FINGERUP ? Kind::TouchUp : Kind::TouchMove;
       out.finger = FingerOf(e.tfinger.fingerId);
-      out.position = FromTouchScreen(e.tfinger.x, e.tfinger.y);
+      out.position = FromTouchScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERUP) Fingers().erase(e.tfinger.fingerId);
       break;
     }

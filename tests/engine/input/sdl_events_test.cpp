@@ -14,7 +14,7 @@ class SdlEventsTest : public InputTest {
     InputTest::SetUp();
     Bind(R"({"axes": [{"name": "Move", "type": "joystick", "axis": "lefty", "deadZone": 0}],
              "buttons": [{"button": 5, "gamepad": "rightshoulder"}]})");
-    Input::SetScreen(1600, 1200, 2);
+    Input::SetScreen(1600, 1200);
   }
   static void Send(SDL_Event event) { Input::HandleEvent(&event); }
   static SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
@@ -61,7 +61,7 @@ TEST_F(SdlEventsTest, PointsBecomePixelsFromTheBottomLeft) {
   finger.tfinger.y = 0.25f;
   Send(finger);
   Frame();
-  EXPECT_EQ(Input::MousePosition(), Vec2(20, 1160));
+  EXPECT_EQ(Input::MousePosition(), Vec2(10, 1180));
   EXPECT_FALSE(Input::GetMouseButton(1));
   ASSERT_EQ(Input::TouchCount(), 2);
   const engine::Touch* touch = Input::FindTouch(0);
