@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/bounds.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+class Material;
+class DrawList;
+
+/// The base of everything drawn in the world: its materials, its box in the world, shadows, and whether a camera
+/// sees it. Visibility is a frustum test against every enabled camera whose culling mask holds the object's layer,
+/// made once a frame in the Draw stage, with or without a display; when it changes, every component of the object
+/// gets `OnBecameVisible` or `OnBecameInvisible`. A renderer starts invisible.
+class Renderer : public Component {
+ public:
+  Renderer();
+  ~Renderer() override;
+
+  /// Content paths of the shared materials, one per sub-mesh (authored); read at creation.
+  std::vector<std::string> materialPaths;
+  /// Casts the sun's character shadow.
+  bool castShadows = false;
+  /// Is darkened by shadows falling on it.
+  bool receiveShadows = true;
+
+  void Fields(FieldVisitor& v) override;
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  /// The first material as shared with others (null when there is none).
+  std::shared_ptr<Material> SharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  /// Material `index` as this renderer's own: the first call replaces a shared material by a copy, so changing it
+  /// changes only this renderer. Null when there is no material at that index.
+  std::shared_ptr<Material> GetMaterial(int index = 0);
+  /// Every material as this renderer's own copy.
+  const std::vector<std::shared_ptr<Material>>& GetMaterials();
+  /// Sets material `index` (growing the list); the renderer draws a null material as nothing.
+  void SetMaterial(int index, std::shared_ptr<Material> material);
+  int MaterialCount() const { return static_cast<int>(materials_.size()); }
+
+  /// The box in the world, at the object's current pose.
+  virtual Bounds WorldBounds() const = 0;
+  /// Seen by at least one camera in the last visibility pass.
+  bool IsVisible() const { return visible_; }
+
+  /// Renderer internals: adds what to draw, placed by `world` (the object's pose, smoothed between physics steps).
+  virtual void Submit(DrawList& list, const Mat4& world) = 0;
+  /// Renderer internals: records the visibility of this pass and sends the calls when it changed.
+  void SetVisible(bool visible);
+  /// Every enabled renderer on an active object.
+  static const std::vector<Renderer*>& All();
+
+ private:
+  void Register();
+  void Unregister();
+
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::vector<bool> owned_;
+  bool visible_ = false;
+  bool registered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/skin_target.hpp"
+#include "engine/core/life.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+class Mesh;
+class Object;
+
+/// Draws a mesh deformed by blend shapes and bones. The skeleton is a tree of ordinary objects that the animation
+/// folder poses; this renderer only reads each bone's world matrix at draw time, so a pose set during a physics step
+/// is seen at once (and smoothed between steps). Vertex i of bone slot j moves with
+/// `bones[j].LocalToWorld() * inverseBind[j]`, where the inverse bind matrices are the mesh's unless set here. The
+/// drawing honours the quality setting of bones per vertex (1, 2 or 4).
+///
+/// Blend-shape weights run 0..100 (100 adds the whole delta), one per morph target of the mesh, in its order.
+class SkinnedMeshRenderer : public Renderer, public SkinTarget {
+ public:
+  SkinnedMeshRenderer();
+
+  /// Content path of the mesh (authored).
+  std::string meshPath;
+  /// Bone objects in the mesh's joint order (authored, references inside the template's copy).
+  std::vector<Ref<Object>> bones;
+  /// The bone the renderer's box follows; the renderer's own object when null.
+  Ref<Object> rootBone;
+
+  void Fields(FieldVisitor& v) override;
+  void OnCreate() override;
+
+  const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
+  /// Sets the mesh; the blend-shape weights are kept for the shapes the new mesh has, others reset to 0.
+  void SetMesh(std::shared_ptr<Mesh> mesh);
+
+  /// Finds each of the mesh's bone names under `skeletonRoot` (the root included) and binds to it; bones not found
+  /// keep their slot empty (they stay at the bind pose). True when every bone was found. Hair and wear use it to
+  /// follow a body's skeleton after they are parented to it, and again after each rebinding.
+  bool BindToSkeleton(const Object& skeletonRoot);
+  /// Overrides the mesh's inverse bind matrices (one per bone slot); empty to use the mesh's again.
+  void SetInverseBindMatrices(std::vector<Mat4> matrices);
+
+  int BlendShapeCount() const override;
+  /// 0 for an index out of range.
+  float GetBlendShapeWeight(int index) const;
+  /// Ignored for an index out of range; not clamped (the art may overshoot).
+  void SetBlendShapeWeight(int index, float weight);
+  /// -1 when the mesh has no shape of that name.
+  int BlendShapeIndex(std::string_view name) const;
+  const std::vector<float>& BlendShapeWeights() const { return weights_; }
+
+  /// The matrices the vertex shader will use this frame, one per bone slot (bones world x inverse bind, relative to
+  /// nothing: the vertices land in world space). Exposed for tests and for CPU skinning.
+  std::vector<Mat4> BoneMatrices() const;
+  /// The positions after blend shapes and skinning, in world space, computed on the CPU (for tests and pick tests).
+  std::vector<Vec3> DeformedPositions() const;
+
+  Bounds WorldBounds() const override;
+  void Submit(DrawList& list, const Mat4& world) override;
+
+  // What the animation folder drives (SkinTarget).
+  std::vector<std::string> SkinBoneNames() const override;
+  void SetSkinBones(const std::vector<Object*>& bones) override;
+  /// A clip's weight: 1 is the whole shape (100 here).
+  void SetBlendShapeFraction(int index, float weight) override;
+  bool IsSeen() const override { return IsVisible(); }
+
+ private:
+  std::vector<Mat4> Matrices(bool smoothed) const;
+  const Mesh& Morphed();
+
+  std::shared_ptr<Mesh> mesh_;
+  std::vector<Mat4> inverseBind_;
+  std::vector<float> weights_;
+  std::shared_ptr<Mesh> morphed_;
+  std::vector<float> morphedWeights_;
+  std::uint64_t morphedVersion_ = 0;
+  std::shared_ptr<Mesh> cpuSkinned_;
+};
+
+}  // namespace engine
