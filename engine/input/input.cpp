@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/content.hpp"
+#include "engine/assets/content_checks.hpp"
 #include "engine/assets/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -488,6 +489,19 @@ void Refresh(float seconds) {
     s.touchList.push_back(touch);
   }
 }
+
+void CheckShippedBindings(json::Report& report) {
+  std::string error;
+  auto text = Content::Read(Input::kBindingsPath, &error);
+  if (!text) {
+    report.Add(Input::kBindingsPath, "", "the input bindings are missing: " + error);
+    return;
+  }
+  InputBindings bindings;
+  if (json::Read(bindings, *text, Input::kBindingsPath, report)) Check(bindings, Input::kBindingsPath, report);
+}
+
+TARNMAIN_CONTENT_CHECK(InputBindings, CheckShippedBindings);
 
 }  // namespace
 

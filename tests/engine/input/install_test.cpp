@@ -1,3 +1,4 @@
+#include "engine/assets/content_checks.hpp"
 #include "tests/engine/input/input_fixture.hpp"
 
 using namespace engine;
@@ -26,4 +27,18 @@ TEST_F(InputInstallTest, TheLoopRefreshesInputWithTheBindingsOfTheContent) {
 TEST_F(InputInstallTest, MissingBindingsAreAnErrorNamingTheFile) {
   expectedErrors = 1;
   EXPECT_FALSE(Input::LoadBindings("input/absent.json"));
+}
+
+TEST_F(InputInstallTest, TheContentCheckerReadsTheBindings) {
+  auto check = [] {
+    json::Report report;
+    for (auto& rule : ContentChecks::All())
+      if (rule.name == "InputBindings") rule.check(report);
+    return report.Text();
+  };
+  EXPECT_NE(check().find("input/bindings.json: the input bindings are missing"), std::string::npos) << check();
+  folder.Write("content/input/bindings.json", R"({"buttons": [{"button": 3, "keys": ["space bar"]}]})");
+  EXPECT_NE(check().find("buttons[0].keys[0]"), std::string::npos) << check();
+  folder.Write("content/input/bindings.json", R"({"buttons": [{"button": 3, "keys": ["space"]}]})");
+  EXPECT_EQ(check(), "");
 }
