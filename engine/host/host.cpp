@@ -42,14 +42,31 @@ void InstallEngine(const HostOptions& options, HostMode mode) {
   static bool installed = false;
   if (installed) return;
   installed = true;
+#if TARNMAIN_HOST_PHYSICS
   Physics::Install();
+#endif
+#if TARNMAIN_HOST_NAVIGATION
   NavMesh::Install();
+#endif
+#if TARNMAIN_HOST_ANIMATION
   AnimationSystem::Install();
+#endif
+#if TARNMAIN_HOST_TWEEN
   Tweens::Install();
+#endif
+#if TARNMAIN_HOST_INPUT
   Input::Install();
+#endif
+#if TARNMAIN_HOST_AUDIO
   Audio::Install(options.audio.value_or(mode == HostMode::Window ? AudioOutput::Device : AudioOutput::None));
+#else
+  (void)options;
+  (void)mode;
+#endif
   Graphics::Install();
+#if TARNMAIN_HOST_WIDGETS
   Widgets::Install();
+#endif
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -254,7 +271,9 @@ bool Host::OpenWindow(HostMode mode) {
   Screen::SetFullScreenHandler(&OnFullScreen);
   Screen::SetKeepAwakeHandler(&OnKeepAwake);
   Graphics::SetContext(true);
+#if TARNMAIN_HOST_INPUT
   Input::ProbeTouchScreen();
+#endif
   return true;
 }
 
@@ -283,7 +302,9 @@ void Host::PumpEvents() {
       SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
       Screen::SetWindowSize(w, h);
     }
+#if TARNMAIN_HOST_INPUT
     Input::HandleEvent(&event);
+#endif
   }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/gl_backend.hpp"
 #include "engine/render/light.hpp"
-#include "engine/render/model_meshes.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/pose_smoother.hpp"
 #include "engine/render/quality.hpp"
@@ -78,7 +77,6 @@ void Graphics::Install() {
   auto& s = S();
   if (s.installed) return;
   s.installed = true;
-  ModelMeshes::Install();
   SceneLoop::AddHook(Stage::StepSimulate, [] { PoseSmoother::Get().OnPhysicsStep(); });
   SceneLoop::AddHook(Stage::Animate, [] { SimulateParticles(); });
   SceneLoop::AddHook(Stage::Draw, [] { RenderFrame(); });

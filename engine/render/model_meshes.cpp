@@ -3,9 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "engine/animation/model_instance.hpp"
 #include "engine/assets/model.hpp"
-#include "engine/assets/resources.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -120,25 +118,23 @@ std::shared_ptr<Material> ModelMeshes::MaterialOf(const std::shared_ptr<const Mo
   return material;
 }
 
-namespace {
-
-void AddRenderer(Object& object, const std::shared_ptr<const Model>& model, int nodeIndex,
-                 const std::vector<Object*>& nodes) {
+void ModelMeshes::AddRenderer(Object& object, const std::shared_ptr<const Model>& model, int nodeIndex,
+                              const std::vector<Object*>& nodes) {
+  if (!model || nodeIndex < 0 || nodeIndex >= static_cast<int>(model->nodes.size())) return;
   const Model::Node& node = model->nodes[static_cast<std::size_t>(nodeIndex)];
   if (node.mesh < 0 || node.mesh >= static_cast<int>(model->meshes.size())) return;
   const Model::Mesh& source = model->meshes[static_cast<std::size_t>(node.mesh)];
   std::vector<std::shared_ptr<Material>> materials;
-  for (const auto& primitive : source.primitives)
-    materials.push_back(ModelMeshes::MaterialOf(model, primitive.material));
+  for (const auto& primitive : source.primitives) materials.push_back(MaterialOf(model, primitive.material));
   bool skinned = node.skin >= 0 && node.skin < static_cast<int>(model->skins.size());
   if (!skinned && source.targetNames.empty()) {
     auto* renderer = object.AddComponent<MeshRenderer>();
-    renderer->SetMesh(ModelMeshes::MeshOf(model, node.mesh));
+    renderer->SetMesh(MeshOf(model, node.mesh));
     renderer->SetSharedMaterials(std::move(materials));
     return;
   }
   auto* renderer = object.AddComponent<SkinnedMeshRenderer>();
-  renderer->SetMesh(ModelMeshes::MeshOf(model, node.mesh, skinned ? node.skin : -1));
+  renderer->SetMesh(MeshOf(model, node.mesh, skinned ? node.skin : -1));
   renderer->SetSharedMaterials(std::move(materials));
   if (skinned) {
     const auto& skin = model->skins[static_cast<std::size_t>(node.skin)];
@@ -153,10 +149,10 @@ void AddRenderer(Object& object, const std::shared_ptr<const Model>& model, int 
   for (std::size_t i = 0; i < weights.size(); ++i) renderer->SetBlendShapeFraction(static_cast<int>(i), weights[i]);
 }
 
-std::shared_ptr<Mesh> Import(const std::string& file, const std::string& meshName, std::string& error) {
-  auto model = Resources::Load<Model>(file);
+std::shared_ptr<Mesh> ModelMeshes::ImportMesh(const std::shared_ptr<const Model>& model, std::string_view meshName,
+                                              std::string& error) {
   if (!model) {
-    error = "cannot read the model " + file;
+    error = "no model";
     return nullptr;
   }
   int meshIndex = -1;
@@ -166,21 +162,15 @@ std::shared_ptr<Mesh> Import(const std::string& file, const std::string& meshNam
       break;
     }
   if (meshIndex < 0) {
-    error = meshName.empty() ? file + " has no mesh" : file + " has no mesh named " + meshName;
+    error =
+        meshName.empty() ? model->path + " has no mesh" : model->path + " has no mesh named " + std::string(meshName);
     return nullptr;
   }
   int skin = -1;
   for (const auto& node : model->nodes)
     if (node.mesh == meshIndex && node.skin >= 0) skin = node.skin;
   // A copy: a renderer given a path may change its mesh without touching the model's.
-  return std::make_shared<Mesh>(*ModelMeshes::MeshOf(model, meshIndex, skin));
-}
-
-}  // namespace
-
-void ModelMeshes::Install() {
-  Mesh::SetImporter(&Import);
-  ModelInstances::SetRendererFactory(&AddRenderer);
+  return std::make_shared<Mesh>(*MeshOf(model, meshIndex, skin));
 }
 
 }  // namespace engine

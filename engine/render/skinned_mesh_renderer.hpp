@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/animation/skin_target.hpp"
 #include "engine/core/life.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -21,7 +20,7 @@ class Object;
 /// drawing honours the quality setting of bones per vertex (1, 2 or 4).
 ///
 /// Blend-shape weights run 0..100 (100 adds the whole delta), one per morph target of the mesh, in its order.
-class SkinnedMeshRenderer : public Renderer, public SkinTarget {
+class SkinnedMeshRenderer : public Renderer {
  public:
   SkinnedMeshRenderer();
 
@@ -46,7 +45,7 @@ class SkinnedMeshRenderer : public Renderer, public SkinTarget {
   /// Overrides the mesh's inverse bind matrices (one per bone slot); empty to use the mesh's again.
   void SetInverseBindMatrices(std::vector<Mat4> matrices);
 
-  int BlendShapeCount() const override;
+  int BlendShapeCount() const;
   /// 0 for an index out of range.
   float GetBlendShapeWeight(int index) const;
   /// Ignored for an index out of range; not clamped (the art may overshoot).
@@ -64,12 +63,13 @@ class SkinnedMeshRenderer : public Renderer, public SkinTarget {
   Bounds WorldBounds() const override;
   void Submit(DrawList& list, const Mat4& world) override;
 
-  // What the animation folder drives (SkinTarget).
-  std::vector<std::string> SkinBoneNames() const override;
-  void SetSkinBones(const std::vector<Object*>& bones) override;
+  // What the animation folder drives.
+  /// The names of the bones the mesh is skinned to, in joint order (empty without a mesh).
+  std::vector<std::string> SkinBoneNames() const;
+  /// Points the joints at these bones, in the same order; a null entry keeps the joint's bone.
+  void SetSkinBones(const std::vector<Object*>& bones);
   /// A clip's weight: 1 is the whole shape (100 here).
-  void SetBlendShapeFraction(int index, float weight) override;
-  bool IsSeen() const override { return IsVisible(); }
+  void SetBlendShapeFraction(int index, float weight);
 
  private:
   std::vector<Mat4> Matrices(bool smoothed) const;

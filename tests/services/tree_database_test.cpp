@@ -29,8 +29,10 @@ class TreeDatabase : public ::testing::TestWithParam<std::string> {
     StartServer();
   }
 
-  void StartServer() {
-    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{"--store", store_, "--dev-logins"});
+  void StartServer(uint16_t port = 0) {
+    std::vector<std::string> arguments{"--store", store_, "--dev-logins"};
+    if (port) arguments.insert(arguments.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
+    server_ = std::make_unique<ServerProcess>(arguments);
     ASSERT_FALSE(server_->Url().empty()) << server_->Log();
   }
 
@@ -262,6 +264,25 @@ TEST_P(TreeDatabase, OfflineCancelsAndOnlineKeepsTheAccount) {
   StartServer();
   auto again = Client(credentials);
   EXPECT_EQ(GetNow(again->Root().Child("Ch").Child(character).Child("hpp")).snapshot.Text(), "50");
+}
+
+TEST_P(TreeDatabase, ReconnectsByItselfWhileOnline) {
+  auto client = Client();
+  std::string character = MakeCharacter(*client, NewGuid());
+  uint16_t port = server_->Port();
+  server_->Terminate();
+  for (int i = 0; i < 500 && client->IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(client->IsConnected());
+  // Asked while the server is away, answered once it is back within the request's time.
+  auto pending = std::make_shared<std::promise<tree::TaskResult>>();
+  auto future = pending->get_future();
+  client->Root().Child("Ch").Child(character).Child("Level").Set(
+      "3", [pending](const tree::TaskResult& result) { pending->set_value(result); });
+  StartServer(port);
+  auto result = Await(future);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->Succeeded()) << result->error;
+  EXPECT_EQ(GetNow(client->Root().Child("Ch").Child(character).Child("Level")).snapshot.Text(), "3");
 }
 
 TEST_P(TreeDatabase, RefusesBadRequestsWithoutChangingAnything) {
