@@ -119,6 +119,12 @@ void AnimatorRuntime::Bind() {
                                                                                        : kScale;
       }
     }
+    // Inverse kinematics turns limb and spine bones that clips may leave alone; the pose puts them back each time.
+    bool ik = std::any_of(controller->layers.begin(), controller->layers.end(),
+                          [](const AnimatorLayer& layer) { return layer.ikPass; });
+    if (ik)
+      for (int slot : human)
+        if (slot >= 0) bones[slot].channels |= kRotation;
     if (!controller->rootBone.empty())
       rootBone = slotOf(controller->rootBone);
     else

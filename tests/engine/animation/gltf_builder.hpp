@@ -65,8 +65,9 @@ class GltfBuilder {
   std::string Text(const std::string& uri = "") const {
     nlohmann::json out = doc;
     if (bin.empty()) return out.dump();
-    out["buffers"] = {{{"byteLength", bin.size()},
-                       {"uri", uri.empty() ? "data:application/octet-stream;base64," + engine::text::ToBase64(bin) : uri}}};
+    out["buffers"] = {
+        {{"byteLength", bin.size()},
+         {"uri", uri.empty() ? "data:application/octet-stream;base64," + engine::text::ToBase64(bin) : uri}}};
     return out.dump();
   }
   /// The document as a .glb container.
