@@ -65,11 +65,13 @@ std::vector<Animation*> Animation::All() {
   return found;
 }
 
+// Paths added to `clips` since the last look are read now; each is read once.
 void Animation::LoadClips() {
-  if (clipsLoaded_) return;
-  clipsLoaded_ = true;
-  for (const auto& path : clips)
+  for (const auto& path : clips) {
+    if (std::find(readPaths_.begin(), readPaths_.end(), path) != readPaths_.end()) continue;
+    readPaths_.push_back(path);
     if (auto loaded = Resources::Load<AnimationClip>(path)) AddClip(loaded);
+  }
 }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> newClip, std::string name) {

@@ -8,10 +8,10 @@
 #include "tests/engine/animation/animation_fixture.hpp"
 
 using engine::Animator;
-using engine::Object;
 using engine::Distance;
 using engine::IsFinite;
 using engine::Normalized;
+using engine::Object;
 using engine::Vec3;
 
 namespace {
