@@ -22,10 +22,11 @@ struct VideoFrame {
 /// video compares `FrameVersion` with the one it uploaded last and takes `Frame` when it has grown. The video's
 /// sound, if any, is not played. Decoding runs on a thread of its own; every event is raised on the main thread.
 ///
-/// `Prepare` opens the file and decodes the first picture. It always ends with `prepareCompleted`, in a later frame,
-/// also when nothing is drawn (headless) and when the file is missing or cannot be decoded: then the error, naming
-/// the file, is logged and passed to `errorReceived` first, `IsPrepared` stays false and `Play` does nothing.
-/// Playback time follows the unscaled frame time.
+/// `Prepare` opens the file and decodes the first picture. It ends with `prepareCompleted`, in a later frame, also
+/// when nothing is drawn (headless), when the player was disabled meanwhile, and when the file is missing or cannot be
+/// decoded: then the error, naming the file, is logged and passed to `errorReceived` first, `IsPrepared` stays false
+/// and `Play` does nothing. Only `SetUrl` and `Stop` abandon a preparation (without an event). Playback time follows
+/// the unscaled frame time; a disabled player, or one on an inactive object, holds its picture (as `Pause`).
 ///
 /// Authored fields: "url" (content path, such as "video/loginconv.mp4"), "playOnAwake", "isLooping".
 class VideoPlayer final : public Component {
@@ -37,7 +38,7 @@ class VideoPlayer final : public Component {
 
   /// Raised once each `Prepare` ends, success or not.
   Event<VideoPlayer&> prepareCompleted;
-  /// Raised when playback reaches the end: before starting again when looping, before stopping otherwise.
+  /// Raised when playback reaches the end, once the player has gone back to the start (looping) or stopped.
   Event<VideoPlayer&> loopPointReached;
   /// Raised with a message naming the file when it cannot be opened or decoded.
   Event<VideoPlayer&, const std::string&> errorReceived;
@@ -97,8 +98,10 @@ class VideoPlayer final : public Component {
  private:
   class Decoder;
   void Reset();
-  void OnPrepared(std::uint64_t generation, std::shared_ptr<Decoder> decoder, std::string error);
+  void OnPrepared(std::string error);
   void TakeFrames();
+  void ClearFrame();
+  void Watch();
 
   std::string url_;
   bool looping_ = false;
@@ -117,7 +120,8 @@ class VideoPlayer final : public Component {
   float frameRate_ = 0;
   VideoFrame frame_;
   std::uint64_t frameVersion_ = 0;
-  bool registered_ = false;
+  bool fresh_ = false;
+  bool watched_ = false;
 };
 
 }  // namespace engine
