@@ -20,6 +20,7 @@ class AudioListener final : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  ~AudioListener() override;
 };
 
 }  // namespace engine

@@ -275,18 +275,6 @@ Vec3 ClosestPointOn(const Body& body, const Vec3& point, bool* inside) {
 
 using physics_detail::World;
 
-bool Bounds::Contains(const Vec3& point) const {
-  Vec3 low = Min(), high = Max();
-  return point.x >= low.x && point.y >= low.y && point.z >= low.z && point.x <= high.x && point.y <= high.y &&
-         point.z <= high.z;
-}
-
-bool Bounds::Intersects(const Bounds& other) const {
-  Vec3 low = Min(), high = Max(), otherLow = other.Min(), otherHigh = other.Max();
-  return low.x <= otherHigh.x && high.x >= otherLow.x && low.y <= otherHigh.y && high.y >= otherLow.y &&
-         low.z <= otherHigh.z && high.z >= otherLow.z;
-}
-
 Collider::Collider() : body_(std::make_unique<physics_detail::Body>(*this)) {}
 
 Collider::~Collider() = default;
@@ -300,11 +288,11 @@ void Collider::SetTrigger(bool trigger) {
 Rigidbody* Collider::AttachedRigidbody() const { return GetObject().GetComponentInParent<Rigidbody>(); }
 
 Bounds Collider::GetBounds() const {
-  if (!World::Get().Refresh(*body_)) return {GetObject().Position(), Vec3(0)};
+  if (!World::Get().Refresh(*body_)) return Bounds::FromCenterExtents(GetObject().Position(), Vec3(0));
   btVector3 low, high;
   body_->shape->getAabb(body_->object->getWorldTransform(), low, high);
   Vec3 lowV(low.x(), low.y(), low.z()), highV(high.x(), high.y(), high.z());
-  return {(lowV + highV) * 0.5f, (highV - lowV) * 0.5f};
+  return {lowV, highV};
 }
 
 Vec3 Collider::ClosestPoint(const Vec3& position) const {

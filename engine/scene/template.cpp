@@ -383,22 +383,47 @@ bool Templates::Exists(std::string_view path) {
   return resolver.Load(path, 0) != nullptr;
 }
 
-bool Templates::Check(std::string_view path, std::string* problems) {
-  json::Report report;
+bool Templates::Check(std::string_view path, json::Report& report) {
+  std::size_t before = report.Problems().size();
   Resolver resolver(report);
   auto node = resolver.Load(path, 0);
   if (node) {
-    // Build a copy out of sight to check classes, fields and references, then throw it away.
     Builder builder(std::string(path), report);
     ++SceneCalls::BuildDepth();
     Object* root = builder.Make(*node, nullptr, "");
     builder.FillFields();
-    --SceneCalls::BuildDepth();
-    root->SetActive(false);
     Object::Destroy(root);
+    --SceneCalls::BuildDepth();
   }
-  if (problems) *problems = report.Text();
-  return report.Ok();
+  return report.Problems().size() == before;
+}
+
+bool Templates::CheckScene(std::string_view path, json::Report& report) {
+  std::size_t before = report.Problems().size();
+  std::string error;
+  auto text = Content::Read(path, &error);
+  if (!text) {
+    report.Add(std::string(path), "", error);
+    return false;
+  }
+  Node file;
+  if (!json::Parse(*text, path, report, file)) return false;
+  if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
+    report.Add(std::string(path), "", "expected {\"objects\": [...]}");
+    return false;
+  }
+  Resolver resolver(report);
+  Builder builder(std::string(path), report);
+  builder.isScene = true;
+  ++SceneCalls::BuildDepth();
+  for (std::size_t i = 0; i < file["objects"].size(); ++i) {
+    std::string place = fmt::format("objects[{}]", i);
+    builder.Make(resolver.ResolveNode(file["objects"][i], path, place, 0), nullptr, place);
+  }
+  builder.FillFields();
+  for (Object* root : builder.Roots()) Object::Destroy(root);
+  --SceneCalls::BuildDepth();
+  return report.Problems().size() == before;
 }
 
 void Templates::ClearCache() { Cache().clear(); }

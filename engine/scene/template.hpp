@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/json.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
 
@@ -30,8 +31,11 @@ class Templates {
   static Object* Clone(const Object& original, Object* parent = nullptr);
   /// True when the file exists and reads as a template.
   static bool Exists(std::string_view path);
-  /// Reads the template and every file it includes, reporting problems; used by the content checker.
-  static bool Check(std::string_view path, std::string* problems);
+  /// Reads the template and every file it includes and builds a copy that never runs, adding what is wrong to
+  /// `report`; for the content checker. The copy is left destroyed.
+  static bool Check(std::string_view path, json::Report& report);
+  /// The same for a scene file, {"objects": [...]}.
+  static bool CheckScene(std::string_view path, json::Report& report);
   /// Forgets the files read so far.
   static void ClearCache();
 };

@@ -196,6 +196,10 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   EXPECT_TRUE(has("templates/bad.json: components[1]: there is no component class named Nope"));
   EXPECT_TRUE(has("templates/broken.json: line 1"));
   EXPECT_TRUE(has("not a path inside the content folders"));
+
+  json::Report report;
+  EXPECT_FALSE(Templates::Check("templates/bad.json", report));
+  EXPECT_EQ(report.Problems().size(), 2u) << report.Text();
 }
 
 TEST_F(SceneCallsTest, TransformsComposeWithScale) {

@@ -1,0 +1,86 @@
+#include "game/data/stats/character_static_info.hpp"
+
+#include <algorithm>
+
+#include "game/app/app_helper.hpp"
+
+void CharacterStaticInfo::Init() {
+  if (auto balance = AppHelper::CharacterBalance()) {
+    MinimalGlobalY = balance->MinimalGlobalY;
+    ResTime = balance->ResTime;
+    Open_Door_Time = balance->OpenDoorTime;
+    WallBreakTime = balance->WallBreakTime;
+    rollSpeedCurve = balance->RollCurve;
+    dodgeSpeedCurve = balance->DodgeSpeedCurve;
+    SprintStaminaCost = balance->SprintStaminaCost;
+    SprintStaminaTick = balance->SprintStaminaTick;
+    Average_Velocity = balance->Average_Velocity;
+    After_Hard_Land_Time = balance->After_Hard_Land_Time;
+    After_Land_Time = balance->After_Land_Time;
+    Medium_Time_Falling = balance->Medium_Time_Falling;
+    Rolling_Time = balance->Rolling_Time;
+    Dodge_Time = balance->Dodge_Time;
+    AttackAfterDodgeTime = balance->AttackAfterDodgeTime;
+    RollStaminaCost = balance->RollStaminaCost;
+    Base_Move_Speed = balance->Base_Move_Speed;
+    Base_Rotate_Speed = balance->Base_Rotate_Speed;
+    CharacterParameters = balance->CharParameters;
+    LvlExp = balance->ExpLvlUp;
+    AfterParryTime = balance->AfterParryTime;
+    ParryStartTime = balance->ParryStartTime;
+    ParryEndTime = balance->ParryEndTime;
+    ParryCurve = balance->ParryCurve;
+    TimeInBackstabedState = balance->TimeInBackstabedState;
+    enchantGroupConsumes = balance->enchantGroupConsumes;
+  }
+  if (auto view = AppHelper::CharacterViewData()) {
+    gradient = view->gradient;
+    gradientW = view->gradientW;
+    Default_Shapes = view->Default_Shapes;
+    Default_Wears = view->Default_Wears;
+    BodySegments = view->BodySegments;
+    StunStarsEffect = view->StunStarsEffect;
+    SilenceEffectF = view->SilenceEffectF;
+    SilenceEffectM = view->SilenceEffectM;
+  }
+}
+
+int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {
+  int sum = 0, count = 0;
+  for (int slot = 0; slot <= 3; ++slot) {
+    auto& item = equipedItems[slot];
+    if (item && item->State > 0) {
+      sum += item->State;
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : sum / count;
+}
+
+bool CharacterStaticInfo::CheckScaleTypePhys(EnchantType enchantType) {
+  return enchantType != EnchantType::WeapC_M && enchantType != EnchantType::WeapD_M &&
+         enchantType != EnchantType::WeapN_M;
+}
+
+engine::Color CharacterStaticInfo::GetEnchantColor(int state) {
+  return gradient.Evaluate(static_cast<float>(std::min(state, 20)) / 20.0f);
+}
+
+engine::Color CharacterStaticInfo::GetEnchantColorW(int state) {
+  return gradientW.Evaluate(static_cast<float>(std::min(state, 20)) / 20.0f);
+}
+
+std::shared_ptr<CharacterWrapperData> CharacterStaticInfo::GetPreset(int gender, int index) {
+  auto view = AppHelper::CharacterViewData();
+  if (!view) return std::make_shared<CharacterWrapperData>();
+  auto& presets = gender == 0 ? view->MaleCharacterPresets : view->FemaleCharacterPresets;
+  if (index < 0 || index >= static_cast<int>(presets.size())) return std::make_shared<CharacterWrapperData>();
+  return std::make_shared<CharacterWrapperData>(presets[index]);
+}
+
+const CharacterStaticInfo::ProtectedEnchantConsumes* CharacterStaticInfo::EnchantGroup(int index) {
+  if (index < 0 || index >= static_cast<int>(enchantGroupConsumes.size())) return nullptr;
+  return &enchantGroupConsumes[index];
+}
+
+TARNMAIN_COMPONENT(CharacterStaticInfo);
