@@ -388,6 +388,7 @@ void Collider::OnDestroy() { World::Get().Remove(*body_); }
 void Collider::ShapeChanged() {
   body_->shapeDirty = true;
   body_->moved = true;
+  World::Get().Invalidate(*body_);
 }
 
 void BoxCollider::SetCenter(const Vec3& center) {
