@@ -278,10 +278,17 @@ Baked BuildTiles(const Geometry& geometry, const NavMeshBuildSettings& settings)
   }
   low.y -= 1;
   high.y += settings.agentHeight + 1;
-  float tileWorld = settings.tileSize * settings.cellSize;
-  int tilesX = std::max(1, static_cast<int>(std::ceil((high.x - low.x) / tileWorld)));
-  int tilesY = std::max(1, static_cast<int>(std::ceil((high.z - low.z) / tileWorld)));
-  int tileBits = std::min(Log2(NextPowerOfTwo(tilesX * tilesY)), 14);
+  // Polygon references have 22 bits for the tile and the polygon: a world too wide for 2^14 tiles gets larger ones.
+  NavMeshBuildSettings tiled = settings;
+  float tileWorld = 0;
+  int tilesX = 1, tilesY = 1;
+  for (;; tiled.tileSize *= 2) {
+    tileWorld = tiled.tileSize * tiled.cellSize;
+    tilesX = std::max(1, static_cast<int>(std::ceil((high.x - low.x) / tileWorld)));
+    tilesY = std::max(1, static_cast<int>(std::ceil((high.z - low.z) / tileWorld)));
+    if (tilesX * tilesY <= (1 << 14)) break;
+  }
+  int tileBits = Log2(NextPowerOfTwo(tilesX * tilesY));
   baked.params.orig[0] = low.x;
   baked.params.orig[1] = low.y;
   baked.params.orig[2] = low.z;
@@ -291,7 +298,7 @@ Baked BuildTiles(const Geometry& geometry, const NavMeshBuildSettings& settings)
   baked.params.maxPolys = 1 << (22 - tileBits);
 
   // Each triangle goes to every tile its box (grown by the tile border) touches.
-  float border = (std::ceil(settings.agentRadius / settings.cellSize) + 3) * settings.cellSize;
+  float border = (std::ceil(tiled.agentRadius / tiled.cellSize) + 3) * tiled.cellSize;
   std::vector<std::vector<int>> buckets(static_cast<std::size_t>(tilesX) * tilesY);
   for (std::size_t t = 0; t * 3 + 2 < geometry.indices.size(); ++t) {
     Vec3 a = geometry.vertices[geometry.indices[t * 3]], b = geometry.vertices[geometry.indices[t * 3 + 1]],
@@ -308,8 +315,14 @@ Baked BuildTiles(const Geometry& geometry, const NavMeshBuildSettings& settings)
     for (int x = 0; x < tilesX; ++x) {
       const auto& triangles = buckets[static_cast<std::size_t>(y) * tilesX + x];
       if (triangles.empty()) continue;
-      auto tile = BuildTile(geometry, triangles, x, y, low, high, settings);
-      if (!tile.empty()) baked.tiles.push_back(std::move(tile));
+      auto tile = BuildTile(geometry, triangles, x, y, low, high, tiled);
+      if (tile.empty()) continue;
+      if (reinterpret_cast<const dtMeshHeader*>(tile.data())->polyCount > baked.params.maxPolys) {
+        Log::Warning("The navigation tile {}, {} has more polygons than {}; it is left out", x, y,
+                     baked.params.maxPolys);
+        continue;
+      }
+      baked.tiles.push_back(std::move(tile));
     }
   }
   return baked;
