@@ -145,3 +145,20 @@ TEST_F(AudioMixTest, WhenVoicesRunOutOnlyAPlayOfHigherPriorityIsHeard) {
   high->Play();
   EXPECT_GT(Listen().Left(), 0.05f) << "it takes the voice of a filler";
 }
+
+TEST_F(AudioMixTest, APausedListenerHoldsEverySoundAndGoesOnWhereItWas) {
+  auto* source = MakeSource(SineClip(440, 1));
+  source->Play();
+  RunFrames(5);
+  AudioListener::SetPaused(true);
+  source->PlayOneShot(SineClip(880, 1));
+  float held = source->PlaybackTime();
+  EXPECT_LT(Listen().Left(), 1e-4f);
+  RunFrames(5);
+  EXPECT_EQ(source->PlaybackTime(), held);
+  EXPECT_EQ(source->OneShotCount(), 1);
+  AudioListener::SetPaused(false);
+  Heard heard = Listen();
+  EXPECT_GT(heard.Left(), 0.05f);
+  EXPECT_GT(source->PlaybackTime(), held);
+}
