@@ -11,7 +11,7 @@
 namespace engine {
 
 /// A sound held in memory: 16-bit samples, one or two channels, at the rate of its file. Made from a WAV file
-/// (PCM of 8, 16, 24 or 32 bits, or 32-bit float; mono or stereo; more channels are mixed down to stereo's pair).
+/// (PCM of 8, 16, 24 or 32 bits, or 32- or 64-bit float; mono or stereo).
 /// A clip is shared by every source that plays it and freed when the last holder lets go.
 class AudioClip {
  public:

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 
 namespace engine {
@@ -13,7 +15,8 @@ class AudioClip;
 /// `PlayOneShot` adds overlapping plays of any clip that the main clip's controls do not touch (except `Stop`).
 /// Everything advances with the unscaled frame time whether or not a sound device exists, so `IsPlaying` and
 /// `PlaybackTime` read the same with and without sound. Disabling the source or deactivating its object stops it
-/// (one-shots too); with `playOnAwake` every enable plays the main clip from the start.
+/// (one-shots too), and a source that is not active and enabled plays nothing it is asked to; with `playOnAwake`
+/// every enable plays the main clip from the start.
 ///
 /// Authored fields: "clip" (content path of a WAV file, "" for none), "playOnAwake", "loop", "mute", "volume",
 /// "pitch", "priority", "spatialBlend", "minDistance", "maxDistance", "reverbZoneMix".
@@ -53,7 +56,7 @@ class AudioSource final : public Component {
   /// One-shots still sounding.
   int OneShotCount() const { return static_cast<int>(oneShots_.size()); }
   /// Seconds into the main clip (0 when stopped).
-  float PlaybackTime() const { return time_; }
+  float PlaybackTime() const { return main_.time; }
   /// Moves the main clip to that second (clamped to its length).
   void SetPlaybackTime(float seconds);
 
@@ -94,22 +97,29 @@ class AudioSource final : public Component {
 
   /// The audio folder's side: advances by `seconds` and updates the device.
   void Advance(float seconds);
-  /// Gives back every device voice (the device is closing).
+  /// Forgets every device voice (the device is closing or changing); plays go on and take new voices.
   void DropVoices();
+
+  ~AudioSource() override;
 
  private:
   struct Voice {
     std::shared_ptr<AudioClip> clip;
     float time = 0;
     float volumeScale = 1;
-    unsigned device = 0;
+    int slot = -1;
+    std::uint32_t slotGeneration = 0;
+    /// Has asked the device for a voice (and may have been refused one).
+    bool sounding = false;
+    /// Started this frame: time runs from the next one.
     bool fresh = true;
   };
-  bool Running() const;
-  void StartMain();
-  void SyncVoice(Voice& voice, bool main, float gain);
+  void Watch();
+  void StopMain();
+  void Sync(Voice& voice, bool main, float gain, const Vec3& place);
   void ReleaseVoice(Voice& voice);
-  float SpatialGain() const;
+  float DistanceGain(Vec3& place) const;
+  void Normalise();
 
   std::shared_ptr<AudioClip> clip_;
   std::string clipPath_;
@@ -128,9 +138,8 @@ class AudioSource final : public Component {
   bool playing_ = false;
   bool paused_ = false;
   float delay_ = 0;
-  float time_ = 0;
   std::vector<Voice> oneShots_;
-  bool registered_ = false;
+  bool watched_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/action.hpp"
+#include "engine/core/life.hpp"
 #include "engine/scene/component.hpp"
 
 namespace engine {
@@ -18,16 +19,19 @@ struct VideoFrame {
   float time = 0;
 };
 
-/// Plays an MP4 file's first video stream into an RGBA frame that drawing uploads as a texture: whoever shows the
-/// video compares `FrameVersion` with the one it uploaded last and takes `Frame` when it has grown. The video's
-/// sound, if any, is not played. Decoding runs on a thread of its own; every event is raised on the main thread.
+/// Plays an MP4 file's first video stream into an RGBA frame that drawing uploads as a texture: the components of
+/// the target object that are `VideoSink`s receive each new picture, and anyone else may compare `FrameVersion`
+/// with the one it took last and read `Frame` when it has grown. The video's sound, if any, is not played. Decoding
+/// runs on a thread of its own; every event is raised on the main thread.
 ///
-/// `Prepare` opens the file and decodes the first picture. It always ends with `prepareCompleted`, in a later frame,
-/// also when nothing is drawn (headless) and when the file is missing or cannot be decoded: then the error, naming
-/// the file, is logged and passed to `errorReceived` first, `IsPrepared` stays false and `Play` does nothing.
-/// Playback time follows the unscaled frame time.
+/// `Prepare` opens the file and decodes the first picture. It ends with `prepareCompleted`, in a later frame, also
+/// when nothing is drawn (headless), when the player was disabled meanwhile, and when the file is missing or cannot be
+/// decoded: then the error, naming the file, is logged and passed to `errorReceived` first, `IsPrepared` stays false
+/// and `Play` does nothing. Only `SetUrl` and `Stop` abandon a preparation (without an event). Playback time follows
+/// the unscaled frame time; a disabled player, or one on an inactive object, holds its picture (as `Pause`).
 ///
-/// Authored fields: "url" (content path, such as "video/loginconv.mp4"), "playOnAwake", "isLooping".
+/// Authored fields: "url" (content path, such as "video/loginconv.mp4"), "playOnAwake", "isLooping", "target" (the
+/// object that shows the pictures; none by default).
 class VideoPlayer final : public Component {
  public:
   /// The folder, as a content path, that holds the videos the game plays by file name.
@@ -37,7 +41,7 @@ class VideoPlayer final : public Component {
 
   /// Raised once each `Prepare` ends, success or not.
   Event<VideoPlayer&> prepareCompleted;
-  /// Raised when playback reaches the end: before starting again when looping, before stopping otherwise.
+  /// Raised when playback reaches the end, once the player has gone back to the start (looping) or stopped.
   Event<VideoPlayer&> loopPointReached;
   /// Raised with a message naming the file when it cannot be opened or decoded.
   Event<VideoPlayer&, const std::string&> errorReceived;
@@ -54,6 +58,9 @@ class VideoPlayer final : public Component {
   void SetUrl(std::string url);
   bool IsLooping() const { return looping_; }
   void SetLooping(bool looping) { looping_ = looping; }
+  Object* Target() const { return target_.Get(); }
+  /// The object whose `VideoSink` components show the pictures; it is handed the current one at once.
+  void SetTarget(Object* target);
   bool PlayOnAwake() const { return playOnAwake_; }
   /// Plays when enabled (preparing first). Default false.
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -97,12 +104,17 @@ class VideoPlayer final : public Component {
  private:
   class Decoder;
   void Reset();
-  void OnPrepared(std::uint64_t generation, std::shared_ptr<Decoder> decoder, std::string error);
+  void OnPrepared(std::string error);
   void TakeFrames();
+  void ClearFrame();
+  /// Hands the current picture (or a clear, when there is none) to the target's sinks.
+  void Show();
+  void Watch();
 
   std::string url_;
   bool looping_ = false;
   bool playOnAwake_ = false;
+  Ref<Object> target_;
 
   std::shared_ptr<Decoder> decoder_;
   std::uint64_t generation_ = 0;
@@ -117,7 +129,8 @@ class VideoPlayer final : public Component {
   float frameRate_ = 0;
   VideoFrame frame_;
   std::uint64_t frameVersion_ = 0;
-  bool registered_ = false;
+  bool fresh_ = false;
+  bool watched_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
+
 namespace engine {
 
 class ManualClock;
@@ -23,6 +25,8 @@ struct HostOptions {
   int height = 720;
   /// The random seed (--seed N); a seed from the clock when absent.
   std::optional<std::uint64_t> seed;
+  /// Where sound goes; empty for the sound device with a window and no sound without one.
+  std::optional<AudioOutput> audio;
 };
 
 /// How the host shows frames.

@@ -27,7 +27,9 @@ struct SubMesh {
 /// A mesh on the CPU, in the engine's left-handed space. Vertex streams are parallel; any but `positions` may be
 /// empty. Flat-shaded low-poly art keeps its colours in `colors` (glTF COLOR_0) and is drawn with them multiplied by
 /// the material colour. A skinned mesh has `joints` and `weights` (four influences per vertex, weights summing to 1)
-/// and the names and inverse bind matrices of its bones, in the order `joints` index them.
+/// and the names and inverse bind matrices of its bones, in the order `joints` index them. Triangles are
+/// counter-clockwise seen from their front in the engine's space (the model importer keeps glTF's fronts so when it
+/// mirrors).
 ///
 /// A mesh is uploaded to the GPU the first time it is drawn and again after `MarkChanged`; without a GL context it
 /// never is, and everything else (bounds, visibility) still works.

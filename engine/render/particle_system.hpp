@@ -13,6 +13,8 @@ namespace engine {
 /// A small particle system: particles are emitted from a shape, fly with a speed and gravity, and change colour and
 /// size over their life; drawn as camera-facing quads with a "Particle" material (additive when none is given).
 /// It advances once a frame by the frame time. Its own random draws do not touch the game's random source.
+class Mesh;
+
 class ParticleSystem : public Renderer {
  public:
   struct Burst {
@@ -58,6 +60,7 @@ class ParticleSystem : public Renderer {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   /// Starts (or restarts after a stop) the cycle; with `withChildren` the systems below start too.
   void Play(bool withChildren = true);
@@ -102,6 +105,7 @@ class ParticleSystem : public Renderer {
   Vec3 ToWorld(const Vec3& p) const;
 
   std::vector<Particle> particles_;
+  std::shared_ptr<Mesh> quads_;
   bool playing_ = false;
   bool paused_ = false;
   bool stoppedEmitting_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,11 +63,25 @@ class SkinnedMeshRenderer : public Renderer {
   Bounds WorldBounds() const override;
   void Submit(DrawList& list, const Mat4& world) override;
 
+  // What the animation folder drives.
+  /// The names of the bones the mesh is skinned to, in joint order (empty without a mesh).
+  std::vector<std::string> SkinBoneNames() const;
+  /// Points the joints at these bones, in the same order; a null entry keeps the joint's bone.
+  void SetSkinBones(const std::vector<Object*>& bones);
+  /// A clip's weight: 1 is the whole shape (100 here).
+  void SetBlendShapeFraction(int index, float weight);
+
  private:
+  std::vector<Mat4> Matrices(bool smoothed) const;
+  const Mesh& Morphed();
+
   std::shared_ptr<Mesh> mesh_;
   std::vector<Mat4> inverseBind_;
   std::vector<float> weights_;
-  Bounds bindBounds_;
+  std::shared_ptr<Mesh> morphed_;
+  std::vector<float> morphedWeights_;
+  std::uint64_t morphedVersion_ = 0;
+  std::shared_ptr<Mesh> cpuSkinned_;
 };
 
 }  // namespace engine

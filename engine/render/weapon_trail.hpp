@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <memory>
 
 #include "engine/core/curve.hpp"
 #include "engine/core/life.hpp"
@@ -7,6 +8,7 @@
 
 namespace engine {
 
+class Mesh;
 class Object;
 
 /// A ribbon drawn behind a moving blade, between a start point (the hilt end) and an end point (the tip). It does
@@ -57,6 +59,7 @@ class WeaponTrail : public Renderer {
   };
   std::deque<Sample> samples_;
   float activeLeft_ = 0;
+  std::shared_ptr<Mesh> ribbon_;
 };
 
 }  // namespace engine

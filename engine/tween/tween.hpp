@@ -160,9 +160,11 @@ class Tween {
   bool operator==(const Tween& other) const { return state_ == other.state_; }
   explicit operator bool() const { return IsActive(); }
 
- private:
-  friend class Tweens;
+  /// The library's side: a handle to a tween's state.
   explicit Tween(std::shared_ptr<tween_detail::State> state) : state_(std::move(state)) {}
+  tween_detail::State* Internal() const { return state_.get(); }
+
+ private:
   std::shared_ptr<tween_detail::State> state_;
 };
 

@@ -98,9 +98,8 @@ struct ViewCallbacks {
   /// A stream message from the owner arrived.
   std::function<void(StreamReader&)> read_stream;
   std::function<void(const RpcCall&)> rpc;
-  /// Another client asked for the view; the server grants it without the owner's answer.
-  std::function<void(PlayerRef requester)> ownership_requested;
-  /// The view changed owner; the client knows the new owner when this runs.
+  /// The view changed owner (the server grants a request without asking the owner); the client knows the new
+  /// owner when this runs.
   std::function<void(PlayerRef previous_owner)> ownership_transferred;
   /// The object is gone here: its owner destroyed it, its owner left, or this client left the room.
   std::function<void()> destroyed;
@@ -197,6 +196,8 @@ class RoomClient {
   /// The owner's destroy removes the object everywhere; anybody else's only here.
   void Destroy(int32_t view_id);
   const NetObject* Object(int32_t view_id) const;
+  /// The networked objects this client knows in its room, its own included.
+  size_t ViewCount() const;
   bool IsMine(int32_t view_id) const;
   void RequestOwnership(int32_t view_id);
 

@@ -8,12 +8,12 @@ constexpr char kAccounts[] = "AccountsData";
 constexpr char kCharacterList[] = "Protected";
 constexpr char kReservedSlot[] = "_ReservedSlot";
 constexpr char kCharacters[] = "Ch";
-constexpr char kFacebookLinks[] = "FB";
-constexpr char kPlayGamesLinks[] = "GPC";
+constexpr char kLinksFB[] = "FB";
+constexpr char kLinksGPC[] = "GPC";
 
 [[noreturn]] void Deny(const std::string& why) { throw StoreError("denied: " + why); }
 
-bool IsLinkTable(const std::string& key) { return key == kFacebookLinks || key == kPlayGamesLinks; }
+bool IsLinkTable(const std::string& key) { return key == kLinksFB || key == kLinksGPC; }
 
 bool ProvesLogin(const AccessContext& context, const std::string& table, const std::string& id) {
   for (const auto& [provider, user] : context.logins)

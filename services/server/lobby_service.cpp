@@ -19,6 +19,7 @@ constexpr int64_t kServerDeadMs = 5000;
 constexpr int64_t kTicketLifeMs = 15000;
 constexpr size_t kMaxRoomName = 128;
 constexpr int kMaxPlayers = 64;
+constexpr int kMaxMessagesPerSecond = 50;
 
 std::string RandomHex(size_t bytes) {
   std::vector<unsigned char> raw(bytes);
@@ -57,6 +58,9 @@ class LobbySession {
   std::string nickname;
   bool welcomed = false;
   bool in_lobby = false;
+  /// Messages in the current second, to bound what one client can ask for.
+  int64_t second = 0;
+  int messages = 0;
   /// What this client was told last, to send it only changes.
   std::map<std::string, RoomRow> told;
 };
@@ -215,6 +219,13 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
     session = found->second;
   }
   if (!session->welcomed) return true;
+  int64_t second = NowMs() / 1000;
+  if (second != session->second) session->second = second, session->messages = 0;
+  if (++session->messages > kMaxMessagesPerSecond) {
+    connection->Send(R"({"op":"goodbye","error":"busy: too many requests"})");
+    connection->Close();
+    return true;
+  }
   json message = json::parse(text, nullptr, false);
   if (!message.is_object()) return true;
   std::string op = message.value("op", "");
@@ -258,8 +269,12 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
                        *answer = json{{"code", 32766}, {"message", "a room of that name exists"}};
                        return;
                      }
-                     store.InsertRoom(
-                         RoomRow{ticket.room, server_id, relay, ticket.open, ticket.visible, 0, ticket.max_players});
+                     // Another server may have taken the name a moment ago.
+                     if (!store.InsertRoom(RoomRow{ticket.room, server_id, relay, ticket.open, ticket.visible, 0,
+                                                   ticket.max_players})) {
+                       *answer = json{{"code", 32766}, {"message", "a room of that name exists"}};
+                       return;
+                     }
                      store.PutTicket(ticket);
                      *answer = json{{"relay", relay}};
                      return;

@@ -122,9 +122,17 @@ class ServerCore {
       lobby_->Closed(connection);
     };
     handlers.health = [this] { return Health(); };
-    listener_ = HttpListener::Start(listener_options, handlers, error);
-    if (!listener_) return false;
-    if (!lobby_->Start(listener_->Port(), error)) return false;
+    // The relay takes the listener's port number over UDP; with a free port picked for us, that number may be
+    // taken over UDP, so pick again a few times.
+    for (int attempt = 0;; ++attempt) {
+      listener_ = HttpListener::Start(listener_options, handlers, error);
+      if (!listener_) return false;
+      if (lobby_->Start(listener_->Port(), error)) break;
+      listener_->Stop();
+      listener_.reset();
+      if (port != 0 || attempt == 4) return false;
+      lobby_ = std::make_unique<LobbyService>(*store_, verifiers_, lobby_options, log);
+    }
 
     if (auto notices = ListenForNotices(options_.store, error)) {
       notices_ = std::move(notices);

@@ -187,6 +187,9 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
         [session, path](Store& store) {
           Authorize(store, session->access, Access::Read, tree::SplitPath(path), nullptr);
           auto rows = store.ReadTree(path);
+          size_t bytes = 0;
+          for (const auto& row : rows) bytes += row.path.size() + row.text.size();
+          if (bytes > tree::kMaxMessageBytes) throw StoreError("invalid: the node is too large to read at once");
           json node = BuildNode(rows, path);
           if (node.is_null()) return json{{"exists", false}};
           return json{{"exists", true}, {"value", std::move(node)}};

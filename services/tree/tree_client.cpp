@@ -47,6 +47,49 @@ std::string LastKey(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+/// The continuations of one client, run one after another on its worker thread.
+class WorkQueue {
+ public:
+  void Post(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    work_.push_back(std::move(work));
+    ready_.notify_one();
+  }
+  void Drain() {
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [this] { return work_.empty() && !working_; });
+  }
+  void End() {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+    ready_.notify_all();
+  }
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      ready_.wait(lock, [this] { return !work_.empty() || ending_; });
+      if (work_.empty()) return;
+      auto job = std::move(work_.front());
+      work_.pop_front();
+      working_ = true;
+      lock.unlock();
+      job();
+      job = nullptr;
+      lock.lock();
+      working_ = false;
+      if (work_.empty()) drained_.notify_all();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::condition_variable drained_;
+  std::deque<std::function<void()>> work_;
+  bool working_ = false;
+  bool ending_ = false;
+};
+
 }  // namespace
 
 /// The shared state of one client: the link, the requests waiting for answers, and the worker thread that runs
@@ -55,7 +98,7 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
  public:
   explicit TreeCore(TreeClientOptions options) : options_(std::move(options)) {
     if (!options_.credentials) options_.credentials = identity::Credentials::InMemory("");
-    worker_ = std::thread([this] { Work(); });
+    worker_ = std::thread([queue = queue_] { queue->Run(); });
     sweeper_ = std::thread([this] { Sweep(); });
   }
 
@@ -65,14 +108,16 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
       std::lock_guard lock(mutex_);
       ending_ = true;
     }
-    {
-      std::lock_guard lock(work_mutex_);
-      ending_flag_ = true;
-    }
     wake_.notify_all();
-    work_ready_.notify_all();
+    queue_->End();
     if (sweeper_.joinable()) sweeper_.join();
-    if (worker_.joinable()) worker_.join();
+    // A continuation that held the last reference ends the client on the worker thread itself.
+    if (worker_.joinable()) {
+      if (worker_.get_id() == std::this_thread::get_id())
+        worker_.detach();
+      else
+        worker_.join();
+    }
   }
 
   struct Pending {
@@ -149,16 +194,8 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
           json{{"op", "prove"}, {"id", ++next_id_}, {"provider", proof.provider}, {"token", proof.token}}.dump());
   }
 
-  void Post(std::function<void()> work) {
-    std::lock_guard lock(work_mutex_);
-    work_.push_back(std::move(work));
-    work_ready_.notify_one();
-  }
-
-  void Drain() {
-    std::unique_lock lock(work_mutex_);
-    drained_.wait(lock, [this] { return work_.empty() && !working_; });
-  }
+  void Post(std::function<void()> work) { queue_->Post(std::move(work)); }
+  void Drain() { queue_->Drain(); }
 
  private:
   void OpenLink() {
@@ -288,24 +325,6 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
     }
   }
 
-  void Work() {
-    std::unique_lock lock(work_mutex_);
-    while (true) {
-      work_ready_.wait(lock, [this] { return !work_.empty() || Ending(); });
-      if (work_.empty()) return;
-      auto job = std::move(work_.front());
-      work_.pop_front();
-      working_ = true;
-      lock.unlock();
-      job();
-      lock.lock();
-      working_ = false;
-      if (work_.empty()) drained_.notify_all();
-    }
-  }
-
-  bool Ending() const { return ending_flag_.load(); }
-
   struct Subscription {
     std::string path;
     ChildChangedHandler handler;
@@ -326,12 +345,8 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
   std::map<int64_t, Subscription> subscriptions_;
   std::thread sweeper_;
 
-  std::mutex work_mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable drained_;
-  std::deque<std::function<void()>> work_;
-  bool working_ = false;
-  std::atomic<bool> ending_flag_{false};
+  /// Shared with the worker thread, so that the thread outlives a client that a continuation ended.
+  std::shared_ptr<WorkQueue> queue_ = std::make_shared<WorkQueue>();
   std::thread worker_;
 };
 

@@ -29,8 +29,10 @@ class TreeDatabase : public ::testing::TestWithParam<std::string> {
     StartServer();
   }
 
-  void StartServer() {
-    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{"--store", store_, "--dev-logins"});
+  void StartServer(uint16_t port = 0) {
+    std::vector<std::string> arguments{"--store", store_, "--dev-logins"};
+    if (port) arguments.insert(arguments.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
+    server_ = std::make_unique<ServerProcess>(arguments);
     ASSERT_FALSE(server_->Url().empty()) << server_->Log();
   }
 
@@ -264,6 +266,25 @@ TEST_P(TreeDatabase, OfflineCancelsAndOnlineKeepsTheAccount) {
   EXPECT_EQ(GetNow(again->Root().Child("Ch").Child(character).Child("hpp")).snapshot.Text(), "50");
 }
 
+TEST_P(TreeDatabase, ReconnectsByItselfWhileOnline) {
+  auto client = Client();
+  std::string character = MakeCharacter(*client, NewGuid());
+  uint16_t port = server_->Port();
+  server_->Terminate();
+  for (int i = 0; i < 500 && client->IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(client->IsConnected());
+  // Asked while the server is away, answered once it is back within the request's time.
+  auto pending = std::make_shared<std::promise<tree::TaskResult>>();
+  auto future = pending->get_future();
+  client->Root().Child("Ch").Child(character).Child("Level").Set(
+      "3", [pending](const tree::TaskResult& result) { pending->set_value(result); });
+  StartServer(port);
+  auto result = Await(future);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->Succeeded()) << result->error;
+  EXPECT_EQ(GetNow(client->Root().Child("Ch").Child(character).Child("Level")).snapshot.Text(), "3");
+}
+
 TEST_P(TreeDatabase, RefusesBadRequestsWithoutChangingAnything) {
   auto client = Client();
   std::string character = MakeCharacter(*client, NewGuid());
@@ -329,6 +350,56 @@ TEST_P(TreeDatabase, AcknowledgedWritesSurviveAKill) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, TreeDatabase, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace services::testing
+
+namespace services::testing {
+namespace {
+
+TEST(TreeCluster, ServersOnOnePostgresShareTheTreeAndItsNotices) {
+  Postgres postgres;
+  if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL: " << postgres.Skip();
+  std::string store = postgres.NewDatabase();
+  ServerProcess first({"--store", store});
+  ServerProcess second({"--store", store});
+  ASSERT_FALSE(first.Url().empty()) << first.Log();
+  ASSERT_FALSE(second.Url().empty()) << second.Log();
+  auto credentials = identity::Credentials::InMemory("");
+  auto client_of = [&](const ServerProcess& server) {
+    tree::TreeClientOptions options;
+    options.server_url = server.Url();
+    options.credentials = credentials;
+    auto client = std::make_unique<tree::TreeClient>(options);
+    client->GoOnline();
+    return client;
+  };
+  auto writer = client_of(first);
+  auto watcher = client_of(second);
+  std::string account = NewGuid(), character = NewGuid();
+  auto list = writer->Root().Child("AccountsData").Child(account).Child("Protected");
+  ASSERT_TRUE(SetNow(list.Child("_ReservedSlot"), "_ReservedSlot").Succeeded());
+  ASSERT_TRUE(SetNow(list.Child(character), "Hero").Succeeded());
+
+  auto promise = std::make_shared<std::promise<tree::Snapshot>>();
+  auto future = promise->get_future();
+  auto once = std::make_shared<std::atomic<bool>>(false);
+  watcher->Root()
+      .Child("Ch")
+      .Child(character)
+      .Child("SharingParams")
+      .AddChildChanged([promise, once](const tree::Snapshot& child) {
+        if (!once->exchange(true)) promise->set_value(child);
+      });
+  // The watcher's subscription is in place once a request sent after it has been answered.
+  EXPECT_EQ(GetNow(watcher->Root().Child("Ch").Child(character).Child("Level")).result.status,
+            tree::TaskStatus::Success);
+  ASSERT_TRUE(SetNow(writer->Root().Child("Ch").Child(character).Child("SharingParams/0"), "4").Succeeded());
+  auto child = Await(future);
+  ASSERT_TRUE(child.has_value()) << "a write on one server reaches a subscriber on the other";
+  EXPECT_EQ(child->Text(), "4");
+  EXPECT_EQ(GetNow(watcher->Root().Child("Ch").Child(character).Child("SharingParams/0")).snapshot.Text(), "4");
+}
 
 }  // namespace
 }  // namespace services::testing

@@ -1,0 +1,612 @@
+#include "engine/render/gl_backend.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/gl_shaders.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/quality.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+/// The GPU copy of a mesh: one interleaved vertex buffer and one index buffer holding every sub-mesh.
+struct Mesh::Gpu {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  std::vector<std::pair<std::size_t, GLsizei>> ranges;
+  std::uint64_t version = 0;
+};
+
+namespace {
+
+constexpr int kMaxGpuBones = 48;
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  std::uint8_t color[4];
+  float uv[2];
+  std::uint16_t joints[4];
+  float weights[4];
+};
+
+struct Program {
+  GLuint id = 0;
+  std::map<std::string, GLint, std::less<>> locations;
+  std::uint64_t cameraStamp = 0;
+
+  GLint At(std::string_view name) {
+    auto found = locations.find(name);
+    if (found != locations.end()) return found->second;
+    GLint location = glGetUniformLocation(id, std::string(name).c_str());
+    locations.emplace(std::string(name), location);
+    return location;
+  }
+};
+
+enum ProgramKind {
+  kLitRigid,
+  kLitSkinned,
+  kUnlitRigid,
+  kUnlitSkinned,
+  kParticle,
+  kDepthRigid,
+  kDepthSkinned,
+  kSky,
+  kCount
+};
+
+struct CameraState {
+  Mat4 viewProj{1};
+  Vec3 position{0};
+  Vec3 right{1, 0, 0};
+  Vec3 up{0, 1, 0};
+  std::uint64_t stamp = 0;
+};
+
+struct State {
+  bool tried = false;
+  bool ok = false;
+  std::array<Program, kCount> programs;
+  GLuint skyVao = 0;
+  GLuint white = 0;
+  // Shadows
+  GLuint shadowTexture = 0, shadowFramebuffer = 0;
+  int shadowSize = 0;
+  Mat4 shadowMatrix{1};
+  // Screen buffer
+  std::unique_ptr<RenderTexture> screenBuffer;
+  GLuint screenTarget = 0;
+  CameraState camera;
+  std::uint64_t stamp = 0;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void DeleteGpu(Mesh::Gpu* gpu) {
+  if (gpu->vao) glDeleteVertexArrays(1, &gpu->vao);
+  if (gpu->vbo) glDeleteBuffers(1, &gpu->vbo);
+  if (gpu->ebo) glDeleteBuffers(1, &gpu->ebo);
+  delete gpu;
+}
+
+GLuint Compile(GLenum type, const std::string& source, const char* name) {
+  GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error("the {} shader does not compile: {}", name, log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool Link(Program& program, const std::string& defines, const char* vertex, const char* fragment, const char* name) {
+  std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_BONES " +
+                     std::to_string(kMaxGpuBones) + "\n" + defines;
+  GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, name);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, name);
+  if (!vs || !fs) return false;
+  program.id = glCreateProgram();
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glLinkProgram(program.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    Log::Error("the {} shader does not link: {}", name, log);
+    return false;
+  }
+  glUseProgram(program.id);
+  glUniform1i(program.At("uMainTex"), 0);
+  glUniform1i(program.At("uShadowMap"), 1);
+  return true;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+Mesh::Gpu* Upload(const Mesh& mesh) {
+  Mesh::Gpu* gpu = mesh.GpuData();
+  if (gpu && gpu->version == mesh.Version()) return gpu;
+  if (!gpu) {
+    auto fresh = std::unique_ptr<Mesh::Gpu, void (*)(Mesh::Gpu*)>(new Mesh::Gpu(), &DeleteGpu);
+    gpu = fresh.get();
+    glGenVertexArrays(1, &gpu->vao);
+    glGenBuffers(1, &gpu->vbo);
+    glGenBuffers(1, &gpu->ebo);
+    mesh.SetGpuData(std::move(fresh));
+  }
+  std::size_t n = mesh.positions.size();
+  std::vector<Vertex> vertices(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Vertex& v = vertices[i];
+    const Vec3& p = mesh.positions[i];
+    v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+    Vec3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+    v.normal[0] = normal.x, v.normal[1] = normal.y, v.normal[2] = normal.z;
+    Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+    v.color[0] = Byte(c.r), v.color[1] = Byte(c.g), v.color[2] = Byte(c.b), v.color[3] = Byte(c.a);
+    Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+    v.uv[0] = uv.x, v.uv[1] = uv.y;
+    // Influences go strongest first, so that fewer bones per vertex keep the ones that matter.
+    std::array<std::pair<float, std::uint16_t>, 4> influences{};
+    for (int k = 0; k < 4; ++k)
+      influences[static_cast<std::size_t>(k)] = {
+          i < mesh.weights.size() ? mesh.weights[i][k] : (k == 0 ? 1.0f : 0.0f),
+          i < mesh.joints.size() ? mesh.joints[i][static_cast<std::size_t>(k)] : std::uint16_t{0}};
+    std::stable_sort(influences.begin(), influences.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (int k = 0; k < 4; ++k) {
+      v.weights[k] = influences[static_cast<std::size_t>(k)].first;
+      v.joints[k] = influences[static_cast<std::size_t>(k)].second;
+    }
+  }
+  std::vector<std::uint32_t> indices;
+  gpu->ranges.clear();
+  for (const auto& sub : mesh.subMeshes) {
+    gpu->ranges.push_back({indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(sub.indices.size())});
+    indices.insert(indices.end(), sub.indices.begin(), sub.indices.end());
+  }
+  glBindVertexArray(gpu->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_DYNAMIC_DRAW);
+  auto attribute = [](GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalized, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position));
+  attribute(1, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal));
+  attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
+  attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
+  attribute(4, 4, GL_UNSIGNED_SHORT, GL_FALSE, offsetof(Vertex, joints));
+  attribute(5, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, weights));
+  glBindVertexArray(0);
+  gpu->version = mesh.Version();
+  return gpu;
+}
+
+Vec3 ToVec3(const Color& c) { return {c.r, c.g, c.b}; }
+
+void SetMatrix(Program& p, const char* name, const Mat4& m) { glUniformMatrix4fv(p.At(name), 1, GL_FALSE, &m[0][0]); }
+
+void BindTexture(const std::shared_ptr<Texture>& texture, GLuint fallback) {
+  GLuint handle = texture ? texture->NativeHandle() : 0;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, handle ? handle : fallback);
+}
+
+/// The camera and scene values, set once per program per camera.
+void SetCameraUniforms(Program& p, bool shadowsValid) {
+  auto& s = S();
+  if (p.cameraStamp == s.camera.stamp) return;
+  p.cameraStamp = s.camera.stamp;
+  SetMatrix(p, "uViewProj", s.camera.viewProj);
+  SetMatrix(p, "uShadowMatrix", s.shadowMatrix);
+  glUniform3fv(p.At("uCameraPosition"), 1, &s.camera.position[0]);
+  glUniform3fv(p.At("uCameraRight"), 1, &s.camera.right[0]);
+  glUniform3fv(p.At("uCameraUp"), 1, &s.camera.up[0]);
+  Vec3 fog = ToVec3(RenderSettings::FogColor());
+  glUniform3fv(p.At("uFogColor"), 1, &fog[0]);
+  glUniform1f(p.At("uFogDensity"), RenderSettings::FogEnabled() ? std::max(0.0f, RenderSettings::FogDensity()) : 0.0f);
+  Vec3 ambient = ToVec3(RenderSettings::AmbientColor());
+  glUniform3fv(p.At("uAmbient"), 1, &ambient[0]);
+  Light* sun = Light::Sun();
+  Vec3 sunDirection = sun ? sun->Direction() : Vec3(0, -1, 0);
+  Vec3 sunColor = sun ? ToVec3(sun->color) * sun->intensity : Vec3(0);
+  glUniform3fv(p.At("uSunDirection"), 1, &sunDirection[0]);
+  glUniform3fv(p.At("uSunColor"), 1, &sunColor[0]);
+  glUniform1f(p.At("uShadowStrength"), sun ? Clamp01(sun->shadowStrength) : 0.0f);
+  float texel = s.shadowSize > 0 ? 1.0f / static_cast<float>(s.shadowSize) : 0.0f;
+  glUniform2f(p.At("uShadowTexel"), texel, texel);
+  glUniform1i(p.At("uShadowed"), shadowsValid ? 1 : 0);
+}
+
+void SetPointLights(Program& p, const Vec3& centre) {
+  std::vector<std::pair<float, Light*>> near;
+  for (Light* light : Light::All()) {
+    if (light->type != LightType::Point) continue;
+    float d = Distance(light->GetObject().Position(), centre);
+    if (d < light->range * 1.5f + 2) near.push_back({d, light});
+  }
+  std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  int count = std::min<int>(4, static_cast<int>(near.size()));
+  std::array<Vec4, 4> positions{};
+  std::array<Vec3, 4> colors{};
+  for (int i = 0; i < count; ++i) {
+    Light* light = near[static_cast<std::size_t>(i)].second;
+    positions[static_cast<std::size_t>(i)] = Vec4(light->GetObject().Position(), std::max(0.01f, light->range));
+    colors[static_cast<std::size_t>(i)] = ToVec3(light->color) * light->intensity;
+  }
+  glUniform1i(p.At("uPointCount"), count);
+  glUniform4fv(p.At("uPointPosition"), 4, &positions[0][0]);
+  glUniform3fv(p.At("uPointColor"), 4, &colors[0][0]);
+}
+
+void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
+  static const int color = Material::PropertyId("_Color"), clipp = Material::PropertyId("_Clipp"),
+                   edge = Material::PropertyId("_DissolveEdgeColor"), rimColor = Material::PropertyId("_RimColor"),
+                   rimWidth = Material::PropertyId("_RimWidth"), tintB = Material::PropertyId("_BColor"),
+                   tintES = Material::PropertyId("_ES"), tintMU = Material::PropertyId("_MU"),
+                   emission = Material::PropertyId("_Emission");
+  Vec4 c = m.GetVector(color);
+  glUniform4fv(p.At("uColor"), 1, &c[0]);
+  auto texture = m.MainTexture();
+  glUniform1i(p.At("uHasTexture"), texture ? 1 : 0);
+  BindTexture(texture, S().white);
+  if (kind != kLitRigid && kind != kLitSkinned) return;
+  glUniform1f(p.At("uClipp"), m.GetFloat(clipp));
+  Vec4 v = m.GetVector(edge);
+  glUniform4fv(p.At("uEdgeColor"), 1, &v[0]);
+  v = m.GetVector(rimColor);
+  glUniform4fv(p.At("uRimColor"), 1, &v[0]);
+  glUniform1f(p.At("uRimWidth"), m.GetFloat(rimWidth));
+  v = m.GetVector(tintB);
+  glUniform4fv(p.At("uTintB"), 1, &v[0]);
+  v = m.GetVector(tintES);
+  glUniform4fv(p.At("uTintES"), 1, &v[0]);
+  v = m.GetVector(tintMU);
+  glUniform4fv(p.At("uTintMU"), 1, &v[0]);
+  v = m.GetVector(emission);
+  glUniform4fv(p.At("uEmission"), 1, &v[0]);
+}
+
+ProgramKind KindFor(const Material& m, const DrawItem& item) {
+  if (item.billboard || m.Shader() == "Particle") return kParticle;
+  bool skinned = item.boneCount > 0;
+  if (m.Shader() == "Lit") return skinned ? kLitSkinned : kLitRigid;
+  return skinned ? kUnlitSkinned : kUnlitRigid;
+}
+
+void SetBones(Program& p, const DrawList& list, const DrawItem& item) {
+  glUniformMatrix4fv(p.At("uBones"), std::min(item.boneCount, kMaxGpuBones), GL_FALSE,
+                     &list.bones[static_cast<std::size_t>(item.boneOffset)][0][0]);
+  glUniform1i(p.At("uInfluences"), Quality::SkinWeights());
+}
+
+void SetItemTransform(Program& p, const DrawItem& item) {
+  SetMatrix(p, "uWorld", item.world);
+  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+  glUniformMatrix3fv(p.At("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+}
+
+void DrawMeshRange(const DrawItem& item, FrameStats& stats) {
+  Mesh::Gpu* gpu = Upload(*item.mesh);
+  if (item.subMesh < 0 || item.subMesh >= static_cast<int>(gpu->ranges.size())) return;
+  auto [offset, count] = gpu->ranges[static_cast<std::size_t>(item.subMesh)];
+  if (count == 0) return;
+  glBindVertexArray(gpu->vao);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+  ++stats.drawCalls;
+  stats.triangles += count / 3;
+}
+
+void ApplyBlendAndCull(const Material& m) {
+  switch (m.blend) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      break;
+    case BlendMode::Transparent:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
+      break;
+  }
+  if (m.cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(m.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+}
+
+void DrawSky(const Mat4& viewProj) {
+  auto sky = RenderSettings::Skybox();
+  if (!sky) return;
+  static const int skyColor = Material::PropertyId("_SkyColor"), horizon = Material::PropertyId("_HorizonColor"),
+                   ground = Material::PropertyId("_GroundColor"), sunColor = Material::PropertyId("_SunColor"),
+                   sunSize = Material::PropertyId("_SunSize");
+  Program& p = S().programs[kSky];
+  glUseProgram(p.id);
+  Mat4 inverse = glm::inverse(viewProj);
+  SetMatrix(p, "uInverseViewProj", inverse);
+  Vec3 v = ToVec3(sky->GetColor(skyColor));
+  glUniform3fv(p.At("uSkyColor"), 1, &v[0]);
+  v = ToVec3(sky->GetColor(horizon));
+  glUniform3fv(p.At("uHorizonColor"), 1, &v[0]);
+  v = ToVec3(sky->GetColor(ground));
+  glUniform3fv(p.At("uGroundColor"), 1, &v[0]);
+  v = ToVec3(sky->GetColor(sunColor));
+  glUniform3fv(p.At("uSunColor"), 1, &v[0]);
+  Light* sun = Light::Sun();
+  float size = sun ? sky->GetFloat(sunSize) : 0.0f;
+  Vec3 direction = sun ? sun->Direction() : Vec3(0, -1, 0);
+  glUniform3fv(p.At("uSunDirection"), 1, &direction[0]);
+  glUniform1f(p.At("uSunCos"), size > 0 ? std::cos(size * kDegToRad) : 2.0f);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glBindVertexArray(S().skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+}  // namespace
+
+GlBackend& GlBackend::Get() {
+  static GlBackend backend;
+  return backend;
+}
+
+bool GlBackend::Ready() {
+  auto& s = S();
+  if (s.tried) return s.ok;
+  s.tried = true;
+  using namespace gl_shaders;
+  s.ok = Link(s.programs[kLitRigid], "", kVertex, kLit, "lit") &&
+         Link(s.programs[kLitSkinned], "#define SKINNED\n", kVertex, kLit, "skinned lit") &&
+         Link(s.programs[kUnlitRigid], "", kVertex, kUnlit, "unlit") &&
+         Link(s.programs[kUnlitSkinned], "#define SKINNED\n", kVertex, kUnlit, "skinned unlit") &&
+         Link(s.programs[kParticle], "#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle") &&
+         Link(s.programs[kDepthRigid], "", kVertex, kDepth, "depth") &&
+         Link(s.programs[kDepthSkinned], "#define SKINNED\n", kVertex, kDepth, "skinned depth") &&
+         Link(s.programs[ProgramKind::kSky], "", kSkyVertex, gl_shaders::kSky, "sky");
+  if (!s.ok) return false;
+  glGenVertexArrays(1, &s.skyVao);
+  glGenTextures(1, &s.white);
+  glBindTexture(GL_TEXTURE_2D, s.white);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+void GlBackend::Forget() {
+  auto& s = S();
+  s.screenBuffer.reset();
+  s = State();
+}
+
+void GlBackend::BeginFrame() {
+  auto& s = S();
+  bool reduced = Screen::Width() != Screen::WindowWidth() || Screen::Height() != Screen::WindowHeight();
+  if (reduced) {
+    if (!s.screenBuffer) s.screenBuffer = std::make_unique<RenderTexture>(Screen::Width(), Screen::Height());
+    s.screenBuffer->Resize(Screen::Width(), Screen::Height());
+    s.screenTarget = s.screenBuffer->FramebufferHandle();
+  } else {
+    s.screenBuffer.reset();
+    s.screenTarget = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
+  glFrontFace(GL_CCW);
+}
+
+void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance) {
+  auto& s = S();
+  int size = Quality::ShadowResolution();
+  if (s.shadowSize != size) {
+    if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+    if (s.shadowFramebuffer) glDeleteFramebuffers(1, &s.shadowFramebuffer);
+    glGenTextures(1, &s.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &s.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    s.shadowSize = size;
+  }
+  // An orthographic view along the sun's rays, centred on the focus, snapped to whole texels so shadows don't
+  // shimmer as the camera moves.
+  Vec3 direction = Normalized(sun.Direction());
+  Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAt(focus - direction * distance * 2.0f, focus, up);
+  float texel = 2 * distance / static_cast<float>(size);
+  Vec4 centre = view * Vec4(focus, 1);
+  Vec3 snap{std::floor(centre.x / texel) * texel - centre.x, std::floor(centre.y / texel) * texel - centre.y, 0};
+  view = glm::translate(Mat4(1), snap) * view;
+  Mat4 projection = glm::ortho(-distance, distance, -distance, distance, 0.1f, distance * 4.0f);
+  Mat4 lightViewProj = projection * view;
+  Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  // A small depth offset keeps lit faces from shadowing themselves.
+  s.shadowMatrix = glm::translate(Mat4(1), Vec3(0, 0, -0.0015f)) * bias * lightViewProj;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  FrameStats ignored;
+  for (const auto& item : list.items) {
+    if (!item.castShadows || item.billboard) continue;
+    Program& p = S().programs[item.boneCount > 0 ? kDepthSkinned : kDepthRigid];
+    glUseProgram(p.id);
+    SetMatrix(p, "uViewProj", lightViewProj);
+    if (item.boneCount > 0) {
+      SetBones(p, list, item);
+    } else {
+      SetItemTransform(p, item);
+    }
+    DrawMeshRange(item, ignored);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
+  shadowsValid_ = true;
+}
+
+void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
+  auto& s = S();
+  GLuint target = camera.targetTexture ? camera.targetTexture->FramebufferHandle() : s.screenTarget;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  int width = camera.targetTexture ? camera.targetTexture->Width() : Screen::Width();
+  int height = camera.targetTexture ? camera.targetTexture->Height() : Screen::Height();
+  int x = TruncToInt(camera.rect.x * static_cast<float>(width)),
+      y = TruncToInt(camera.rect.y * static_cast<float>(height));
+  int w = std::max(1, camera.PixelWidth()), h = std::max(1, camera.PixelHeight());
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  Mat4 pose = camera.DrawPose();
+  Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+  Mat4 viewProj = camera.ProjectionMatrix() * view;
+  bool sky = camera.clearFlags == ClearFlags::Skybox && RenderSettings::Skybox();
+  if (camera.clearFlags == ClearFlags::Skybox || camera.clearFlags == ClearFlags::SolidColor) {
+    const Color& c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags == ClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  s.camera.viewProj = viewProj;
+  s.camera.position = Vec3(pose[3]);
+  s.camera.right = Normalized(Vec3(pose[0]));
+  s.camera.up = Normalized(Vec3(pose[1]));
+  s.camera.stamp = ++s.stamp;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsValid_ ? s.shadowTexture : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  for (auto& item : list.items) {
+    Vec3 centre =
+        item.boneCount > 0 ? Vec3(list.bones[static_cast<std::size_t>(item.boneOffset)][3]) : Vec3(item.world[3]);
+    item.distance = SqrMagnitude(centre - s.camera.position);
+  }
+  // Opaque front to back by material queue, then blended back to front.
+  std::vector<const DrawItem*> order;
+  order.reserve(list.items.size());
+  for (const auto& item : list.items) order.push_back(&item);
+  std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+    bool blendA = a->material->blend != BlendMode::Opaque, blendB = b->material->blend != BlendMode::Opaque;
+    if (blendA != blendB) return !blendA;
+    if (a->material->queue != b->material->queue) return a->material->queue < b->material->queue;
+    return blendA ? a->distance > b->distance : a->distance < b->distance;
+  });
+  bool skyDrawn = false;
+  for (const DrawItem* item : order) {
+    if (sky && !skyDrawn && item->material->blend != BlendMode::Opaque) {
+      DrawSky(viewProj);
+      skyDrawn = true;
+    }
+    const Material& m = *item->material;
+    ProgramKind kind = KindFor(m, *item);
+    Program& p = s.programs[kind];
+    glUseProgram(p.id);
+    SetCameraUniforms(p, shadowsValid_ && item->receiveShadows);
+    glUniform1i(p.At("uShadowed"), shadowsValid_ && item->receiveShadows ? 1 : 0);
+    p.cameraStamp = s.camera.stamp;
+    ApplyBlendAndCull(m);
+    // A mirroring transform turns the triangles around.
+    bool mirrored = item->boneCount == 0 && glm::determinant(glm::mat3(item->world)) < 0;
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    SetMaterialUniforms(p, m, kind);
+    if (item->boneCount > 0) {
+      SetBones(p, list, *item);
+    } else {
+      SetItemTransform(p, *item);
+    }
+    if (kind == kLitRigid || kind == kLitSkinned)
+      SetPointLights(p, item->boneCount > 0 ? Vec3(list.bones[static_cast<std::size_t>(item->boneOffset)][3])
+                                            : Vec3(item->world[3]));
+    DrawMeshRange(*item, stats);
+  }
+  glFrontFace(GL_CCW);
+  if (sky && !skyDrawn) DrawSky(viewProj);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void GlBackend::EndFrame() {
+  auto& s = S();
+  if (s.screenBuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenTarget);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, Screen::WindowWidth(), Screen::WindowHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Screen::WindowWidth(), Screen::WindowHeight());
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace engine

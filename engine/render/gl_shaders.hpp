@@ -1,0 +1,217 @@
+#pragma once
+// The GLSL ES 3.00 sources of the built-in shaders; renderer internal.
+
+namespace engine::gl_shaders {
+
+inline constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uWorld;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+#ifdef SKINNED
+uniform mat4 uBones[MAX_BONES];
+uniform int uInfluences;
+#endif
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  vec4 world;
+  vec3 normal;
+#if defined(SKINNED)
+  vec4 w = aWeights;
+  if (uInfluences < 4) { w.z = 0.0; w.w = 0.0; }
+  if (uInfluences < 2) { w.y = 0.0; }
+  float sum = w.x + w.y + w.z + w.w;
+  w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
+  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
+              uBones[int(aJoints.w)] * w.w;
+  world = skin * vec4(aPosition, 1.0);
+  normal = mat3(skin) * aNormal;
+#elif defined(BILLBOARD)
+  world = vec4(aPosition + (uCameraRight * aNormal.x + uCameraUp * aNormal.y) * aNormal.z, 1.0);
+  normal = cross(uCameraUp, uCameraRight);
+#else
+  world = uWorld * vec4(aPosition, 1.0);
+  normal = uNormalMatrix * aNormal;
+#endif
+  vWorld = world.xyz;
+  vNormal = normal;
+  vColor = aColor;
+  vUv = aUv;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLit = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform float uClipp;
+uniform vec4 uEdgeColor;
+uniform vec4 uRimColor;
+uniform float uRimWidth;
+uniform vec4 uTintB;
+uniform vec4 uTintES;
+uniform vec4 uTintMU;
+uniform vec4 uEmission;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec4 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform int uPointCount;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform int uShadowed;
+uniform vec2 uShadowTexel;
+out vec4 fragColor;
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+             f.z);
+}
+float Shadow() {
+  if (uShadowed == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
+}
+void main() {
+  vec3 base = vColor.rgb;
+  float region = vColor.a;
+  if (region < 0.875 && region > 0.125) {
+    vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
+    base = mix(base, tint.rgb, tint.a);
+  }
+  vec4 albedo = vec4(base, 1.0) * uColor * texture(uMainTex, vUv);
+  float edge = 0.0;
+  if (uClipp < 1.0) {
+    float n = Noise(vWorld * 7.0) * 0.7 + Noise(vWorld * 23.0) * 0.3;
+    if (n > uClipp) discard;
+    edge = smoothstep(uClipp - 0.08, uClipp, n);
+  }
+  vec3 N = normalize(vNormal);
+  if (!gl_FrontFacing) N = -N;
+  vec3 light = uAmbient + uSunColor * max(dot(N, -uSunDirection), 0.0) * Shadow();
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 toLight = uPointPosition[i].xyz - vWorld;
+    float d = length(toLight);
+    float fade = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
+    light += uPointColor[i] * fade * fade * max(dot(N, toLight / max(d, 0.0001)), 0.0);
+  }
+  vec3 color = albedo.rgb * light;
+  vec3 V = normalize(uCameraPosition - vWorld);
+  float rim = pow(1.0 - max(dot(N, V), 0.0), max(uRimWidth, 0.01));
+  color += uRimColor.rgb * uRimColor.a * rim;
+  color += uEmission.rgb + edge * uEdgeColor.rgb;
+  if (uFogDensity > 0.0) {
+    float x = uFogDensity * length(uCameraPosition - vWorld);
+    color = mix(uFogColor, color, clamp(exp(-x * x), 0.0, 1.0));
+  }
+  fragColor = vec4(color, albedo.a);
+}
+)";
+
+inline constexpr const char* kUnlit = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uHasTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+  vec4 texel = texture(uMainTex, vUv);
+#ifdef PARTICLE
+  if (uHasTexture == 0) {
+    float r = length(vUv * 2.0 - 1.0);
+    texel = vec4(1.0, 1.0, 1.0, clamp(1.0 - r, 0.0, 1.0));
+    texel.a *= texel.a;
+  }
+#endif
+  vec4 color = vColor * uColor * texel;
+  if (uFogDensity > 0.0) {
+    float x = uFogDensity * length(uCameraPosition - vWorld);
+    color.rgb = mix(uFogColor, color.rgb, clamp(exp(-x * x), 0.0, 1.0));
+  }
+  fragColor = color;
+}
+)";
+
+inline constexpr const char* kDepth = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSky = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uSkyColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+uniform vec3 uSunColor;
+uniform vec3 uSunDirection;
+uniform float uSunCos;
+out vec4 fragColor;
+void main() {
+  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 color = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.6)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
+  if (uSunCos < 1.0) {
+    float c = dot(d, -uSunDirection);
+    color = mix(color, uSunColor, smoothstep(uSunCos - 0.0015, uSunCos, c));
+  }
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+}  // namespace engine::gl_shaders

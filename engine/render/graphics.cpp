@@ -1,0 +1,216 @@
+#include "engine/render/graphics.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/gl_backend.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/pose_smoother.hpp"
+#include "engine/render/quality.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/static_batches.hpp"
+#include "engine/render/static_batching.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace engine {
+namespace {
+
+struct State {
+  bool context = false;
+  bool installed = false;
+  FrameStats stats;
+  std::vector<DrawList> lists;
+  DrawList shadowList;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+/// Too small on the screen to be worth drawing, by the level-of-detail bias.
+bool TooSmall(const Camera& camera, const Bounds& box) {
+  float size = glm::length(box.max - box.min);
+  float screenHeight;
+  if (camera.orthographic) {
+    screenHeight = 2 * camera.orthographicSize;
+  } else {
+    Mat4 pose = camera.GetObject().LocalToWorld();
+    float distance = Distance(box.Center(), Vec3(pose[3]));
+    screenHeight = 2 * distance * std::tan(Clamp(camera.fieldOfView, 0.01f, 179.0f) * kDegToRad / 2);
+  }
+  if (screenHeight <= 0) return false;
+  return size / screenHeight < 1.0f / (400.0f * Quality::LodBias());
+}
+
+void SimulateParticles() {
+  float dt = Time::DeltaTime();
+  std::vector<Ref<Component>> systems;
+  for (ParticleSystem* system : ParticleSystem::Systems()) systems.emplace_back(system);
+  for (auto& ref : systems)
+    if (auto* system = static_cast<ParticleSystem*>(ref.Get())) system->Simulate(dt);
+}
+
+void AddBatch(DrawList& list, const StaticBatch& batch) {
+  DrawItem item;
+  item.mesh = batch.mesh.get();
+  item.material = batch.material.get();
+  item.castShadows = batch.castShadows;
+  item.receiveShadows = batch.receiveShadows;
+  item.world = Mat4(1);
+  list.items.push_back(item);
+}
+
+}  // namespace
+
+void Graphics::Install() {
+  auto& s = S();
+  if (s.installed) return;
+  s.installed = true;
+  SceneLoop::AddHook(Stage::StepSimulate, [] { PoseSmoother::Get().OnPhysicsStep(); });
+  SceneLoop::AddHook(Stage::Animate, [] { SimulateParticles(); });
+  SceneLoop::AddHook(Stage::Draw, [] { RenderFrame(); });
+  Scenes::Loaded().Add([](const std::string&) { StaticBatching::CombineAll(); });
+}
+
+void Graphics::SetContext(bool current) {
+  S().context = current;
+  if (!current) GlBackend::Get().Forget();
+}
+
+bool Graphics::HasContext() { return S().context; }
+
+std::string Graphics::ContextDescription() {
+  if (!S().context) return "";
+  auto text = [](GLenum name) {
+    const auto* value = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(value ? value : "?");
+  };
+  return text(GL_VERSION) + " " + text(GL_RENDERER);
+}
+
+void Graphics::RenderFrame() {
+  auto& s = S();
+  auto& smoother = PoseSmoother::Get();
+  smoother.BeginFrame();
+  s.stats = FrameStats();
+  bool drawing = s.context && GlBackend::Get().Ready();
+
+  std::vector<Camera*> cameras = Camera::AllCameras();
+  std::vector<Ref<Component>> renderers;
+  for (Renderer* renderer : Renderer::All()) renderers.emplace_back(renderer);
+  std::vector<char> visible(renderers.size(), 0);
+  std::vector<Bounds> boxes(renderers.size());
+  for (std::size_t i = 0; i < renderers.size(); ++i)
+    if (auto* r = static_cast<Renderer*>(renderers[i].Get())) boxes[i] = r->WorldBounds();
+  auto& batches = StaticBatch::All();
+
+  s.lists.resize(cameras.size());
+  for (std::size_t c = 0; c < cameras.size(); ++c) {
+    Camera& camera = *cameras[c];
+    DrawList& list = s.lists[c];
+    list.Clear();
+    Frustum frustum = camera.GetFrustum();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      auto* r = static_cast<Renderer*>(renderers[i].Get());
+      if (!r || !(camera.cullingMask & (1u << (r->GetObject().Layer() & 31)))) continue;
+      if (!frustum.Intersects(boxes[i]) || TooSmall(camera, boxes[i])) continue;
+      visible[i] = 1;
+      if (drawing) r->Submit(list, smoother.Smoothed(r->GetObject()));
+    }
+    if (drawing)
+      for (const auto& batch : batches)
+        if ((camera.cullingMask & (1u << (batch.layer & 31))) && frustum.Intersects(batch.bounds))
+          AddBatch(list, batch);
+    ++s.stats.cameras;
+  }
+
+  if (drawing) {
+    auto& backend = GlBackend::Get();
+    backend.BeginFrame();
+    Light* sun = Light::Sun();
+    Camera* main = Camera::Main();
+    if (Quality::Shadows() && sun && sun->shadows && main) {
+      float distance = Quality::ShadowDistance();
+      Mat4 pose = main->DrawPose();
+      Vec3 focus = Vec3(pose[3]) + Normalized(Vec3(pose[2])) * (distance * 0.5f);
+      s.shadowList.Clear();
+      Bounds area;
+      area.Encapsulate(focus - Vec3(distance));
+      area.Encapsulate(focus + Vec3(distance));
+      for (std::size_t i = 0; i < renderers.size(); ++i) {
+        auto* r = static_cast<Renderer*>(renderers[i].Get());
+        if (r && r->castShadows && area.Intersects(boxes[i])) {
+          r->Submit(s.shadowList, smoother.Smoothed(r->GetObject()));
+          ++s.stats.shadowCasters;
+        }
+      }
+      for (const auto& batch : batches)
+        if (batch.castShadows && area.Intersects(batch.bounds)) AddBatch(s.shadowList, batch);
+      backend.RenderShadows(s.shadowList, *sun, focus, distance);
+    } else {
+      backend.NoShadows();
+    }
+    for (std::size_t c = 0; c < cameras.size(); ++c) backend.DrawCamera(*cameras[c], s.lists[c], s.stats);
+    backend.EndFrame();
+  }
+
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    if (visible[i]) {
+      ++s.stats.visibleRenderers;
+      if (auto* p = dynamic_cast<ParticleSystem*>(renderers[i].Get())) s.stats.particles += p->ParticleCount();
+    } else {
+      ++s.stats.culledRenderers;
+    }
+  }
+  for (std::size_t i = 0; i < renderers.size(); ++i)
+    if (auto* r = static_cast<Renderer*>(renderers[i].Get())) r->SetVisible(visible[i] != 0);
+  smoother.EndFrame();
+}
+
+const FrameStats& Graphics::Stats() { return S().stats; }
+
+Image Graphics::CaptureScreen() {
+  Image image;
+  if (!S().context) return image;
+  int w = Screen::WindowWidth(), h = Screen::WindowHeight();
+  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  image.width = w;
+  image.height = h;
+  image.rgba.resize(bottomUp.size());
+  std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&bottomUp[static_cast<std::size_t>(y) * row], row,
+                &image.rgba[static_cast<std::size_t>(h - 1 - y) * row]);
+  // The window has no use for alpha; a picture of it is opaque.
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+bool Graphics::SaveScreenshot(const std::string& file) {
+  Image image = CaptureScreen();
+  std::string error;
+  if (!image.SavePng(file, &error)) {
+    Log::Error("screenshot {}: {}", file, error.empty() ? "no picture to save (no GL context)" : error);
+    return false;
+  }
+  return true;
+}
+
+void Graphics::SetSmoothing(bool enabled) { PoseSmoother::Get().enabled = enabled; }
+bool Graphics::Smoothing() { return PoseSmoother::Get().enabled; }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/render/mesh_renderer.hpp"
+
+#include "engine/assets/resources.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+TARNMAIN_COMPONENT(MeshRenderer);
+
+void MeshRenderer::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
+  v("mesh", meshPath);
+  v("isStatic", isStatic);
+}
+
+void MeshRenderer::OnCreate() {
+  Renderer::OnCreate();
+  if (meshPath.empty()) return;
+  auto mesh = Resources::Load<Mesh>(meshPath);
+  if (!mesh) {
+    Log::Error("{}: the mesh {} cannot be loaded", GetObject().Path(), meshPath);
+    return;
+  }
+  SetMesh(std::move(mesh));
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+Bounds MeshRenderer::WorldBounds() const {
+  if (!mesh_) return {};
+  return mesh_->LocalBounds().Transformed(GetObject().LocalToWorld());
+}
+
+void MeshRenderer::Submit(DrawList& list, const Mat4& world) {
+  if (!mesh_ || batched_ || MaterialCount() == 0) return;
+  int subs = static_cast<int>(mesh_->subMeshes.size());
+  for (int s = 0; s < subs; ++s) {
+    const auto& material = SharedMaterials()[static_cast<std::size_t>(std::min(s, MaterialCount() - 1))];
+    list.Add(*mesh_, material.get(), s, world, *this);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/render/skinned_mesh_renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "engine/assets/resources.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/pose_smoother.hpp"
+#include "engine/render/quality.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+TARNMAIN_COMPONENT(SkinnedMeshRenderer);
+
+namespace {
+
+/// Bones the vertex shader takes at most; a larger skeleton is skinned on the CPU.
+constexpr int kMaxGpuBones = 48;
+
+const Object* FindNamed(const Object& root, std::string_view name) {
+  if (root.Name() == name) return &root;
+  return root.FindDeep(name);
+}
+
+}  // namespace
+
+SkinnedMeshRenderer::SkinnedMeshRenderer() { castShadows = true; }
+
+void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
+  v("mesh", meshPath);
+  v("bones", bones);
+  v("rootBone", rootBone);
+  v("blendShapeWeights", weights_);
+}
+
+void SkinnedMeshRenderer::OnCreate() {
+  Renderer::OnCreate();
+  if (meshPath.empty()) return;
+  auto mesh = Resources::Load<Mesh>(meshPath);
+  if (!mesh) {
+    Log::Error("{}: the mesh {} cannot be loaded", GetObject().Path(), meshPath);
+    return;
+  }
+  SetMesh(std::move(mesh));
+}
+
+void SkinnedMeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  weights_.resize(mesh_ ? mesh_->morphTargets.size() : 0, 0.0f);
+  morphed_.reset();
+  morphedWeights_.clear();
+  cpuSkinned_.reset();
+}
+
+bool SkinnedMeshRenderer::BindToSkeleton(const Object& skeletonRoot) {
+  if (!mesh_) return false;
+  bool all = true;
+  bones.assign(mesh_->boneNames.size(), Ref<Object>());
+  for (std::size_t i = 0; i < mesh_->boneNames.size(); ++i) {
+    const Object* bone = FindNamed(skeletonRoot, mesh_->boneNames[i]);
+    if (bone) {
+      bones[i] = Ref<Object>(const_cast<Object*>(bone));
+    } else {
+      all = false;
+    }
+  }
+  return all;
+}
+
+void SkinnedMeshRenderer::SetInverseBindMatrices(std::vector<Mat4> matrices) { inverseBind_ = std::move(matrices); }
+
+int SkinnedMeshRenderer::BlendShapeCount() const { return static_cast<int>(weights_.size()); }
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+  if (index < 0 || index >= BlendShapeCount()) return 0;
+  return weights_[static_cast<std::size_t>(index)];
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+  if (index < 0 || index >= BlendShapeCount() || !std::isfinite(weight)) return;
+  weights_[static_cast<std::size_t>(index)] = weight;
+}
+
+int SkinnedMeshRenderer::BlendShapeIndex(std::string_view name) const {
+  return mesh_ ? mesh_->MorphTargetIndex(name) : -1;
+}
+
+std::vector<Mat4> SkinnedMeshRenderer::Matrices(bool smoothed) const {
+  std::vector<Mat4> matrices;
+  if (!mesh_ || bones.empty()) return matrices;
+  const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
+  auto pose = [smoothed](const Object& object) {
+    return smoothed ? PoseSmoother::Get().Smoothed(object) : object.LocalToWorld();
+  };
+  Mat4 own = pose(GetObject());
+  matrices.reserve(bones.size());
+  for (std::size_t j = 0; j < bones.size(); ++j) {
+    Object* bone = bones[j].Get();
+    // A bone that is missing leaves its vertices where the renderer's object holds them at the bind pose.
+    if (!bone) {
+      matrices.push_back(own);
+      continue;
+    }
+    matrices.push_back(pose(*bone) * (j < inverse.size() ? inverse[j] : Mat4(1)));
+  }
+  return matrices;
+}
+
+std::vector<Mat4> SkinnedMeshRenderer::BoneMatrices() const { return Matrices(false); }
+
+const Mesh& SkinnedMeshRenderer::Morphed() {
+  bool any = std::any_of(weights_.begin(), weights_.end(), [](float w) { return w != 0; });
+  if (!any) return *mesh_;
+  if (morphed_ && morphedWeights_ == weights_ && morphedVersion_ == mesh_->Version()) return *morphed_;
+  if (!morphed_ || morphedVersion_ != mesh_->Version()) morphed_ = std::make_shared<Mesh>(*mesh_);
+  morphed_->positions = mesh_->positions;
+  morphed_->normals = mesh_->normals;
+  for (std::size_t t = 0; t < mesh_->morphTargets.size() && t < weights_.size(); ++t) {
+    float w = weights_[t] / 100.0f;
+    if (w == 0) continue;
+    const auto& target = mesh_->morphTargets[t];
+    for (std::size_t i = 0; i < target.positionDeltas.size() && i < morphed_->positions.size(); ++i)
+      morphed_->positions[i] += target.positionDeltas[i] * w;
+    for (std::size_t i = 0; i < target.normalDeltas.size() && i < morphed_->normals.size(); ++i)
+      morphed_->normals[i] += target.normalDeltas[i] * w;
+  }
+  for (auto& n : morphed_->normals) n = Normalized(n);
+  morphed_->morphTargets.clear();
+  morphed_->MarkChanged();
+  morphedWeights_ = weights_;
+  morphedVersion_ = mesh_->Version();
+  return *morphed_;
+}
+
+namespace {
+
+/// Blends the strongest `count` influences of a vertex, renormalised, as the vertex shader does.
+Mat4 SkinMatrix(const Mesh& mesh, std::size_t vertex, const std::vector<Mat4>& matrices, int count) {
+  std::array<std::pair<float, std::uint16_t>, 4> influences{};
+  for (std::size_t k = 0; k < 4; ++k)
+    influences[k] = {mesh.weights[vertex][static_cast<int>(k)], mesh.joints[vertex][k]};
+  std::stable_sort(influences.begin(), influences.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  float sum = 0;
+  for (int k = 0; k < count; ++k) sum += influences[static_cast<std::size_t>(k)].first;
+  Mat4 skin(0);
+  if (sum <= 0) return matrices.empty() ? Mat4(1) : matrices[0];
+  for (int k = 0; k < count; ++k) {
+    auto [w, j] = influences[static_cast<std::size_t>(k)];
+    if (w > 0 && j < matrices.size()) skin += matrices[j] * (w / sum);
+  }
+  return skin;
+}
+
+}  // namespace
+
+std::vector<Vec3> SkinnedMeshRenderer::DeformedPositions() const {
+  std::vector<Vec3> out;
+  if (!mesh_) return out;
+  auto* self = const_cast<SkinnedMeshRenderer*>(this);
+  const Mesh& source = self->Morphed();
+  std::vector<Mat4> matrices = Matrices(false);
+  bool skinned = !matrices.empty() && source.joints.size() == source.positions.size();
+  Mat4 own = GetObject().LocalToWorld();
+  out.reserve(source.positions.size());
+  for (std::size_t i = 0; i < source.positions.size(); ++i) {
+    Mat4 m = skinned ? SkinMatrix(source, i, matrices, Quality::SkinWeights()) : own;
+    out.push_back(Vec3(m * Vec4(source.positions[i], 1)));
+  }
+  return out;
+}
+
+Bounds SkinnedMeshRenderer::WorldBounds() const {
+  if (!mesh_) return {};
+  const Bounds& local = mesh_->LocalBounds();
+  if (bones.empty()) return local.Transformed(GetObject().LocalToWorld());
+  // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it.
+  const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
+  Bounds box;
+  const Object* root = rootBone.Get();
+  int rootSlot = 0;
+  for (std::size_t j = 0; j < bones.size(); ++j)
+    if (root && bones[j].Get() == root) rootSlot = static_cast<int>(j);
+  Object* rootObject = bones[static_cast<std::size_t>(rootSlot)].Get();
+  if (rootObject && static_cast<std::size_t>(rootSlot) < inverse.size())
+    box = local.Transformed(rootObject->LocalToWorld() * inverse[static_cast<std::size_t>(rootSlot)]);
+  float margin = glm::length(local.Extents()) * 0.35f;
+  for (const auto& bone : bones) {
+    if (!bone) continue;
+    Vec3 p = bone->Position();
+    box.Encapsulate(p - Vec3(margin));
+    box.Encapsulate(p + Vec3(margin));
+  }
+  if (box.Empty()) return local.Transformed(GetObject().LocalToWorld());
+  return box;
+}
+
+void SkinnedMeshRenderer::Submit(DrawList& list, const Mat4& world) {
+  if (!mesh_ || MaterialCount() == 0) return;
+  const Mesh& source = Morphed();
+  auto material = [this](int s) {
+    return SharedMaterials()[static_cast<std::size_t>(std::min(s, MaterialCount() - 1))].get();
+  };
+  int subs = static_cast<int>(source.subMeshes.size());
+  bool skinned = !bones.empty() && source.joints.size() == source.positions.size() && !source.joints.empty();
+  if (!skinned) {
+    for (int s = 0; s < subs; ++s) list.Add(source, material(s), s, world, *this);
+    return;
+  }
+  std::vector<Mat4> matrices = Matrices(true);
+  if (static_cast<int>(matrices.size()) <= kMaxGpuBones) {
+    for (int s = 0; s < subs; ++s) list.AddSkinned(source, material(s), s, matrices, *this);
+    return;
+  }
+  if (!cpuSkinned_) cpuSkinned_ = std::make_shared<Mesh>(source);
+  cpuSkinned_->subMeshes = source.subMeshes;
+  cpuSkinned_->colors = source.colors;
+  cpuSkinned_->uvs = source.uvs;
+  cpuSkinned_->positions.resize(source.positions.size());
+  cpuSkinned_->normals.resize(source.positions.size());
+  for (std::size_t i = 0; i < source.positions.size(); ++i) {
+    Mat4 m = SkinMatrix(source, i, matrices, Quality::SkinWeights());
+    cpuSkinned_->positions[i] = Vec3(m * Vec4(source.positions[i], 1));
+    Vec3 n = i < source.normals.size() ? source.normals[i] : Vec3(0, 1, 0);
+    cpuSkinned_->normals[i] = Normalized(glm::mat3(m) * n);
+  }
+  cpuSkinned_->joints.clear();
+  cpuSkinned_->weights.clear();
+  cpuSkinned_->MarkChanged();
+  for (int s = 0; s < subs; ++s) list.Add(*cpuSkinned_, material(s), s, Mat4(1), *this);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<std::string> SkinnedMeshRenderer::SkinBoneNames() const {
+  return mesh_ ? mesh_->boneNames : std::vector<std::string>{};
+}
+
+void SkinnedMeshRenderer::SetSkinBones(const std::vector<Object*>& skeleton) {
+  if (bones.size() < skeleton.size()) bones.resize(skeleton.size());
+  for (std::size_t i = 0; i < skeleton.size(); ++i)
+    if (skeleton[i]) bones[i] = Ref<Object>(skeleton[i]);
+}
+
+void SkinnedMeshRenderer::SetBlendShapeFraction(int index, float weight) { SetBlendShapeWeight(index, weight * 100); }
+
+}  // namespace engine

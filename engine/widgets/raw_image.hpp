@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/widget.hpp"
+
+namespace engine {
+
+/// A whole picture that is not in an atlas: a picture file, a video's frames, or a render texture.
+///
+/// Pixels given on the CPU (`SetPixels`, `LoadPicture`) are uploaded when drawn, again after each change; a GL
+/// texture made elsewhere (a render texture's colour) is drawn as it is, by `SetNativeTexture`. Without any it draws
+/// nothing. `uvRect` picks the part of the picture shown (x, y, width, height in 0..1, y from the bottom).
+///
+/// Authored fields (beside the widget's): "picture" (content path of a PNG), "uvRect" ((0, 0, 1, 1)).
+class RawImage : public Widget {
+ public:
+  RawImage();
+  ~RawImage() override;
+  void Fields(FieldVisitor& v) override;
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  /// Reads a PNG by content path; false with an error naming the file logged (the picture is cleared).
+  bool LoadPicture(const std::string& path);
+  /// RGBA pixels, rows from the top; uploaded at the next draw.
+  void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  /// The same from a buffer the caller keeps (copied).
+  void SetPixels(int width, int height, const std::uint8_t* rgba);
+  /// Draws an existing GL texture (0 clears); `flipY` for targets whose rows run from the bottom.
+  void SetNativeTexture(std::uint32_t handle, int width, int height, bool flipY = true);
+  void Clear();
+  bool HasPicture() const;
+  /// The picture's size in pixels (0 x 0 without one).
+  IVec2 PictureSize() const;
+  /// The colour of the CPU picture at pixel (x, y) from the top left, clamped; clear when there is none.
+  Color Pixel(int x, int y) const;
+
+  Vec4 UvRect() const { return uvRect_; }
+  void SetUvRect(const Vec4& rect);
+
+  /// The rectangle takes the picture's size in pixels.
+  void MakePixelPerfect() override;
+  void Fill(WidgetMesh& mesh) override;
+
+  /// The texture to draw (uploading the CPU pixels first) and whether its rows run from the bottom; internal.
+  std::uint32_t TextureHandle(bool& flipY);
+
+ private:
+  std::string picture_;
+  Vec4 uvRect_{0, 0, 1, 1};
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  std::vector<std::uint8_t> rgba_;
+  std::uint64_t pixelsVersion_ = 0, uploadedVersion_ = 0;
+  std::uint32_t ownTexture_ = 0;
+  std::uint32_t nativeTexture_ = 0;
+  bool nativeFlipY_ = true;
+};
+
+}  // namespace engine

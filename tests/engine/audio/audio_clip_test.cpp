@@ -1,0 +1,117 @@
+#include "engine/audio/audio_clip.hpp"
+
+#include "tests/engine/audio/audio_fixture.hpp"
+
+using namespace engine;
+using audio_fixture::Wav;
+
+namespace {
+
+struct Encoding {
+  const char* what;
+  int bits;
+  int encoding;
+};
+
+class AudioClipTest : public AudioTest {};
+
+}  // namespace
+
+TEST_F(AudioClipTest, EveryEncodingDecodesToTheSameSamples) {
+  const std::vector<double> samples = {0, 0.5, -0.5, 0.25, -1, 1};
+  for (Encoding e : {Encoding{"8-bit", 8, 1}, Encoding{"16-bit", 16, 1}, Encoding{"24-bit", 24, 1},
+                     Encoding{"32-bit", 32, 1}, Encoding{"float", 32, 3}, Encoding{"double", 64, 3}}) {
+    std::string error;
+    auto clip = AudioClip::FromWav(Wav(samples, 1, 22050, e.bits, e.encoding), "sounds/step.wav", error);
+    ASSERT_TRUE(clip) << e.what << ": " << error;
+    EXPECT_EQ(clip->Name(), "step");
+    EXPECT_EQ(clip->Frequency(), 22050);
+    ASSERT_EQ(clip->Samples().size(), samples.size()) << e.what;
+    // 8-bit samples keep 7 bits of the value.
+    int tolerance = e.bits == 8 ? 300 : 2;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      EXPECT_NEAR(clip->Samples()[i], samples[i] * 32767, tolerance) << e.what << " sample " << i;
+  }
+}
+
+TEST_F(AudioClipTest, StereoHasHalfAsManyFramesAndItsLength) {
+  std::string error;
+  auto clip = AudioClip::FromWav(Wav(std::vector<double>(16000, 0.1), 2, 8000), "a/b/Brave.wav", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->Name(), "Brave");
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->Frames(), 8000);
+  EXPECT_FLOAT_EQ(clip->Length(), 1.0f);
+}
+
+TEST_F(AudioClipTest, BrokenFilesAreRefusedWithTheFileAndTheReason) {
+  std::string good = Wav({0.1, 0.2, 0.3, 0.4});
+  std::string adpcm = good;
+  adpcm[20] = 2;  // the encoding field
+  std::string threeChannels = good;
+  threeChannels[22] = 3;
+  std::string badBlock = good;
+  badBlock[32] = 7;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"empty", "", "not a WAV file"}, Case{"text", "hello, this is not a sound", "not a WAV"},
+        Case{"no chunks", std::string("RIFF\x04\0\0\0WAVE", 12), "no format chunk"},
+        Case{"no data", good.substr(0, 36), "no data chunk"}, Case{"adpcm", adpcm, "encoding 2"},
+        Case{"three channels", threeChannels, "3 channels"}, Case{"block size", badBlock, "block size"}}) {
+    std::string error;
+    EXPECT_FALSE(AudioClip::FromWav(c.bytes, "sounds/broken.wav", error)) << c.what;
+    EXPECT_NE(error.find("sounds/broken.wav"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST_F(AudioClipTest, AFileCutShortKeepsTheSamplesItHas) {
+  std::string bytes = Wav({0.5, 0.5, 0.5, 0.5});
+  std::string error;
+  auto clip = AudioClip::FromWav(bytes.substr(0, bytes.size() - 3), "cut.wav", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->Frames(), 2);
+}
+
+TEST_F(AudioClipTest, AsynchronousLoadsCompleteOnALaterFrameAndShareOneClip) {
+  folder.Write("content/audio/Brave.wav", Wav(audio_fixture::Sine(440, 0.1, 8000)));
+  std::vector<std::shared_ptr<AudioClip>> got;
+  auto first = AudioClip::LoadAsync("audio/Brave.wav", [&](std::shared_ptr<AudioClip> clip) { got.push_back(clip); });
+  auto second = AudioClip::LoadAsync("audio/Brave.wav", [&](std::shared_ptr<AudioClip> clip) { got.push_back(clip); });
+  EXPECT_FALSE(first->IsDone());
+  EXPECT_TRUE(got.empty());
+  ASSERT_TRUE(RunUntil([&] { return first->IsDone() && second->IsDone(); }));
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_TRUE(got[0]);
+  EXPECT_EQ(got[0], got[1]);
+  EXPECT_EQ(got[0]->Name(), "Brave");
+  EXPECT_EQ(got[0]->Path(), "audio/Brave.wav");
+  EXPECT_FALSE(first->Failed());
+
+  // Held by someone, the clip is handed out again, still never inside the request.
+  std::shared_ptr<AudioClip> again;
+  auto third = AudioClip::LoadAsync("audio/Brave.wav", [&](std::shared_ptr<AudioClip> clip) { again = clip; });
+  EXPECT_FALSE(third->IsDone());
+  RunFrames(1);
+  EXPECT_TRUE(third->IsDone());
+  EXPECT_EQ(again, got[0]);
+}
+
+TEST_F(AudioClipTest, AFailedLoadCompletesWithNullAndLogsTheFile) {
+  expectedErrors = 1;
+  bool called = false;
+  std::shared_ptr<AudioClip> got = AudioClip::FromSamples("placeholder", 1, 8000, {0});
+  auto load = AudioClip::LoadAsync("audio/missing.wav", [&](std::shared_ptr<AudioClip> clip) {
+    called = true;
+    got = clip;
+  });
+  ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }));
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(got);
+  EXPECT_TRUE(load->Failed());
+  EXPECT_NE(load->Error().find("audio/missing.wav"), std::string::npos) << load->Error();
+}

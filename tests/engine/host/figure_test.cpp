@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/host/host.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/quality.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
+#include "engine/scene/object.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kTorso{0.15f, 0.3f, 0.9f};
+constexpr Color kArm{0.9f, 0.15f, 0.1f};
+constexpr Color kGround{0.35f, 0.6f, 0.25f};
+
+/// Adds a box of one colour, skinned wholly to `bone`, to the mesh; blend shape 0 widens it along x by `widen`.
+void AddBox(Mesh& mesh, Vec3 min, Vec3 max, Color color, std::uint16_t bone, float widen) {
+  auto cube = Mesh::Cube(1);
+  auto base = static_cast<std::uint32_t>(mesh.positions.size());
+  Vec3 size = max - min, centre = (min + max) * 0.5f;
+  for (std::size_t i = 0; i < cube->positions.size(); ++i) {
+    Vec3 p = cube->positions[i];
+    mesh.positions.push_back(centre + p * size);
+    mesh.normals.push_back(cube->normals[i]);
+    mesh.colors.push_back(color);
+    mesh.joints.push_back({bone, 0, 0, 0});
+    mesh.weights.push_back({1, 0, 0, 0});
+    mesh.morphTargets[0].positionDeltas.push_back({p.x > 0 ? widen : -widen, 0, 0});
+  }
+  for (auto index : cube->subMeshes[0].indices) mesh.subMeshes[0].indices.push_back(base + index);
+}
+
+struct Counts {
+  int torso = 0, arm = 0;
+  float armY = 0;
+};
+
+Counts Count(const Image& image) {
+  Counts c;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      Color p = image.Pixel(x, y);
+      if (p.b > 0.35f && p.b > p.r * 2 && p.b > p.g * 1.5f) ++c.torso;
+      if (p.r > 0.35f && p.r > p.g * 2.5f && p.r > p.b * 2.5f) {
+        ++c.arm;
+        c.armY += static_cast<float>(y);
+      }
+    }
+  if (c.arm) c.armY /= static_cast<float>(c.arm);
+  return c;
+}
+
+}  // namespace
+
+class Figure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.MutableOptions().dataDir = folder / "data";
+    host.MutableOptions().contentDir = folder / "content";
+    host.MutableOptions().width = 320;
+    host.MutableOptions().height = 240;
+    ASSERT_TRUE(host.Open(HostMode::Offscreen)) << host.OpenError();
+    ASSERT_TRUE(Graphics::HasContext());
+
+    auto* cameraObject = Object::Create("Camera");
+    cameraObject->SetPosition({0, 1.2f, -4});
+    cameraObject->LookAt({0, 0.9f, 0});
+    camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 50;
+    auto sky = std::make_shared<Material>("Sky");
+    RenderSettings::SetSkybox(sky);
+
+    auto* sunObject = Object::Create("Sun");
+    sunObject->SetRotation(Euler(50, 30, 0));
+    sun = sunObject->AddComponent<Light>();
+    sun->intensity = 1.1f;
+
+    auto* ground = Object::Create("Ground")->AddComponent<MeshRenderer>();
+    auto plane = Mesh::Plane(30);
+    for (auto& c : plane->colors) c = kGround;
+    ground->SetMesh(plane);
+    ground->SetSharedMaterial(std::make_shared<Material>());
+
+    // The figure: a torso on the hips bone and an arm on a shoulder bone, one skinned mesh with a blend shape.
+    body = Object::Create("Figure");
+    auto* hips = Object::Create("Hips", body);
+    shoulder = Object::Create("Shoulder", hips);
+    shoulder->SetLocalPosition({0.35f, 1.45f, 0});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->subMeshes.resize(1);
+    mesh->morphTargets.push_back({"Wide", {}, {}});
+    AddBox(*mesh, {-0.3f, 0.6f, -0.2f}, {0.3f, 1.5f, 0.2f}, kTorso, 0, 0.25f);
+    AddBox(*mesh, {0.35f, 0.75f, -0.1f}, {0.55f, 1.45f, 0.1f}, kArm, 1, 0);
+    mesh->boneNames = {"Hips", "Shoulder"};
+    mesh->inverseBindMatrices = {Mat4(1), glm::inverse(TRS({0.35f, 1.45f, 0}, Quat(1, 0, 0, 0), Vec3(1)))};
+    mesh->MarkChanged();
+    ASSERT_EQ(mesh->Validate(), "");
+    figure = Object::Create("Skin", body)->AddComponent<SkinnedMeshRenderer>();
+    figure->SetMesh(mesh);
+    figure->SetSharedMaterial(std::make_shared<Material>());
+    ASSERT_TRUE(figure->BindToSkeleton(*body));
+  }
+
+  Image Frame() {
+    host.Step(1.0f / 60);
+    return Graphics::CaptureScreen();
+  }
+
+  testing_support::ScratchFolder folder;
+  Host host{"tarnmain", "0.1.0"};
+  Camera* camera = nullptr;
+  Light* sun = nullptr;
+  Object* body = nullptr;
+  Object* shoulder = nullptr;
+  SkinnedMeshRenderer* figure = nullptr;
+};
+
+TEST_F(Figure, ALitSkinnedMorphedFigureIsDrawn) {
+  Image still = Frame();
+  ASSERT_EQ(still.width, 320);
+  Counts base = Count(still);
+  EXPECT_GT(base.torso, 800) << "the torso is drawn";
+  EXPECT_GT(base.arm, 150) << "the arm is drawn";
+  Color top = still.Pixel(160, 2);
+  EXPECT_GT(top.b, top.r) << "the sky is behind";
+  Color ground = still.Pixel(160, 230);
+  EXPECT_GT(ground.g, ground.r) << "the ground is below";
+  EXPECT_TRUE(figure->IsVisible());
+
+  // The blend shape widens the torso.
+  figure->SetBlendShapeWeight(0, 100);
+  Counts wide = Count(Frame());
+  EXPECT_GT(wide.torso, base.torso * 13 / 10);
+  figure->SetBlendShapeWeight(0, 0);
+
+  // Raising the arm (its bone turns about the forward axis) lifts its pixels.
+  shoulder->SetLocalRotation(Euler(0, 0, 150));
+  Counts raised = Count(Frame());
+  EXPECT_LT(raised.armY, base.armY - 20) << "image rows grow downward";
+
+  // Dissolving eats the figure away, and a rim glow tints its edges; both on the figure's own material copy.
+  auto own = figure->GetMaterial();
+  own->SetFloat("_Clipp", 0.5f);
+  own->SetColor("_RimColor", {1, 1, 0.4f, 1});
+  own->SetFloat("_RimWidth", 2);
+  Image dissolved = Frame();
+  std::filesystem::path shots = std::filesystem::path(Host::ExecutableDir()) / ".." / "screenshots";
+  ASSERT_TRUE(dissolved.SavePng((shots / "figure_dissolving.png").string()));
+  Counts dissolving = Count(dissolved);
+  own->SetColor("_RimColor", {0, 0, 0, 0});
+  EXPECT_LT(dissolving.torso, base.torso * 9 / 10);
+  EXPECT_GT(dissolving.torso, 0);
+  own->SetFloat("_Clipp", 0);
+  EXPECT_EQ(Count(Frame()).torso, 0);
+  own->SetFloat("_Clipp", 1);
+  EXPECT_FLOAT_EQ(figure->SharedMaterials()[0]->GetFloat("_Clipp"), 1);
+
+  // The sun lights it: without the sun the torso is darker.
+  Image lit = Frame();
+  ASSERT_TRUE(lit.SavePng((shots / "figure_lit_skinned_morphed.png").string()));
+  auto brightness = [](const Image& image) {
+    float sum = 0;
+    for (int y = 80; y < 160; ++y)
+      for (int x = 130; x < 190; ++x) sum += image.Pixel(x, y).b;
+    return sum;
+  };
+  sun->intensity = 0;
+  Image dark = Frame();
+  EXPECT_LT(brightness(dark), brightness(lit) * 0.8f);
+}
+
+TEST_F(Figure, ResolutionStepsFogAndParticlesTakeEffect) {
+  RenderSettings::SetFogEnabled(true);
+  RenderSettings::SetFogColor({1, 1, 1, 1});
+  RenderSettings::SetFogDensity(0.6f);
+  Counts fogged = Count(Frame());
+  EXPECT_LT(fogged.torso, 50) << "thick white fog hides the figure";
+  RenderSettings::SetFogEnabled(false);
+
+  // A lower resolution step draws fewer pixels, scaled up to fill the window.
+  Screen::SetResolution(80, 60, false);
+  Image low = Frame();
+  EXPECT_EQ(low.width, 320);
+  EXPECT_EQ(camera->PixelWidth(), 80);
+  Counts c = Count(low);
+  EXPECT_GT(c.torso, 600) << "still fills the same part of the window";
+  int blocks = 0;
+  for (int x = 1; x < 320; ++x) blocks += low.Pixel(x, 120).r != low.Pixel(x - 1, 120).r;
+  Screen::SetResolution(320, 240, false);
+
+  auto* sparks = Object::Create("Sparks")->AddComponent<ParticleSystem>();
+  sparks->GetObject().SetPosition({-1, 1.5f, 0});
+  sparks->startColor = {1, 0.9f, 0.2f, 1};
+  sparks->sizeMin = sparks->sizeMax = 0.3f;
+  sparks->Emit(40);
+  Frame();
+  EXPECT_GT(Graphics::Stats().particles, 0);
+  std::filesystem::path shots = std::filesystem::path(Host::ExecutableDir()) / ".." / "screenshots";
+  EXPECT_TRUE(Graphics::SaveScreenshot((shots / "figure_particles.png").string()));
+  EXPECT_GT(blocks, 0);
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/time.hpp"
+#include "engine/host/host.hpp"
+#include "engine/host/open_url.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/screen.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::optional<int> Parse(Host& host, std::vector<const char*> args) {
+  args.insert(args.begin(), "tarnmain");
+  return host.ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+}  // namespace
+
+TEST(Host, ReadsItsOptionsAndTheGamesOwn) {
+  Host host("tarnmain", "0.1.0");
+  std::string server;
+  bool offline = false;
+  host.AddOption("--server", "URL", "the online server", &server);
+  host.AddFlag("--offline", "play alone", &offline);
+  EXPECT_EQ(Parse(host, {"--data-dir", "/tmp/saves", "--content", "/tmp/c", "--window", "800x600", "--seed", "42",
+                         "--server", "ws://127.0.0.1:9000", "--offline"}),
+            std::nullopt);
+  const HostOptions& o = host.Options();
+  EXPECT_EQ(o.dataDir, "/tmp/saves");
+  EXPECT_EQ(o.contentDir, "/tmp/c");
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(server, "ws://127.0.0.1:9000");
+  EXPECT_TRUE(offline);
+}
+
+TEST(Host, HelpAndVersionEndWellAndBadOptionsDoNot) {
+  struct Case {
+    std::vector<const char*> args;
+    int exit;
+  };
+  for (const Case& c : {Case{{"--help"}, 0}, Case{{"--version"}, 0}, Case{{"--bogus"}, 2}, Case{{"--window", "12"}, 2},
+                        Case{{"--window", "800x"}, 2}, Case{{"--seed", "abc"}, 2}, Case{{"--seed", "-4"}, 2},
+                        Case{{"--data-dir"}, 2}}) {
+    Host host("tarnmain", "0.1.0");
+    EXPECT_EQ(Parse(host, c.args), c.exit) << c.args[0];
+  }
+}
+
+TEST(Host, HeadlessFramesRunOnTheManualClock) {
+  testing_support::ScratchFolder folder;
+  Host host("tarnmain", "0.1.0");
+  ASSERT_EQ(Parse(host, {"--data-dir", folder.Path().c_str(), "--content", folder.Path().c_str(), "--window", "640x360",
+                         "--seed", "7"}),
+            std::nullopt);
+  ASSERT_TRUE(host.Open(HostMode::Headless)) << host.OpenError();
+  EXPECT_FALSE(Graphics::HasContext());
+  EXPECT_EQ(Screen::Width(), 640);
+  ASSERT_NE(host.Clock(), nullptr);
+  host.Step(0.01f, 10);
+  float shortFrames = Time::Now();
+  EXPECT_GT(shortFrames, 0.05f) << "the manual clock drives the frames";
+  host.Step(0.5f, 4);
+  EXPECT_LE(Time::Now() - shortFrames, 4 * Time::kMaximumFrame + 1e-4f) << "long frames are cut";
+  int frames = 0;
+  EXPECT_TRUE(host.StepUntil([&] { return ++frames == 5; }, 1));
+  host.Close();
+  EXPECT_FALSE(host.IsOpen());
+}
+
+// Run in a process of its own by the next test: the second game.
+TEST(Host, SecondGameProcess) {
+  const char* dataDir = std::getenv("TARNMAIN_TEST_SECOND_GAME");
+  if (!dataDir) GTEST_SKIP() << "run by ASecondGameOnTheSameDataFolderIsRefused";
+  Host second("tarnmain", "0.1.0");
+  second.MutableOptions().dataDir = dataDir;
+  _exit(second.Open(HostMode::Headless) ? 0 : 3);
+}
+
+TEST(Host, ASecondGameOnTheSameDataFolderIsRefused) {
+  testing_support::ScratchFolder folder;
+  Host first("tarnmain", "0.1.0");
+  first.MutableOptions().dataDir = folder.Path().string();
+  ASSERT_TRUE(first.Open(HostMode::Headless));
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("TARNMAIN_TEST_SECOND_GAME", folder.Path().c_str(), 1);
+    execl("/proc/self/exe", "engine-host-tests", "--gtest_filter=Host.SecondGameProcess", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << "the second game must be refused";
+}
+
+TEST(Host, AMissingDisplayIsOneClearLine) {
+  testing_support::ScratchFolder folder;
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  Host host("tarnmain", "0.1.0");
+  host.MutableOptions().dataDir = folder.Path().string();
+  EXPECT_FALSE(host.Open(HostMode::Window));
+  EXPECT_NE(host.OpenError().find("tarnmain: cannot open a window"), std::string::npos) << host.OpenError();
+  EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
+}
+
+TEST(Host, OnlyWebLinksAreOpened) {
+  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https://a b", "", "ftp://x"})
+    EXPECT_FALSE(OpenUrl(link)) << link;
+}

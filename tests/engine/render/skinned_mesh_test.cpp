@@ -1,0 +1,82 @@
+#include "tests/engine/render/render_fixture.hpp"
+
+#include "engine/render/quality.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+/// Two vertices: one on the root bone, one shared half and half by root and tip; a blend shape lifts the first.
+std::shared_ptr<Mesh> TwoBoneMesh() {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = {{0, 0, 0}, {0, 2, 0}, {1, 0, 0}};
+  mesh->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  mesh->joints = {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}};
+  mesh->weights = {{1, 0, 0, 0}, {0.25f, 0.75f, 0, 0}, {1, 0, 0, 0}};
+  mesh->boneNames = {"Hips", "Head"};
+  mesh->inverseBindMatrices = {Mat4(1), glm::inverse(TRS({0, 1, 0}, Quat(1, 0, 0, 0), Vec3(1)))};
+  mesh->morphTargets.push_back({"Lift", {{0, 1, 0}, {0, 0, 0}, {0, 0, 0}}, {}});
+  mesh->subMeshes.push_back({{0, 1, 2}});
+  mesh->MarkChanged();
+  return mesh;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SkinningFollowsTheBonesAndBlendShapesAddTheirShareOfTheDelta) {
+  auto* body = Object::Create("Body");
+  auto* hips = Object::Create("Hips", body);
+  auto* head = Object::Create("Head", hips);
+  head->SetLocalPosition({0, 1, 0});
+  auto* renderer = Object::Create("Skin", body)->AddComponent<SkinnedMeshRenderer>();
+  renderer->SetMesh(TwoBoneMesh());
+  ASSERT_TRUE(renderer->BindToSkeleton(*body));
+  EXPECT_EQ(renderer->bones[1].Get(), head);
+
+  auto at = renderer->DeformedPositions();
+  EXPECT_NEAR(glm::distance(at[1], Vec3(0, 2, 0)), 0, 1e-5) << "the bind pose leaves the mesh as it is";
+  body->SetPosition({5, 0, 0});
+  head->SetLocalPosition({0, 1, 1});  // the head moves forward by 1: the shared vertex by three quarters
+  at = renderer->DeformedPositions();
+  EXPECT_NEAR(glm::distance(at[0], Vec3(5, 0, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(at[1], Vec3(5, 2, 0.75f)), 0, 1e-5);
+
+  Quality::SetSkinWeights(1);
+  at = renderer->DeformedPositions();
+  EXPECT_NEAR(glm::distance(at[1], Vec3(5, 2, 1)), 0, 1e-5) << "one bone: the strongest alone";
+  Quality::SetSkinWeights(4);
+
+  EXPECT_EQ(renderer->BlendShapeCount(), 1);
+  EXPECT_EQ(renderer->BlendShapeIndex("Lift"), 0);
+  renderer->SetBlendShapeWeight(0, 50);
+  renderer->SetBlendShapeWeight(7, 50);  // out of range: ignored
+  EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 50);
+  EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(7), 0);
+  at = renderer->DeformedPositions();
+  EXPECT_NEAR(glm::distance(at[0], Vec3(5, 0.5f, 0)), 0, 1e-5);
+  renderer->SetBlendShapeFraction(0, 1);
+  EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 100);
+
+  // The box follows the skeleton.
+  Bounds box = renderer->WorldBounds();
+  EXPECT_TRUE(box.Contains({5, 1, 0.5f}));
+}
+
+TEST_F(RenderTest, APieceBindsToAnotherBodysBonesByName) {
+  auto* body = Object::Create("Body");
+  auto* hips = Object::Create("Hips", body);
+  Object::Create("Head", hips)->SetLocalPosition({0, 1, 0});
+  auto* hat = Object::Create("Hat")->AddComponent<SkinnedMeshRenderer>();
+  auto mesh = TwoBoneMesh();
+  mesh->boneNames = {"Hips", "Crown"};
+  hat->SetMesh(mesh);
+  hat->GetObject().SetParent(body);
+  EXPECT_FALSE(hat->BindToSkeleton(*body)) << "Crown is missing";
+  EXPECT_EQ(hat->bones[0].Get(), hips);
+  EXPECT_FALSE(hat->bones[1]);
+  EXPECT_EQ(hat->SkinBoneNames(), mesh->boneNames);
+  hat->SetSkinBones({nullptr, hips});
+  EXPECT_EQ(hat->bones[0].Get(), hips) << "a null entry keeps the bone";
+  EXPECT_EQ(hat->bones[1].Get(), hips);
+}

@@ -1,0 +1,384 @@
+// The room service against real server processes: lobby, rooms, objects, calls, poses, and two servers on one
+// PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "service_fixtures.hpp"
+#include "services/rooms/room_client.hpp"
+
+namespace services::testing {
+namespace {
+
+using namespace rooms;
+
+constexpr char kCode[] = "K7Q2ZX";
+
+/// One client of the room service, with every report written down as a line.
+struct Peer : RoomListener {
+  explicit Peer(std::string name) : nickname(std::move(name)) {
+    client.AddListener(this);
+    client.SetObjectSpawner([this](const NetObject& object) {
+      events.push_back("spawn " + object.template_name);
+      Watch(object.view_id);
+    });
+  }
+  ~Peer() override { client.RemoveListener(this); }
+
+  bool Connect(const std::string& url, const std::string& code = kCode,
+               std::shared_ptr<identity::Credentials> credentials = nullptr) {
+    ConnectSettings settings;
+    settings.server_url = url;
+    settings.nickname = nickname;
+    settings.auth_parameters["hex"] = code;
+    settings.credentials = credentials;
+    return client.Connect(settings);
+  }
+
+  void Watch(int32_t view) {
+    ViewCallbacks callbacks;
+    callbacks.rpc = [this, view](const RpcCall& call) {
+      std::string text = "rpc " + call.name + " from " + call.sender.nickname;
+      if (!call.args.empty() && std::holds_alternative<int32_t>(call.args[0]))
+        text += " " + std::to_string(std::get<int32_t>(call.args[0]));
+      events.push_back(text);
+      (void)view;
+    };
+    callbacks.read_stream = [this](StreamReader& reader) {
+      glm::vec3 position;
+      glm::quat rotation;
+      float vertical = 0, horizontal = 0;
+      glm::vec2 shape;
+      if (reader.Read(position) && reader.Read(rotation) && reader.Read(vertical) && reader.Read(horizontal) &&
+          reader.Read(shape))
+        last_pose = position;
+      ++poses;
+    };
+    callbacks.ownership_transferred = [this, view](PlayerRef previous) {
+      events.push_back("owner of " + std::to_string(view) + " was " + std::to_string(previous.actor));
+    };
+    callbacks.destroyed = [this, view] {
+      events.push_back("destroyed " + std::to_string(view));
+      destroyed_in_room |= client.InRoom();
+    };
+    client.Bind(view, callbacks);
+  }
+
+  void OnServiceConnected() override { events.push_back("connected"); }
+  void OnAuthenticationRejected(const std::string&) override { events.push_back("rejected"); }
+  void OnServiceDisconnected(DisconnectCause cause) override {
+    events.push_back("disconnected " + std::to_string(static_cast<int>(cause)));
+  }
+  void OnLobbyJoined() override { events.push_back("lobby"); }
+  void OnLobbyLeft() override { events.push_back("lobby left"); }
+  void OnRoomListReported(const std::vector<RoomInfo>& rooms) override {
+    ++lists;
+    for (const auto& room : rooms) {
+      if (room.removed || !room.open || !room.visible)
+        listed.erase(room.name);
+      else
+        listed[room.name] = room.player_count;
+    }
+  }
+  void OnRoomCreated() override { events.push_back("created"); }
+  void OnRoomJoined() override { events.push_back("joined"); }
+  void OnRoomJoinFailed(int, const std::string&) override { events.push_back("join failed"); }
+  void OnRoomCreateFailed(int, const std::string&) override { events.push_back("create failed"); }
+  void OnRoomLeft() override { events.push_back("left"); }
+  void OnPlayerEntered(const Player& player) override { events.push_back("entered " + player.nickname); }
+  void OnPlayerLeft(const Player& player) override { events.push_back("player left " + player.nickname); }
+  void OnMasterClientSwitched(const Player& master) override { events.push_back("master " + master.nickname); }
+
+  bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+  size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
+
+  std::string nickname;
+  RoomClient client;
+  std::vector<std::string> events;
+  std::map<std::string, int> listed;
+  int lists = 0;
+  int poses = 0;
+  bool destroyed_in_room = false;
+  glm::vec3 last_pose{0, -999, 0};
+};
+
+/// Polls every peer until `done` holds; false after `limit`.
+bool PollUntil(std::vector<Peer*> peers, const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (auto* peer : peers) peer->client.Poll();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+void Settle(std::vector<Peer*> peers, std::chrono::milliseconds time = std::chrono::milliseconds(300)) {
+  PollUntil(
+      peers, [] { return false; }, time);
+}
+
+class RoomService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--store", folder_.Path() + "/rooms.db", "--room-code", kCode});
+    ASSERT_FALSE(server_->Url().empty()) << server_->Log();
+  }
+
+  /// Connects and enters the lobby.
+  void Arrive(Peer& peer) {
+    ASSERT_TRUE(peer.Connect(server_->Url()));
+    ASSERT_TRUE(PollUntil({&peer}, [&] { return peer.Saw("connected"); })) << server_->Log();
+    ASSERT_TRUE(peer.client.JoinLobby());
+    ASSERT_TRUE(PollUntil({&peer}, [&] { return peer.lists > 0; }));
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<ServerProcess> server_;
+};
+
+TEST_F(RoomService, HostsAndJoinsARoomThroughTheLobby) {
+  Peer host("host-guid"), guest("guest-guid");
+  Arrive(host);
+  Arrive(guest);
+  EXPECT_EQ(host.events, (std::vector<std::string>{"connected", "lobby"})) << "the list comes even when empty";
+  const std::string room = "qelvan-2_Hero_31_-415";
+  ASSERT_TRUE(host.client.CreateRoom(room));
+  ASSERT_TRUE(PollUntil({&host}, [&] { return host.Saw("joined"); }));
+  EXPECT_EQ(host.events, (std::vector<std::string>{"connected", "lobby", "created", "joined"}))
+      << "entering a room does not report leaving the lobby";
+  EXPECT_TRUE(host.client.IsMasterClient());
+  EXPECT_TRUE(host.client.IsConnected());
+  EXPECT_FALSE(host.client.InLobby());
+
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.listed.count(room) && guest.listed[room] == 1; }));
+  ASSERT_TRUE(guest.client.JoinRoom(room));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.Saw("joined") && host.Saw("entered guest-guid"); }));
+  EXPECT_FALSE(guest.Saw("created"));
+  EXPECT_FALSE(guest.Saw("entered host-guid")) << "only those already inside hear of an entrant";
+  EXPECT_EQ(guest.client.PlayerCount(), 2);
+  EXPECT_FALSE(guest.client.IsMasterClient());
+  EXPECT_EQ(guest.client.MasterClient()->nickname, "host-guid");
+  EXPECT_GE(guest.client.PingMs(), 0);
+
+  // A missing room and a second room of the same name are refused.
+  Peer late("late-guid");
+  Arrive(late);
+  ASSERT_TRUE(late.client.JoinRoom("qelvan-9_Nobody_1_1"));
+  ASSERT_TRUE(PollUntil({&late}, [&] { return late.Saw("join failed"); }));
+  ASSERT_TRUE(late.client.CreateRoom(room));
+  ASSERT_TRUE(PollUntil({&late}, [&] { return late.Saw("create failed"); }));
+}
+
+TEST_F(RoomService, RelaysObjectsCallsAndPoses) {
+  Peer host("host-guid"), guest("guest-guid");
+  Arrive(host);
+  Arrive(guest);
+  ASSERT_TRUE(host.client.CreateRoom("room-a"));
+  ASSERT_TRUE(PollUntil({&host}, [&] { return host.client.InRoom(); }));
+  int32_t carrier = host.client.Instantiate("syncCube", {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  int32_t mob = host.client.Instantiate("syncCubeMOB", {1, 2, 3}, glm::quat(1, 0, 0, 0), 0, {NetValue{7}});
+  ASSERT_NE(carrier, 0);
+  ASSERT_NE(carrier, mob);
+  host.Watch(carrier);
+  host.Watch(mob);
+  ViewCallbacks pose;
+  pose.write_stream = [](StreamWriter& writer) {
+    writer.Write(glm::vec3(4, 5, 6));
+    writer.Write(glm::quat(1, 0, 0, 0));
+    writer.Write(0.5f);
+    writer.Write(-0.5f);
+    writer.Write(glm::vec2(0.9f, 1.8f));
+  };
+  pose.rpc = [&host](const RpcCall& call) {
+    host.events.push_back("rpc " + call.name + " from " + call.sender.nickname);
+  };
+  host.client.Bind(carrier, pose);
+
+  ASSERT_TRUE(guest.client.JoinRoom("room-a"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] {
+    return guest.Count("spawn syncCube") == 1 && guest.Saw("spawn syncCubeMOB");
+  })) << "live objects come with the join";
+  EXPECT_EQ(guest.client.Object(mob)->owner, host.client.LocalPlayer()->actor);
+  EXPECT_EQ(std::get<int32_t>(guest.client.Object(mob)->data.at(0)), 7);
+  EXPECT_FALSE(guest.client.IsMine(carrier));
+  EXPECT_EQ(guest.client.ViewCount(), 2u);
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.poses >= 3; })) << "poses stream at the send rate";
+  EXPECT_EQ(guest.last_pose, glm::vec3(4, 5, 6));
+
+  int32_t guest_carrier = guest.client.Instantiate("syncCube", {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  guest.Watch(guest_carrier);
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return host.Count("spawn syncCube") == 1; }));
+
+  PlayerRef host_ref = host.client.LocalPlayer()->Ref();
+  guest.client.Rpc(carrier, "GetCharacterData", RpcTarget::Owner, {guest.client.LocalPlayer()->Ref()});
+  host.client.Rpc(carrier, "GetChatMessage", RpcTarget::All, {std::string("hi")});
+  guest.client.Rpc(guest_carrier, "SetStatusMobs", RpcTarget::Master, {});
+  host.client.Rpc(guest_carrier, "SetStatusMobsAnswer", RpcTarget::One, {}, guest.client.LocalPlayer()->Ref());
+  guest.client.Rpc(carrier, "ExecuteAttack", RpcTarget::Others, {NetValue{2}});  // not the owner: dropped
+  host.client.Rpc(mob, "ExecuteAttack", RpcTarget::Others, {NetValue{3}});
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] {
+    return host.Saw("rpc GetCharacterData from guest-guid") && guest.Saw("rpc ExecuteAttack from host-guid 3") &&
+           host.Saw("rpc SetStatusMobs from guest-guid") && guest.Saw("rpc SetStatusMobsAnswer from host-guid");
+  }));
+  Settle({&host, &guest});
+  EXPECT_EQ(host.Count("rpc GetChatMessage from host-guid"), 1u) << "a call to all reaches its sender once";
+  EXPECT_EQ(guest.Count("rpc GetChatMessage from host-guid"), 1u);
+  EXPECT_FALSE(host.Saw("rpc ExecuteAttack from guest-guid 2"));
+  EXPECT_FALSE(host.Saw("rpc ExecuteAttack from host-guid 3")) << "others leaves out the sender";
+  (void)host_ref;
+
+  // Ownership: granted at once for a mob carrier, never for a player's carrier.
+  guest.client.RequestOwnership(mob);
+  guest.client.RequestOwnership(carrier);
+  std::string moved = "owner of " + std::to_string(mob) + " was " + std::to_string(host_ref.actor);
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return host.Saw(moved) && guest.Saw(moved); }));
+  Settle({&host, &guest});
+  EXPECT_TRUE(guest.client.IsMine(mob));
+  EXPECT_FALSE(host.client.IsMine(mob));
+  EXPECT_TRUE(host.client.IsMine(carrier));
+
+  // The guest leaves: what it owns now goes everywhere, the mob it took included; its own view ends locally.
+  guest.client.LeaveRoom();
+  guest.client.LeaveRoom();
+  EXPECT_FALSE(guest.client.InRoom());
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] {
+    return host.Saw("player left guest-guid") && host.Saw("destroyed " + std::to_string(mob));
+  }));
+  EXPECT_TRUE(guest.Saw("destroyed " + std::to_string(guest_carrier)));
+  auto left = std::find(guest.events.begin(), guest.events.end(), "left");
+  ASSERT_NE(left, guest.events.end());
+  EXPECT_EQ(*(left + 1), "connected") << "leaving a room goes back to the service";
+  EXPECT_TRUE(host.client.Object(carrier) != nullptr);
+  EXPECT_EQ(host.client.Instantiate("x", {}, glm::quat(1, 0, 0, 0)) != 0, true);
+  EXPECT_EQ(guest.client.Instantiate("x", {}, glm::quat(1, 0, 0, 0)), 0) << "outside a room nothing is created";
+}
+
+TEST_F(RoomService, PassesTheMasterOnAndListsWhatChanges) {
+  Peer host("host-guid"), guest("guest-guid"), watcher("watcher-guid");
+  Arrive(host);
+  Arrive(guest);
+  Arrive(watcher);
+  ASSERT_TRUE(host.client.CreateRoom("room-b"));
+  ASSERT_TRUE(PollUntil({&host, &watcher}, [&] { return watcher.listed.count("room-b"); }));
+  ASSERT_TRUE(guest.client.JoinRoom("room-b"));
+  ASSERT_TRUE(PollUntil({&host, &guest, &watcher}, [&] { return watcher.listed["room-b"] == 2; }));
+
+  host.client.SetRoomVisible(false);
+  ASSERT_TRUE(PollUntil({&host, &guest, &watcher}, [&] { return !watcher.listed.count("room-b"); }))
+      << "a hidden room is reported";
+  host.client.SetRoomVisible(true);
+  ASSERT_TRUE(PollUntil({&host, &guest, &watcher}, [&] { return watcher.listed.count("room-b"); }));
+
+  host.client.LeaveRoom();
+  ASSERT_TRUE(PollUntil({&host, &guest, &watcher}, [&] { return guest.Saw("master guest-guid"); }));
+  EXPECT_TRUE(guest.client.IsMasterClient()) << "the oldest remaining player becomes master";
+  guest.client.Disconnect();
+  ASSERT_TRUE(PollUntil({&guest, &watcher}, [&] { return !watcher.listed.count("room-b"); }))
+      << "an emptied room leaves the list";
+  EXPECT_TRUE(guest.Saw("disconnected 13"));
+  EXPECT_FALSE(guest.Saw("left")) << "a disconnection reports no room left";
+}
+
+TEST_F(RoomService, ReportsRoomsThatVanishedWhileAway) {
+  Peer host("host-guid"), traveller("traveller-guid");
+  Arrive(host);
+  Arrive(traveller);
+  ASSERT_TRUE(host.client.CreateRoom("room-c"));
+  ASSERT_TRUE(PollUntil({&host, &traveller}, [&] { return traveller.listed.count("room-c"); }));
+  ASSERT_TRUE(traveller.client.CreateRoom("room-d"));
+  ASSERT_TRUE(PollUntil({&traveller}, [&] { return traveller.client.InRoom(); }));
+  int32_t own = traveller.client.Instantiate("syncCube", {}, glm::quat(1, 0, 0, 0));
+  traveller.Watch(own);
+  host.client.LeaveRoom();
+  Settle({&host, &traveller}, std::chrono::milliseconds(600));
+  EXPECT_TRUE(traveller.listed.count("room-c")) << "no list reaches a client inside a room";
+  traveller.client.LeaveRoom();
+  EXPECT_TRUE(traveller.Saw("destroyed " + std::to_string(own)));
+  EXPECT_FALSE(traveller.destroyed_in_room) << "the client is out of the room when its objects go";
+  ASSERT_TRUE(PollUntil({&traveller}, [&] { return traveller.Count("connected") == 2; }));
+  traveller.client.JoinLobby();
+  ASSERT_TRUE(PollUntil({&traveller}, [&] {
+    return traveller.Count("lobby") == 2 && !traveller.listed.count("room-c");
+  })) << "re-entering the lobby reports the rooms that vanished meanwhile";
+}
+
+TEST_F(RoomService, RejectsABadCodeAndReportsOwnDisconnection) {
+  Peer intruder("intruder");
+  ASSERT_TRUE(intruder.Connect(server_->Url(), "WRONG1"));
+  ASSERT_TRUE(PollUntil({&intruder}, [&] { return intruder.Saw("disconnected 8"); }));
+  EXPECT_EQ(intruder.events, (std::vector<std::string>{"rejected", "disconnected 8"}));
+  intruder.client.Disconnect();
+  EXPECT_FALSE(intruder.Saw("disconnected 13")) << "never inside the request";
+  ASSERT_TRUE(PollUntil({&intruder}, [&] { return intruder.Saw("disconnected 13"); }))
+      << "also when already disconnected";
+}
+
+TEST_F(RoomService, ACharacterOfAnAccountNeedsItsProof) {
+  auto owner = identity::Credentials::InMemory("");
+  tree::TreeClientOptions options;
+  options.server_url = server_->Url();
+  options.credentials = owner;
+  tree::TreeClient database(options);
+  database.GoOnline();
+  std::string account = NewGuid(), character = NewGuid();
+  auto list = database.Root().Child("AccountsData").Child(account).Child("Protected");
+  ASSERT_TRUE(SetNow(list.Child("_ReservedSlot"), "_ReservedSlot").Succeeded());
+  ASSERT_TRUE(SetNow(list.Child(character), "Hero").Succeeded());
+
+  Peer impostor(character);
+  ASSERT_TRUE(impostor.Connect(server_->Url(), kCode, identity::Credentials::InMemory("")));
+  ASSERT_TRUE(PollUntil({&impostor}, [&] { return impostor.Saw("disconnected 7"); }));
+  Peer real(character);
+  ASSERT_TRUE(real.Connect(server_->Url(), kCode, owner));
+  ASSERT_TRUE(PollUntil({&real}, [&] { return real.Saw("connected"); }));
+  Peer local("a-character-of-the-local-record");
+  ASSERT_TRUE(local.Connect(server_->Url()));
+  ASSERT_TRUE(PollUntil({&local}, [&] { return local.Saw("connected"); })) << "a nickname nobody owns is let in";
+}
+
+TEST(RoomServiceCluster, TwoServersOnOnePostgresAreOneService) {
+  Postgres postgres;
+  if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL: " << postgres.Skip();
+  std::string store = postgres.NewDatabase();
+  auto first = std::make_unique<ServerProcess>(std::vector<std::string>{"--store", store, "--room-code", kCode});
+  ServerProcess second({"--store", store, "--room-code", kCode});
+  ASSERT_FALSE(first->Url().empty()) << first->Log();
+  ASSERT_FALSE(second.Url().empty()) << second.Log();
+
+  Peer host("host-guid"), guest("guest-guid");
+  ASSERT_TRUE(host.Connect(first->Url()));
+  ASSERT_TRUE(guest.Connect(second.Url()));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return host.Saw("connected") && guest.Saw("connected"); }));
+  host.client.JoinLobby();
+  guest.client.JoinLobby();
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return host.Saw("lobby") && guest.Saw("lobby"); }));
+  ASSERT_TRUE(host.client.CreateRoom("qelvan-1_Far_30_5"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.listed.count("qelvan-1_Far_30_5"); }))
+      << "the room list is shared";
+  ASSERT_TRUE(guest.client.JoinRoom("qelvan-1_Far_30_5"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.Saw("joined") && host.Saw("entered guest-guid"); }))
+      << "the join goes to the server that holds the room";
+  int32_t view = host.client.Instantiate("syncCube", {}, glm::quat(1, 0, 0, 0));
+  host.Watch(view);
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.Saw("spawn syncCube"); }));
+  guest.client.Rpc(view, "GetCharacterData", RpcTarget::Owner, {});
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return host.Saw("rpc GetCharacterData from guest-guid"); }));
+
+  // A third player in the second server's lobby sees the room go when its server dies.
+  Peer watcher("watcher-guid");
+  ASSERT_TRUE(watcher.Connect(second.Url()));
+  ASSERT_TRUE(PollUntil({&watcher}, [&] { return watcher.Saw("connected"); }));
+  watcher.client.JoinLobby();
+  ASSERT_TRUE(PollUntil({&watcher}, [&] { return watcher.listed.count("qelvan-1_Far_30_5"); }));
+  first->Kill();
+  ASSERT_TRUE(PollUntil(
+      {&watcher, &host, &guest}, [&] { return !watcher.listed.count("qelvan-1_Far_30_5"); }, std::chrono::seconds(15)))
+      << "a dead server's rooms leave the list";
+}
+
+}  // namespace
+}  // namespace services::testing

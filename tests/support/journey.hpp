@@ -1,0 +1,108 @@
+#pragma once
+// The journey fixture: boots the real game on the real content, in this process, on a manual clock, and acts as a
+// player does. A journey is a test named Journey<Area>.<WhatHappens> with the CTest label "journey":
+//
+//     tarnmain_tests(journeys-app FOLDERS ... LIBRARIES tarnmain-game LABEL journey)
+//
+//     TEST_F(JourneyApp, ReachesTheLoginWindow) {
+//       Boot();
+//       ASSERT_TRUE(WaitUntil([] { return ...; }, 10));
+//       Screenshot("login");
+//     }
+//
+// Any error logged during a journey fails it. Set TARNMAIN_JOURNEY_PIXELS=1 to draw (offscreen) and save real
+// screenshots; without it the game runs headless, which is everything but drawing and sound output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/host/host.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/scene/scene.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+namespace testing_support {
+
+class Journey : public ::testing::Test {
+ protected:
+  /// The scene the game starts from, as the program does.
+  static constexpr const char* kBootScene = "Boot";
+  /// One frame of a journey: sixty a second, as on a phone.
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error) return;
+      std::lock_guard lock(errorsMutex_);
+      errors_.emplace_back(line);
+    });
+    host_ = std::make_unique<engine::Host>("tarnmain", "journey");
+    auto& options = host_->MutableOptions();
+    options.dataDir = DataDir();
+    options.seed = seed;
+    options.width = 1280;
+    options.height = 720;
+    bool pixels = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
+    ASSERT_TRUE(host_->Open(pixels ? engine::HostMode::Offscreen : engine::HostMode::Headless)) << host_->OpenError();
+  }
+
+  void TearDown() override {
+    if (host_) host_->Close();
+    host_.reset();
+    engine::Log::SetListener(nullptr);
+    std::lock_guard lock(errorsMutex_);
+    EXPECT_TRUE(errors_.empty()) << "errors were logged, the first: " << errors_.front();
+  }
+
+  /// The folder that holds this journey's saves; a prepared save is copied here before `Boot`.
+  std::string DataDir() const { return data_ / "data"; }
+
+  /// Starts the game as the program does.
+  void Boot() { engine::Scenes::Load(kBootScene); }
+
+  /// Runs frames for `seconds` of game time.
+  void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
+  /// Runs frames until `done` holds, for at most `seconds`; true when it held.
+  bool WaitUntil(const std::function<bool()>& done, float seconds) { return host_->StepUntil(done, seconds, kFrame); }
+
+  /// Plays input as a player gives it, from the next frame on, and waits until it has all been given.
+  void Play(const engine::InputScript& script) {
+    engine::Input::Play(script);
+    WaitUntil([] { return !engine::Input::ScriptRunning(); }, script.LastFrame() * kFrame + 5);
+  }
+  /// A tap at a point in screen pixels (origin bottom left).
+  void Tap(engine::Vec2 pixels) {
+    engine::InputScript script;
+    script.Tap(0, pixels);
+    Play(script);
+  }
+
+  /// Saves what the screen shows to build/screenshots/<name>.png when the journey draws.
+  void Screenshot(const std::string& name) {
+    if (host_->Mode() == engine::HostMode::Headless) return;
+    engine::Graphics::SaveScreenshot(engine::Host::ExecutableDir() + "/../screenshots/" + name + ".png");
+  }
+
+  engine::Host& GetHost() { return *host_; }
+
+  /// The seed of the run; set it before SetUp runs to replay another.
+  std::uint64_t seed = 1;
+
+ private:
+  ScratchFolder data_;
+  std::unique_ptr<engine::Host> host_;
+  std::mutex errorsMutex_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace testing_support

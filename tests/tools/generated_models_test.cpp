@@ -1,0 +1,110 @@
+// Every model the generator wrote must load as strict glTF, and the humanoid bodies must carry what the game
+// binds to by name.
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include "tests/tools/gltf_check.hpp"
+
+namespace {
+
+std::filesystem::path Generated() { return TARNMAIN_GENERATED_DIR; }
+
+tinygltf::Model LoadOrFail(const std::filesystem::path& path) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string err, warn;
+  bool ok = loader.LoadBinaryFromFile(&model, &err, &warn, path.string());
+  EXPECT_TRUE(ok) << path << ": " << err;
+  return model;
+}
+
+int NodeIndex(const tinygltf::Model& m, const std::string& name) {
+  for (size_t i = 0; i < m.nodes.size(); ++i)
+    if (m.nodes[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ParentName(const tinygltf::Model& m, int node) {
+  for (auto& n : m.nodes)
+    for (int c : n.children)
+      if (c == node) return n.name;
+  return "";
+}
+
+TEST(GeneratedModels, EveryModelIsStrictGltf) {
+  int models = 0;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(Generated())) {
+    if (entry.path().extension() != ".glb") continue;
+    ++models;
+    tinygltf::Model model = LoadOrFail(entry.path());
+    for (auto& problem : CheckGltf(model)) ADD_FAILURE() << entry.path().filename() << ": " << problem;
+  }
+  EXPECT_GT(models, 0) << "no models under " << Generated();
+}
+
+TEST(GeneratedModels, HumanoidBodiesCarrySkeletonAnchorsSegmentsAndFace) {
+  const std::map<std::string, std::string> parents = {{"Spine", "Hips"},
+                                                      {"Chest", "Spine"},
+                                                      {"UpperChest", "Chest"},
+                                                      {"Neck", "UpperChest"},
+                                                      {"Head", "Neck"},
+                                                      {"LeftShoulder", "UpperChest"},
+                                                      {"LeftUpperArm", "LeftShoulder"},
+                                                      {"LeftLowerArm", "LeftUpperArm"},
+                                                      {"LeftHand", "LeftLowerArm"},
+                                                      {"RightShoulder", "UpperChest"},
+                                                      {"RightUpperArm", "RightShoulder"},
+                                                      {"RightLowerArm", "RightUpperArm"},
+                                                      {"RightHand", "RightLowerArm"},
+                                                      {"LeftUpperLeg", "Hips"},
+                                                      {"LeftLowerLeg", "LeftUpperLeg"},
+                                                      {"LeftFoot", "LeftLowerLeg"},
+                                                      {"LeftToes", "LeftFoot"},
+                                                      {"RightUpperLeg", "Hips"},
+                                                      {"RightLowerLeg", "RightUpperLeg"},
+                                                      {"RightFoot", "RightLowerLeg"},
+                                                      {"RightToes", "RightFoot"},
+                                                      {"RightHandAnchor", "RightHand"},
+                                                      {"LeftHandAnchor", "LeftHand"},
+                                                      {"SpineAnchor", "Chest"},
+                                                      {"HeadAnchor", "Head"}};
+  for (const char* body : {"male", "female"}) {
+    SCOPED_TRACE(body);
+    tinygltf::Model m = LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb"));
+    ASSERT_GE(NodeIndex(m, "Hips"), 0);
+    for (auto& [child, parent] : parents) {
+      int node = NodeIndex(m, child);
+      ASSERT_GE(node, 0) << child;
+      EXPECT_EQ(ParentName(m, node), parent) << child;
+    }
+    ASSERT_EQ(m.skins.size(), 1u);
+    EXPECT_EQ(m.skins[0].joints.size(), 22u);
+    size_t triangles = 0;
+    for (const char* segment :
+         {"SegmentHead", "SegmentTorso", "SegmentArms", "SegmentHands", "SegmentLegs", "SegmentFeet"}) {
+      int node = NodeIndex(m, segment);
+      ASSERT_GE(node, 0) << segment;
+      EXPECT_EQ(m.nodes[node].skin, 0) << segment;
+      for (auto& p : m.meshes[m.nodes[node].mesh].primitives) triangles += m.accessors[p.indices].count / 3;
+    }
+    EXPECT_GT(triangles, 1200u);
+    EXPECT_LT(triangles, 2000u);
+    const tinygltf::Mesh& head = m.meshes[m.nodes[NodeIndex(m, "SegmentHead")].mesh];
+    ASSERT_TRUE(head.extras.Has("targetNames"));
+    std::set<std::string> names;
+    for (size_t i = 0; i < head.extras.Get("targetNames").ArrayLen(); ++i)
+      names.insert(head.extras.Get("targetNames").Get(static_cast<int>(i)).Get<std::string>());
+    for (const char* morph : {"Blink", "Smile", "MouthOpen", "NoseWidth", "JawWidth", "EyeSize"})
+      EXPECT_TRUE(names.count(morph)) << morph;
+    ASSERT_EQ(head.primitives.size(), 2u) << "skin and eyes";
+    EXPECT_EQ(m.materials[head.primitives[0].material].name, "Skin");
+    EXPECT_EQ(m.materials[head.primitives[1].material].name, "Eyes");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The kit's building blocks: closed, outward-facing shapes, bone weights, leg reach, clip mirrors, and a
+// written document that a strict reader accepts.
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "tests/tools/gltf_check.hpp"
+#include "tools/generator/kit/gltf_writer.hpp"
+#include "tools/generator/kit/shapes.hpp"
+#include "tools/generator/kit/skeleton.hpp"
+
+namespace art {
+namespace {
+
+/// Every edge of a closed surface is used once in each direction; each face looks away from the centre.
+void ExpectClosedAndOutward(const Mesh& mesh, glm::vec3 inside) {
+  std::map<std::pair<int, int>, int> edges;
+  for (auto& t : mesh.triangles)
+    for (int k = 0; k < 3; ++k) edges[{t.v[k], t.v[(k + 1) % 3]}]++;
+  for (auto& [edge, count] : edges) {
+    EXPECT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " repeats";
+    EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "edge " << edge.first << "-" << edge.second << " is open";
+  }
+  for (auto& t : mesh.triangles) EXPECT_GT(glm::dot(mesh.Normal(t), mesh.Centre(t) - inside), 0.0f);
+}
+
+TEST(Shapes, LatheLoftBoxAndSphereAreClosedAndFaceOutward) {
+  LoftPaint grey = [](int, int) { return glm::vec4(0.5f); };
+  struct Case {
+    const char* name;
+    std::function<void(Mesh&)> make;
+    glm::vec3 inside;
+  };
+  std::vector<Case> cases = {
+      {"lathe",
+       [&](Mesh& m) {
+         Lathe(m, {{0.3f, 0}, {0.5f, 0.5f}, {0.2f, 1}}, 9, LoftCaps{true, true}, grey);
+       },
+       {0, 0.5f, 0}},
+      {"box", [&](Mesh& m) { Box(m, glm::vec3(-1), glm::vec3(1, 2, 3), glm::vec4(1)); }, {0, 0.5f, 1}},
+      {"sphere", [&](Mesh& m) { Icosphere(m, glm::vec3(1, 2, 3), 0.5f, 2, glm::vec4(1)); }, {1, 2, 3}},
+      {"prism",
+       [&](Mesh& m) {
+         Extrude(m, {{0, 0}, {1, 0}, {1.2f, 1}, {0.5f, 1.5f}, {-0.2f, 1}}, 0, 0.3f, 0.1f, glm::vec4(1), glm::vec4(1));
+       },
+       {0.5f, 0.6f, 0.15f}},
+      {"section loft",
+       [&](Mesh& m) {
+         std::vector<Ring> rings;
+         for (float y : {0.0f, 0.4f, 1.0f})
+           rings.push_back(Section({0, y, 0}, {-1, 0, 0}, {0, 0, 1}, 0.3f, 0.2f, 0.1f, 2.5f, 10));
+         Loft(m, rings, LoftCaps{true, true, 0.05f, 0.05f}, grey);
+       },
+       {0, 0.5f, 0.02f}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh mesh;
+    c.make(mesh);
+    ExpectClosedAndOutward(mesh, c.inside);
+  }
+}
+
+Skeleton Leg() {
+  Skeleton s;
+  s.Add("Hips", "", {0, 1, 0}, {0, 1.1f, 0});
+  s.Add("LeftUpperLeg", "Hips", {0.1f, 0.95f, 0}, {0.1f, 0.52f, 0});
+  s.Add("LeftLowerLeg", "LeftUpperLeg", {0.1f, 0.52f, 0}, {0.1f, 0.09f, 0});
+  s.Add("LeftFoot", "LeftLowerLeg", {0.1f, 0.09f, 0}, {0.1f, 0.02f, 0.12f});
+  return s;
+}
+
+TEST(Weights, FollowTheNearestBoneAndSplitEvenlyAtAJoint) {
+  Skeleton s = Leg();
+  std::vector<int> chain = {1, 2, 3};
+  struct Case {
+    glm::vec3 p;
+    int bone;
+    float weight;
+  } cases[] = {{{0.15f, 0.75f, 0}, 1, 1.0f}, {{0.15f, 0.3f, 0}, 2, 1.0f}, {{0.15f, 0.52f, 0}, 1, 0.5f}};
+  for (auto& c : cases) {
+    Influence w = ChainWeights(s, chain, c.p, 0.05f);
+    float sum = w.weights[0] + w.weights[1] + w.weights[2] + w.weights[3];
+    EXPECT_NEAR(sum, 1.0f, 1e-5f);
+    float found = 0;
+    for (int k = 0; k < 4; ++k)
+      if (w.bones[k] == c.bone) found += w.weights[k];
+    EXPECT_NEAR(found, c.weight, 1e-3f) << c.p.y;
+  }
+}
+
+TEST(Clips, LegsReachTheirAnkleTargets) {
+  Skeleton s = Leg();
+  Clip clip;
+  clip.duration = 1;
+  for (float t : {0.0f, 1.0f}) {
+    PoseKey k;
+    k.time = t;
+    k.feet = true;
+    k.hips = glm::vec3(0, -0.08f * t, 0.05f * t);
+    k.leftFoot = glm::vec3(0.12f, 0.09f + 0.1f * t, 0.25f * t);
+    clip.keys.push_back(k);
+  }
+  for (float t : {0.0f, 0.5f, 1.0f}) {
+    SampledPose pose = SamplePose(s, clip, t);
+    glm::vec3 ankle = glm::vec3(PoseMatrices(s, pose)[3][3]);
+    glm::vec3 target = glm::mix(clip.keys[0].leftFoot, clip.keys[1].leftFoot, t);
+    EXPECT_LT(glm::length(ankle - target), 0.002f) << "at " << t;
+  }
+}
+
+TEST(Clips, MirrorSwapsSidesAndEvents) {
+  Clip clip;
+  clip.name = "strafe_left";
+  PoseKey k;
+  k.angles["LeftUpperArm"] = {10, 20, 30};
+  k.angles["Spine"] = {5, 6, 7};
+  k.hips = {0.1f, 0, 0};
+  clip.keys.push_back(k);
+  clip.events.push_back({0.2f, "StepL"});
+  Clip m = MirrorClip(clip, "strafe_right");
+  EXPECT_EQ(m.keys[0].angles.count("LeftUpperArm"), 0u);
+  EXPECT_EQ(m.keys[0].angles["RightUpperArm"], glm::vec3(10, 20, 30));
+  EXPECT_EQ(m.keys[0].angles["Spine"], glm::vec3(5, -6, -7));
+  EXPECT_FLOAT_EQ(m.keys[0].hips.x, -0.1f);
+  EXPECT_EQ(m.events[0].name, "StepR");
+}
+
+TEST(Writer, ASkinnedMorphingAnimatedDocumentReadsBackStrict) {
+  GltfDocument doc;
+  doc.AddMaterial(GltfMaterial{"Grey"});
+  Skeleton s = Leg();
+  std::vector<int> nodes;
+  int skin = s.AddToDocument(doc, -1, "LegSkin", &nodes);
+  Mesh mesh;
+  Box(mesh, {0, 0.1f, -0.05f}, {0.2f, 0.9f, 0.05f}, glm::vec4(0.5f));
+  for (int v = 0; v < mesh.VertexCount(); ++v)
+    mesh.influences[v] = ChainWeights(s, {1, 2, 3}, mesh.positions[v], 0.05f);
+  mesh.MorphNamed("Bulge").offsets[0] = glm::vec3(0.01f, 0, 0);
+  doc.meshes.push_back({"LegMesh", mesh});
+  GltfNode node;
+  node.name = "LegMesh";
+  node.mesh = 0;
+  node.skin = skin;
+  doc.AddNode(node);
+  Clip clip;
+  clip.name = "kick";
+  clip.duration = 0.5f;
+  clip.loop = true;
+  PoseKey a, b;
+  b.time = 0.25f;
+  b.angles["LeftUpperLeg"] = {-60, 0, 0};
+  clip.keys = {a, b};
+  AddClips(doc, s, nodes, {clip}, 30);
+
+  std::vector<uint8_t> glb = doc.ToGlb();
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string err, warn;
+  ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, glb.data(), static_cast<unsigned>(glb.size()))) << err;
+  EXPECT_TRUE(CheckGltf(model).empty()) << CheckGltf(model).front();
+  ASSERT_EQ(model.animations.size(), 1u);
+  EXPECT_EQ(model.animations[0].name, "kick");
+  EXPECT_TRUE(model.animations[0].extras.Get("loop").Get<bool>());
+  EXPECT_EQ(model.meshes[0].extras.Get("targetNames").Get(0).Get<std::string>(), "Bulge");
+  EXPECT_EQ(model.nodes[nodes[2]].name, "LeftLowerLeg");
+}
+
+}  // namespace
+}  // namespace art

@@ -1,0 +1,18 @@
+#include "tools/generator/recipes/recipe.hpp"
+
+namespace art {
+
+void BuildHumanoidBodies(Context& context);
+void BuildProps(Context& context);
+void BuildHumanoidClips(Context& context);
+
+const std::vector<Recipe>& AllRecipes() {
+  static const std::vector<Recipe> recipes = {
+      {"bodies", BuildHumanoidBodies, 0},
+      {"props", BuildProps, 0},
+      {"clips", BuildHumanoidClips, 0},
+  };
+  return recipes;
+}
+
+}  // namespace art
