@@ -108,10 +108,13 @@ const std::shared_ptr<const AnimatorController>& Animator::Controller() const { 
 
 void Animator::Rebind() {
   EnsureRuntime();
-  MeshLink::BindPieces(GetObject());
   runtime_->clipBindings.clear();
-  runtime_->bound = false;
   runtime_->Bind();
+  auto& named = runtime_->named;
+  MeshLink::BindPieces(GetObject(), [&named](const std::string& name) -> Object* {
+    auto found = named.find(name);
+    return found == named.end() ? nullptr : found->second.Get();
+  });
 }
 
 void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous) {

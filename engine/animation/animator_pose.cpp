@@ -62,6 +62,8 @@ void AnimatorRuntime::Bind() {
   std::unordered_map<std::string, Object*> objects;
   bool bodyFound = root.GetComponent<ModelInstance>() != nullptr;
   CollectBones(root, true, bodyFound, objects);
+  named.clear();
+  for (const auto& [name, object] : objects) named.emplace(name, Ref<Object>(object));
 
   auto slotOf = [&](const std::string& name) -> int {
     if (auto found = boneByName.find(name); found != boneByName.end()) return found->second;
