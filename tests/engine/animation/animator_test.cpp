@@ -5,6 +5,7 @@
 #include "engine/animation/animator_controller.hpp"
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
+#include "engine/assets/content_checks.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
 
 using engine::Animator;
@@ -549,6 +550,41 @@ TEST_F(AnimationTest, GraphErrorsNameTheFileAndThePlace) {
         << c.place << " in: " << error;
   }
   expectedErrors = 2;  // the missing clip's model and the missing base graph are logged where they are read
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, TheContentCheckerReadsEveryGraph) {
+  WriteGraph("animators/good.json", kTimes);
+  WriteGraph("animators/people/bad.json", R"({"layers": [{"states": [{"name": "A", "motion": 3}]}]})");
+  engine::json::Report report;
+  for (const auto& rule : engine::ContentChecks::All()) {
+    if (rule.name == "AnimatorGraphs") rule.check(report);
+  }
+  ASSERT_EQ(report.Problems().size(), 1u) << report.Text();
+  EXPECT_EQ(report.Problems()[0].file, "animators/people/bad.json");
+  EXPECT_EQ(report.Problems()[0].place, "layers[0].states[0].motion");
+}
+
+TEST_F(AnimationTest, StatesPlayAtTheirSpeedTimesTheirSpeedParameter) {
+  WriteGraph("animators/speed.json", R"({
+    "parameters": [{"name": "CastSpeed", "type": "float", "default": 1}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Nod", "motion": "models/rig.gltf#Nod", "speed": 2, "speedParameter": "CastSpeed"}]}]})");
+  Animator* animator = Body("animators/speed.json");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+  animator->SetFloat("CastSpeed", 0.5f);
+  animator->Advance(0.1f);
+  auto state = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_NEAR(state.normalizedTime, 0.3f, 1e-5f);
+  EXPECT_FLOAT_EQ(state.speed, 2);
+  EXPECT_FLOAT_EQ(state.speedMultiplier, 0.5f);
+  animator->SetSpeed(0);
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f) << "the animator's own speed";
 }
 
 }  // namespace
