@@ -351,6 +351,18 @@ class GraphReader {
           if (behaviours[b].contains("fields")) {
             Expect(behaviours[b]["fields"].is_object(), Place(bt, "fields"), "an object is expected");
             spec.fieldsJson = behaviours[b]["fields"].dump();
+            // Read once into a probe, so that an unknown field or a value of the wrong kind is found now.
+            auto probe = StateMachineBehaviours::Create(spec.type);
+            engine::json::Report report;
+            engine::json::ReadRecord(RecordSlot{probe.get(),
+                                                [](void* record, FieldVisitor& v) {
+                                                  static_cast<StateMachineBehaviour*>(record)->Fields(v);
+                                                }},
+                                     spec.fieldsJson, controller_.path, report);
+            if (!report.Ok()) {
+              const auto& first = report.Problems().front();
+              Expect(false, Place(Place(bt, "fields"), first.place), first.message);
+            }
           }
           state.behaviours.push_back(std::move(spec));
         }

@@ -266,6 +266,18 @@ const char* kSwap = R"({
       {"to": "Posed", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
     {"name": "Posed", "motion": "Pose"}]}]})";
 
+TEST_F(AnimationTest, AMaskLeavesOutTheSubtreesItExcludes) {
+  WriteGraph("animators/mask.json", R"({
+    "layers": [
+      {"name": "Base", "states": [{"name": "Idle", "motion": "models/rig.gltf#Idle"}]},
+      {"name": "Legs", "weight": 1, "mask": {"include": ["Hips"], "exclude": ["Spine"]},
+       "states": [{"name": "Lean", "motion": "models/rig.gltf#LeanKneel"}]}]})");
+  Animator* animator = Body("animators/mask.json");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(SpineAngle(animator), 0, kTolerance);
+  EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), 30, kTolerance);
+}
+
 TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {
   WriteGraph("animators/swap.json", kSwap);
   WriteGraph("animators/swap_heavy.json",
@@ -502,6 +514,19 @@ TEST_F(AnimationTest, FootGoalsPullTheLegAndTheLookTurnsTheHead) {
   Vec3 facing = engine::Rotate(headBone->Rotation(), engine::axis::kForward);
   EXPECT_LT(engine::Angle(facing, Normalized(lookAt - headBone->Position())), 2.0f);
 
+  // The foot keeps its animated turn unless a goal turn is weighted in.
+  EXPECT_LT(engine::Angle(foot->Rotation(), engine::Quat(1, 0, 0, 0)), 0.01f);
+  engine::Quat tilted = engine::AngleAxis(30, engine::axis::kRight);
+  auto reach = listener->onIK;
+  listener->onIK = [&](Animator& a, int layer) {
+    reach(a, layer);
+    a.SetIKRotation(engine::AvatarIKGoal::LeftFoot, tilted);
+    a.SetIKRotationWeight(engine::AvatarIKGoal::LeftFoot, 1);
+  };
+  animator->Advance(0.1f);
+  EXPECT_LT(engine::Angle(foot->Rotation(), tilted), 0.01f);
+  listener->onIK = reach;
+
   weight = 0.5f;
   animator->Advance(0.1f);
   EXPECT_NEAR(Distance(foot->Position(), (rest + target) * 0.5f), 0, 0.01f) << "half way";
@@ -538,6 +563,8 @@ TEST_F(AnimationTest, GraphErrorsNameTheFileAndThePlace) {
       {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "NoSuchBehaviour"}]}]}]})",
        "layers[0].states[0].behaviours[0].type"},
       {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "layers[0].states[1]"},
+      {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "Recorder", "fields": {"colour": 1}}]}]}]})",
+       "layers[0].states[0].behaviours[0].fields.colour"},
       {R"({"parameters": [{"name": "P", "type": "vector"}], "layers": []})", "parameters[0].type"},
       {R"({"base": "animators/missing.json"})", "base"},
   };
