@@ -62,10 +62,6 @@ class CharacterController : public Collider {
   void Fields(FieldVisitor& v) override;
 
  private:
-  struct Pass;
-  Vec3 Sweep(const Vec3& from, const Vec3& motion, Pass& pass);
-  Vec3 Recover(const Vec3& at);
-
   Vec3 center_{0};
   float height_ = 2.0f;
   float radius_ = 0.5f;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/bounds.hpp"
 #include "engine/core/life.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
@@ -14,19 +15,6 @@ class Rigidbody;
 namespace physics_detail {
 struct Body;
 }
-
-/// An axis-aligned box in world space.
-struct Bounds {
-  Vec3 center{0};
-  /// Half the size on each axis.
-  Vec3 extents{0};
-
-  Vec3 Min() const { return center - extents; }
-  Vec3 Max() const { return center + extents; }
-  Vec3 Size() const { return extents * 2.0f; }
-  bool Contains(const Vec3& point) const;
-  bool Intersects(const Bounds& other) const;
-};
 
 /// One point where two colliders touch.
 struct ContactPoint {

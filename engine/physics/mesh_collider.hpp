@@ -11,8 +11,8 @@ namespace engine {
 /// Triangles in a mesh's local space, as the physics world and the navigation baker take them.
 struct CollisionMesh {
   std::vector<Vec3> vertices;
-  /// Three vertex indices per triangle. A triangle faces the side from which its corners run clockwise (the
-  /// engine's left-handed convention); rays pass through a triangle from behind.
+  /// Three vertex indices per triangle. A triangle faces the side its normal (v1 - v0) x (v2 - v0) points to, as
+  /// the model importer leaves them; rays pass through a triangle from behind.
   std::vector<std::uint32_t> indices;
 
   std::size_t TriangleCount() const { return indices.size() / 3; }

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE...]\n"
     "       tarnmain-generate --preview MODEL.glb OUT.png [--clips FILE] [--clip NAME] [--time SECONDS]\n"
-    "           [--sheet FRAMES] [--view front|back|left|right|three|top|all] [--size WxH]\n"
+    "           [--sheet FRAMES | --times T1,T2,...] [--view front|back|left|right|three|top|all] [--size WxH]\n"
     "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n";
 
 std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
@@ -80,7 +80,8 @@ glm::vec3 ViewDirection(const std::string& name) {
   if (name == "left") return {1, 0.1f, 0};
   if (name == "right") return {-1, 0.1f, 0};
   if (name == "top") return {0, 1, 0.05f};
-  if (name == "three") return {0.7f, 0.3f, 1};
+  if (name == "three") return {-0.7f, 0.3f, 1};
+  if (name == "threeleft") return {0.7f, 0.3f, 1};
   return {0, 0.12f, 1};
 }
 
@@ -98,6 +99,7 @@ int Preview(int argc, char** argv) {
   int width = 900, height = 900, sheet = 1;
   float radius = 0.3f;
   std::vector<std::pair<std::string, std::string>> attachments;
+  std::vector<float> explicitTimes;
   for (int i = 4; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -111,6 +113,13 @@ int Preview(int argc, char** argv) {
       pose.clip = next();
     } else if (a == "--time") {
       pose.time = std::stof(next());
+    } else if (a == "--times") {
+      std::string list = next();
+      for (size_t start = 0; start < list.size();) {
+        size_t comma = list.find(',', start);
+        explicitTimes.push_back(std::stof(list.substr(start, comma - start)));
+        start = comma == std::string::npos ? list.size() : comma + 1;
+      }
     } else if (a == "--sheet") {
       sheet = std::max(1, std::stoi(next()));
     } else if (a == "--view") {
@@ -151,11 +160,17 @@ int Preview(int argc, char** argv) {
   }
   std::vector<std::string> views =
       view == "all" ? std::vector<std::string>{"front", "left", "back", "three"} : std::vector<std::string>{view};
+  if (!explicitTimes.empty()) sheet = static_cast<int>(explicitTimes.size());
   int frames = views.size() > 1 ? static_cast<int>(views.size()) : sheet;
   std::vector<float> times;
-  for (int f = 0; f < frames; ++f)
-    times.push_back(sheet > 1 && views.size() == 1 ? duration * static_cast<float>(f) / static_cast<float>(sheet - 1)
-                                                   : pose.time);
+  for (int f = 0; f < frames; ++f) {
+    if (!explicitTimes.empty() && views.size() == 1)
+      times.push_back(explicitTimes[f]);
+    else if (sheet > 1 && views.size() == 1)
+      times.push_back(duration * static_cast<float>(f) / static_cast<float>(sheet - 1));
+    else
+      times.push_back(pose.time);
+  }
   // One framing for every cell, so that motion shows against a fixed camera.
   glm::vec3 low(1e30f), high(-1e30f);
   for (float t : times) {
@@ -171,9 +186,9 @@ int Preview(int argc, char** argv) {
     low = c - glm::vec3(radius);
     high = c + glm::vec3(radius);
   }
-  int columns = frames <= 6 ? frames : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(frames))));
+  int columns = frames <= 8 ? frames : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(frames))));
   int rows = (frames + columns - 1) / columns;
-  art::Image out(width * columns, height * rows);
+  art::Image out(width * columns, height * rows, glm::vec4(0.05f, 0.06f, 0.09f, 1.0f));
   for (int f = 0; f < frames; ++f) {
     art::PoseOptions o = pose;
     o.time = times[f];
