@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/assets/content_checks.hpp"
+#include "engine/scene/template.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
 
 using engine::Animator;
@@ -101,6 +103,11 @@ TEST_F(AnimationTest, DampedFloatsMoveGraduallyAndUnknownParametersAreIgnored) {
       EXPECT_LT(value, 0.1f) << c.damp;
     }
   }
+  // A value that is not a number is refused where it enters.
+  animator->SetFloat(vertical, 0.5f);
+  animator->SetFloat(vertical, std::nanf(""));
+  animator->SetFloat(vertical, 1, 0.35f, std::nanf(""));
+  EXPECT_EQ(animator->GetFloat(vertical), 0.5f);
   // Unknown names and values of another kind change nothing and read as zero.
   animator->SetFloat("NOT THERE", 3);
   animator->SetInteger(vertical, 7);
@@ -612,6 +619,27 @@ TEST_F(AnimationTest, StatesPlayAtTheirSpeedTimesTheirSpeedParameter) {
   animator->SetSpeed(0);
   animator->Advance(0.1f);
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f) << "the animator's own speed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, ATemplateNamesTheModelAndTheGraphAndTheLoopPlaysIt) {
+  WriteGraph("animators/lean.json", R"({"layers": [{"name": "Base", "states": [
+    {"name": "Lean", "motion": "models/rig.gltf#LeanB"}]}]})");
+  folder.Write("content/templates/leaner.json", R"({"name": "Leaner", "components": [
+    {"type": "ModelInstance", "fields": {"model": "models/rig.gltf"}},
+    {"type": "Animator", "fields": {"controller": "animators/lean.json", "updateMode": 1}}]})");
+  Object* leaner = engine::Templates::Instantiate("templates/leaner.json");
+  ASSERT_TRUE(leaner);
+  auto* animator = leaner->GetComponent<Animator>();
+  ASSERT_TRUE(animator && animator->Controller());
+  EXPECT_EQ(animator->UpdateMode(), engine::AnimatorUpdateMode::AnimatePhysics);
+  ASSERT_TRUE(leaner->FindDeep("Spine"));
+  RunFrames(3);
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.06f, 1e-4f);
 }
 
 }  // namespace
