@@ -5,6 +5,7 @@
 void GamePlayWindow::HorizontalTracker::PushMarks(const std::vector<std::shared_ptr<QuestExecutionOrder>>&) {
   engine::Unbuilt("GamePlayWindow::HorizontalTracker::PushMarks");
 }
+void GamePlayWindow::ClearLabels() { engine::Unbuilt("GamePlayWindow::ClearLabels"); }
 void EventPopUp::OpenView(const std::string&, const std::string&, const std::string&, bool) {
   engine::Unbuilt("EventPopUp::OpenView");
 }
@@ -13,11 +14,4 @@ void DialoguePopUp::SetTextPull(const std::vector<std::string>&, const std::vect
 }
 void DialoguePopUp::SetTextOneShot(const std::string&, const std::string&) {
   engine::Unbuilt("DialoguePopUp::SetTextOneShot");
-}
-void AcceptWindow::Show(const std::string&, engine::Action<bool>, const std::string&) {
-  engine::Unbuilt("AcceptWindow::Show");
-}
-void ShowBySelectedWindow::SetButtons(const std::string&, const std::vector<std::string>&,
-                                      const std::vector<engine::Action<>>&) {
-  engine::Unbuilt("ShowBySelectedWindow::SetButtons");
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/action.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_window.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 
 class QuestExecutionOrder;
 
@@ -17,6 +19,11 @@ class GamePlayWindow : public UIWindow {
     /// Rebuilds the compass marks from the orders whose current task has a waypoint in the current world.
     void PushMarks(const std::vector<std::shared_ptr<QuestExecutionOrder>>& orders);
   };
+
+  /// Removes the nameplates and the interaction prompts.
+  void ClearLabels();
+  /// Whether the HUD was opened in a world; the settings window shows its exit buttons by it.
+  bool InGame = false;
 };
 
 /// Queued event banners of three lines.
@@ -33,17 +40,4 @@ class DialoguePopUp : public UIWindow {
                    engine::Action<> action);
   /// One line for a few seconds.
   void SetTextOneShot(const std::string& speaker, const std::string& text);
-};
-
-/// A two-button confirmation.
-class AcceptWindow : public UIWindow {
- public:
-  void Show(const std::string& text, engine::Action<bool> action, const std::string& applyCaption);
-};
-
-/// An NPC choice menu: one button per caption.
-class ShowBySelectedWindow : public UIWindow {
- public:
-  void SetButtons(const std::string& title, const std::vector<std::string>& captions,
-                  const std::vector<engine::Action<>>& actions);
 };
