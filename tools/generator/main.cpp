@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE...]\n"
     "       tarnmain-generate --preview MODEL.glb OUT.png [--clips FILE] [--clip NAME] [--time SECONDS]\n"
     "           [--sheet FRAMES | --times T1,T2,...] [--view front|back|left|right|three|top|all] [--size WxH]\n"
-    "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n";
+    "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n"
+    "       tarnmain-generate --gallery OUT.png CELL_PIXELS MODEL...\n";
 
 std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
   auto doc = nlohmann::json::parse(context.ReadText(context.Recipe("palette.json")));
@@ -205,11 +206,39 @@ int Preview(int argc, char** argv) {
   return 0;
 }
 
+/// --gallery OUT.png CELL_PIXELS MODEL...: each model drawn from the front three-quarter view, side by side.
+int Gallery(int argc, char** argv) {
+  if (argc < 5) {
+    fmt::print(stderr, "{}", kUsage);
+    return 2;
+  }
+  std::string out = argv[2];
+  int cell = std::stoi(argv[3]);
+  int count = argc - 4;
+  int columns = std::min(count, 6);
+  int rows = (count + columns - 1) / columns;
+  art::Image sheet(cell * columns, cell * rows, glm::vec4(0.05f, 0.06f, 0.09f, 1.0f));
+  for (int i = 0; i < count; ++i) {
+    art::SceneModel model = art::SceneModel::Load(argv[4 + i]);
+    art::PoseOptions pose;
+    auto triangles = model.Triangles(pose);
+    glm::vec3 low, high;
+    art::TriangleBounds(triangles, low, high);
+    art::View camera = art::FrameBox(low, high, ViewDirection("three"), 28.0f, 1.0f, 1.05f);
+    art::Image image(cell, cell);
+    art::Render(triangles, camera, art::Lighting{}, image, 2);
+    sheet.Draw(image, (i % columns) * cell, (i / columns) * cell);
+  }
+  sheet.SavePng(out);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     if (argc >= 2 && std::string(argv[1]) == "--preview") return Preview(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--gallery") return Gallery(argc, argv);
     if (argc < 3) {
       fmt::print(stderr, "{}", kUsage);
       return 2;
