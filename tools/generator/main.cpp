@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE...]\n"
+    "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE]... [--times]\n"
     "       tarnmain-generate --preview MODEL.glb OUT.png [--clips FILE] [--clip NAME] [--time SECONDS]\n"
     "           [--sheet FRAMES | --times T1,T2,...] [--view front|back|left|right|three|top|all] [--size WxH]\n"
     "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n"
@@ -38,7 +38,8 @@ std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
   return palette;
 }
 
-int Generate(const std::string& content, const std::string& output, const std::vector<std::string>& only) {
+int Generate(const std::string& content, const std::string& output, const std::vector<std::string>& only,
+             bool verbose) {
   auto start = std::chrono::steady_clock::now();
   art::Context context(content, output);
   context.SetPalette(ReadPalette(context));
@@ -49,13 +50,17 @@ int Generate(const std::string& content, const std::string& output, const std::v
     for (const art::Recipe& recipe : art::AllRecipes()) {
       if (recipe.phase != phase) continue;
       if (!only.empty() && std::find(only.begin(), only.end(), recipe.name) == only.end()) continue;
-      running.emplace_back(&recipe, std::async(std::launch::async, [&context, &recipe]() -> std::string {
+      running.emplace_back(&recipe, std::async(std::launch::async, [&context, &recipe, verbose]() -> std::string {
+        auto begin = std::chrono::steady_clock::now();
         try {
           recipe.run(context);
-          return {};
         } catch (const std::exception& e) {
           return e.what();
         }
+        if (verbose)
+          fmt::print("  {}: {:.1f} s\n", recipe.name,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        return {};
       }));
     }
     for (auto& [recipe, result] : running) {
@@ -244,10 +249,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::vector<std::string> only;
+    bool verbose = false;
     for (int i = 3; i < argc; ++i) {
       if (std::string(argv[i]) == "--only" && i + 1 < argc) only.push_back(argv[++i]);
+      if (std::string(argv[i]) == "--times") verbose = true;
     }
-    return Generate(argv[1], argv[2], only);
+    return Generate(argv[1], argv[2], only, verbose);
   } catch (const std::exception& e) {
     fmt::print(stderr, "tarnmain-generate: {}\n", e.what());
     return 1;
