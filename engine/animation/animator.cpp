@@ -1,6 +1,7 @@
 #include "engine/animation/animator.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator_runtime.hpp"
 #include "engine/animation/mesh_link.hpp"
@@ -86,6 +87,7 @@ void Animator::OnDestroy() { runtime_.reset(); }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   EnsureRuntime();
+  if (controller == controller_) return;  // the same graph again: nothing restarts
   auto previous = controller_;
   std::vector<ParameterValue> kept = runtime_->values;
   controller_ = std::move(controller);
@@ -108,10 +110,13 @@ const std::shared_ptr<const AnimatorController>& Animator::Controller() const { 
 
 void Animator::Rebind() {
   EnsureRuntime();
-  MeshLink::BindPieces(GetObject());
   runtime_->clipBindings.clear();
-  runtime_->bound = false;
   runtime_->Bind();
+  auto& named = runtime_->named;
+  MeshLink::BindPieces(GetObject(), [&named](const std::string& name) -> Object* {
+    auto found = named.find(name);
+    return found == named.end() ? nullptr : found->second.Get();
+  });
 }
 
 void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous) {
@@ -146,7 +151,7 @@ const ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType typ
 }
 
 void Animator::SetFloat(int hash, float value) {
-  if (!runtime_) return;
+  if (!runtime_ || !std::isfinite(value)) return;  // refused where it enters, so no pose turns NaN
   if (auto* slot = runtime_->Value(hash, AnimatorParameterType::Float)) {
     slot->number = value;
     slot->velocity = 0;
@@ -154,7 +159,7 @@ void Animator::SetFloat(int hash, float value) {
 }
 
 void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) {
-  if (!runtime_) return;
+  if (!runtime_ || !std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime)) return;
   auto* slot = runtime_->Value(hash, AnimatorParameterType::Float);
   if (!slot) return;
   if (dampTime <= 0) {
@@ -224,7 +229,7 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-  if (!runtime_ || layer < 0 || layer >= static_cast<int>(runtime_->layers.size())) return;
+  if (!runtime_ || layer < 0 || layer >= static_cast<int>(runtime_->layers.size()) || !std::isfinite(weight)) return;
   runtime_->layers[layer].weight = Clamp01(weight);
 }
 
@@ -364,7 +369,7 @@ std::vector<StateMachineBehaviour*> Animator::Behaviours() const {
 }
 
 void Animator::Advance(float seconds) {
-  if (!runtime_ || !controller_ || runtime_->layers.empty()) return;
+  if (!runtime_ || !controller_ || runtime_->layers.empty() || !std::isfinite(seconds)) return;
   if (!runtime_->bound) runtime_->Bind();
   bool seen = cullingMode_ == AnimatorCullingMode::AlwaysAnimate || IsVisible();
   if (!seen && cullingMode_ == AnimatorCullingMode::CullCompletely) return;

@@ -1,16 +1,19 @@
 #include "engine/animation/animator_controller.hpp"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/assets/content.hpp"
+#include "engine/assets/content_checks.hpp"
+#include "engine/assets/json.hpp"
 #include "engine/assets/resources.hpp"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 
 /// A parse that stops at the first problem and says where it was.
 struct Problem {
@@ -22,7 +25,7 @@ class GraphReader {
  public:
   GraphReader(AnimatorController& controller) : controller_(controller) {}
 
-  void Read(const json& root) {
+  void Read(const Json& root) {
     Expect(root.is_object(), "", "the file must hold one object");
     if (root.contains("base")) return ReadOverride(root);
     if (root.contains("parameters")) Parameters(root["parameters"]);
@@ -30,7 +33,7 @@ class GraphReader {
     controller_.rootBone = Text(root, "rootBone", "", "");
     Expect(root.contains("layers") && root["layers"].is_array() && !root["layers"].empty(), "layers",
            "at least one layer is needed");
-    const json& layers = root["layers"];
+    const Json& layers = root["layers"];
     controller_.layers.resize(layers.size());
     // States first, so that transitions can name states that come later.
     for (std::size_t i = 0; i < layers.size(); ++i) LayerStates(layers[i], controller_.layers[i], Place("layers", i));
@@ -47,27 +50,27 @@ class GraphReader {
     if (!condition) throw Problem{place, message};
   }
 
-  std::string Text(const json& object, const char* member, const std::string& fallback, const std::string& place) {
+  std::string Text(const Json& object, const char* member, const std::string& fallback, const std::string& place) {
     if (!object.contains(member)) return fallback;
     Expect(object[member].is_string(), Place(place, member), "a text is expected");
     return object[member].get<std::string>();
   }
-  float Number(const json& object, const char* member, float fallback, const std::string& place) {
+  float Number(const Json& object, const char* member, float fallback, const std::string& place) {
     if (!object.contains(member)) return fallback;
     Expect(object[member].is_number(), Place(place, member), "a number is expected");
     return object[member].get<float>();
   }
-  bool Flag(const json& object, const char* member, bool fallback, const std::string& place) {
+  bool Flag(const Json& object, const char* member, bool fallback, const std::string& place) {
     if (!object.contains(member)) return fallback;
     Expect(object[member].is_boolean(), Place(place, member), "true or false is expected");
     return object[member].get<bool>();
   }
 
-  void Parameters(const json& list) {
+  void Parameters(const Json& list) {
     Expect(list.is_array(), "parameters", "a list is expected");
     for (std::size_t i = 0; i < list.size(); ++i) {
       std::string place = Place("parameters", i);
-      const json& entry = list[i];
+      const Json& entry = list[i];
       Expect(entry.is_object(), place, "an object is expected");
       AnimatorParameter parameter;
       parameter.name = Text(entry, "name", "", place);
@@ -94,7 +97,7 @@ class GraphReader {
   }
 
   // A clip given as a path, or as {"clip": path, "loop": bool, "events": [...]}, which makes a copy of its own.
-  std::shared_ptr<const AnimationClip> ClipEntry(const json& entry, const std::string& place) {
+  std::shared_ptr<const AnimationClip> ClipEntry(const Json& entry, const std::string& place) {
     Expect(entry.is_string() || entry.is_object(), place, "a clip path or an object with \"clip\" is expected");
     std::string path = entry.is_string() ? entry.get<std::string>() : Text(entry, "clip", "", place);
     Expect(!path.empty(), place, "a clip path is needed");
@@ -104,7 +107,7 @@ class GraphReader {
     auto own = std::make_shared<AnimationClip>(*clip);
     own->loop = Flag(entry, "loop", clip->loop, place);
     if (entry.contains("events")) {
-      const json& events = entry["events"];
+      const Json& events = entry["events"];
       Expect(events.is_array(), Place(place, "events"), "a list is expected");
       for (std::size_t i = 0; i < events.size(); ++i) {
         std::string at = Place(Place(place, "events"), i);
@@ -121,7 +124,7 @@ class GraphReader {
     return own;
   }
 
-  void Clips(const json& clips) {
+  void Clips(const Json& clips) {
     Expect(clips.is_object(), "clips", "an object of names and clips is expected");
     for (auto& [name, entry] : clips.items()) {
       controller_.clipNames.push_back(name);
@@ -129,7 +132,7 @@ class GraphReader {
     }
   }
 
-  int ParameterOf(const json& name, const std::string& place, bool numeric) {
+  int ParameterOf(const Json& name, const std::string& place, bool numeric) {
     Expect(name.is_string(), place, "a parameter name is expected");
     int index = controller_.ParameterIndex(Animator::StringToHash(name.get<std::string>()));
     Expect(index >= 0, place, "no parameter is named \"" + name.get<std::string>() + "\"");
@@ -139,7 +142,7 @@ class GraphReader {
     return controller_.parameters[index].hash;
   }
 
-  int ClipOf(const json& motion, const std::string& place) {
+  int ClipOf(const Json& motion, const std::string& place) {
     std::string name = motion.get<std::string>();
     for (std::size_t i = 0; i < controller_.clipNames.size(); ++i)
       if (controller_.clipNames[i] == name) return static_cast<int>(i);
@@ -149,7 +152,7 @@ class GraphReader {
     return static_cast<int>(controller_.clips.size()) - 1;
   }
 
-  AnimatorMotion Motion(const json& motion, const std::string& place) {
+  AnimatorMotion Motion(const Json& motion, const std::string& place) {
     AnimatorMotion result;
     if (motion.is_string()) {
       result.kind = AnimatorMotion::Kind::Clip;
@@ -164,7 +167,7 @@ class GraphReader {
       result.parameterX = ParameterOf(motion["parameter"], Place(place, "parameter"), true);
     } else if (blend == "2d") {
       result.kind = AnimatorMotion::Kind::Blend2D;
-      const json* parameters = motion.contains("parameters") ? &motion["parameters"] : nullptr;
+      const Json* parameters = motion.contains("parameters") ? &motion["parameters"] : nullptr;
       Expect(parameters && parameters->is_array() && parameters->size() == 2, place,
              "a 2d blend needs \"parameters\": [x, y]");
       result.parameterX = ParameterOf((*parameters)[0], Place(place, "parameters[0]"), true);
@@ -174,7 +177,7 @@ class GraphReader {
     }
     Expect(motion.contains("children") && motion["children"].is_array() && !motion["children"].empty(), place,
            "a blend tree needs children");
-    const json& children = motion["children"];
+    const Json& children = motion["children"];
     for (std::size_t i = 0; i < children.size(); ++i) {
       std::string at = Place(Place(place, "children"), i);
       Expect(children[i].is_object() && children[i].contains("motion"), at, "an object with \"motion\" is expected");
@@ -184,7 +187,7 @@ class GraphReader {
       if (result.kind == AnimatorMotion::Kind::Blend1D) {
         child.threshold = Number(children[i], "threshold", static_cast<float>(i), at);
       } else {
-        const json* position = children[i].contains("position") ? &children[i]["position"] : nullptr;
+        const Json* position = children[i].contains("position") ? &children[i]["position"] : nullptr;
         Expect(position && position->is_array() && position->size() == 2 && (*position)[0].is_number() &&
                    (*position)[1].is_number(),
                Place(at, "position"), "[x, y] is expected");
@@ -199,12 +202,12 @@ class GraphReader {
     return result;
   }
 
-  void LayerStates(const json& entry, AnimatorLayer& layer, const std::string& place) {
+  void LayerStates(const Json& entry, AnimatorLayer& layer, const std::string& place) {
     Expect(entry.is_object(), place, "an object is expected");
     layer.name = Text(entry, "name", "Layer" + place.substr(place.find('[')), place);
     Expect(entry.contains("states") && entry["states"].is_array() && !entry["states"].empty(), place,
            "a layer needs states");
-    const json& states = entry["states"];
+    const Json& states = entry["states"];
     for (std::size_t i = 0; i < states.size(); ++i) {
       std::string at = Place(Place(place, "states"), i);
       Expect(states[i].is_object(), at, "an object is expected");
@@ -219,7 +222,7 @@ class GraphReader {
     }
   }
 
-  AnimatorCondition Condition(const json& entry, const std::string& place) {
+  AnimatorCondition Condition(const Json& entry, const std::string& place) {
     Expect(entry.is_object() && entry.contains("parameter"), place, "an object with \"parameter\" is expected");
     AnimatorCondition condition;
     condition.parameter = ParameterOf(entry["parameter"], Place(place, "parameter"), false);
@@ -250,7 +253,7 @@ class GraphReader {
     return condition;
   }
 
-  AnimatorTransition Transition(const json& entry, const AnimatorLayer& layer, const std::string& place) {
+  AnimatorTransition Transition(const Json& entry, const AnimatorLayer& layer, const std::string& place) {
     Expect(entry.is_object(), place, "an object is expected");
     AnimatorTransition transition;
     std::string to = Text(entry, "to", "", place);
@@ -263,7 +266,7 @@ class GraphReader {
     transition.offset = Number(entry, "offset", 0, place);
     transition.canTransitionToSelf = Flag(entry, "canTransitionToSelf", false, place);
     if (entry.contains("conditions")) {
-      const json& conditions = entry["conditions"];
+      const Json& conditions = entry["conditions"];
       Expect(conditions.is_array(), Place(place, "conditions"), "a list is expected");
       for (std::size_t i = 0; i < conditions.size(); ++i)
         transition.conditions.push_back(Condition(conditions[i], Place(Place(place, "conditions"), i)));
@@ -279,10 +282,10 @@ class GraphReader {
     return -1;
   }
 
-  void Mask(const json& entry, AvatarMask& mask, const std::string& place) {
+  void Mask(const Json& entry, AvatarMask& mask, const std::string& place) {
     auto names = [&](const char* member, std::vector<std::string>& out) {
       if (!entry.contains(member)) return;
-      const json& list = entry[member];
+      const Json& list = entry[member];
       Expect(list.is_array(), Place(place, member), "a list of bone names is expected");
       for (std::size_t i = 0; i < list.size(); ++i) {
         Expect(list[i].is_string(), Place(Place(place, member), i), "a bone name is expected");
@@ -298,7 +301,7 @@ class GraphReader {
     names("exclude", mask.exclude);
   }
 
-  void LayerRest(const json& entry, AnimatorLayer& layer, const std::string& place) {
+  void LayerRest(const Json& entry, AnimatorLayer& layer, const std::string& place) {
     layer.weight = Number(entry, "weight", &layer == &controller_.layers.front() ? 1.0f : 0.0f, place);
     std::string blending = Text(entry, "blending", "override", place);
     Expect(blending == "override" || blending == "additive", Place(place, "blending"),
@@ -306,7 +309,7 @@ class GraphReader {
     layer.blending = blending == "additive" ? AnimatorLayer::Blending::Additive : AnimatorLayer::Blending::Override;
     if (entry.contains("mask")) {
       if (entry["mask"].is_array()) {
-        json wrapped = {{"include", entry["mask"]}};
+        Json wrapped = {{"include", entry["mask"]}};
         Mask(wrapped, layer.mask, Place(place, "mask"));
       } else {
         Mask(entry["mask"], layer.mask, Place(place, "mask"));
@@ -316,11 +319,11 @@ class GraphReader {
     std::string defaultState = Text(entry, "defaultState", layer.states.front().name, place);
     layer.defaultState = StateIndexIn(layer, defaultState);
     Expect(layer.defaultState >= 0, Place(place, "defaultState"), "no state is named \"" + defaultState + "\"");
-    const json& states = entry["states"];
+    const Json& states = entry["states"];
     for (std::size_t i = 0; i < states.size(); ++i) {
       std::string at = Place(Place(place, "states"), i);
       AnimatorState& state = layer.states[i];
-      const json& source = states[i];
+      const Json& source = states[i];
       std::string tag = Text(source, "tag", "", at);
       state.tag = tag;
       state.tagHash = Animator::StringToHash(tag);
@@ -330,13 +333,13 @@ class GraphReader {
       state.cycleOffset = Number(source, "cycleOffset", 0, at);
       if (source.contains("motion")) state.motion = Motion(source["motion"], Place(at, "motion"));
       if (source.contains("transitions")) {
-        const json& transitions = source["transitions"];
+        const Json& transitions = source["transitions"];
         Expect(transitions.is_array(), Place(at, "transitions"), "a list is expected");
         for (std::size_t t = 0; t < transitions.size(); ++t)
           state.transitions.push_back(Transition(transitions[t], layer, Place(Place(at, "transitions"), t)));
       }
       if (source.contains("behaviours")) {
-        const json& behaviours = source["behaviours"];
+        const Json& behaviours = source["behaviours"];
         Expect(behaviours.is_array(), Place(at, "behaviours"), "a list is expected");
         for (std::size_t b = 0; b < behaviours.size(); ++b) {
           std::string bt = Place(Place(at, "behaviours"), b);
@@ -348,20 +351,32 @@ class GraphReader {
           if (behaviours[b].contains("fields")) {
             Expect(behaviours[b]["fields"].is_object(), Place(bt, "fields"), "an object is expected");
             spec.fieldsJson = behaviours[b]["fields"].dump();
+            // Read once into a probe, so that an unknown field or a value of the wrong kind is found now.
+            auto probe = StateMachineBehaviours::Create(spec.type);
+            engine::json::Report report;
+            engine::json::ReadRecord(RecordSlot{probe.get(),
+                                                [](void* record, FieldVisitor& v) {
+                                                  static_cast<StateMachineBehaviour*>(record)->Fields(v);
+                                                }},
+                                     spec.fieldsJson, controller_.path, report);
+            if (!report.Ok()) {
+              const auto& first = report.Problems().front();
+              Expect(false, Place(Place(bt, "fields"), first.place), first.message);
+            }
           }
           state.behaviours.push_back(std::move(spec));
         }
       }
     }
     if (entry.contains("anyState")) {
-      const json& any = entry["anyState"];
+      const Json& any = entry["anyState"];
       Expect(any.is_array(), Place(place, "anyState"), "a list is expected");
       for (std::size_t t = 0; t < any.size(); ++t)
         layer.anyState.push_back(Transition(any[t], layer, Place(Place(place, "anyState"), t)));
     }
   }
 
-  void ReadOverride(const json& root) {
+  void ReadOverride(const Json& root) {
     std::string basePath = Text(root, "base", "", "");
     Expect(basePath != controller_.path, "base", "a graph cannot override itself");
     auto base = Resources::Load<AnimatorController>(basePath);
@@ -387,24 +402,56 @@ class GraphReader {
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& path,
-                                                              std::string& error) {
-  json root = json::parse(text, nullptr, false);
+namespace {
+
+std::shared_ptr<AnimatorController> ReadGraph(std::string_view text, const std::string& path, Problem& problem) {
+  Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) {
-    error = path + ": not valid JSON";
+    problem = {"", "not valid JSON"};
     return nullptr;
   }
   auto controller = std::make_shared<AnimatorController>();
   controller->path = path;
   try {
     GraphReader(*controller).Read(root);
-  } catch (const Problem& problem) {
-    error = path + (problem.place.empty() ? "" : ": " + problem.place) + ": " + problem.message;
+  } catch (const Problem& thrown) {
+    problem = thrown;
     return nullptr;
-  } catch (const json::exception& problem) {
-    error = path + ": " + problem.what();
+  } catch (const Json::exception& thrown) {
+    problem = {"", thrown.what()};
     return nullptr;
   }
+  return controller;
+}
+
+// Every graph under content/animators reads without a problem.
+void CheckGraphs(engine::json::Report& report) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(Content::ContentDir()) / "animators";
+  std::error_code failed;
+  if (!fs::is_directory(root, failed)) return;
+  for (const auto& entry : fs::recursive_directory_iterator(root, failed)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::string path = fs::relative(entry.path(), Content::ContentDir()).generic_string();
+    std::string why;
+    auto text = Content::Read(path, &why);
+    Problem problem;
+    if (!text)
+      report.Add(path, "", why);
+    else if (!ReadGraph(*text, path, problem))
+      report.Add(path, problem.place, problem.message);
+  }
+}
+
+}  // namespace
+
+TARNMAIN_CONTENT_CHECK(AnimatorGraphs, &CheckGraphs);
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& path,
+                                                              std::string& error) {
+  Problem problem;
+  auto controller = ReadGraph(text, path, problem);
+  if (!controller) error = path + (problem.place.empty() ? "" : ": " + problem.place) + ": " + problem.message;
   return controller;
 }
 

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr std::uint8_t kTranslation = 1, kRotation = 2, kScale = 4;
+constexpr float kMostWholePasses = 8;
 
 // The objects a graph may move, by name: the animator's own tree, less the trees of pieces (models put in beside
 // the body's own), so that a piece's copy of a bone never stands in for the body's.
@@ -62,6 +63,8 @@ void AnimatorRuntime::Bind() {
   std::unordered_map<std::string, Object*> objects;
   bool bodyFound = root.GetComponent<ModelInstance>() != nullptr;
   CollectBones(root, true, bodyFound, objects);
+  named.clear();
+  for (const auto& [name, object] : objects) named.emplace(name, Ref<Object>(object));
 
   auto slotOf = [&](const std::string& name) -> int {
     if (auto found = boneByName.find(name); found != boneByName.end()) return found->second;
@@ -458,7 +461,9 @@ void AnimatorRuntime::FireEvents(const std::vector<ClipSample>& samples) {
       collect((a - passA) * length, (b - passB) * length, sample.fresh);
     } else {
       collect((a - passA) * length, length, sample.fresh);
-      for (float pass = passA + 1; pass < passB; ++pass) collect(0, length, true);
+      // Whole passes within one step; a runaway speed still fires a bounded number of them.
+      for (float pass = passA + 1; pass < std::min(passB, passA + 1 + kMostWholePasses); ++pass)
+        collect(0, length, true);
       collect(0, (b - passB) * length, true);
     }
   }

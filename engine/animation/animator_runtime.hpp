@@ -129,6 +129,8 @@ struct AnimatorRuntime {
   bool bound = false;
   std::vector<BoneSlot> bones;
   std::unordered_map<std::string, int> boneByName;
+  /// Every object of the body's skeleton by name (pieces excluded), for binding pieces to it.
+  std::unordered_map<std::string, Ref<Object>> named;
   std::vector<MorphSlot> morphs;
   int morphWeightCount = 0;
   int rootBone = -1;

@@ -1,25 +1,44 @@
 #include "engine/animation/mesh_link.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/model_meshes.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
 
-// The drawing folder's meshes are joined here once its renderers are built.
-
-void MeshLink::BindPieces(Object&) { Unbuilt("MeshLink::BindPieces"); }
-
-int MeshLink::BlendShapeCount(Object&) {
-  Unbuilt("MeshLink::BlendShapeCount");
-  return 0;
+void MeshLink::BindPieces(Object& root, const std::function<Object*(const std::string&)>& find) {
+  for (auto* renderer : root.GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+    const auto& mesh = renderer->GetMesh();
+    if (!mesh) continue;
+    renderer->bones.resize(mesh->boneNames.size());
+    for (std::size_t i = 0; i < mesh->boneNames.size(); ++i)
+      if (Object* bone = find(mesh->boneNames[i])) renderer->bones[i].Reset(bone);
+  }
 }
 
-void MeshLink::SetBlendShapes(Object&, const float*, int) { Unbuilt("MeshLink::SetBlendShapes"); }
+int MeshLink::BlendShapeCount(Object& object) {
+  auto* renderer = object.GetComponent<SkinnedMeshRenderer>();
+  return renderer ? renderer->BlendShapeCount() : 0;
+}
 
-bool MeshLink::AnyVisible(const Object&) { return true; }
+void MeshLink::SetBlendShapes(Object& object, const float* fractions, int count) {
+  auto* renderer = object.GetComponent<SkinnedMeshRenderer>();
+  if (!renderer) return;
+  for (int i = 0; i < count; ++i) renderer->SetBlendShapeFraction(i, fractions[i]);
+}
 
-void MeshLink::AttachRenderer(Object&, const std::shared_ptr<const Model>&, int, const std::vector<Object*>&) {
-  Unbuilt("MeshLink::AttachRenderer");
+bool MeshLink::AnyVisible(const Object& root) {
+  auto renderers = root.GetComponentsInChildren<Renderer>(true);
+  if (renderers.empty()) return true;
+  for (auto* renderer : renderers)
+    if (renderer->IsVisible()) return true;
+  return false;
+}
+
+void MeshLink::AttachRenderer(Object& object, const std::shared_ptr<const Model>& model, int node,
+                              const std::vector<Object*>& nodes) {
+  ModelMeshes::AddRenderer(object, model, node, nodes);
 }
 
 }  // namespace engine

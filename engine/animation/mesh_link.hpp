@@ -1,6 +1,8 @@
 #pragma once
 // What the animation folder asks of the drawing folder's meshes; not for use outside engine/animation.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -9,8 +11,9 @@ class Object;
 struct Model;
 
 struct MeshLink {
-  /// Points every skinned mesh under `root` at the bones of the same names under `root`.
-  static void BindPieces(Object& root);
+  /// Points the joints of every skinned mesh under `root` (inactive ones too) at the bones `find` gives for their
+  /// names; a joint whose name it does not know keeps its bone.
+  static void BindPieces(Object& root, const std::function<Object*(const std::string&)>& find);
   /// The number of blend shapes of the mesh on `object` (0 when it has none).
   static int BlendShapeCount(Object& object);
   /// Sets blend-shape weights given as fractions (1 the full shape).

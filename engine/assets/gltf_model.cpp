@@ -15,6 +15,7 @@
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/model.hpp"
+#include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
@@ -305,9 +306,13 @@ class Converter {
       Model::Image out;
       if (!image.uri.empty() && image.uri.rfind("data:", 0) != 0)
         out.path = dir.empty() ? DecodeUri(image.uri) : dir + "/" + DecodeUri(image.uri);
-      out.width = image.width;
-      out.height = image.height;
-      if (image.component == 4 && image.bits == 8) out.pixels = image.image;
+      bool decoded = image.component == 4 && image.bits == 8 && image.width > 0 && image.height > 0 &&
+                     image.image.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+      if (decoded) {
+        out.width = image.width;
+        out.height = image.height;
+        out.pixels = image.image;
+      }
       model_.images.push_back(std::move(out));
     }
     return true;
@@ -743,6 +748,11 @@ std::shared_ptr<Model> Model::FromBytes(const std::string& path, std::string_vie
     while (!problems.empty() && problems.back() == '\n') problems.pop_back();
     error = path + ": " + (problems.empty() ? std::string("not a glTF 2.0 file") : problems);
     return nullptr;
+  }
+  if (!warnings.empty()) {
+    while (!warnings.empty() && warnings.back() == '\n') warnings.pop_back();
+    std::replace(warnings.begin(), warnings.end(), '\n', ';');
+    Log::Warning("{}: {}", path, warnings);
   }
   auto model = std::make_shared<Model>();
   model->path = path;

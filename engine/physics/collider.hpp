@@ -66,6 +66,9 @@ class Collider : public Component {
   Vec3 ClosestPoint(const Vec3& position) const;
   /// True while the collider is in the physics world: enabled, on an active object, with a usable shape.
   bool InWorld() const;
+  /// Appends the collider's surface as world-space triangles facing outward (the normal (v1 - v0) x (v2 - v0)
+  /// points out), for the navigation baker and for drawing. Round shapes come out as coarse polyhedra.
+  void Triangulate(std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices) const;
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

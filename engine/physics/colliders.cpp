@@ -27,6 +27,9 @@ struct MeshData {
   std::vector<Vec4> planes;
 };
 
+btVector3 ToBtVector(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBtVector(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
 namespace {
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
@@ -299,6 +302,76 @@ Vec3 Collider::ClosestPoint(const Vec3& position) const {
 
 bool Collider::InWorld() const { return body_->Live(); }
 
+void Collider::Triangulate(std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices) const {
+  if (!World::Get().Refresh(*body_)) return;
+  const auto& body = *body_;
+  const auto& spec = body.spec;
+  auto toWorld = [&](const Vec3& local) { return body.origin + Rotate(body.rotation, local); };
+  if (spec.kind == physics_detail::ShapeKind::TriangleMesh) {
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    for (const Vec3& v : spec.mesh->vertices) vertices.push_back(toWorld(v * spec.meshScale));
+    for (std::uint32_t index : spec.mesh->indices) indices.push_back(base + index);
+    return;
+  }
+  // Every other shape is convex: sample its surface, then take the hull of the samples.
+  std::vector<btVector3> points;
+  auto add = [&](const Vec3& v) { points.push_back(physics_detail::ToBtVector(v)); };
+  switch (spec.kind) {
+    case physics_detail::ShapeKind::Box:
+      for (float x : {-1.f, 1.f})
+        for (float y : {-1.f, 1.f})
+          for (float z : {-1.f, 1.f}) add(spec.halfExtents * Vec3(x, y, z));
+      break;
+    case physics_detail::ShapeKind::Sphere:
+    case physics_detail::ShapeKind::Capsule: {
+      int axis = spec.kind == physics_detail::ShapeKind::Capsule ? spec.axis : 1;
+      float half = spec.kind == physics_detail::ShapeKind::Capsule ? spec.segment * 0.5f : 0.0f;
+      constexpr int kRings = 4, kSlices = 12;
+      for (int ring = -kRings; ring <= kRings; ++ring) {
+        float latitude = ring * (kPi / 2) / kRings;
+        for (int slice = 0; slice < kSlices; ++slice) {
+          float longitude = slice * 2 * kPi / kSlices;
+          Vec3 onAxis{0}, across{0};
+          onAxis[axis] = std::sin(latitude) * spec.radius;
+          across[(axis + 1) % 3] = std::cos(latitude) * std::cos(longitude) * spec.radius;
+          across[(axis + 2) % 3] = std::cos(latitude) * std::sin(longitude) * spec.radius;
+          Vec3 shift{0};
+          shift[axis] = half;
+          if (ring >= 0) add(onAxis + across + shift);
+          if (ring <= 0) add(onAxis + across - shift);
+        }
+      }
+      break;
+    }
+    case physics_detail::ShapeKind::ConvexHull:
+      for (const Vec3& v : spec.mesh->vertices) add(v * spec.meshScale);
+      break;
+    default: return;
+  }
+  btConvexHullComputer hull;
+  hull.compute(&points[0].x(), sizeof(btVector3), static_cast<int>(points.size()), 0, 0);
+  auto base = static_cast<std::uint32_t>(vertices.size());
+  Vec3 middle{0};
+  for (int i = 0; i < hull.vertices.size(); ++i) {
+    Vec3 local = physics_detail::FromBtVector(hull.vertices[i]);
+    middle += local;
+    vertices.push_back(toWorld(local));
+  }
+  if (hull.vertices.size() == 0) return;
+  middle = toWorld(middle / static_cast<float>(hull.vertices.size()));
+  for (int f = 0; f < hull.faces.size(); ++f) {
+    const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+    int a = first->getSourceVertex();
+    for (const auto* edge = first->getNextEdgeOfFace(); edge->getTargetVertex() != a;
+         edge = edge->getNextEdgeOfFace()) {
+      std::uint32_t corner[3] = {base + a, base + edge->getSourceVertex(), base + edge->getTargetVertex()};
+      Vec3 p0 = vertices[corner[0]], p1 = vertices[corner[1]], p2 = vertices[corner[2]];
+      if (glm::dot(glm::cross(p1 - p0, p2 - p0), p0 - middle) < 0) std::swap(corner[1], corner[2]);
+      indices.insert(indices.end(), corner, corner + 3);
+    }
+  }
+}
+
 void Collider::Fields(FieldVisitor& v) { v("isTrigger", isTrigger_); }
 
 void Collider::OnEnable() {
@@ -315,6 +388,7 @@ void Collider::OnDestroy() { World::Get().Remove(*body_); }
 void Collider::ShapeChanged() {
   body_->shapeDirty = true;
   body_->moved = true;
+  World::Get().Invalidate(*body_);
 }
 
 void BoxCollider::SetCenter(const Vec3& center) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/json.hpp"
+#include "engine/assets/model.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 
@@ -36,10 +37,53 @@ std::shared_ptr<CollisionMesh> ReadTriangleList(const std::string& path, std::st
   mesh->indices.reserve(list.indices.size());
   for (std::int64_t index : list.indices) {
     if (index < 0 || index >= static_cast<std::int64_t>(mesh->vertices.size())) {
-      error = fmt::format("{}: indices: {} is not a vertex", path, index);
+      error = fmt::format("indices: {} is not a vertex", index);
       return nullptr;
     }
     mesh->indices.push_back(static_cast<std::uint32_t>(index));
+  }
+  return mesh;
+}
+
+void AddPrimitives(CollisionMesh& into, const Model::Mesh& mesh, const Mat4& toModel) {
+  for (const auto& primitive : mesh.primitives) {
+    auto base = static_cast<std::uint32_t>(into.vertices.size());
+    for (const Vec3& position : primitive.positions) into.vertices.push_back(TransformPoint(toModel, position));
+    for (std::uint32_t index : primitive.indices) into.indices.push_back(base + index);
+  }
+}
+
+/// Every mesh of a model's scene, placed by its node; or only the subtree of the node named `only` (or, failing
+/// that, the mesh of that name, as it stands).
+std::shared_ptr<CollisionMesh> FromModel(const std::string& file, const std::string& only, std::string& error) {
+  auto model = Resources::Load<Model>(file);
+  if (!model) {
+    error = "the model cannot be read";
+    return nullptr;
+  }
+  auto mesh = std::make_shared<CollisionMesh>();
+  std::vector<int> pending;
+  if (only.empty()) {
+    pending = model->roots;
+  } else if (int node = model->NodeIndex(only); node >= 0) {
+    pending.push_back(node);
+  } else {
+    for (const auto& candidate : model->meshes)
+      if (candidate.name == only) AddPrimitives(*mesh, candidate, Mat4(1));
+    if (mesh->indices.empty()) error = fmt::format("no node or mesh is named {}", only);
+    return mesh->indices.empty() ? nullptr : mesh;
+  }
+  while (!pending.empty()) {
+    int node = pending.back();
+    pending.pop_back();
+    const auto& entry = model->nodes[node];
+    if (entry.mesh >= 0 && entry.mesh < static_cast<int>(model->meshes.size()))
+      AddPrimitives(*mesh, model->meshes[entry.mesh], model->NodeToModel(node));
+    pending.insert(pending.end(), entry.children.begin(), entry.children.end());
+  }
+  if (mesh->indices.empty()) {
+    error = "the model has no triangles";
+    return nullptr;
   }
   return mesh;
 }
@@ -65,20 +109,28 @@ std::shared_ptr<CollisionMesh> CollisionMesh::LoadResource(const std::string& pa
   if (EndsWith(file, ".json")) {
     mesh = ReadTriangleList(file, error);
   } else if (EndsWith(file, ".gltf") || EndsWith(file, ".glb")) {
-    Unbuilt("CollisionMesh::LoadResource from a model");
-    error = path + ": collision meshes are read from triangle lists until the model importer is in";
-    return nullptr;
+    auto hash = path.find('#');
+    mesh = FromModel(file, hash == std::string::npos ? std::string() : path.substr(hash + 1), error);
   } else {
-    error = path + ": a collision mesh is a .json triangle list or a .gltf/.glb model";
+    error = "a collision mesh is a .json triangle list or a .gltf/.glb model";
     return nullptr;
   }
   if (!mesh) return nullptr;
   std::string problem;
   if (!mesh->Valid(&problem)) {
-    error = path + ": " + problem;
+    error = problem;
     return nullptr;
   }
   return mesh;
+}
+
+const std::shared_ptr<const CollisionMesh>& MeshCollider::Mesh() const {
+  // A path set through the fields is read when the collider first needs it.
+  if (meshPath_ != loadedPath_) {
+    loadedPath_ = meshPath_;
+    mesh_ = meshPath_.empty() ? nullptr : Resources::Load<CollisionMesh>(meshPath_);
+  }
+  return mesh_;
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
@@ -106,12 +158,6 @@ void MeshCollider::Fields(FieldVisitor& v) {
   v("mesh", meshPath_);
   v("convex", convex_);
   ShapeChanged();
-}
-
-void MeshCollider::OnEnable() {
-  // A path set through the fields is read when the collider first needs it.
-  if (meshPath_ != loadedPath_) SetMeshPath(std::string(meshPath_));
-  Collider::OnEnable();
 }
 
 TARNMAIN_COMPONENT(MeshCollider);

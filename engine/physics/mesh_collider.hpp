@@ -30,8 +30,8 @@ struct CollisionMesh {
 /// convex hull of the vertices, which can be a trigger and is solid inside.
 class MeshCollider : public Collider {
  public:
-  /// The triangles; null until a mesh is given.
-  const std::shared_ptr<const CollisionMesh>& Mesh() const { return mesh_; }
+  /// The triangles (read on first use when the mesh was named by path); null until a mesh is given.
+  const std::shared_ptr<const CollisionMesh>& Mesh() const;
   void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
   /// The content path the mesh was loaded from ("" for a mesh handed in by code).
   const std::string& MeshPath() const { return meshPath_; }
@@ -45,12 +45,11 @@ class MeshCollider : public Collider {
 
   /// "mesh" (a content path) and "convex".
   void Fields(FieldVisitor& v) override;
-  void OnEnable() override;
 
  private:
-  std::shared_ptr<const CollisionMesh> mesh_;
+  mutable std::shared_ptr<const CollisionMesh> mesh_;
   std::string meshPath_;
-  std::string loadedPath_;
+  mutable std::string loadedPath_;
   bool convex_ = false;
 };
 

@@ -59,6 +59,8 @@ struct Body {
   /// Moved, entered or changed since the last trigger pass.
   bool moved = true;
   std::uint64_t poseVersion = 0;
+  /// Place in the world's watch list.
+  std::size_t watchIndex = 0;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
   /// The shape's world pose.
@@ -96,6 +98,10 @@ class World {
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
   bool Refresh(Body& body);
   void SyncAll();
+  /// Also notices layers that changed; the trigger pass runs it.
+  void SyncAllAndLayers();
+  /// Makes the next sync look at the body again.
+  void Invalidate(Body& body);
   /// Marks every body for a fresh look by the next trigger pass (after a change of the layer matrix).
   void TouchAll();
   /// Bodies under an object whose `Rigidbody` came, went or changed.
@@ -118,6 +124,14 @@ class World {
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
+  /// The objects behind the bodies, side by side, with the pose version last seen: the sync before every query
+  /// walks this list.
+  struct Watch {
+    const Object* object;
+    std::uint64_t version;
+    Body* body;
+  };
+  std::vector<Watch> watch_;
   std::unordered_map<std::uint64_t, Body*> byId_;
 };
 

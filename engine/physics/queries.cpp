@@ -10,6 +10,7 @@
 
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/scene/object.hpp"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object
 
 bool QueryFilter::Accepts(const Body& body) const {
   if (!body.Live()) return false;
-  if (!(mask & (LayerMask{1} << body.layer))) return false;
+  if (!(mask & (LayerMask{1} << body.collider->GetObject().Layer()))) return false;
   if (!triggers && body.IsTrigger()) return false;
   if (ignore && ignore(body)) return false;
   return true;

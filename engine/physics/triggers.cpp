@@ -138,7 +138,7 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 
 void Physics::Simulate() {
   auto& world = World::Get();
-  world.SyncAll();
+  world.SyncAllAndLayers();
   std::unordered_map<PairKey, Pair, physics_detail::PairHash> current;
   std::unordered_set<PairKey, physics_detail::PairHash> looked;
   std::vector<Notice> notices;

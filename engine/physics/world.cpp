@@ -42,6 +42,8 @@ void World::Add(Body& body) {
   body.moved = true;
   body.poseVersion = 0;
   bodies_.push_back(&body);
+  body.watchIndex = watch_.size();
+  watch_.push_back({&body.collider->GetObject(), 0, &body});
   byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
@@ -55,6 +57,13 @@ void World::Remove(Body& body) {
   ++body.generation;
   if (body.object && body.object->getBroadphaseHandle()) bullet_->world.removeCollisionObject(body.object.get());
   std::erase(bodies_, &body);
+  // The last watch takes the place of the one that goes.
+  std::size_t index = body.watchIndex;
+  if (index + 1 < watch_.size()) {
+    watch_[index] = watch_.back();
+    watch_[index].body->watchIndex = index;
+  }
+  watch_.pop_back();
   byId_.erase(body.id);
   // Leaving sends no exit: its pairs are forgotten quietly.
   std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
@@ -102,13 +111,28 @@ bool World::Refresh(Body& body) {
 }
 
 void World::SyncAll() {
-  for (Body* body : bodies_) Refresh(*body);
+  for (Watch& watch : watch_) {
+    if (watch.object->PoseVersion() == watch.version) continue;
+    Refresh(*watch.body);
+    watch.version = watch.body->poseVersion;
+  }
+}
+
+void World::SyncAllAndLayers() {
+  for (Body* body : bodies_)
+    if (body->layer != body->collider->GetObject().Layer()) Invalidate(*body);
+  SyncAll();
+}
+
+void World::Invalidate(Body& body) {
+  body.poseVersion = 0;
+  if (body.inWorld) watch_[body.watchIndex].version = 0;
 }
 
 void World::TouchAll() {
   for (Body* body : bodies_) {
     body->moved = true;
-    body->poseVersion = 0;
+    Invalidate(*body);
   }
 }
 
@@ -116,7 +140,7 @@ void World::TouchUnder(Object& object) {
   for (Body* body : bodies_) {
     if (body->collider->GetObject().IsChildOf(object)) {
       body->moved = true;
-      body->poseVersion = 0;
+      Invalidate(*body);
     }
   }
 }

@@ -25,10 +25,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE...]\n"
+    "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE]... [--times]\n"
     "       tarnmain-generate --preview MODEL.glb OUT.png [--clips FILE] [--clip NAME] [--time SECONDS]\n"
     "           [--sheet FRAMES | --times T1,T2,...] [--view front|back|left|right|three|top|all] [--size WxH]\n"
-    "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n";
+    "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n"
+    "       tarnmain-generate --gallery OUT.png CELL_PIXELS MODEL...\n";
 
 std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
   auto doc = nlohmann::json::parse(context.ReadText(context.Recipe("palette.json")));
@@ -37,7 +38,8 @@ std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
   return palette;
 }
 
-int Generate(const std::string& content, const std::string& output, const std::vector<std::string>& only) {
+int Generate(const std::string& content, const std::string& output, const std::vector<std::string>& only,
+             bool verbose) {
   auto start = std::chrono::steady_clock::now();
   art::Context context(content, output);
   context.SetPalette(ReadPalette(context));
@@ -48,13 +50,17 @@ int Generate(const std::string& content, const std::string& output, const std::v
     for (const art::Recipe& recipe : art::AllRecipes()) {
       if (recipe.phase != phase) continue;
       if (!only.empty() && std::find(only.begin(), only.end(), recipe.name) == only.end()) continue;
-      running.emplace_back(&recipe, std::async(std::launch::async, [&context, &recipe]() -> std::string {
+      running.emplace_back(&recipe, std::async(std::launch::async, [&context, &recipe, verbose]() -> std::string {
+        auto begin = std::chrono::steady_clock::now();
         try {
           recipe.run(context);
-          return {};
         } catch (const std::exception& e) {
           return e.what();
         }
+        if (verbose)
+          fmt::print("  {}: {:.1f} s\n", recipe.name,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        return {};
       }));
     }
     for (auto& [recipe, result] : running) {
@@ -205,20 +211,50 @@ int Preview(int argc, char** argv) {
   return 0;
 }
 
+/// --gallery OUT.png CELL_PIXELS MODEL...: each model drawn from the front three-quarter view, side by side.
+int Gallery(int argc, char** argv) {
+  if (argc < 5) {
+    fmt::print(stderr, "{}", kUsage);
+    return 2;
+  }
+  std::string out = argv[2];
+  int cell = std::stoi(argv[3]);
+  int count = argc - 4;
+  int columns = std::min(count, 6);
+  int rows = (count + columns - 1) / columns;
+  art::Image sheet(cell * columns, cell * rows, glm::vec4(0.05f, 0.06f, 0.09f, 1.0f));
+  for (int i = 0; i < count; ++i) {
+    art::SceneModel model = art::SceneModel::Load(argv[4 + i]);
+    art::PoseOptions pose;
+    auto triangles = model.Triangles(pose);
+    glm::vec3 low, high;
+    art::TriangleBounds(triangles, low, high);
+    art::View camera = art::FrameBox(low, high, ViewDirection("three"), 28.0f, 1.0f, 1.05f);
+    art::Image image(cell, cell);
+    art::Render(triangles, camera, art::Lighting{}, image, 2);
+    sheet.Draw(image, (i % columns) * cell, (i / columns) * cell);
+  }
+  sheet.SavePng(out);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     if (argc >= 2 && std::string(argv[1]) == "--preview") return Preview(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--gallery") return Gallery(argc, argv);
     if (argc < 3) {
       fmt::print(stderr, "{}", kUsage);
       return 2;
     }
     std::vector<std::string> only;
+    bool verbose = false;
     for (int i = 3; i < argc; ++i) {
       if (std::string(argv[i]) == "--only" && i + 1 < argc) only.push_back(argv[++i]);
+      if (std::string(argv[i]) == "--times") verbose = true;
     }
-    return Generate(argv[1], argv[2], only);
+    return Generate(argv[1], argv[2], only, verbose);
   } catch (const std::exception& e) {
     fmt::print(stderr, "tarnmain-generate: {}\n", e.what());
     return 1;

@@ -36,6 +36,8 @@ inline std::vector<float> Join(std::vector<float> a, const std::vector<float>& b
 ///   Nod        the head from 0 to 90 degrees about x over 1 s (loops)
 ///   Walk       the hips from z 0 to 2 over 1 s, events StepR at 0.25 and StepL at 0.75 (loops)
 ///   Turn       the hips turning 90 degrees to the right over 0.5 s
+///   Smile      the skin's blend shape "Smile" from 0 to 1 over 1 s
+/// and a node "Skin" with a mesh skinned to the hips, spine and head.
 inline GltfBuilder Rig() {
   GltfBuilder b;
   b.Node({{"name", "Rig"}, {"children", {1}}});
@@ -49,6 +51,28 @@ inline GltfBuilder Rig() {
     b.Node({{"name", prefix + "LowerLeg"}, {"translation", {0, -0.45, 0}}, {"children", {upper + 2}}});
     b.Node({{"name", prefix + "Foot"}, {"translation", {0, -0.45, 0.05}}});
   }
+  // A skinned box over the hips, spine and head, with one blend shape.
+  int skinNode = b.Node({{"name", "Skin"}, {"mesh", 0}, {"skin", 0}});
+  b.doc["nodes"][0]["children"].push_back(skinNode);
+  std::vector<float> positions = {-0.1f, 1, 0, 0.1f, 1, 0, -0.1f, 1.5f, 0, 0.1f, 1.5f, 0};
+  std::vector<std::uint8_t> joints = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0};
+  std::vector<float> weights = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  std::vector<float> smile = {0, 0, 0, 0, 0, 0, 0, 0.1f, 0, 0, 0.1f, 0};
+  nlohmann::json primitive = {{"attributes",
+                               {{"POSITION", b.Floats(positions, "VEC3", 3)},
+                                {"JOINTS_0", b.Integers(joints, kUnsignedByte, "VEC4", 4)},
+                                {"WEIGHTS_0", b.Floats(weights, "VEC4", 4)}}},
+                              {"indices", b.Integers(std::vector<std::uint16_t>{0, 1, 2, 2, 1, 3}, kUnsignedShort)},
+                              {"targets", {{{"POSITION", b.Floats(smile, "VEC3", 3)}}}}};
+  b.doc["meshes"] = {{{"name", "Skin"}, {"primitives", {primitive}}, {"extras", {{"targetNames", {"Smile"}}}}}};
+  std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<float> binds;
+  for (float y : {-1.0f, -1.2f, -1.5f}) {
+    auto m = identity;
+    m[13] = y;
+    binds.insert(binds.end(), m.begin(), m.end());
+  }
+  b.doc["skins"] = {{{"joints", {1, 2, 3}}, {"inverseBindMatrices", b.Floats(binds, "MAT4", 16)}}};
   b.doc["scenes"] = {{{"nodes", {0}}}};
   constexpr int kHips = 1, kSpine = 2, kHead = 3, kLeftLowerLeg = 5;
   auto held = [&](const char* name, int node, float degrees, bool loop) {
@@ -74,6 +98,9 @@ inline GltfBuilder Rig() {
   nlohmann::json turn = {{"name", "Turn"}};
   b.Channel(turn, kHips, "rotation", {0, 0.5f}, Join(EngineYaw(0), EngineYaw(90)));
   b.doc["animations"].push_back(turn);
+  nlohmann::json smiling = {{"name", "Smile"}};
+  b.Channel(smiling, skinNode, "weights", {0, 1}, {0, 1});
+  b.doc["animations"].push_back(smiling);
   return b;
 }
 
@@ -98,10 +125,11 @@ class AnimationTest : public SceneTest {
   void WriteGraph(const std::string& path, const std::string& json) { folder.Write("content/" + path, json); }
 
   /// A body of the rig (no renderers) with an animator playing `graph`.
-  engine::Animator* Body(const std::string& graph, const std::string& name = "Body") {
+  engine::Animator* Body(const std::string& graph, const std::string& name = "Body", bool renderers = false) {
     auto model = engine::Resources::Load<engine::Model>("models/rig.gltf");
     EXPECT_TRUE(model);
-    engine::Object* root = engine::ModelInstances::Instantiate(model, nullptr, name, NoRenderers());
+    engine::Object* root =
+        engine::ModelInstances::Instantiate(model, nullptr, name, renderers ? nullptr : NoRenderers());
     auto* animator = root->AddComponent<engine::Animator>();
     EXPECT_TRUE(animator->SetController(std::string_view(graph)));
     return animator;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,8 @@
 #include "engine/animation/animator_controller.hpp"
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
+#include "engine/assets/content_checks.hpp"
+#include "engine/scene/template.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
 
 using engine::Animator;
@@ -100,6 +103,11 @@ TEST_F(AnimationTest, DampedFloatsMoveGraduallyAndUnknownParametersAreIgnored) {
       EXPECT_LT(value, 0.1f) << c.damp;
     }
   }
+  // A value that is not a number is refused where it enters.
+  animator->SetFloat(vertical, 0.5f);
+  animator->SetFloat(vertical, std::nanf(""));
+  animator->SetFloat(vertical, 1, 0.35f, std::nanf(""));
+  EXPECT_EQ(animator->GetFloat(vertical), 0.5f);
   // Unknown names and values of another kind change nothing and read as zero.
   animator->SetFloat("NOT THERE", 3);
   animator->SetInteger(vertical, 7);
@@ -265,6 +273,18 @@ const char* kSwap = R"({
       {"to": "Posed", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
     {"name": "Posed", "motion": "Pose"}]}]})";
 
+TEST_F(AnimationTest, AMaskLeavesOutTheSubtreesItExcludes) {
+  WriteGraph("animators/mask.json", R"({
+    "layers": [
+      {"name": "Base", "states": [{"name": "Idle", "motion": "models/rig.gltf#Idle"}]},
+      {"name": "Legs", "weight": 1, "mask": {"include": ["Hips"], "exclude": ["Spine"]},
+       "states": [{"name": "Lean", "motion": "models/rig.gltf#LeanKneel"}]}]})");
+  Animator* animator = Body("animators/mask.json");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(SpineAngle(animator), 0, kTolerance);
+  EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), 30, kTolerance);
+}
+
 TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {
   WriteGraph("animators/swap.json", kSwap);
   WriteGraph("animators/swap_heavy.json",
@@ -274,6 +294,8 @@ TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {
   animator->SetTrigger("NEXT");
   animator->Advance(0.1f);
   EXPECT_NEAR(SpineAngle(animator), 20, kTolerance);
+  ASSERT_TRUE(animator->SetController(std::string_view("animators/swap.json")));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Posed")) << "the same graph again restarts nothing";
   ASSERT_TRUE(animator->SetController(std::string_view("animators/swap_heavy.json")));
   EXPECT_TRUE(animator->GetBool("SupportMultyLayers")) << "kept across the swap";
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Still")) << "states start again";
@@ -501,6 +523,19 @@ TEST_F(AnimationTest, FootGoalsPullTheLegAndTheLookTurnsTheHead) {
   Vec3 facing = engine::Rotate(headBone->Rotation(), engine::axis::kForward);
   EXPECT_LT(engine::Angle(facing, Normalized(lookAt - headBone->Position())), 2.0f);
 
+  // The foot keeps its animated turn unless a goal turn is weighted in.
+  EXPECT_LT(engine::Angle(foot->Rotation(), engine::Quat(1, 0, 0, 0)), 0.01f);
+  engine::Quat tilted = engine::AngleAxis(30, engine::axis::kRight);
+  auto reach = listener->onIK;
+  listener->onIK = [&](Animator& a, int layer) {
+    reach(a, layer);
+    a.SetIKRotation(engine::AvatarIKGoal::LeftFoot, tilted);
+    a.SetIKRotationWeight(engine::AvatarIKGoal::LeftFoot, 1);
+  };
+  animator->Advance(0.1f);
+  EXPECT_LT(engine::Angle(foot->Rotation(), tilted), 0.01f);
+  listener->onIK = reach;
+
   weight = 0.5f;
   animator->Advance(0.1f);
   EXPECT_NEAR(Distance(foot->Position(), (rest + target) * 0.5f), 0, 0.01f) << "half way";
@@ -537,6 +572,8 @@ TEST_F(AnimationTest, GraphErrorsNameTheFileAndThePlace) {
       {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "NoSuchBehaviour"}]}]}]})",
        "layers[0].states[0].behaviours[0].type"},
       {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "layers[0].states[1]"},
+      {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "Recorder", "fields": {"colour": 1}}]}]}]})",
+       "layers[0].states[0].behaviours[0].fields.colour"},
       {R"({"parameters": [{"name": "P", "type": "vector"}], "layers": []})", "parameters[0].type"},
       {R"({"base": "animators/missing.json"})", "base"},
   };
@@ -549,6 +586,62 @@ TEST_F(AnimationTest, GraphErrorsNameTheFileAndThePlace) {
         << c.place << " in: " << error;
   }
   expectedErrors = 2;  // the missing clip's model and the missing base graph are logged where they are read
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, TheContentCheckerReadsEveryGraph) {
+  WriteGraph("animators/good.json", kTimes);
+  WriteGraph("animators/people/bad.json", R"({"layers": [{"states": [{"name": "A", "motion": 3}]}]})");
+  engine::json::Report report;
+  for (const auto& rule : engine::ContentChecks::All()) {
+    if (rule.name == "AnimatorGraphs") rule.check(report);
+  }
+  ASSERT_EQ(report.Problems().size(), 1u) << report.Text();
+  EXPECT_EQ(report.Problems()[0].file, "animators/people/bad.json");
+  EXPECT_EQ(report.Problems()[0].place, "layers[0].states[0].motion");
+}
+
+TEST_F(AnimationTest, StatesPlayAtTheirSpeedTimesTheirSpeedParameter) {
+  WriteGraph("animators/speed.json", R"({
+    "parameters": [{"name": "CastSpeed", "type": "float", "default": 1}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Nod", "motion": "models/rig.gltf#Nod", "speed": 2, "speedParameter": "CastSpeed"}]}]})");
+  Animator* animator = Body("animators/speed.json");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+  animator->SetFloat("CastSpeed", 0.5f);
+  animator->Advance(0.1f);
+  auto state = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_NEAR(state.normalizedTime, 0.3f, 1e-5f);
+  EXPECT_FLOAT_EQ(state.speed, 2);
+  EXPECT_FLOAT_EQ(state.speedMultiplier, 0.5f);
+  animator->SetSpeed(0);
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f) << "the animator's own speed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, ATemplateNamesTheModelAndTheGraphAndTheLoopPlaysIt) {
+  WriteGraph("animators/lean.json", R"({"layers": [{"name": "Base", "states": [
+    {"name": "Lean", "motion": "models/rig.gltf#LeanB"}]}]})");
+  folder.Write("content/templates/leaner.json", R"({"name": "Leaner", "components": [
+    {"type": "ModelInstance", "fields": {"model": "models/rig.gltf"}},
+    {"type": "Animator", "fields": {"controller": "animators/lean.json", "updateMode": 1}}]})");
+  Object* leaner = engine::Templates::Instantiate("templates/leaner.json");
+  ASSERT_TRUE(leaner);
+  auto* animator = leaner->GetComponent<Animator>();
+  ASSERT_TRUE(animator && animator->Controller());
+  EXPECT_EQ(animator->UpdateMode(), engine::AnimatorUpdateMode::AnimatePhysics);
+  ASSERT_TRUE(leaner->FindDeep("Spine"));
+  RunFrames(3);
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.06f, 1e-4f);
 }
 
 }  // namespace

@@ -237,6 +237,10 @@ TEST(GltfModel, DecomposesNodeMatrices) {
   ExpectNear(x, Vec3(0, -1, 0));
 }
 
+// A picture two pixels wide, both red, as PNG.
+const char* kRedPng =
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8DwH4QBEfcD/ePF9e8AAAAASUVORK5CYII=";
+
 class GltfFiles : public ::testing::Test {
  protected:
   void SetUp() override { engine::Content::SetFolders(folder / "content", folder / "generated"); }
@@ -252,6 +256,36 @@ TEST_F(GltfFiles, ReadsExternalBuffersThroughTheContentFolders) {
   ASSERT_TRUE(model) << error;
   EXPECT_EQ(model->path, "models/arm.gltf");
   EXPECT_EQ(model->meshes[0].primitives[0].positions.size(), 6u);
+}
+
+TEST_F(GltfFiles, DecodesEmbeddedAndExternalPicturesAndKeepsTheirPaths) {
+  GltfBuilder b = TwoBoneArm();
+  b.doc["images"] = {{{"uri", std::string("data:image/png;base64,") + kRedPng}}, {{"uri", "skin.png"}}};
+  b.doc["textures"] = {{{"source", 0}}, {{"source", 1}}};
+  b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 1}};
+  b.doc["materials"][0]["normalTexture"] = {{"index", 0}};
+  folder.Write("content/models/arm.gltf", b.Text());
+  folder.Write("content/models/skin.png", *engine::text::FromBase64(kRedPng));
+  std::string error;
+  auto model = Model::LoadResource("models/arm.gltf", error);
+  ASSERT_TRUE(model) << error;
+  ASSERT_EQ(model->images.size(), 2u);
+  EXPECT_EQ(model->images[0].path, "");
+  EXPECT_EQ(model->images[1].path, "models/skin.png");
+  for (const auto& image : model->images) {
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255}));
+  }
+  EXPECT_EQ(model->materials[0].baseColorImage, 1);
+  EXPECT_EQ(model->materials[0].normalImage, 0);
+  // A picture that is not there leaves the model whole, with an empty picture.
+  b.doc["images"][1]["uri"] = "gone.png";
+  folder.Write("content/models/arm.gltf", b.Text());
+  model = Model::LoadResource("models/arm.gltf", error);
+  ASSERT_TRUE(model) << error;
+  EXPECT_EQ(model->images[1].width, 0);
+  EXPECT_TRUE(model->images[1].pixels.empty());
 }
 
 TEST_F(GltfFiles, RefusesBrokenFilesWithAnErrorNamingThem) {

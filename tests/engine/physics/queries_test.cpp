@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/text.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -279,6 +280,56 @@ TEST_F(QueriesTest, LayersAreNamedAndPairedFromTheirFile) {
   folder.Write("content/physics/broken.json", R"({"layers": [], "ignore": [["UI"]]})");
   EXPECT_FALSE(Physics::LoadSettings("physics/broken.json"));
   expectedErrors = 1;
+}
+
+}  // namespace
+
+namespace {
+
+/// A glTF file of one node, "Deck", holding a 2 m square that faces up, lifted 1 m by the node.
+std::string DeckModel() {
+  const float positions[] = {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1};
+  const std::uint16_t indices[] = {0, 3, 2, 0, 2, 1};
+  std::string bytes(reinterpret_cast<const char*>(positions), sizeof positions);
+  bytes.append(reinterpret_cast<const char*>(indices), sizeof indices);
+  return fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+    "nodes": [{{"name": "Deck", "mesh": 0, "translation": [0, 1, 0]}}],
+    "meshes": [{{"name": "square", "primitives": [{{"attributes": {{"POSITION": 0}}, "indices": 1}}]}}],
+    "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}],
+    "bufferViews": [{{"buffer": 0, "byteOffset": 0, "byteLength": 48}}, {{"buffer": 0, "byteOffset": 48, "byteLength": 12}}],
+    "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [-1, 0, -1], "max": [1, 0, 1]}},
+                  {{"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}}]}})",
+                     bytes.size(), text::ToBase64(bytes));
+}
+
+TEST_F(QueriesTest, MeshCollidersReadTriangleListsAndModels) {
+  folder.Write("content/meshes/deck.gltf", DeckModel());
+  folder.Write("content/meshes/step.json",
+               R"({"vertices": [[-1, 0, -1], [-1, 0, 1], [1, 0, 1]], "indices": [0, 1, 2]})");
+  folder.Write("content/meshes/bad.json", R"({"vertices": [[0, 0, 0]], "indices": [0, 1, 2]})");
+  struct Case {
+    const char* path;
+    bool loads;
+    float top;
+  };
+  const Case cases[] = {{"meshes/deck.gltf", true, 1},        {"meshes/deck.gltf#Deck", true, 1},
+                        {"meshes/deck.gltf#square", true, 0}, {"meshes/deck.gltf#None", false, 0},
+                        {"meshes/step.json", true, 0},        {"meshes/bad.json", false, 0},
+                        {"meshes/missing.json", false, 0}};
+  float x = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    x += 5;
+    auto* collider = Place("deck", {x, 2, 0})->AddComponent<MeshCollider>();
+    EXPECT_EQ(collider->SetMeshPath(c.path), c.loads);
+    RaycastHit hit;
+    EXPECT_EQ(Physics::Raycast({x - 0.5f, 10, -0.2f}, {0, -1, 0}, hit, 20) && hit.GetObject()->Name() == "deck",
+              c.loads);
+    if (!c.loads) continue;
+    EXPECT_NEAR(hit.point.y, 2 + c.top, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({x - 0.5f, 2 + c.top - 0.5f, -0.2f}, {0, 1, 0}, 5)) << "it faces up";
+  }
+  expectedErrors = 3;
 }
 
 }  // namespace
