@@ -77,7 +77,8 @@ void Graphics::Install() {
   auto& s = S();
   if (s.installed) return;
   s.installed = true;
-  SceneLoop::AddHook(Stage::StepSimulate, [] { PoseSmoother::Get().OnPhysicsStep(); });
+  SceneLoop::AddHook(Stage::FrameStart, [] { PoseSmoother::Get().OnFrameStart(); });
+  SceneLoop::AddHook(Stage::StepEnd, [] { PoseSmoother::Get().OnPhysicsStep(); });
   SceneLoop::AddHook(Stage::Animate, [] { SimulateParticles(); });
   SceneLoop::AddHook(Stage::Draw, [] { RenderFrame(); });
   Scenes::Loaded().Add([](const std::string&) { StaticBatching::CombineAll(); });
