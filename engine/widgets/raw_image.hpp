@@ -43,6 +43,7 @@ class RawImage : public Widget {
 
   /// The rectangle takes the picture's size in pixels.
   void MakePixelPerfect() override;
+  void Fill(WidgetMesh& mesh) override;
 
   /// The texture to draw (uploading the CPU pixels first) and whether its rows run from the bottom; internal.
   std::uint32_t TextureHandle(bool& flipY);

@@ -147,8 +147,14 @@ class ClipReader {
     return v;
   }
 
-  KeyParts Compose(const json& key) const {
+  /// A key's parts: the hand targets of the key before it (so a key may change only a grip's place), then
+  /// its poses, then its own values.
+  KeyParts Compose(const json& key, const KeyParts* previous = nullptr) const {
     KeyParts k;
+    if (previous) {
+      k.left = previous->left;
+      k.right = previous->right;
+    }
     std::vector<std::string> names;
     if (key.contains("pose")) {
       if (key["pose"].is_string())
@@ -195,7 +201,7 @@ class ClipReader {
     bool ik = j.value("ik", true);
     std::vector<KeyParts> parts;
     for (auto& key : j.at("keys")) {
-      KeyParts k = Compose(key);
+      KeyParts k = Compose(key, parts.empty() ? nullptr : &parts.back());
       clip.keys.push_back(ToKey(k, TimeOf(key.at("t"), names), key.value("tension", 1.0f), ik));
       parts.push_back(k);
     }
