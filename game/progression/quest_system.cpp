@@ -15,7 +15,7 @@
 #include "game/data/records/player_data.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
-#include "game/entities/character_entity.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
