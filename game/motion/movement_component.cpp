@@ -4,3 +4,7 @@
 
 void MovementComponent::ForceSetPosition(engine::Vec3) { engine::Unbuilt("MovementComponent::ForceSetPosition"); }
 void MovementComponent::ForceSetEulerAngles(engine::Vec3) { engine::Unbuilt("MovementComponent::ForceSetEulerAngles"); }
+engine::Vec3 MovementComponent::CurrentPosition() const {
+  engine::Unbuilt("MovementComponent::CurrentPosition");
+  return engine::Vec3(0);
+}

@@ -5,6 +5,7 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/ui/framework/ui_operation.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -14,9 +15,8 @@ namespace {
 
 /// While the screen goes black for a state change nothing may hurt the main character.
 void MakeMainCharacterUntouchable() {
-  if (!EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID())) return;
-  // The entity's flags come with the combat entities.
-  engine::Unbuilt("InfoComponent::Dodge");
+  auto* character = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  if (character && character->InfoComponent) character->InfoComponent->Dodge = true;
 }
 
 }  // namespace

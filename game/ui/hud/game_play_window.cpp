@@ -5,7 +5,6 @@
 void GamePlayWindow::HorizontalTracker::PushMarks(const std::vector<std::shared_ptr<QuestExecutionOrder>>&) {
   engine::Unbuilt("GamePlayWindow::HorizontalTracker::PushMarks");
 }
-void GamePlayWindow::ClearLabels() { engine::Unbuilt("GamePlayWindow::ClearLabels"); }
 void EventPopUp::OpenView(const std::string&, const std::string&, const std::string&, bool) {
   engine::Unbuilt("EventPopUp::OpenView");
 }
@@ -15,3 +14,8 @@ void DialoguePopUp::SetTextPull(const std::vector<std::string>&, const std::vect
 void DialoguePopUp::SetTextOneShot(const std::string&, const std::string&) {
   engine::Unbuilt("DialoguePopUp::SetTextOneShot");
 }
+void GamePlayWindow::EnableFightPad(bool) { engine::Unbuilt("GamePlayWindow::EnableFightPad"); }
+void GamePlayWindow::EnableTopContainer(bool) { engine::Unbuilt("GamePlayWindow::EnableTopContainer"); }
+void GamePlayWindow::ClearLabels() { engine::Unbuilt("GamePlayWindow::ClearLabels"); }
+void GamePlayWindow::EnableChat(bool) { engine::Unbuilt("GamePlayWindow::EnableChat"); }
+void GamePlayWindow::OnPopHideAll() { engine::Unbuilt("GamePlayWindow::OnPopHideAll"); }

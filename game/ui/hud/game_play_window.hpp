@@ -13,17 +13,24 @@ class QuestExecutionOrder;
 /// The heads-up display.
 class GamePlayWindow : public UIWindow {
  public:
+  /// The HUD plays a stay (set once the world is ready); the settings window shows its exit buttons by it.
+  bool InGame = false;
+  /// Shows or hides the action buttons.
+  void EnableFightPad(bool show);
+  /// Shows or hides the top container; every opening shows it again.
+  void EnableTopContainer(bool show);
+  /// Destroys all nameplates and prompts and hides the boss bar.
+  void ClearLabels();
+  void EnableChat(bool show);
+  /// Destroys all interactive prompts.
+  void OnPopHideAll();
+
   /// The compass strip at the top of the screen.
   class HorizontalTracker : public engine::Component {
    public:
     /// Rebuilds the compass marks from the orders whose current task has a waypoint in the current world.
     void PushMarks(const std::vector<std::shared_ptr<QuestExecutionOrder>>& orders);
   };
-
-  /// Removes the nameplates and the interaction prompts.
-  void ClearLabels();
-  /// Whether the HUD was opened in a world; the settings window shows its exit buttons by it.
-  bool InGame = false;
 };
 
 /// Queued event banners of three lines.
