@@ -19,3 +19,4 @@ void GamePlayWindow::EnableTopContainer(bool) { engine::Unbuilt("GamePlayWindow:
 void GamePlayWindow::ClearLabels() { engine::Unbuilt("GamePlayWindow::ClearLabels"); }
 void GamePlayWindow::EnableChat(bool) { engine::Unbuilt("GamePlayWindow::EnableChat"); }
 void GamePlayWindow::OnPopHideAll() { engine::Unbuilt("GamePlayWindow::OnPopHideAll"); }
+void GamePlayWindow::RebuildByConfig() { engine::Unbuilt("GamePlayWindow::RebuildByConfig"); }

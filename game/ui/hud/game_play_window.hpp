@@ -24,6 +24,8 @@ class GamePlayWindow : public UIWindow {
   void EnableChat(bool show);
   /// Destroys all interactive prompts.
   void OnPopHideAll();
+  /// Rebuilds the controls from the settings record (their sizes and places).
+  void RebuildByConfig();
 
   /// The compass strip at the top of the screen.
   class HorizontalTracker : public engine::Component {
