@@ -7,6 +7,15 @@
 /// The window manager: windows are made from the window list on first use and kept.
 class UISingleton : public Singleton<UISingleton> {
  public:
+  /// True while the dialogue window is open; the gamepads then page the dialogue with their use button.
+  static inline bool DialogueActived = false;
+  /// True while the loot window is open.
+  static inline bool PickUpActived = false;
+  /// True while at least one interactive prompt is shown on the HUD.
+  static inline bool AvailInteractive = false;
+  /// True while the HUD game window is open; the gamepads read nothing but the use button without it.
+  static inline bool GameWindowActived = false;
+
   /// Opens the window of that class over the others, making it on first use.
   template <class T>
   T* ShowPopUp() {
