@@ -13,6 +13,13 @@ namespace {
 float SignOf(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
 constexpr float kNearShaping = 1.57f;
 constexpr float kReleasedFactor = 0.05f;
+
+// The stamina element's whole current value, and a spend of it.
+int StaminaNow(const BaseTickElement& stamina) { return engine::TruncToInt(stamina.currentValue); }
+void Spend(BaseTickElement& stamina, int amount) {
+  stamina.currentValue = std::max(0.0f, stamina.currentValue - static_cast<float>(amount));
+  stamina.Changed.Raise(stamina.Percent());
+}
 }  // namespace
 
 CotrollableMovementComponent::CotrollableMovementComponent(engine::CharacterController* cc, float yCenter)
@@ -149,7 +156,7 @@ void CotrollableMovementComponent::CheckFalling() {
 
 void CotrollableMovementComponent::ExecuteA(float dt) {
   auto stamina = StaminaTicker.Value();
-  int staminaNow = stamina ? stamina->Current : 0;
+  int staminaNow = stamina ? StaminaNow(*stamina) : 0;
   if (wantSprint && staminaNow > 1) {
     sprintPenetration -= dt;
     if (sprintPenetration <= 0) {
@@ -175,7 +182,7 @@ void CotrollableMovementComponent::ExecuteA(float dt) {
     sprintTicker -= dt;
     if (sprintTicker <= 0) {
       sprintTicker = CharacterStaticInfo::SprintStaminaTick;
-      if (stamina) stamina->RemoveCurrent(CharacterStaticInfo::SprintStaminaCost);
+      if (stamina) Spend(*stamina, CharacterStaticInfo::SprintStaminaCost);
     }
   }
   movementFactor = std::max(std::abs(vertAxis), std::abs(horAxis));

@@ -23,6 +23,8 @@ class MovementComponent {
   static constexpr float kFarGroundSqr = 1.5f;
 
   MovementComponent(engine::CharacterController* controller, float yCenter);
+  /// A mover without a body yet.
+  MovementComponent() : MovementComponent(nullptr, 0) {}
   virtual ~MovementComponent() = default;
 
   bool SupportFootIk = false;

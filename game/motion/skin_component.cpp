@@ -11,3 +11,13 @@ engine::Object* SkinComponent::GetTransformWrapper() const {
   engine::Unbuilt("SkinComponent::GetTransformWrapper");
   return nullptr;
 }
+void SkinComponent::SetWrapper(int) { engine::Unbuilt("SkinComponent::SetWrapper"); }
+void SkinComponent::SetWrapperInfoOnly(const CharacterWrapperData&) {
+  engine::Unbuilt("SkinComponent::SetWrapperInfoOnly");
+}
+void SkinComponent::ChangeAnimationRuntimeController(const std::string&) {
+  engine::Unbuilt("SkinComponent::ChangeAnimationRuntimeController");
+}
+void SkinComponent::SetOnCharWrapperOwnerGUID(const std::string&) {
+  engine::Unbuilt("SkinComponent::SetOnCharWrapperOwnerGUID");
+}
