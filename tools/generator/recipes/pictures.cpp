@@ -283,7 +283,12 @@ class IconPainter {
     } else {
       throw std::runtime_error("unknown icon shape " + type);
     }
-    img.FillShape(dist, paint);
+    // A soft edge fades over `soft` units: glows, smoke and sparks for particles.
+    float soft = s.value("soft", 0.0f) * k;
+    if (soft > 0)
+      img.FillShape([&](glm::vec2 q) { return dist(q) / soft * 0.5f; }, paint);
+    else
+      img.FillShape(dist, paint);
   }
 
  private:
@@ -368,10 +373,20 @@ void BuildSkinTones(Context& c) {
 
 }  // namespace
 
+/// Particle sprites: white or lightly coloured shapes with soft edges, for the engine to tint and fade.
+void BuildParticles(Context& c) {
+  json spec = json::parse(c.ReadText(c.Recipe("ui/particles.json")));
+  IconPainter painter(c, spec.value("size", 64));
+  Atlas atlas(spec.value("atlasWidth", 512));
+  for (auto& [name, p] : spec.at("particles").items()) atlas.Add(name, painter.Draw(p.at("shapes"), json()));
+  atlas.Write(c, "fx/particles.png", "fx/particles.json");
+}
+
 void BuildPictures(Context& c) {
   BuildSkin(c);
   BuildIcons(c);
   BuildSkinTones(c);
+  BuildParticles(c);
 }
 
 }  // namespace art
