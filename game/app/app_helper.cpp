@@ -10,6 +10,7 @@
 #include "engine/render/quality.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/fire_base_processor.hpp"
@@ -233,6 +234,7 @@ void AppHelper::LanguageLoaded() {
 }
 
 void AppHelper::WindowsLoaded() {
+  if (auto* root = engine::UIRoot::Main()) root->SetEventsEnabled(true);
   UISingleton::Current()->INIT();
   if (auto* progress = UISingleton::Current()->ShowPopUp<LoadingProgress>())
     progress->Init(static_cast<int>(storageReferences.size()) - 2);
