@@ -127,6 +127,8 @@ void AppHelper::CarryOutStateRequest() {
 // Start-up.
 
 void AppHelper::Start() {
+  // A root made on demand, outside the loader scene, starts nothing.
+  if (storageReferences.empty()) return;
   if (!inited) ConfigureProcess();
   checkSum = static_cast<int>(storageReferences.size());
   if (checkSum < kAssetCount) {
