@@ -1,7 +1,10 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/scene/object.hpp"
 #include "game/app/app_helper.hpp"
@@ -45,11 +48,13 @@ class AppTest : public GameTest {
     std::ofstream(folder.Path() / "content/scenes" / (name + ".json")) << "{\"objects\": " << objects << "}";
   }
 
-  /// Runs frames until the condition holds; false when it has not within that many.
-  bool FramesUntil(const std::function<bool()>& done, int most = 120) {
+  /// Runs frames until the condition holds; false when it has not within that many. Loads read their files off
+  /// the main thread, so each frame also gives them a moment of real time.
+  bool FramesUntil(const std::function<bool()>& done, int most = 300) {
     for (int i = 0; i < most; ++i) {
       if (done()) return true;
       RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
   }
