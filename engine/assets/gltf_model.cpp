@@ -379,8 +379,9 @@ class Converter {
     out.clear();
     auto triangle = [&out](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
       if (a == b || b == c || a == c) return;  // degenerate joins of strips
-      // The mirror turns counter-clockwise into clockwise; swapping two corners turns it back.
-      out.insert(out.end(), {a, c, b});
+      // The mirror only renames the axes: a face that turns counter-clockwise toward a viewer in the file still does
+      // in the engine, so the corners keep their order.
+      out.insert(out.end(), {a, b, c});
     };
     if (mode == TINYGLTF_MODE_TRIANGLES) {
       for (std::size_t i = 0; i + 2 < raw.size(); i += 3) triangle(raw[i], raw[i + 1], raw[i + 2]);

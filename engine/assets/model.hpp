@@ -20,8 +20,10 @@ namespace engine {
 /// nothing downstream converts again and a figure that faces +z in the file faces +z (forward) here, with its right
 /// hand toward +x: the x of every position, normal, tangent, translation and morph delta is negated; a rotation
 /// (x, y, z, w) becomes (x, -y, -z, w); a matrix M becomes S·M·S with S = diag(-1, 1, 1); a tangent's handedness
-/// (w) is negated; and every triangle's winding is reversed, so that the faces seen from outside stay front faces
-/// (counter-clockwise). Scales and blend-shape weights are unchanged.
+/// (w) is negated. The mirror changes the axes, not the figure, so triangles keep their corners' order: a face that
+/// turns counter-clockwise toward a viewer outside it in the file (glTF's front) still does here, which is the
+/// engine's front too; in numbers, (c - a) x (b - a) of its corners a, b, c now points out of it. Scales and
+/// blend-shape weights are unchanged.
 struct Model {
   /// One node of the tree. Transforms are local to the parent; a node given as a matrix is decomposed into these.
   struct Node {

@@ -45,11 +45,18 @@ std::shared_ptr<CollisionMesh> ReadTriangleList(const std::string& path, std::st
   return mesh;
 }
 
+// A model's faces are counter-clockwise seen from the front in the engine's space, so (v2 - v0) x (v1 - v0) is their
+// normal; swapping two corners gives this mesh's sense. A node that mirrors turns them around once more.
 void AddPrimitives(CollisionMesh& into, const Model::Mesh& mesh, const Mat4& toModel) {
+  bool mirrored = glm::determinant(glm::mat3(toModel)) < 0;
   for (const auto& primitive : mesh.primitives) {
     auto base = static_cast<std::uint32_t>(into.vertices.size());
     for (const Vec3& position : primitive.positions) into.vertices.push_back(TransformPoint(toModel, position));
-    for (std::uint32_t index : primitive.indices) into.indices.push_back(base + index);
+    for (std::size_t i = 0; i + 2 < primitive.indices.size(); i += 3) {
+      std::uint32_t a = primitive.indices[i], b = primitive.indices[i + 1], c = primitive.indices[i + 2];
+      if (mirrored) std::swap(b, c);
+      into.indices.insert(into.indices.end(), {base + a, base + c, base + b});
+    }
   }
 }
 

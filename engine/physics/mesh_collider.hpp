@@ -11,8 +11,9 @@ namespace engine {
 /// Triangles in a mesh's local space, as the physics world and the navigation baker take them.
 struct CollisionMesh {
   std::vector<Vec3> vertices;
-  /// Three vertex indices per triangle. A triangle faces the side its normal (v1 - v0) x (v2 - v0) points to, as
-  /// the model importer leaves them; rays pass through a triangle from behind.
+  /// Three vertex indices per triangle. A triangle faces the side its normal (v1 - v0) x (v2 - v0) points to; rays
+  /// pass through a triangle from behind. A model's triangles are turned to this sense as they are read, so a face
+  /// drawn as a front face is hit from the same side.
   std::vector<std::uint32_t> indices;
 
   std::size_t TriangleCount() const { return indices.size() / 3; }

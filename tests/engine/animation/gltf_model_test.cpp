@@ -109,12 +109,12 @@ TEST(GltfModel, ReadsTheTreeMeshSkinAndClipMirroredIntoTheEnginesSpace) {
 
   const auto& primitive = model->meshes.at(0).primitives.at(0);
   ExpectNear(primitive.positions[1], Vec3(-0.6f, 0, 0.25f));
-  // Winding: the edges' cross product still points along the face's normal, so the face stays a front face.
+  // Winding: the file's front faces are the engine's, whose (c - a) x (b - a) points along the face's normal.
   ASSERT_EQ(primitive.indices.size(), 12u);
   for (std::size_t t = 0; t < primitive.indices.size(); t += 3) {
     Vec3 a = primitive.positions[primitive.indices[t]], b = primitive.positions[primitive.indices[t + 1]],
          d = primitive.positions[primitive.indices[t + 2]];
-    EXPECT_GT(glm::dot(glm::cross(b - a, d - a), primitive.normals[primitive.indices[t]]), 0) << t;
+    EXPECT_GT(glm::dot(glm::cross(d - a, b - a), primitive.normals[primitive.indices[t]]), 0) << t;
   }
   EXPECT_EQ(primitive.colors[0], engine::Color(1, 0, 0, 1));
   EXPECT_EQ(primitive.joints[2], glm::u16vec4(0, 1, 0, 0));
@@ -161,7 +161,7 @@ TEST(GltfModel, ReadsEveryIndexSizeAndTheBinaryContainer) {
       auto model = Read(bytes, error, bytes[0] == 'g' ? "models/arm.glb" : "models/arm.gltf");
       ASSERT_TRUE(model) << type << ": " << error;
       EXPECT_EQ(model->meshes[0].primitives[0].indices,
-                (std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1, 2, 4, 3, 4, 5, 3}))
+                (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}))
           << type;
     }
   }
@@ -186,9 +186,9 @@ TEST(GltfModel, ReadsInterleavedStreamsStripsAndFans) {
   ASSERT_EQ(parts.size(), 2u) << "lines are left out";
   ExpectNear(parts[0].positions[3], Vec3(-1, 1, 0));
   ExpectNear(parts[0].normals[2], Vec3(0, 0, 1));
-  // A strip of four makes two triangles, a fan of four two; each reversed for the mirror.
-  EXPECT_EQ(parts[0].indices, (std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1}));
-  EXPECT_EQ(parts[1].indices, (std::vector<std::uint32_t>{1, 0, 2, 2, 0, 3}));
+  // A strip of four makes two triangles (the second turned to keep the strip's sense), a fan of four two.
+  EXPECT_EQ(parts[0].indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
+  EXPECT_EQ(parts[1].indices, (std::vector<std::uint32_t>{1, 2, 0, 2, 3, 0}));
   EXPECT_EQ(model->nodes[0].name, "node0");
 }
 

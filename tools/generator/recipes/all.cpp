@@ -10,6 +10,7 @@ void BuildPictures(Context& context);
 void BuildSounds(Context& context);
 void BuildMusic(Context& context);
 void BuildScenes(Context& context);
+void BuildWear(Context& context);
 
 const std::vector<Recipe>& AllRecipes() {
   // One recipe a line; recipes of one phase run side by side.
@@ -21,6 +22,7 @@ const std::vector<Recipe>& AllRecipes() {
       {"pictures", BuildPictures, 0},      //
       {"sounds", BuildSounds, 0},          //
       {"music", BuildMusic, 0},            //
+      {"wear", BuildWear, 0},              //
       {"scenes", BuildScenes, 1},          //
   };
   return recipes;

@@ -118,7 +118,17 @@ class Stage {
     if (f.contains("eyes")) o.materialColours["Eyes"] = c_.ColourOf(f["eyes"]);
     for (auto& a : f.value("attach", json::array()))
       o.attachments.push_back({&Model(a.at(0)), a.at(1), glm::mat4(1.0f)});
-    return model.Triangles(o);
+    for (auto& h : f.value("hide", json::array())) o.hidden.push_back(h);
+    auto out = model.Triangles(o);
+    // Worn pieces share the body's bone names and follow the same pose.
+    PoseOptions worn = o;
+    worn.attachments.clear();
+    worn.hidden.clear();
+    for (auto& w : f.value("wear", json::array())) {
+      auto t = Model(w).Triangles(worn);
+      out.insert(out.end(), t.begin(), t.end());
+    }
+    return out;
   }
 
   static View CameraAt(const json& cam, float time, float aspect) {
