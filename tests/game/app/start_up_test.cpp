@@ -16,10 +16,15 @@ class StartUpTest : public AppTest {
     std::ofstream(folder.Path() / "content/data" / (key + ".json")) << text;
   }
   void StartWith(std::vector<std::string> references) {
-    for (auto& key : references) WriteAsset(key, "{}");
+    // Assets a test has written already keep their text.
+    for (auto& key : references)
+      if (!std::filesystem::exists(folder.Path() / "content/data" / (key + ".json"))) WriteAsset(key, "{}");
     WriteAsset("texts", R"({"keys": ["hello"], "languages": [{"Value": ["Hello"]}, {"Value": ["Hallo"]}]})");
     WriteAsset("asset4", R"({"sharedScenePool": ["Gone", "Entry", "Hall"]})");
     app->storageReferences = std::move(references);
+    // The fixture's first frame has run the root's start already, with nothing named; start it again as the
+    // engine would on a fresh root.
+    app->Start();
   }
   static std::vector<std::string> Nineteen() {
     std::vector<std::string> keys = {"texts"};
@@ -67,8 +72,8 @@ TEST_F(StartUpTest, AStoredLanguageIsUsedAndOneTheTableLacksFallsBack) {
 
 TEST_F(StartUpTest, AnAssetThatFailsIsNamedAndStartUpGoesNoFurther) {
   auto references = Nineteen();
-  StartWith(references);
   WriteAsset("asset5", "{\"Items\": 7}");
+  StartWith(references);
   expectedErrors = 2;  // the reader's own report, and the start-up's naming the asset
   RunFrames(1);
   FramesUntil([this] { return app->checkSum == 0; });
