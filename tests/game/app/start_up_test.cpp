@@ -15,12 +15,15 @@ class StartUpTest : public AppTest {
     std::filesystem::create_directories(folder.Path() / "content/data");
     std::ofstream(folder.Path() / "content/data" / (key + ".json")) << text;
   }
-  void StartWith(std::vector<std::string> references) {
-    // Assets a test has written already keep their text.
+  /// Writes a small asset for every reference; assets a test has written already keep their text.
+  void WriteAll(const std::vector<std::string>& references) {
     for (auto& key : references)
       if (!std::filesystem::exists(folder.Path() / "content/data" / (key + ".json"))) WriteAsset(key, "{}");
     WriteAsset("texts", R"({"keys": ["hello"], "languages": [{"Value": ["Hello"]}, {"Value": ["Hallo"]}]})");
     WriteAsset("asset4", R"({"sharedScenePool": ["Gone", "Entry", "Hall"]})");
+  }
+  void StartWith(std::vector<std::string> references) {
+    WriteAll(references);
     app->storageReferences = std::move(references);
     // The fixture's first frame has run the root's start already, with nothing named; start it again as the
     // engine would on a fresh root.
@@ -53,10 +56,12 @@ TEST_F(StartUpTest, AStoredLanguageIsUsedAndOneTheTableLacksFallsBack) {
   };
   for (Case c : {Case{1, 1}, Case{5, -1}}) {
     engine::Settings::SetInt(SH::ApplicationString::Language, c.stored);
-    auto root = engine::Object::Create("root")->AddComponent<AppHelper>();
+    // The root lives on a kept object, as in the loader scene, so the entry scene's load leaves it standing.
+    engine::Object* holder = engine::Object::Create("root");
+    engine::Object::KeepAlive(holder);
+    auto root = holder->AddComponent<AppHelper>();
     root->storageReferences = Nineteen();
-    StartWith(root->storageReferences);
-    app->storageReferences.clear();
+    WriteAll(root->storageReferences);
     root->localization = nullptr;
     ASSERT_TRUE(FramesUntil([root] { return root->localization != nullptr; }));
     int language = root->localization->CurrentLanguageIndex;
@@ -67,6 +72,8 @@ TEST_F(StartUpTest, AStoredLanguageIsUsedAndOneTheTableLacksFallsBack) {
       EXPECT_TRUE(language == 0 || language == 1) << "a language of the table: " << language;
     }
     FramesUntil([root] { return !root->Loading(); });
+    engine::Object::Destroy(holder);
+    RunFrames(1);
   }
 }
 
