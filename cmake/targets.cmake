@@ -47,9 +47,11 @@ function(tarnmain_link target)
   target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()
 
-# tarnmain_tests(name FOLDERS folder... LIBRARIES target... [LABEL label]); each case runs in a process of its own.
+# tarnmain_tests(name FOLDERS folder... LIBRARIES target... [LABEL label] [DRAWS]); each case runs in a process of
+# its own. DRAWS marks a binary whose cases draw through the GL driver: the driver unloads itself at exit and leaves
+# allocations the leak checker cannot attribute, so leak checking is off there (the other sanitizer checks stay).
 function(tarnmain_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DRAWS" "LABEL" "FOLDERS;LIBRARIES" ${ARGN})
   tarnmain_glob_sources(sources ${ARG_FOLDERS})
   if(NOT sources)
     return()
@@ -61,8 +63,12 @@ function(tarnmain_tests name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TARNMAIN_GAME_FLAGS})
   tarnmain_link(${name} ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  set(environment)
+  if(ARG_DRAWS)
+    set(environment ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600)
+                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600 ${environment})
 endfunction()
 
 # tarnmain_generator(program RECIPES folder...) runs `program CONTENT_DIR OUTPUT_DIR` whenever the program or a

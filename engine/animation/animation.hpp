@@ -23,7 +23,8 @@ class Animation final : public Component {
     ClampForever,
   };
 
-  /// Clip paths ("models/chest.gltf#chestOpen"); a clip is played by its own name ("chestOpen").
+  /// Clip paths ("models/chest.gltf#chestOpen"); a clip is played by its own name ("chestOpen"). Paths added later
+  /// are read at the next `Play`.
   std::vector<std::string> clips;
   /// The name of the clip `Play()` plays; the first clip when empty.
   std::string clip;
@@ -66,7 +67,7 @@ class Animation final : public Component {
   void FireEvents(const Loaded& loaded, float from, float to);
 
   std::vector<std::shared_ptr<Loaded>> loaded_;
-  bool clipsLoaded_ = false;
+  std::vector<std::string> readPaths_;
   int playing_ = -1;
   float time_ = 0;
   bool autoPlayed_ = false;

@@ -20,7 +20,8 @@ class ModelInstances {
   using RendererFactory = std::function<void(Object& object, const std::shared_ptr<const Model>& model, int node,
                                              const std::vector<Object*>& nodes)>;
 
-  /// The factory used when none is given; the drawing folder installs it. Without one, nodes get no renderers.
+  /// The factory used when none is given: the drawing folder's `ModelMeshes::AddRenderer` (a `MeshRenderer`, or a
+  /// `SkinnedMeshRenderer` bound to the node objects of its joints). An empty factory gives no renderers.
   static void SetRendererFactory(RendererFactory factory);
   static const RendererFactory& GetRendererFactory();
 
@@ -34,8 +35,8 @@ class ModelInstances {
 
 /// Marks the root of a model put into the scene, and lets a template name a model: {"type": "ModelInstance",
 /// "fields": {"model": "models/hair_01.gltf"}} builds the model's nodes under the object when it is created.
-/// Skeleton look-ups of an animator above it stop at such a root, so a piece's own bones never stand in for the
-/// body's.
+/// An animator's skeleton is its own object's model, or else the first model found under it; the trees of other
+/// models under it are pieces (hair, wear), whose own copies of bones never stand in for the body's.
 class ModelInstance final : public Component {
  public:
   /// Content path of the model.

@@ -15,13 +15,15 @@ namespace engine {
 /// tree, meshes, materials, pictures, skins and animation clips. Loaded once per path with
 /// `Resources::Load<Model>("models/hero.gltf")`; the drawing and animation folders build on it.
 ///
-/// Handedness. glTF is right-handed (+y up, +z toward the viewer); the engine is left-handed (+x right, +y up,
-/// +z forward). The importer mirrors everything once, across the xy plane, so that nothing downstream converts
-/// again: the z of every position, normal, tangent, translation and morph delta is negated; a rotation
-/// (x, y, z, w) becomes (-x, -y, z, w); a matrix M becomes S·M·S with S = diag(1, 1, -1); a tangent's handedness
-/// (w) is negated; and every triangle's winding is reversed, so that faces that were counter-clockwise seen from
-/// outside stay front faces. A point the file places at z = +1 is therefore at z = -1 in the engine: a figure that
-/// the file has facing glTF's +z faces the engine's -z, so author figures facing glTF's -z to face forward here.
+/// Handedness. glTF is right-handed with +y up and a figure's front toward +z (its left toward +x); the engine is
+/// left-handed (+x right, +y up, +z forward). The importer mirrors everything once, across the yz plane, so that
+/// nothing downstream converts again and a figure that faces +z in the file faces +z (forward) here, with its right
+/// hand toward +x: the x of every position, normal, tangent, translation and morph delta is negated; a rotation
+/// (x, y, z, w) becomes (x, -y, -z, w); a matrix M becomes S·M·S with S = diag(-1, 1, 1); a tangent's handedness
+/// (w) is negated. The mirror changes the axes, not the figure, so triangles keep their corners' order: a face that
+/// turns counter-clockwise toward a viewer outside it in the file (glTF's front) still does here, which is the
+/// engine's front too; in numbers, (c - a) x (b - a) of its corners a, b, c now points out of it. Scales and
+/// blend-shape weights are unchanged.
 struct Model {
   /// One node of the tree. Transforms are local to the parent; a node given as a matrix is decomposed into these.
   struct Node {
@@ -100,7 +102,8 @@ struct Model {
     bool doubleSided = false;
   };
 
-  /// A picture a material uses, decoded to 8-bit RGBA rows, top row first.
+  /// A picture a material uses, decoded to 8-bit RGBA rows, top row first (embedded or external alike). A
+  /// picture that cannot be found has no pixels and a width of 0.
   struct Image {
     /// The content path of an external picture ("models/hero_skin.png"); empty for one embedded in the file.
     std::string path;

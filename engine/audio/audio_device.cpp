@@ -36,8 +36,9 @@ struct DeviceState {
 };
 
 DeviceState& State() {
-  static DeviceState state;
-  return state;
+  // Never freed: sources and clips may be let go while the other statics are torn down.
+  static auto* state = new DeviceState();
+  return *state;
 }
 
 ALCdevice* OpenLoopback(int frequency, LPALCRENDERSAMPLESSOFT& render) {

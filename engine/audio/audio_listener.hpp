@@ -4,7 +4,7 @@
 namespace engine {
 
 /// The ears of the scene: sources are heard as from this object's position and facing (+z forward, +y up). The
-/// enabled listener added last is the one that hears; with none, sounds are heard as from the world origin facing +z.
+/// listener enabled last is the one that hears; with none, sounds are heard as from the world origin facing +z.
 /// The global volume and pause belong to all listeners alike.
 class AudioListener final : public Component {
  public:

@@ -234,7 +234,9 @@ void AudioSource::Advance(float seconds) {
 void AudioSource::Sync(Voice& voice, bool main, float gain, const Vec3& place) {
   auto handle = HandleOf(voice.slot, voice.slotGeneration);
   unsigned source = audio_detail::Device::Source(handle);
+  bool held = AudioListener::Paused();
   if (!voice.sounding) {
+    if (held) return;  // starts once the listener goes on
     voice.sounding = true;
     unsigned buffer = voice.clip->DeviceBuffer();
     if (!buffer) return;
@@ -260,7 +262,6 @@ void AudioSource::Sync(Voice& voice, bool main, float gain, const Vec3& place) {
   alSource3f(source, AL_POSITION, place.x, place.y, place.z);
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
-  bool held = AudioListener::Paused();
   if (held && state == AL_PLAYING) alSourcePause(source);
   if (!held && state == AL_PAUSED) alSourcePlay(source);
 }

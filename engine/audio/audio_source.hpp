@@ -15,7 +15,8 @@ class AudioClip;
 /// `PlayOneShot` adds overlapping plays of any clip that the main clip's controls do not touch (except `Stop`).
 /// Everything advances with the unscaled frame time whether or not a sound device exists, so `IsPlaying` and
 /// `PlaybackTime` read the same with and without sound. Disabling the source or deactivating its object stops it
-/// (one-shots too); with `playOnAwake` every enable plays the main clip from the start.
+/// (one-shots too), and a source that is not active and enabled plays nothing it is asked to; with `playOnAwake`
+/// every enable plays the main clip from the start.
 ///
 /// Authored fields: "clip" (content path of a WAV file, "" for none), "playOnAwake", "loop", "mute", "volume",
 /// "pitch", "priority", "spatialBlend", "minDistance", "maxDistance", "reverbZoneMix".

@@ -90,7 +90,8 @@ std::string VideoDecoder::Open() {
   c.context = avcodec_alloc_context3(decoder);
   if (!c.context || avcodec_parameters_to_context(c.context, stream->codecpar) < 0)
     return "has video parameters that cannot be used";
-  c.context->thread_count = 2;
+  // One thread per video: the pictures are small, and the decoder has a thread of its own already.
+  c.context->thread_count = 1;
   if (int code = avcodec_open2(c.context, decoder, nullptr); code < 0)
     return "cannot be decoded (" + Describe(code) + ")";
   if (c.context->width <= 0 || c.context->height <= 0 || c.context->width > 8192 || c.context->height > 8192)

@@ -5,6 +5,7 @@
 #include "engine/assets/content.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/video_decoder.hpp"
+#include "engine/audio/video_sink.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/main_thread.hpp"
 #include "engine/scene/object.hpp"
@@ -30,6 +31,24 @@ void VideoPlayer::Fields(FieldVisitor& v) {
   v("url", url_);
   v("playOnAwake", playOnAwake_);
   v("isLooping", looping_);
+  v("target", target_);
+}
+
+void VideoPlayer::SetTarget(Object* target) {
+  target_.Reset(target);
+  Show();
+}
+
+void VideoPlayer::Show() {
+  Object* target = target_.Get();
+  if (!target) return;
+  for (auto* sink : target->GetComponents<VideoSink>()) {
+    if (frame_.pixels.empty()) {
+      sink->ClearVideoFrame();
+    } else {
+      sink->ShowVideoFrame(frame_);
+    }
+  }
 }
 
 void VideoPlayer::OnEnable() {
@@ -71,6 +90,7 @@ void VideoPlayer::ClearFrame() {
   if (frame_.pixels.empty() && frame_.width == 0) return;
   frame_ = VideoFrame();
   ++frameVersion_;
+  Show();
 }
 
 void VideoPlayer::Prepare() {
@@ -154,7 +174,9 @@ void VideoPlayer::Stop() { Reset(); }
 float VideoPlayer::PlaybackTime() const { return frame_.pixels.empty() ? 0 : frame_.time; }
 
 void VideoPlayer::TakeFrames() {
-  if (decoder_ && decoder_->Take(time_, frame_)) ++frameVersion_;
+  if (!decoder_ || !decoder_->Take(time_, frame_)) return;
+  ++frameVersion_;
+  Show();
 }
 
 void VideoPlayer::Advance(float seconds) {

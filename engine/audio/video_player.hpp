@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/action.hpp"
+#include "engine/core/life.hpp"
 #include "engine/scene/component.hpp"
 
 namespace engine {
@@ -18,9 +19,10 @@ struct VideoFrame {
   float time = 0;
 };
 
-/// Plays an MP4 file's first video stream into an RGBA frame that drawing uploads as a texture: whoever shows the
-/// video compares `FrameVersion` with the one it uploaded last and takes `Frame` when it has grown. The video's
-/// sound, if any, is not played. Decoding runs on a thread of its own; every event is raised on the main thread.
+/// Plays an MP4 file's first video stream into an RGBA frame that drawing uploads as a texture: the components of
+/// the target object that are `VideoSink`s receive each new picture, and anyone else may compare `FrameVersion`
+/// with the one it took last and read `Frame` when it has grown. The video's sound, if any, is not played. Decoding
+/// runs on a thread of its own; every event is raised on the main thread.
 ///
 /// `Prepare` opens the file and decodes the first picture. It ends with `prepareCompleted`, in a later frame, also
 /// when nothing is drawn (headless), when the player was disabled meanwhile, and when the file is missing or cannot be
@@ -28,7 +30,8 @@ struct VideoFrame {
 /// and `Play` does nothing. Only `SetUrl` and `Stop` abandon a preparation (without an event). Playback time follows
 /// the unscaled frame time; a disabled player, or one on an inactive object, holds its picture (as `Pause`).
 ///
-/// Authored fields: "url" (content path, such as "video/loginconv.mp4"), "playOnAwake", "isLooping".
+/// Authored fields: "url" (content path, such as "video/loginconv.mp4"), "playOnAwake", "isLooping", "target" (the
+/// object that shows the pictures; none by default).
 class VideoPlayer final : public Component {
  public:
   /// The folder, as a content path, that holds the videos the game plays by file name.
@@ -55,6 +58,9 @@ class VideoPlayer final : public Component {
   void SetUrl(std::string url);
   bool IsLooping() const { return looping_; }
   void SetLooping(bool looping) { looping_ = looping; }
+  Object* Target() const { return target_.Get(); }
+  /// The object whose `VideoSink` components show the pictures; it is handed the current one at once.
+  void SetTarget(Object* target);
   bool PlayOnAwake() const { return playOnAwake_; }
   /// Plays when enabled (preparing first). Default false.
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -101,11 +107,14 @@ class VideoPlayer final : public Component {
   void OnPrepared(std::string error);
   void TakeFrames();
   void ClearFrame();
+  /// Hands the current picture (or a clear, when there is none) to the target's sinks.
+  void Show();
   void Watch();
 
   std::string url_;
   bool looping_ = false;
   bool playOnAwake_ = false;
+  Ref<Object> target_;
 
   std::shared_ptr<Decoder> decoder_;
   std::uint64_t generation_ = 0;

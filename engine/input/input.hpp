@@ -59,9 +59,11 @@ class Input {
   static void HandleEvent(const void* sdlEvent);
   /// Takes one event; it counts from the next refresh on.
   static void Push(const InputEvent& event);
-  /// The drawable screen in pixels, and how many pixels a window point holds (mouse and touch positions are scaled
-  /// by it). The host sets it at start and on every resize.
-  static void SetScreen(int pixelWidth, int pixelHeight, float pixelsPerPoint = 1);
+  /// The screen that positions are given on: the resolution the game draws at, in pixels. Window positions are
+  /// scaled from the window's size to it, so high-density displays and lowered resolutions need nothing more. Until
+  /// it is set, the window's own drawable pixels. The host sets it whenever the resolution changes.
+  static void SetScreen(int width, int height);
+  /// The screen as set (0 x 0 until then).
   static IVec2 ScreenSize();
   /// Starts a new frame of input with the events pushed since the last one; the installed hook calls it with the
   /// unscaled frame time.
@@ -77,8 +79,8 @@ class Input {
   static bool AnyKey();
 
   // Named axes.
-  /// The axis's value, -1..1, smoothed by its bindings; exactly 0 at rest. An unknown name reads 0 and is logged as
-  /// an error once.
+  /// The axis's value, smoothed by its bindings: -1..1 from keys and sticks, the movement times the sensitivity from
+  /// the mouse; exactly 0 at rest. An unknown name reads 0 and is logged as an error once.
   static float GetAxis(std::string_view name);
   /// The same without smoothing: keys give -1, 0 or 1.
   static float GetAxisRaw(std::string_view name);

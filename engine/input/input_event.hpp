@@ -33,7 +33,7 @@ const char* GamepadButtonName(GamepadButton button);
 const char* GamepadAxisName(GamepadAxis axis);
 
 /// One thing a player did, as the host's window events and scripted input both deliver it. Positions are pixels of
-/// the drawable screen with the origin at the bottom left.
+/// the screen (`Input::SetScreen`) with the origin at the bottom left.
 struct InputEvent {
   enum class Kind {
     KeyDown,

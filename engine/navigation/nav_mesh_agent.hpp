@@ -30,7 +30,7 @@ struct AgentState;
 /// The destination is kept until `ResetPath`: stopping and resuming, `Warp`, writing `nextPosition` and moving
 /// the object by hand all keep it, and the path is planned again from wherever the agent now is. An agent off the
 /// mesh (created where there is none, or before the mesh exists) places itself as soon as its object stands on
-/// the mesh; meanwhile its calls do nothing and return false.
+/// the mesh; meanwhile its calls return false, and a destination set meanwhile is planned once it is placed.
 class NavMeshAgent : public Component {
  public:
   NavMeshAgent();
@@ -131,6 +131,7 @@ class NavMeshAgent : public Component {
   std::int32_t avoidancePriority_ = 50;
   bool updatePosition_ = true;
   bool updateRotation_ = true;
+  friend struct navigation_detail::AgentState;
   std::unique_ptr<navigation_detail::AgentState> state_;
 };
 

@@ -16,8 +16,8 @@ enum CollisionFlags : std::uint32_t {
 /// An upright capsule that walks by collide-and-slide: each move sweeps the capsule through the world, stops a skin
 /// width short of what it meets and slides the rest along it. Steps up to `stepOffset` high are climbed, slopes
 /// steeper than `slopeLimit` act as walls and are slid down, and the capsule is pushed out of anything that came to
-/// overlap it. It is blocked by solid colliders whose layers its layer meets, and triggers see it like any solid
-/// collider.
+/// overlap it. It is blocked by solid colliders whose layers its layer meets, except those of its own object and
+/// its children (a body's hit boxes ride along), and triggers see it like any solid collider.
 ///
 /// The capsule lies along world up whatever the object's rotation, `height` end to end, around `center` in the
 /// object's local space (scaled by the object's scale). Every move starts where the object is now, so a position
@@ -62,10 +62,6 @@ class CharacterController : public Collider {
   void Fields(FieldVisitor& v) override;
 
  private:
-  struct Pass;
-  Vec3 Sweep(const Vec3& from, const Vec3& motion, Pass& pass);
-  Vec3 Recover(const Vec3& at);
-
   Vec3 center_{0};
   float height_ = 2.0f;
   float radius_ = 0.5f;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/bounds.hpp"
 #include "engine/core/life.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
@@ -14,19 +15,6 @@ class Rigidbody;
 namespace physics_detail {
 struct Body;
 }
-
-/// An axis-aligned box in world space.
-struct Bounds {
-  Vec3 center{0};
-  /// Half the size on each axis.
-  Vec3 extents{0};
-
-  Vec3 Min() const { return center - extents; }
-  Vec3 Max() const { return center + extents; }
-  Vec3 Size() const { return extents * 2.0f; }
-  bool Contains(const Vec3& point) const;
-  bool Intersects(const Bounds& other) const;
-};
 
 /// One point where two colliders touch.
 struct ContactPoint {
@@ -78,6 +66,9 @@ class Collider : public Component {
   Vec3 ClosestPoint(const Vec3& position) const;
   /// True while the collider is in the physics world: enabled, on an active object, with a usable shape.
   bool InWorld() const;
+  /// Appends the collider's surface as world-space triangles facing outward (the normal (v1 - v0) x (v2 - v0)
+  /// points out), for the navigation baker and for drawing. Round shapes come out as coarse polyhedra.
+  void Triangulate(std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices) const;
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

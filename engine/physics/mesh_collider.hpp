@@ -11,8 +11,9 @@ namespace engine {
 /// Triangles in a mesh's local space, as the physics world and the navigation baker take them.
 struct CollisionMesh {
   std::vector<Vec3> vertices;
-  /// Three vertex indices per triangle. A triangle faces the side from which its corners run clockwise (the
-  /// engine's left-handed convention); rays pass through a triangle from behind.
+  /// Three vertex indices per triangle. A triangle faces the side its normal (v1 - v0) x (v2 - v0) points to; rays
+  /// pass through a triangle from behind. A model's triangles are turned to this sense as they are read, so a face
+  /// drawn as a front face is hit from the same side.
   std::vector<std::uint32_t> indices;
 
   std::size_t TriangleCount() const { return indices.size() / 3; }
@@ -30,8 +31,8 @@ struct CollisionMesh {
 /// convex hull of the vertices, which can be a trigger and is solid inside.
 class MeshCollider : public Collider {
  public:
-  /// The triangles; null until a mesh is given.
-  const std::shared_ptr<const CollisionMesh>& Mesh() const { return mesh_; }
+  /// The triangles (read on first use when the mesh was named by path); null until a mesh is given.
+  const std::shared_ptr<const CollisionMesh>& Mesh() const;
   void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
   /// The content path the mesh was loaded from ("" for a mesh handed in by code).
   const std::string& MeshPath() const { return meshPath_; }
@@ -45,12 +46,11 @@ class MeshCollider : public Collider {
 
   /// "mesh" (a content path) and "convex".
   void Fields(FieldVisitor& v) override;
-  void OnEnable() override;
 
  private:
-  std::shared_ptr<const CollisionMesh> mesh_;
+  mutable std::shared_ptr<const CollisionMesh> mesh_;
   std::string meshPath_;
-  std::string loadedPath_;
+  mutable std::string loadedPath_;
   bool convex_ = false;
 };
 

@@ -18,11 +18,11 @@ class Rigidbody : public Component {
   void SetKinematic(bool kinematic);
   /// Default true; false leaves the body's colliders out of every trigger and contact (queries still see them).
   bool DetectCollisions() const { return detectCollisions_; }
-  void SetDetectCollisions(bool detect) { detectCollisions_ = detect; }
+  void SetDetectCollisions(bool detect);
 
   bool IsSleeping() const { return sleeping_; }
   void Sleep() { sleeping_ = true; }
-  void WakeUp() { sleeping_ = false; }
+  void WakeUp();
 
   /// The object's world pose; moving it wakes nothing (see `Sleep`).
   Vec3 Position() const;
@@ -32,6 +32,8 @@ class Rigidbody : public Component {
 
   /// "isKinematic".
   void Fields(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool isKinematic_ = true;

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/model.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/gl_backend.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/model_meshes.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/pose_smoother.hpp"
 #include "engine/render/quality.hpp"
@@ -71,13 +75,26 @@ void AddBatch(DrawList& list, const StaticBatch& batch) {
   list.items.push_back(item);
 }
 
+/// A mesh named by path ("models/knight.glb#Body") is read from the model, which stays cached for the other meshes
+/// and for whoever puts the whole model into the scene.
+std::shared_ptr<Mesh> ImportModelMesh(const std::string& file, const std::string& meshName, std::string& error) {
+  auto model = Resources::Load<Model>(file);
+  if (!model) {
+    error = "the model cannot be read";
+    return nullptr;
+  }
+  return ModelMeshes::ImportMesh(model, meshName, error);
+}
+
 }  // namespace
 
 void Graphics::Install() {
   auto& s = S();
   if (s.installed) return;
   s.installed = true;
-  SceneLoop::AddHook(Stage::StepSimulate, [] { PoseSmoother::Get().OnPhysicsStep(); });
+  Mesh::SetImporter(&ImportModelMesh);
+  SceneLoop::AddHook(Stage::FrameStart, [] { PoseSmoother::Get().OnFrameStart(); });
+  SceneLoop::AddHook(Stage::StepEnd, [] { PoseSmoother::Get().OnPhysicsStep(); });
   SceneLoop::AddHook(Stage::Animate, [] { SimulateParticles(); });
   SceneLoop::AddHook(Stage::Draw, [] { RenderFrame(); });
   Scenes::Loaded().Add([](const std::string&) { StaticBatching::CombineAll(); });

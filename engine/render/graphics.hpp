@@ -25,7 +25,8 @@ struct FrameStats {
 /// blending off, so that the widget toolkit's Draw hook, installed after this one, draws its 2D batches on top.
 class Graphics {
  public:
-  /// Adds the renderer's hooks: physics-step times for smoothing, particles and trails per frame, drawing.
+  /// Adds the renderer's hooks: physics-step poses for smoothing, particles and trails per frame, drawing. Also
+  /// installs the model importer as `Mesh::SetImporter`, so that renderers can name a mesh of a glTF model by path.
   static void Install();
 
   /// The host's side: a GL ES 3.0 context is current on the main thread (or no longer is). Everything that needs

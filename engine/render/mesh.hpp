@@ -43,7 +43,7 @@ class Mesh {
   std::string name;
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
-  /// Vertex colours, linear 0..1; white when empty.
+  /// Vertex colours 0..1, as shown (sRGB, like every colour the renderer shades with); white when empty.
   std::vector<Color> colors;
   std::vector<Vec2> uvs;
   std::vector<std::array<std::uint16_t, 4>> joints;
@@ -71,11 +71,13 @@ class Mesh {
   std::string Validate() const;
 
   /// A mesh by content path: "models/knight.glb" (its first mesh) or "models/knight.glb#Body" (the mesh of that
-  /// name). Read by the model importer set with `SetImporter`.
+  /// name), with its skin's bone names and inverse bind matrices when a node of the model skins it. Read by the
+  /// importer set with `SetImporter`, as a copy apart from the meshes that `ModelInstances` gives the model's nodes.
   static std::shared_ptr<Mesh> LoadResource(const std::string& path, std::string& error);
   using Importer =
       std::function<std::shared_ptr<Mesh>(const std::string& file, const std::string& meshName, std::string& error)>;
-  /// Installed once by the host: the glTF reader of engine/assets fills `Mesh` from a model file.
+  /// `Graphics::Install` sets the model importer (engine/assets' glTF reader through `ModelMeshes::ImportMesh`);
+  /// without one, loading a mesh by path fails with an error saying so.
   static void SetImporter(Importer importer);
 
   // Simple shapes for tools and tests, with normals, white colours and uvs; centred on the origin.

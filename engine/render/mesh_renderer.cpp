@@ -5,6 +5,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/model_meshes.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -26,6 +27,7 @@ void MeshRenderer::OnCreate() {
     return;
   }
   SetMesh(std::move(mesh));
+  if (materialPaths.empty() && MaterialCount() == 0) SetSharedMaterials(ModelMeshes::MaterialsForPath(meshPath));
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }

@@ -12,7 +12,8 @@ class Mesh;
 /// the sub-meshes beyond the list).
 class MeshRenderer : public Renderer {
  public:
-  /// Content path of the mesh (authored): "models/rock.glb" or "models/rock.glb#Rock"; read at creation.
+  /// Content path of the mesh (authored): "models/rock.glb" or "models/rock.glb#Rock"; read at creation. Without
+  /// authored materials the renderer draws with the model's own.
   std::string meshPath;
   /// Never moves: combined with the other static renderers that share its material by `StaticBatching`.
   bool isStatic = false;

@@ -1,9 +1,11 @@
 #include "engine/render/model_meshes.hpp"
 
+#include <cmath>
 #include <map>
 #include <tuple>
 
 #include "engine/assets/model.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -47,6 +49,24 @@ std::shared_ptr<Texture> ImageOf(const std::shared_ptr<const Model>& model, int 
   return texture;
 }
 
+/// glTF keeps colours linear; the renderer shades the colours as they are shown (sRGB), as authored colours are.
+float Encode(float linear) {
+  linear = Clamp01(linear);
+  return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1 / 2.4f) - 0.055f;
+}
+Color Shown(const Color& linear) { return {Encode(linear.r), Encode(linear.g), Encode(linear.b), linear.a}; }
+
+/// The first mesh of that name, or the first of all for an empty name; -1 when there is none.
+int MeshNamed(const Model& model, std::string_view meshName) {
+  for (std::size_t i = 0; i < model.meshes.size(); ++i)
+    if (meshName.empty() || model.meshes[i].name == meshName) return static_cast<int>(i);
+  return -1;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& model, int meshIndex, int skinIndex) {
@@ -65,7 +85,7 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
     for (std::size_t i = 0; i < n; ++i) {
       mesh->positions.push_back(primitive.positions[i]);
       mesh->normals.push_back(i < primitive.normals.size() ? primitive.normals[i] : Vec3(0, 1, 0));
-      mesh->colors.push_back(i < primitive.colors.size() ? primitive.colors[i] : Color::White());
+      mesh->colors.push_back(i < primitive.colors.size() ? Shown(primitive.colors[i]) : Color::White());
       Vec2 uv = i < primitive.uvs.size() ? primitive.uvs[i] : Vec2(0);
       mesh->uvs.push_back({uv.x, 1 - uv.y});
       if (skinIndex >= 0) {
@@ -109,9 +129,9 @@ std::shared_ptr<Material> ModelMeshes::MaterialOf(const std::shared_ptr<const Mo
   const auto& source = model->materials[static_cast<std::size_t>(index)];
   auto material = std::make_shared<Material>("Lit");
   material->SetName(source.name);
-  material->SetMainColor(source.baseColor);
+  material->SetMainColor(Shown(source.baseColor));
   if (auto texture = ImageOf(model, source.baseColorImage)) material->SetMainTexture(texture);
-  material->SetColor("_Emission", source.emissive);
+  material->SetColor("_Emission", Shown(source.emissive));
   if (source.alphaMode == Model::AlphaMode::Blend) material->blend = BlendMode::Transparent;
   if (source.doubleSided) material->cull = CullMode::Off;
   cache[key] = {model, material};
@@ -155,12 +175,7 @@ std::shared_ptr<Mesh> ModelMeshes::ImportMesh(const std::shared_ptr<const Model>
     error = "no model";
     return nullptr;
   }
-  int meshIndex = -1;
-  for (std::size_t i = 0; i < model->meshes.size(); ++i)
-    if (meshName.empty() || model->meshes[i].name == meshName) {
-      meshIndex = static_cast<int>(i);
-      break;
-    }
+  int meshIndex = MeshNamed(*model, meshName);
   if (meshIndex < 0) {
     error =
         meshName.empty() ? model->path + " has no mesh" : model->path + " has no mesh named " + std::string(meshName);
@@ -171,6 +186,21 @@ std::shared_ptr<Mesh> ModelMeshes::ImportMesh(const std::shared_ptr<const Model>
     if (node.mesh == meshIndex && node.skin >= 0) skin = node.skin;
   // A copy: a renderer given a path may change its mesh without touching the model's.
   return std::make_shared<Mesh>(*MeshOf(model, meshIndex, skin));
+}
+
+std::vector<std::shared_ptr<Material>> ModelMeshes::MaterialsForPath(const std::string& meshPath) {
+  std::vector<std::shared_ptr<Material>> materials;
+  auto hash = meshPath.find('#');
+  std::string file = meshPath.substr(0, hash);
+  if (!EndsWith(file, ".glb") && !EndsWith(file, ".gltf")) return materials;
+  auto model = Resources::Load<Model>(file);
+  if (!model) return materials;
+  int meshIndex =
+      MeshNamed(*model, hash == std::string::npos ? std::string_view() : std::string_view(meshPath).substr(hash + 1));
+  if (meshIndex < 0) return materials;
+  for (const auto& primitive : model->meshes[static_cast<std::size_t>(meshIndex)].primitives)
+    materials.push_back(MaterialOf(model, primitive.material));
+  return materials;
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ class Mesh;
 class Object;
 
 /// The drawing side of models read by the importer: their meshes and materials as the renderer's, made once per
-/// model and kept while the model lives.
+/// model and kept while the model lives. The model's linear colours (vertex colours, base and emissive colours)
+/// become the sRGB values the renderer shades with, as every authored colour is; pictures are sRGB already.
 class ModelMeshes {
  public:
   /// Mesh `mesh` of the model with every primitive as a sub-mesh, in the engine's conventions (uv v from the
@@ -28,6 +29,10 @@ class ModelMeshes {
   /// The mesh of that name (the first for an empty name) as a copy of its own, for `Mesh::SetImporter`.
   static std::shared_ptr<Mesh> ImportMesh(const std::shared_ptr<const Model>& model, std::string_view meshName,
                                           std::string& error);
+  /// The materials of a model's mesh named by path as `Mesh::LoadResource` takes it ("models/knight.glb#Body"),
+  /// one per sub-mesh: what a renderer that names the mesh but no materials of its own draws with. Empty when the
+  /// path names no mesh of a glTF model.
+  static std::vector<std::shared_ptr<Material>> MaterialsForPath(const std::string& meshPath);
 };
 
 }  // namespace engine

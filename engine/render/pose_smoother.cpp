@@ -3,7 +3,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/time.hpp"
-#include "engine/scene/loop.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -34,7 +33,36 @@ PoseSmoother& PoseSmoother::Get() {
   return smoother;
 }
 
-void PoseSmoother::OnPhysicsStep() { lastStepTime_ = Time::NowPrecise(); }
+const Object* PoseSmoother::Alive(const Object* object, const Entry& entry) {
+  auto life = entry.life.lock();
+  return life && life->alive ? object : nullptr;
+}
+
+void PoseSmoother::OnFrameStart() {
+  for (auto& [key, e] : entries_) {
+    const Object* object = Alive(key, e);
+    if (!object || object->PoseVersion() == e.version) continue;
+    e.previous = e.current = object->LocalToWorld();
+    e.version = object->PoseVersion();
+  }
+}
+
+void PoseSmoother::OnPhysicsStep() {
+  lastStepTime_ = Time::NowPrecise();
+  for (auto& [key, e] : entries_) {
+    const Object* object = Alive(key, e);
+    if (!object) continue;
+    if (object->PoseVersion() == e.version) {
+      e.previous = e.current;  // still in this step: nothing to blend
+      continue;
+    }
+    const Mat4& now = object->LocalToWorld();
+    bool jumped = Distance(Vec3(e.current[3]), Vec3(now[3])) >= kTeleportDistance;
+    e.previous = jumped ? now : e.current;
+    e.current = now;
+    e.version = object->PoseVersion();
+  }
+}
 
 void PoseSmoother::BeginFrame() {
   ++frame_;
@@ -47,45 +75,25 @@ void PoseSmoother::BeginFrame() {
 
 void PoseSmoother::EndFrame() {
   std::erase_if(entries_, [this](const auto& pair) {
-    return pair.second.lastFrame < frame_ - 1 || pair.second.life.expired() || !pair.second.life.lock()->alive;
+    return pair.second.lastFrame < frame_ - 1 || !Alive(pair.first, pair.second);
   });
 }
 
 Mat4 PoseSmoother::Smoothed(const Object& object) {
   const Mat4& now = object.LocalToWorld();
   if (!enabled) return now;
-  std::uint64_t version = object.PoseVersion();
-  long long step = SceneLoop::StepCount();
   auto [it, fresh] = entries_.try_emplace(&object);
   Entry& e = it->second;
   auto life = e.life.lock();
-  if (fresh || !life || life.get() != object.LifeToken().get() || e.lastFrame < frame_ - 1) {
-    e = Entry();
-    e.life = object.LifeToken();
-    e.version = version;
-    e.step = step;
+  bool stale = fresh || !life || life.get() != object.LifeToken().get() || e.lastFrame < frame_ - 1;
+  e.lastFrame = frame_;
+  // New here, or moved outside the steps since they ran (in this frame's calls): drawn where it is.
+  if (stale || object.PoseVersion() != e.version) {
+    if (stale) e.life = object.LifeToken();
+    e.version = object.PoseVersion();
     e.previous = e.current = now;
-    e.lastFrame = frame_;
     return now;
   }
-  if (e.lastFrame != frame_) {
-    bool stepped = step != e.step;
-    bool moved = version != e.version;
-    if (moved && !stepped) e.movedInFrame = frame_;
-    if (!moved) {
-      if (stepped) e.previous = e.current;
-    } else if (stepped && e.movedInFrame < frame_ - 2 &&
-               Distance(Vec3(e.current[3]), Vec3(now[3])) < kTeleportDistance) {
-      e.previous = e.current;
-      e.current = now;
-    } else {
-      e.previous = e.current = now;
-    }
-    e.version = version;
-    e.step = step;
-    e.lastFrame = frame_;
-  }
-  if (e.current != now) return now;  // changed within this frame after it was first drawn
   return BlendPose(e.previous, e.current, alpha_);
 }
 

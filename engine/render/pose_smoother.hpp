@@ -11,15 +11,17 @@ namespace engine {
 class Object;
 
 /// Draws objects that move in physics steps between their last two step poses, so motion is even at any frame
-/// rate; renderer internal. An object that moved during a frame (outside a step), jumped far, or was not drawn in the
-/// last frame is drawn where it is.
+/// rate; renderer internal. An object that moved outside the steps (in a frame call, or between frames), jumped far,
+/// or was not drawn in the last frame is drawn where it is. Only objects drawn in the last frame are followed.
 class PoseSmoother {
  public:
   static PoseSmoother& Get();
 
   /// The pose to draw `object` with this frame.
   Mat4 Smoothed(const Object& object);
-  /// Called at the end of each physics step.
+  /// Called once a frame before its physics steps: whatever moved since the last drawing moved outside a step.
+  void OnFrameStart();
+  /// Called at the end of each physics step: notes the step poses of the objects that moved in it.
   void OnPhysicsStep();
   /// Called once a frame before drawing: works out how far the frame is between the last two steps.
   void BeginFrame();
@@ -31,13 +33,16 @@ class PoseSmoother {
  private:
   struct Entry {
     std::weak_ptr<Life> life;
+    /// The object's pose version when `current` was taken.
     std::uint64_t version = 0;
-    long long step = 0;
+    /// The poses at the end of the last two steps (both the pose it was put at, when it moved outside them).
     Mat4 previous{1};
     Mat4 current{1};
     std::int64_t lastFrame = -1;
-    std::int64_t movedInFrame = -100;
   };
+  /// The entry's object, when it still lives.
+  static const Object* Alive(const Object* object, const Entry& entry);
+
   std::unordered_map<const Object*, Entry> entries_;
   double lastStepTime_ = -1;
   float alpha_ = 1;

@@ -9,6 +9,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/model_meshes.hpp"
 #include "engine/render/pose_smoother.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/scene/object.hpp"
@@ -48,6 +49,7 @@ void SkinnedMeshRenderer::OnCreate() {
     return;
   }
   SetMesh(std::move(mesh));
+  if (materialPaths.empty() && MaterialCount() == 0) SetSharedMaterials(ModelMeshes::MaterialsForPath(meshPath));
 }
 
 void SkinnedMeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {

@@ -24,7 +24,8 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   SkinnedMeshRenderer();
 
-  /// Content path of the mesh (authored).
+  /// Content path of the mesh (authored): "models/hero.glb#Body"; read at creation. Without authored materials the
+  /// renderer draws with the model's own; the bones are authored, or bound with `BindToSkeleton`.
   std::string meshPath;
   /// Bone objects in the mesh's joint order (authored, references inside the template's copy).
   std::vector<Ref<Object>> bones;

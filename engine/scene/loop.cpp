@@ -100,6 +100,7 @@ void PhysicsStep() {
   RunHooks(Stage::StepAnimate);
   RunHooks(Stage::StepSimulate);
   Routines::RunPhysicsStepWaiters();
+  RunHooks(Stage::StepEnd);
   ++State().steps;
   Time::EndPhysicsStep();
 }
@@ -180,6 +181,7 @@ void SceneLoop::RunFrame(float seconds) {
   if (!(seconds >= 0)) seconds = 0;
   seconds = std::min(seconds, Time::kMaximumFrame);
   Time::BeginFrame(seconds);
+  RunHooks(Stage::FrameStart);
 
   state.accumulator += Time::DeltaTime();
   while (state.accumulator >= Time::kFixedStep) {

@@ -5,10 +5,14 @@ namespace engine {
 
 /// The places in a frame where the other engine folders hook in.
 enum class Stage {
+  /// Once a frame, before its physics steps: what moved since the last frame did so outside any step.
+  FrameStart,
   /// In each physics step, after the step calls: animators in physics mode.
   StepAnimate,
   /// In each physics step: the simulation, then the trigger and collision calls.
   StepSimulate,
+  /// At the end of each physics step, after its waiters: the step's poses are final.
+  StepEnd,
   /// Once a frame, before the frame calls.
   Input,
   /// After the frame calls and their waiters: tweens.

@@ -150,14 +150,21 @@ class Resolver {
   void MergeComponents(Node& into, const Node& components, std::string_view file, const std::string& place) {
     if (!into.contains("components")) into["components"] = Node::array();
     Node& list = into["components"];
-    auto apply = [&](const std::string& type, const Node& fields) {
-      for (auto& existing : list) {
+    // An entry changes the first component of its class that the included template brought; entries of one file
+    // never merge with each other, so a template may hold two components of one class.
+    const std::size_t inherited = list.size();
+    auto apply = [&](const std::string& type, const Node& fields, const Node* enabled) {
+      for (std::size_t k = 0; k < inherited; ++k) {
+        Node& existing = list[k];
         if (existing.value("type", "") == type) {
           for (auto& [field, value] : fields.items()) existing["fields"][field] = value;
+          if (enabled) existing["enabled"] = *enabled;
           return;
         }
       }
-      list.push_back(Node{{"type", type}, {"fields", fields}});
+      Node entry{{"type", type}, {"fields", fields}};
+      if (enabled) entry["enabled"] = *enabled;
+      list.push_back(entry);
     };
     if (components.is_array()) {
       for (std::size_t i = 0; i < components.size(); ++i) {
@@ -168,14 +175,24 @@ class Resolver {
           continue;
         }
         for (auto& [key, value] : entry.items())
-          if (key != "type" && key != "fields" && !key.starts_with("//"))
+          if (key != "type" && key != "fields" && key != "enabled" && !key.starts_with("//"))
             report_.Add(std::string(file), fmt::format("{}[{}].{}", Place(place, "components"), i, key),
-                        "a component has only a type and fields");
+                        "a component has only a type, fields and enabled");
+        const Node* enabled = nullptr;
+        if (entry.contains("enabled")) {
+          if (entry["enabled"].is_boolean()) {
+            enabled = &entry["enabled"];
+          } else {
+            report_.Add(std::string(file), fmt::format("{}[{}].enabled", Place(place, "components"), i),
+                        "expected true or false");
+          }
+        }
         Node fields = entry.contains("fields") ? entry["fields"] : Node::object();
-        apply(entry["type"].get<std::string>(), fields.is_object() ? fields : Node::object());
+        apply(entry["type"].get<std::string>(), fields.is_object() ? fields : Node::object(), enabled);
       }
     } else if (components.is_object()) {
-      for (auto& [type, fields] : components.items()) apply(type, fields.is_object() ? fields : Node::object());
+      for (auto& [type, fields] : components.items())
+        apply(type, fields.is_object() ? fields : Node::object(), nullptr);
     } else {
       report_.Add(std::string(file), Place(place, "components"), "expected a list of components");
     }
@@ -204,6 +221,7 @@ class Builder {
           continue;
         }
         Component* component = created.get();
+        if (components[i].contains("enabled")) component->SetEnabled(components[i]["enabled"].get<bool>());
         SceneCalls::Attach(*object, std::move(created));
         pending_.push_back({component, &components[i]["fields"], at + ".fields"});
       }

@@ -13,7 +13,8 @@ namespace engine {
 ///     {"include": "templates/ui/button.json",           // start from another template (optional)
 ///      "name": "Play", "active": true, "layer": 5, "tag": "",
 ///      "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],   // local; rotation in Euler degrees
-///      "components": [{"type": "Button", "fields": {"target": {"object": "Label"}}}],
+///      "components": [{"type": "Button", "fields": {"target": {"object": "Label"}}},
+///                     {"type": "BoxCollider", "enabled": false}],
 ///      "children": [{"name": "Label", ...}, {"template": "templates/ui/icon.json", "name": "Icon"}],
 ///      "overrides": {"Label": {"position": [0, 10, 0], "components": {"Label": {"key": "play"}}}}}
 ///

@@ -20,9 +20,9 @@ class Widget;
 /// `label` shows the value, or `defaultText` (in `defaultColor`) while the value is empty and the field has no
 /// focus. A value longer than `characterLimit` characters (code points; 0: any) is cut.
 ///
-/// Authored fields: "label" (a label), "caret" (a widget, optional: a thin bar made by the field when absent),
-/// "value", "defaultText", "defaultColor" (0.6 grey), "characterLimit" (0), "multiLine" (false), "password"
-/// (false: shows "*" per character), "onSubmit", "onChange" (operation bindings).
+/// Authored fields: "label" (a label), "caret" (a widget, optional: a thin bar under the label is made at the first
+/// focus when absent), "value", "defaultText", "defaultColor" (0.6 grey), "characterLimit" (0), "multiLine" (false),
+/// "password" (false: shows "*" per character), "onSubmit", "onChange" (operation bindings).
 class InputField : public Component, public PointerHandler {
  public:
   void Fields(FieldVisitor& v) override;

@@ -91,6 +91,7 @@ class Label : public Widget {
   /// The label's text laid out as quads for drawing; internal to the toolkit.
   struct Layout;
   const Layout& GetLayout() const;
+  void Fill(WidgetMesh& mesh) override;
 
  protected:
   void OnSizeChanged() override;

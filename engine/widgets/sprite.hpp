@@ -61,6 +61,7 @@ class Sprite : public Widget {
 
   /// The rectangle takes the sprite's size in atlas pixels.
   void MakePixelPerfect() override;
+  void Fill(WidgetMesh& mesh) override;
 
  private:
   std::string atlasName_;

@@ -8,6 +8,7 @@ namespace engine {
 
 class Panel;
 class UIRoot;
+struct WidgetMesh;
 
 /// Where a widget is pinned on the screen. The screen is the design screen of the UI root (1920 x 1080 fitted both
 /// ways, so a 20:9 window is 2400 x 1080 design pixels and a 4:3 one 1920 x 1440). `Stretch` makes the widget
@@ -90,6 +91,8 @@ class Widget : public Component {
 
   /// Layout: moves an anchored widget into place for the current screen. Called by the layout pass.
   void ApplyAnchor();
+  /// Drawing: adds this widget's quads (in its local units) to `mesh`. Nothing by default.
+  virtual void Fill(WidgetMesh& /*mesh*/) {}
 
  protected:
   /// Called when the size changed (labels re-wrap, grids re-lay out).

@@ -77,8 +77,8 @@ class Widgets {
   /// Switches between reading the input folder (true, the default once installed) and fed pointers.
   static void SetReadInput(bool read);
 
-  /// The window's drawable size in pixels, which the roots fit. The host (or a test) sets it; 1920 x 1080 until
-  /// then.
+  /// The window's drawable size in pixels, which the roots fit: the renderer's window size, unless set here (a test,
+  /// or drawing into a picture of another size); 1920 x 1080 when neither knows.
   static void SetScreenSize(int width, int height);
   static IVec2 ScreenSize();
 
@@ -86,7 +86,7 @@ class Widgets {
   static void Update(float unscaledSeconds);
   /// The Draw stage's work: draws every root when a GL context is current.
   static void Draw();
-  /// The host's side: whether a GLES 3.0 context is current on the main thread.
+  /// Whether a GLES 3.0 context is current on the main thread: the renderer's answer unless set here (tests).
   static void SetGraphicsContext(bool current);
   static bool HasGraphicsContext();
   /// Drops the GPU objects (the context is going away).

@@ -126,3 +126,39 @@ TEST_F(AudioMixTest, SpatialSoundComesFromItsSideAndFadesWithDistance) {
   Heard far = Listen();
   EXPECT_NEAR(far.Left() + far.Right(), (left.Left() + left.Right()) / 4, (left.Left() + left.Right()) * 0.03f);
 }
+
+TEST_F(AudioMixTest, WhenVoicesRunOutOnlyAPlayOfHigherPriorityIsHeard) {
+  auto hush = audio_fixture::SineClip(440, 2, 48000, 0);  // plays, and is heard as silence
+  for (int i = 0; i < 80; ++i) {
+    auto* filler = MakeSource(hush);
+    filler->SetPriority(200);
+    filler->Play();
+  }
+  auto* low = MakeSource(SineClip(440, 2));
+  low->SetPriority(250);
+  low->Play();
+  EXPECT_LT(Listen().Left(), 1e-4f) << "no voice is free for it";
+  EXPECT_TRUE(low->IsPlaying()) << "it plays on unheard";
+
+  auto* high = MakeSource(SineClip(440, 2));
+  high->SetPriority(100);
+  high->Play();
+  EXPECT_GT(Listen().Left(), 0.05f) << "it takes the voice of a filler";
+}
+
+TEST_F(AudioMixTest, APausedListenerHoldsEverySoundAndGoesOnWhereItWas) {
+  auto* source = MakeSource(SineClip(440, 1));
+  source->Play();
+  RunFrames(5);
+  AudioListener::SetPaused(true);
+  source->PlayOneShot(SineClip(880, 1));
+  float held = source->PlaybackTime();
+  EXPECT_LT(Listen().Left(), 1e-4f);
+  RunFrames(5);
+  EXPECT_EQ(source->PlaybackTime(), held);
+  EXPECT_EQ(source->OneShotCount(), 1);
+  AudioListener::SetPaused(false);
+  Heard heard = Listen();
+  EXPECT_GT(heard.Left(), 0.05f);
+  EXPECT_GT(source->PlaybackTime(), held);
+}

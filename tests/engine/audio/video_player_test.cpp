@@ -1,5 +1,7 @@
 #include "engine/audio/video_player.hpp"
 
+#include "engine/audio/video_sink.hpp"
+
 #include <filesystem>
 
 #include "tests/engine/audio/audio_fixture.hpp"
@@ -8,6 +10,17 @@
 using namespace engine;
 
 namespace {
+
+/// Keeps what it is shown, as a picture widget would.
+struct Screen : Component, VideoSink {
+  int shown = 0, cleared = 0;
+  int width = 0;
+  void ShowVideoFrame(const VideoFrame& frame) override {
+    ++shown;
+    width = frame.width;
+  }
+  void ClearVideoFrame() override { ++cleared; }
+};
 
 class VideoPlayerTest : public AudioTest {
  protected:
@@ -141,4 +154,19 @@ TEST_F(VideoPlayerTest, ANewUrlAbandonsTheOldPreparation) {
   RunFrames(5);
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(player->Url(), "video/b.mp4");
+}
+
+TEST_F(VideoPlayerTest, TheTargetIsShownEveryNewPictureAndClearedOnStop) {
+  WriteVideo("tips.mp4", 5);
+  auto* player = MakePlayer("tips.mp4");
+  auto* screen = Object::Create("picture")->AddComponent<Screen>();
+  player->SetTarget(&screen->GetObject());
+  EXPECT_EQ(screen->cleared, 1) << "nothing to show yet";
+  player->Play();
+  ASSERT_TRUE(RunUntil([&] { return ends > 0; }));
+  EXPECT_EQ(static_cast<std::uint64_t>(screen->shown), player->FrameVersion());
+  EXPECT_GE(screen->shown, 5);
+  EXPECT_EQ(screen->width, 64);
+  player->Stop();
+  EXPECT_EQ(screen->cleared, 2);
 }

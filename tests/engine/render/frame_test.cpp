@@ -12,6 +12,11 @@ struct Stepper : Component {
   void FixedUpdate() override { GetObject().Translate({1, 0, 0}, true); }
 };
 
+/// Moves its object half a metre along x in every frame, as a camera that follows someone does.
+struct Follower : Component {
+  void LateUpdate() override { GetObject().Translate({0.5f, 0, 0}, true); }
+};
+
 }  // namespace
 
 TEST_F(RenderTest, AnObjectMovedInStepsIsDrawnBetweenItsLastTwoStepPoses) {
@@ -39,6 +44,20 @@ TEST_F(RenderTest, AnObjectMovedInStepsIsDrawnBetweenItsLastTwoStepPoses) {
   mover->SetPosition({100, 0, 0});
   SceneLoop::RunFrame(0.005f);
   EXPECT_FLOAT_EQ(smoother.Smoothed(*mover)[3].x, 100);
+  // Also when the frame after the move runs a physics step.
+  mover->SetPosition({102, 0, 0});
+  SceneLoop::RunFrame(Time::kFixedStep);
+  EXPECT_FLOAT_EQ(smoother.Smoothed(*mover)[3].x, 102);
+}
+
+TEST_F(RenderTest, AnObjectMovedInFramesIsDrawnWhereItIsWhilePhysicsSteps) {
+  Graphics::Install();
+  auto* follower = Object::Create("Follower");
+  follower->AddComponent<Follower>();
+  for (int frame = 0; frame < 10; ++frame) {
+    SceneLoop::RunFrame(1.0f / 60);  // steps in most frames, not all
+    EXPECT_FLOAT_EQ(PoseSmoother::Get().Smoothed(*follower)[3].x, follower->Position().x) << frame;
+  }
 }
 
 TEST_F(RenderTest, StaticRenderersSharingAMaterialAreCombined) {

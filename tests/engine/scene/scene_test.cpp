@@ -153,7 +153,8 @@ TEST_F(SceneCallsTest, TemplateReferencesPointIntoTheCopy) {
     "components": [{"type": "Recorder", "fields": {"label": "root", "other": {"object": "Arm/Hand"},
                                                     "partner": {"object": "Arm", "component": "Recorder"}}}],
     "children": [{"name": "Arm", "position": [1, 0, 0],
-                  "components": [{"type": "Recorder", "fields": {"label": "arm"}}],
+                  "components": [{"type": "Recorder", "fields": {"label": "arm"}},
+                                 {"type": "Recorder", "enabled": false, "fields": {"label": "resting"}}],
                   "children": [{"name": "Hand"}]}]})");
   folder.Write("content/templates/derived.json", R"({
     "include": "templates/base.json", "name": "Derived",
@@ -166,6 +167,10 @@ TEST_F(SceneCallsTest, TemplateReferencesPointIntoTheCopy) {
   EXPECT_EQ(root->other.Get(), first->Find("Arm/Hand"));
   EXPECT_EQ(root->partner.Get(), first->Find("Arm")->GetComponent<Recorder>());
   EXPECT_EQ(root->partner->label, "long arm");
+  auto arms = first->Find("Arm")->GetComponents<Recorder>();
+  ASSERT_EQ(arms.size(), 2u);
+  EXPECT_FALSE(arms[1]->Enabled());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "resting enable"), 0) << "a disabled component is created, not enabled";
   EXPECT_EQ(first->Find("Arm")->LocalPosition(), Vec3(2, 0, 0));
   EXPECT_EQ(second->GetComponent<Recorder>()->other.Get(), second->Find("Arm/Hand"));
   // Creation calls ran inside instantiation, after every field was in place.
@@ -215,4 +220,20 @@ TEST_F(SceneCallsTest, TransformsComposeWithScale) {
   expectedErrors = 1;
   child->SetPosition(Vec3(std::nanf(""), 0, 0));
   EXPECT_EQ(child->Position(), Vec3(1, 0, 2));
+}
+
+TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
+  Object* parent = Object::Create("parent");
+  Object* child = Object::Create("child", parent);
+  std::uint64_t own = child->PoseVersion(), all = Object::GlobalPoseVersion();
+  child->Position();
+  parent->LocalToWorld();
+  EXPECT_EQ(child->PoseVersion(), own) << "reading moves nothing";
+  EXPECT_EQ(Object::GlobalPoseVersion(), all);
+  parent->SetRotation(Euler(0, 30, 0));
+  EXPECT_GT(child->PoseVersion(), own) << "a parent's turn moves its children";
+  EXPECT_GT(Object::GlobalPoseVersion(), all);
+  all = Object::GlobalPoseVersion();
+  Object::Create("other")->SetLocalScale(Vec3(2));
+  EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
 }

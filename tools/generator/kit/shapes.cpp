@@ -118,14 +118,47 @@ void Extrude(Mesh& mesh, const std::vector<glm::vec2>& outline, float z0, float 
   // Seen from +z the outline runs counter-clockwise, so the loft's quads face outward.
   auto ids = Loft(
       mesh, rings, LoftCaps{}, [&](int r, int) { return r == 1 || bevel <= 0 ? side : Shade(side, 0.04f); }, material);
-  int back = mesh.AddVertex(glm::vec3(centre, z0));
-  int front = mesh.AddVertex(glm::vec3(centre, z1));
   auto& first = ids.front();
   auto& last = ids.back();
-  for (int i = 0; i < n; ++i) {
-    mesh.AddTriangle(back, first[(i + 1) % n], first[i], Shade(face, -0.04f), material);
-    mesh.AddTriangle(front, last[i], last[(i + 1) % n], face, material);
+  std::vector<glm::vec2> capOutline;
+  for (auto& p : pts) capOutline.push_back(bevel > 0 ? inset(p) : p);
+  for (auto& tri : Triangulate(capOutline)) {
+    mesh.AddTriangle(first[tri[0]], first[tri[2]], first[tri[1]], Shade(face, -0.04f), material);
+    mesh.AddTriangle(last[tri[0]], last[tri[1]], last[tri[2]], face, material);
   }
+}
+
+std::vector<std::array<int, 3>> Triangulate(const std::vector<glm::vec2>& outline) {
+  // Ear clipping: cut off convex corners that hold no other corner until three remain.
+  std::vector<std::array<int, 3>> out;
+  std::vector<int> left;
+  for (int i = 0; i < static_cast<int>(outline.size()); ++i) left.push_back(i);
+  auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  auto inside = [&](glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return cross(a, b, p) > 1e-9f && cross(b, c, p) > 1e-9f && cross(c, a, p) > 1e-9f;
+  };
+  int guard = 0;
+  while (left.size() > 3 && guard++ < 10000) {
+    bool cut = false;
+    for (size_t i = 0; i < left.size(); ++i) {
+      int ia = left[(i + left.size() - 1) % left.size()], ib = left[i], ic = left[(i + 1) % left.size()];
+      glm::vec2 a = outline[ia], b = outline[ib], c = outline[ic];
+      if (cross(a, b, c) <= 1e-9f) continue;
+      bool empty = true;
+      for (int j : left)
+        if (j != ia && j != ib && j != ic && inside(outline[j], a, b, c)) empty = false;
+      if (!empty) continue;
+      out.push_back({ia, ib, ic});
+      left.erase(left.begin() + static_cast<long>(i));
+      cut = true;
+      break;
+    }
+    if (!cut) break;
+  }
+  if (left.size() == 3) out.push_back({left[0], left[1], left[2]});
+  return out;
 }
 
 int Icosphere(Mesh& mesh, glm::vec3 centre, float radius, int level, glm::vec4 colour, int material) {

@@ -43,6 +43,9 @@ void Box(Mesh& mesh, glm::vec3 low, glm::vec3 high, glm::vec4 colour, int materi
 void Extrude(Mesh& mesh, const std::vector<glm::vec2>& outline, float z0, float z1, float bevel, glm::vec4 side,
              glm::vec4 face, int material = 0);
 
+/// Triangles (counter-clockwise) covering a simple polygon given counter-clockwise; convex or not.
+std::vector<std::array<int, 3>> Triangulate(const std::vector<glm::vec2>& outline);
+
 /// A sphere made by subdividing an icosahedron `level` times; returns the first vertex index.
 int Icosphere(Mesh& mesh, glm::vec3 centre, float radius, int level, glm::vec4 colour, int material = 0);
 

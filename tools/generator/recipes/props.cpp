@@ -8,6 +8,7 @@
 
 #include "tools/generator/kit/gltf_writer.hpp"
 #include "tools/generator/kit/math.hpp"
+#include "tools/generator/kit/shapes.hpp"
 #include "tools/generator/recipes/body_parts.hpp"
 #include "tools/generator/recipes/props.hpp"
 
@@ -38,6 +39,20 @@ class PartBuilder {
   void Add(Mesh& mesh, const json& part, int material) {
     Mesh piece;
     Make(piece, part, material);
+    if (part.contains("colours")) {
+      // A few colours scattered over the facets, the same each run.
+      std::vector<glm::vec4> list;
+      for (auto& c : part["colours"]) list.push_back(c_.ColourOf(c));
+      Random random(seed_ + part.value("seed", 0u) * 7919u + 13u);
+      for (size_t t = 0; t < piece.triangles.size(); ++t) {
+        Triangle& tri = piece.triangles[t];
+        // Both halves of a quad keep one colour, so flat faces read as one.
+        if (tri.quadSecond && t > 0)
+          tri.colour = piece.triangles[t - 1].colour;
+        else
+          tri.colour = list[static_cast<size_t>(random.Integer(0, static_cast<int>(list.size())))];
+      }
+    }
     if (part.contains("noise")) {
       const json& n = part["noise"];
       float amount = n.value("amount", 0.02f), scale = n.value("scale", 4.0f);
@@ -134,11 +149,62 @@ class PartBuilder {
             return Shade(colour, s % 2 ? -0.03f : 0.0f);
           },
           material);
+    } else if (op == "grid") {
+      MakeGrid(mesh, p, material);
+    } else if (op == "rock") {
+      int first = mesh.VertexCount();
+      int firstTri = static_cast<int>(mesh.triangles.size());
+      Icosphere(mesh, glm::vec3(0), p.value("radius", 0.5f), p.value("level", 1), colour, material);
+      float rough = p.value("rough", 0.25f);
+      uint32_t seed = seed_ + p.value("seed", 0u);
+      float radius = p.value("radius", 0.5f);
+      Displace(mesh, first, -1, [&](glm::vec3 q) {
+        return glm::normalize(q) * (Fractal3(q * (2.5f / radius), seed, 3) * rough * radius);
+      });
+      // Flatten the underside so rocks sit on the ground.
+      for (int v = first; v < mesh.VertexCount(); ++v)
+        mesh.positions[v].y = std::max(mesh.positions[v].y, -radius * p.value("sink", 0.3f));
+      (void)firstTri;
     } else if (op == "blade") {
       MakeBlade(mesh, p, colour, material);
     } else {
       throw std::runtime_error("unknown part " + op);
     }
+  }
+
+  /// A ground tile in the xz plane: a grid of cells whose inner points rise and fall with noise while the
+  /// border stays at height 0, so tiles laid side by side meet.
+  void MakeGrid(Mesh& mesh, const json& p, int material) {
+    glm::vec2 size(p.at("size")[0].get<float>(), p.at("size")[1].get<float>());
+    int nx = p.at("cells")[0], nz = p.at("cells")[1];
+    float height = p.value("height", 0.1f), scale = p.value("frequency", 0.35f);
+    glm::vec4 colour = Colour(p, "colour", "grass");
+    uint32_t seed = seed_ + p.value("seed", 0u);
+    std::vector<int> ids;
+    Random jitter(seed);
+    for (int z = 0; z <= nz; ++z)
+      for (int x = 0; x <= nx; ++x) {
+        bool border = x == 0 || z == 0 || x == nx || z == nz;
+        glm::vec3 q((x / static_cast<float>(nx) - 0.5f) * size.x, 0, (z / static_cast<float>(nz) - 0.5f) * size.y);
+        if (!border) {
+          q.x += jitter.Range(-0.3f, 0.3f) * size.x / nx;
+          q.z += jitter.Range(-0.3f, 0.3f) * size.y / nz;
+          q.y = Fractal3(q * scale, seed, 3) * height;
+        }
+        ids.push_back(mesh.AddVertex(q));
+      }
+    auto at = [&](int x, int z) { return ids[static_cast<size_t>(z) * (nx + 1) + x]; };
+    for (int z = 0; z < nz; ++z)
+      for (int x = 0; x < nx; ++x) {
+        // Alternate the diagonal so the facets do not line up in stripes.
+        if ((x + z) % 2 == 0) {
+          mesh.AddTriangle(at(x, z), at(x, z + 1), at(x + 1, z + 1), colour, material);
+          mesh.AddTriangle(at(x, z), at(x + 1, z + 1), at(x + 1, z), colour, material);
+        } else {
+          mesh.AddTriangle(at(x, z), at(x, z + 1), at(x + 1, z), colour, material);
+          mesh.AddTriangle(at(x + 1, z), at(x, z + 1), at(x + 1, z + 1), colour, material);
+        }
+      }
   }
 
   /// A blade along +y: a hexagonal section (edges at +-x, flats facing +-z) narrowing to a point.
@@ -189,6 +255,12 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
     GltfMaterial mat{m};
     if (m == "Glow") mat.emissive = glm::vec3(1.0f);
     if (m == "Glass") mat.blend = true;
+    if (m == "Fog") {
+      mat.blend = true;
+      mat.doubleSided = true;
+      mat.emissive = glm::vec3(0.35f, 0.42f, 0.5f);
+    }
+    if (m == "Leaves") mat.doubleSided = true;
     int index = doc.AddMaterial(mat);
     materials[m] = index;
     return index;
@@ -201,6 +273,42 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
   node.parent = parentNode;
   node.mesh = static_cast<int>(doc.meshes.size()) - 1;
   int self = doc.AddNode(node);
+  // Moving pieces (a lid, a gate wing) are child nodes turning about their pivot.
+  json children = model.value("children", json::object());
+  for (auto& [childName, child] : children.items()) {
+    Mesh childMesh;
+    glm::vec3 pivot = V3Or(child, "pivot", glm::vec3(0));
+    for (auto& part : child.at("parts")) builder.Add(childMesh, part, materialFor(part));
+    childMesh.Transform(glm::translate(glm::mat4(1.0f), -pivot));
+    doc.meshes.push_back(GltfMesh{childName, std::move(childMesh)});
+    GltfNode n;
+    n.name = childName;
+    n.parent = self;
+    n.translation = pivot;
+    n.mesh = static_cast<int>(doc.meshes.size()) - 1;
+    doc.AddNode(n);
+  }
+  for (auto& clip : model.value("clips", json::array())) {
+    GltfAnimation anim;
+    anim.name = clip.at("name");
+    anim.loop = clip.value("loop", false);
+    for (auto& [target, keys] : clip.at("nodes").items()) {
+      GltfChannel ch;
+      ch.node = doc.FindNode(target);
+      if (ch.node < 0) throw std::runtime_error("clip " + anim.name + " moves a node that does not exist: " + target);
+      ch.path = ChannelPath::Rotation;
+      glm::quat previous(1, 0, 0, 0);
+      for (auto& k : keys) {
+        ch.times.push_back(k.at(0));
+        glm::quat q = EulerXYZ(V3(k.at(1)));
+        if (glm::dot(q, previous) < 0) q = -q;
+        previous = q;
+        ch.values.emplace_back(q.x, q.y, q.z, q.w);
+      }
+      anim.channels.push_back(ch);
+    }
+    doc.animations.push_back(anim);
+  }
   json points = model.value("points", json::object());
   for (auto& [pointName, at] : points.items()) {
     GltfNode point;
@@ -209,6 +317,13 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
     point.translation = V3(at);
     doc.AddNode(point);
   }
+}
+
+Mesh MakeParts(Context& c, const std::string& partsJson, uint32_t seed) {
+  Mesh mesh;
+  PartBuilder builder(c, seed);
+  for (auto& part : json::parse(partsJson)) builder.Add(mesh, part, 0);
+  return mesh;
 }
 
 void BuildProps(Context& c) {

@@ -1,0 +1,186 @@
+#pragma once
+// The animator's working state, shared by its sources; not for use outside engine/animation.
+#include <array>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/animation/animation_clip.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+/// One bone the graph moves: the object, and its pose as first found (what an unanimated channel returns to).
+struct BoneSlot {
+  Ref<Object> object;
+  std::string name;
+  Vec3 restPosition{0};
+  Quat restRotation{1, 0, 0, 0};
+  Vec3 restScale{1};
+  /// Rotation relative to the animator's object at rest, for facing in look-at.
+  Quat restInRoot{1, 0, 0, 0};
+  /// Which channels some clip of the graph moves (bit 0 translation, 1 rotation, 2 scale).
+  std::uint8_t channels = 0;
+};
+
+/// Blend-shape weights of one object, as clips address them.
+struct MorphSlot {
+  Ref<Object> object;
+  std::string name;
+  int count = 0;
+  /// Index of its first weight in a pose's `weights`.
+  int offset = 0;
+};
+
+/// A pose of every bone slot and blend-shape weight, with how much of each was given.
+struct Pose {
+  std::vector<Vec3> positions;
+  std::vector<Quat> rotations;
+  std::vector<Vec3> scales;
+  std::vector<float> weights;
+  /// Per bone, the summed weight each channel received (translation, rotation, scale).
+  std::vector<std::array<float, 3>> given;
+  std::vector<float> weightGiven;
+
+  void Reset(std::size_t bones, std::size_t morphWeights);
+};
+
+/// The tracks of one clip matched to bone and morph slots.
+struct ClipBinding {
+  struct Entry {
+    const AnimationClip::Track* track;
+    /// Bone slot for transforms, morph slot for weights; -1 when nothing of that name is bound.
+    int slot;
+  };
+  std::vector<Entry> entries;
+  /// Tracks of the root bone, for root motion.
+  const AnimationClip::Track* rootPosition = nullptr;
+  const AnimationClip::Track* rootRotation = nullptr;
+};
+
+/// Where one state of a layer is.
+struct StatePlay {
+  int state = -1;
+  float time = 0;
+  float previousTime = 0;
+  /// True on the evaluation it was entered, so that events at its very start fire.
+  bool fresh = true;
+};
+
+struct LayerRun {
+  StatePlay current;
+  StatePlay next;
+  bool inTransition = false;
+  float transitionElapsed = 0;
+  float transitionDuration = 0;
+  float weight = 1;
+  bool started = false;
+  /// Behaviours of each state, made for this animator.
+  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;
+};
+
+/// A state entered or left, waiting for its behaviours to hear of it.
+struct StateChange {
+  int layer;
+  int state;
+  float time;
+};
+
+struct ParameterValue {
+  float number = 0;
+  int integer = 0;
+  bool flag = false;
+  float velocity = 0;
+};
+
+/// A clip being played with a weight, found while evaluating the graph.
+struct ClipSample {
+  int clip = -1;
+  float weight = 0;
+  float normalizedTime = 0;
+  float previousNormalizedTime = 0;
+  bool fresh = false;
+  bool loop = false;
+  float timeScale = 1;
+};
+
+struct IKGoal {
+  Vec3 position{0};
+  Quat rotation{1, 0, 0, 0};
+  float positionWeight = 0;
+  float rotationWeight = 0;
+};
+
+struct AnimatorRuntime {
+  Animator& animator;
+  std::shared_ptr<const AnimatorController> controller;
+  std::vector<ParameterValue> values;
+  std::unordered_map<int, int> parameterIndex;
+  std::vector<LayerRun> layers;
+  /// Per layer, the bone slots its mask lets it move.
+  std::vector<std::vector<bool>> masks;
+  /// Behaviours of a graph replaced while they were being called; freed after the evaluation.
+  std::vector<std::unique_ptr<StateMachineBehaviour>> retired;
+  int evaluating = 0;
+
+  bool bound = false;
+  std::vector<BoneSlot> bones;
+  std::unordered_map<std::string, int> boneByName;
+  /// Every object of the body's skeleton by name (pieces excluded), for binding pieces to it.
+  std::unordered_map<std::string, Ref<Object>> named;
+  std::vector<MorphSlot> morphs;
+  int morphWeightCount = 0;
+  int rootBone = -1;
+  std::array<int, static_cast<int>(HumanBone::Count)> human{};
+  std::map<const AnimationClip*, ClipBinding> clipBindings;
+  /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
+  std::vector<BoneSlot> knownRests;
+
+  Pose pose;
+  Pose layerPose;
+  std::vector<float> scratch;
+
+  std::array<IKGoal, 4> goals{};
+  Vec3 lookAtPosition{0};
+  float lookAtWeight = 0, lookAtBody = 0, lookAtHead = 1, lookAtClamp = 0.5f;
+
+  explicit AnimatorRuntime(Animator& owner) : animator(owner) { human.fill(-1); }
+
+  // Parameters (animator.cpp)
+  void ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous);
+  ParameterValue* Value(int hash, AnimatorParameterType type);
+  const ParameterValue* Value(int hash, AnimatorParameterType type) const;
+
+  // The graph (animator_graph.cpp)
+  void ResetLayers();
+  void StepLayers(float seconds);
+  void Enter(LayerRun& run, int layer, int state, float normalizedTime);
+  void StartTransition(LayerRun& run, int layer, int destination, float duration, bool fixed, float offset);
+  float StateLength(const AnimatorState& state) const;
+  float StateSpeed(const AnimatorState& state) const;
+  bool StateLoops(const AnimatorState& state) const;
+  AnimatorStateInfo Info(int layer, const StatePlay& play) const;
+  void CollectSamples(int layer, std::vector<ClipSample>& out, bool dominantOnly) const;
+  void MotionSamples(const AnimatorMotion& motion, float weight, std::vector<ClipSample>& out) const;
+  void RunBehaviours();
+  std::vector<StateChange> pendingExits, pendingEnters;
+
+  // Bones and poses (animator_pose.cpp)
+  void Bind();
+  const ClipBinding& BindingOf(const AnimationClip& clip);
+  void Evaluate(bool writeBones);
+  void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive);
+  void WritePose();
+  void RootMotion(const std::vector<ClipSample>& samples);
+  void FireEvents(const std::vector<ClipSample>& samples);
+  Object* Bone(HumanBone bone) const;
+
+  // Inverse kinematics (animator_ik.cpp)
+  void PrepareGoals();
+  void SolveIK();
+};
+
+}  // namespace engine

@@ -1,0 +1,383 @@
+#include "engine/navigation/nav_mesh_agent.hpp"
+
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/navigation/navigation_world.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPath = 256;
+constexpr int kMaxCorners = 64;
+/// A hand move farther than this from where the corridor can slide counts as a teleport.
+constexpr float kTeleport = 0.5f;
+/// The agent counts as arrived this near the end of its path, whatever its stopping distance.
+constexpr float kArrived = 0.01f;
+
+std::vector<NavMeshAgent*>& Agents() {
+  static std::vector<NavMeshAgent*> agents;
+  return agents;
+}
+
+const float* Data(const Vec3& v) { return &v.x; }
+Vec3 Flat(Vec3 v) {
+  v.y = 0;
+  return v;
+}
+
+}  // namespace
+
+namespace navigation_detail {
+
+struct AgentState {
+  NavMeshAgent& agent;
+  dtPathCorridor corridor;
+  bool placed = false;
+  std::uint64_t generation = 0;
+  Vec3 position{0};
+  /// Where the agent last put its object (feet), to tell the agent's own writes from moves by hand.
+  Vec3 written{std::numeric_limits<float>::quiet_NaN()};
+  Vec3 velocity{0};
+  Vec3 desired{0};
+  bool hasDestination = false;
+  Vec3 requested{0};
+  NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+  bool stopped = false;
+
+  explicit AgentState(NavMeshAgent& owner) : agent(owner) { corridor.init(kMaxPath); }
+
+  Object& Body() const { return agent.GetObject(); }
+  Vec3 Feet() const { return Body().Position() - Vec3(0, agent.baseOffset_, 0); }
+  bool HasPath() const { return placed && hasDestination && status != NavMeshPathStatus::PathInvalid; }
+
+  void Check() {
+    if (generation != NavMesh::Generation()) {
+      placed = false;
+      generation = NavMesh::Generation();
+    }
+  }
+
+  bool Place(const Vec3& point) {
+    Check();
+    Vec3 on;
+    std::uint32_t ref = Nearest(point, Reach(), &on);
+    if (!ref) {
+      placed = false;
+      return false;
+    }
+    corridor.reset(ref, Data(on));
+    position = on;
+    placed = true;
+    return true;
+  }
+
+  void Plan() {
+    dtNavMeshQuery* query = Query();
+    if (!placed || !hasDestination || !query) return;
+    status = NavMeshPathStatus::PathInvalid;
+    Vec3 goal;
+    std::uint32_t goalRef = Nearest(requested, Reach() * 4.0f, &goal);
+    dtPolyRef polys[kMaxPath];
+    int count = 0;
+    if (!goalRef ||
+        dtStatusFailed(query->findPath(corridor.getFirstPoly(), goalRef, Data(position), Data(goal), &Filter(), polys,
+                                       &count, kMaxPath)) ||
+        count == 0) {
+      corridor.reset(corridor.getFirstPoly(), Data(position));
+      return;
+    }
+    bool complete = polys[count - 1] == goalRef;
+    if (!complete) query->closestPointOnPoly(polys[count - 1], Data(goal), &goal.x, nullptr);
+    corridor.setCorridor(Data(goal), polys, count);
+    status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+  }
+
+  /// Brings the agent to `point`, sliding along the mesh; a move the mesh cannot follow (or, unless `blocked`, one
+  /// through a wall) places the agent afresh and plans its path again.
+  void MoveTo(const Vec3& point, bool blocked) {
+    Check();
+    if (!placed) {
+      if (Place(point)) Plan();
+      return;
+    }
+    dtNavMeshQuery* query = Query();
+    if (!query || !IsFinite(point)) return;
+    bool slid = corridor.movePosition(Data(point), query, &Filter());
+    Vec3 reached(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]);
+    if (!blocked && (!slid || glm::length(Flat(reached - point)) > kTeleport)) {
+      Vec3 on;
+      if (std::uint32_t ref = Nearest(point, Reach(), &on)) {
+        corridor.reset(ref, Data(on));
+        position = on;
+        Plan();
+        return;
+      }
+    }
+    position = reached;
+  }
+
+  void Write() {
+    Body().SetPosition(position + Vec3(0, agent.baseOffset_, 0));
+    written = Feet();
+  }
+
+  int Corners(float* corners, int max) const {
+    dtNavMeshQuery* query = Query();
+    if (!HasPath() || !query) return 0;
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    return const_cast<dtPathCorridor&>(corridor).findCorners(corners, flags, refs, std::min(max, kMaxCorners), query,
+                                                             &Filter());
+  }
+
+  float Remaining() const {
+    if (!HasPath()) return std::numeric_limits<float>::infinity();
+    float corners[kMaxCorners * 3];
+    int count = Corners(corners, kMaxCorners);
+    float length = 0;
+    Vec3 at = position;
+    for (int i = 0; i < count; ++i) {
+      Vec3 next(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+      length += Distance(at, next);
+      at = next;
+    }
+    return length;
+  }
+
+  Vec3 Steering() const {
+    float corners[3 * 4];
+    int count = Corners(corners, 4);
+    for (int i = 0; i < count; ++i) {
+      Vec3 corner(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+      if (glm::length(Flat(corner - position)) > 1e-3f || i == count - 1) return corner;
+    }
+    return position;
+  }
+
+  /// How nearby agents turn this one aside, as a velocity: away from those it crowds, and to its right round those
+  /// ahead of it, so that two agents meeting head on pass each other.
+  Vec3 Separation(const Vec3& heading) const {
+    if (agent.avoidance_ == ObstacleAvoidance::None) return Vec3(0);
+    float lookAhead = 0.5f * static_cast<float>(agent.avoidance_);
+    Vec3 right(heading.z, 0, -heading.x);
+    Vec3 push{0};
+    for (NavMeshAgent* other : Agents()) {
+      if (other == &agent || !other->state_->placed || other->avoidancePriority_ > agent.avoidancePriority_) continue;
+      const Vec3& there = other->state_->position;
+      if (std::fabs(position.y - there.y) > std::max(agent.height_, other->height_)) continue;
+      Vec3 apart = Flat(position - there);
+      float reach = agent.radius_ + other->radius_ + lookAhead;
+      float distance = glm::length(apart);
+      if (distance >= reach) continue;
+      // Exactly on top of each other: step to the right.
+      Vec3 away = distance > 1e-4f ? apart / distance : right;
+      float closeness = (reach - distance) / reach;
+      float share = other->avoidancePriority_ == agent.avoidancePriority_ ? 0.5f : 1.0f;
+      push += away * (agent.speed_ * share * closeness);
+      if (glm::dot(-away, heading) > 0) push += right * (agent.speed_ * std::min(1.0f, 2 * closeness));
+    }
+    return push;
+  }
+
+  void Update(float seconds) {
+    Check();
+    if (!placed) {
+      if (!Place(Feet())) return;
+      Plan();
+      if (agent.updatePosition_) Write();
+    } else if (agent.updatePosition_ && !(glm::length(Feet() - written) <= 1e-4f)) {
+      MoveTo(Feet(), false);  // moved by hand
+    }
+    if (!placed || !(seconds > 0)) return;
+    if (HasPath() && !corridor.isValid(8, Query(), &Filter())) Plan();
+
+    float remaining = Remaining();
+    bool arrived = !HasPath() || remaining <= std::max(agent.stoppingDistance_, kArrived);
+    if (stopped || arrived) {
+      desired = Vec3(0);
+      velocity = Vec3(0);
+      if (arrived && HasPath() && agent.updatePosition_) Write();
+      return;
+    }
+    Vec3 steer = Steering();
+    Vec3 heading = Normalized(Flat(steer - position));
+    float speed = agent.speed_;
+    if (agent.autoBraking_ && agent.acceleration_ > 0) {
+      float braking = speed * speed / (2 * agent.acceleration_);
+      float left = remaining - agent.stoppingDistance_;
+      if (left < braking) speed *= std::max(std::sqrt(std::max(left, 0.0f) / braking), 0.05f);
+    }
+    desired = heading * speed;
+    Vec3 wanted = ClampMagnitude(desired + Separation(heading), agent.speed_);
+    velocity = agent.acceleration_ > 0 ? MoveTowards(velocity, wanted, agent.acceleration_ * seconds) : wanted;
+    Vec3 step = velocity * seconds;
+    if (glm::length(step) > remaining) step = Normalized(step) * remaining;
+    Vec3 from = position;
+    MoveTo(position + step, true);
+    if (agent.updateRotation_) {
+      Vec3 face = Flat(steer - from);
+      if (glm::length(face) > 1e-4f) {
+        Quat toward = LookRotation(face);
+        Body().SetRotation(RotateTowards(Body().Rotation(), toward, agent.angularSpeed_ * seconds));
+      }
+    }
+    if (agent.updatePosition_) Write();
+  }
+};
+
+}  // namespace navigation_detail
+
+using navigation_detail::AgentState;
+
+NavMeshAgent::NavMeshAgent() : state_(std::make_unique<AgentState>(*this)) {}
+
+NavMeshAgent::~NavMeshAgent() { std::erase(Agents(), this); }
+
+void NavMeshAgent::OnEnable() {
+  if (std::find(Agents().begin(), Agents().end(), this) == Agents().end()) Agents().push_back(this);
+  auto& state = *state_;
+  if (state.Place(state.Feet())) {
+    state.Plan();
+    if (updatePosition_) state.Write();
+  }
+}
+
+void NavMeshAgent::OnDisable() {
+  std::erase(Agents(), this);
+  state_->placed = false;
+  state_->velocity = Vec3(0);
+}
+
+void NavMeshAgent::UpdateAll(float deltaTime) {
+  std::vector<NavMeshAgent*> agents = Agents();
+  for (NavMeshAgent* agent : agents)
+    if (std::find(Agents().begin(), Agents().end(), agent) != Agents().end() && agent->IsActiveAndEnabled())
+      agent->state_->Update(deltaTime);
+}
+
+bool NavMeshAgent::SetDestination(const Vec3& target) {
+  auto& state = *state_;
+  if (!IsFinite(target)) return false;
+  state.requested = target;
+  state.hasDestination = true;
+  state.status = NavMeshPathStatus::PathInvalid;
+  state.Check();
+  if (!state.placed && !(IsActiveAndEnabled() && state.Place(state.Feet()))) return false;
+  state.Plan();
+  return state.status != NavMeshPathStatus::PathInvalid;
+}
+
+Vec3 NavMeshAgent::Destination() const {
+  if (state_->HasPath()) {
+    const float* target = state_->corridor.getTarget();
+    return {target[0], target[1], target[2]};
+  }
+  return state_->requested;
+}
+
+bool NavMeshAgent::HasPath() const { return state_->HasPath(); }
+
+NavMeshPathStatus NavMeshAgent::PathStatus() const {
+  return state_->HasPath() ? state_->status : NavMeshPathStatus::PathInvalid;
+}
+
+NavMeshPath NavMeshAgent::Path() const {
+  NavMeshPath path;
+  if (!state_->HasPath()) return path;
+  path.status = state_->status;
+  path.corners.push_back(state_->position);
+  float corners[kMaxCorners * 3];
+  int count = state_->Corners(corners, kMaxCorners);
+  for (int i = 0; i < count; ++i) path.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+  return path;
+}
+
+float NavMeshAgent::RemainingDistance() const { return state_->Remaining(); }
+
+Vec3 NavMeshAgent::SteeringTarget() const { return state_->HasPath() ? state_->Steering() : NextPosition(); }
+
+void NavMeshAgent::ResetPath() {
+  auto& state = *state_;
+  state.hasDestination = false;
+  state.status = NavMeshPathStatus::PathInvalid;
+  state.velocity = Vec3(0);
+  if (state.placed) state.corridor.reset(state.corridor.getFirstPoly(), Data(state.position));
+}
+
+bool NavMeshAgent::IsStopped() const { return state_->stopped; }
+
+void NavMeshAgent::SetStopped(bool stopped) {
+  state_->stopped = stopped;
+  if (stopped) state_->velocity = Vec3(0);
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+  state_->Check();
+  return IsActiveAndEnabled() && state_->placed;
+}
+
+bool NavMeshAgent::Warp(const Vec3& position) {
+  auto& state = *state_;
+  if (!IsActiveAndEnabled() || !state.Place(position)) return false;
+  state.velocity = Vec3(0);
+  state.Plan();
+  state.Write();
+  return true;
+}
+
+Vec3 NavMeshAgent::NextPosition() const {
+  state_->Check();
+  return state_->placed ? state_->position : state_->Feet();
+}
+
+void NavMeshAgent::SetNextPosition(const Vec3& position) {
+  if (!IsActiveAndEnabled()) return;
+  auto& state = *state_;
+  state.MoveTo(position, false);
+  if (state.placed && updatePosition_) state.Write();
+}
+
+void NavMeshAgent::Move(const Vec3& offset) {
+  auto& state = *state_;
+  state.Check();
+  if (!IsActiveAndEnabled() || !state.placed) return;
+  state.MoveTo(state.position + offset, true);
+  if (updatePosition_) state.Write();
+}
+
+Vec3 NavMeshAgent::Velocity() const { return state_->velocity; }
+Vec3 NavMeshAgent::DesiredVelocity() const { return state_->desired; }
+
+void NavMeshAgent::SetSpeed(float speed) { speed_ = speed > 0 ? speed : 0; }
+void NavMeshAgent::SetAngularSpeed(float degreesPerSecond) { angularSpeed_ = std::max(degreesPerSecond, 0.0f); }
+void NavMeshAgent::SetAcceleration(float acceleration) { acceleration_ = std::max(acceleration, 0.0f); }
+void NavMeshAgent::SetStoppingDistance(float metres) { stoppingDistance_ = std::max(metres, 0.0f); }
+void NavMeshAgent::SetRadius(float radius) { radius_ = std::max(radius, 0.0f); }
+void NavMeshAgent::SetHeight(float height) { height_ = std::max(height, 0.0f); }
+void NavMeshAgent::SetAvoidancePriority(int priority) { avoidancePriority_ = std::clamp(priority, 0, 99); }
+
+void NavMeshAgent::Fields(FieldVisitor& v) {
+  v("speed", speed_);
+  v("angularSpeed", angularSpeed_);
+  v("acceleration", acceleration_);
+  v("stoppingDistance", stoppingDistance_);
+  v("autoBraking", autoBraking_);
+  v("radius", radius_);
+  v("height", height_);
+  v("baseOffset", baseOffset_);
+  v("obstacleAvoidanceType", avoidance_);
+  v("avoidancePriority", avoidancePriority_);
+  v("updatePosition", updatePosition_);
+  v("updateRotation", updateRotation_);
+}
+
+TARNMAIN_COMPONENT(NavMeshAgent);
+
+}  // namespace engine

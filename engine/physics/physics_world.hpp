@@ -1,0 +1,153 @@
+#pragma once
+// The physics world's own bookkeeping, shared by the sources of engine/physics; not for use elsewhere.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+class btCollisionObject;
+class btCollisionShape;
+class btCollisionWorld;
+
+namespace engine::physics_detail {
+
+enum class ShapeKind { None, Box, Sphere, Capsule, ConvexHull, TriangleMesh };
+
+/// A collider's shape in world units, worked out from its fields and its object's scale.
+struct ShapeSpec {
+  ShapeKind kind = ShapeKind::None;
+  Vec3 halfExtents{0};
+  float radius = 0;
+  /// The capsule's straight part, between the centres of its end spheres.
+  float segment = 0;
+  int axis = 1;
+  /// The shape's middle from the object's origin, in the object's rotated frame, scale applied.
+  Vec3 offset{0};
+  std::shared_ptr<const CollisionMesh> mesh;
+  Vec3 meshScale{1};
+  /// A character controller's capsule stands upright whatever its object's rotation.
+  bool upright = false;
+
+  bool operator==(const ShapeSpec& other) const;
+};
+
+struct MeshData;
+
+/// The world's record of one collider.
+struct Body {
+  explicit Body(Collider& owner);
+  ~Body();
+
+  Collider* collider;
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<MeshData> meshData;
+  ShapeSpec spec;
+  /// Unique and growing, so pairs have a stable order.
+  std::uint64_t id;
+  /// Grows each time the collider enters the world; events queued for an older entry are dropped.
+  std::uint32_t generation = 0;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  /// Moved, entered or changed since the last trigger pass.
+  bool moved = true;
+  std::uint64_t poseVersion = 0;
+  /// Place in the world's watch list.
+  std::size_t watchIndex = 0;
+  int layer = 0;
+  Ref<Rigidbody> rigidbody;
+  /// The shape's world pose.
+  Vec3 origin{0};
+  Quat rotation{1, 0, 0, 0};
+
+  bool IsTrigger() const;
+  bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
+  /// In the world and taking part now (its component alive, enabled and on an active object).
+  bool Live() const;
+};
+
+struct PairKey {
+  std::uint64_t low, high;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+  std::size_t operator()(const PairKey& key) const {
+    return std::hash<std::uint64_t>()(key.low * 0x9E3779B97F4A7C15ull ^ key.high);
+  }
+};
+struct Pair {
+  Body* a;
+  Body* b;
+  bool trigger;
+};
+
+class World {
+ public:
+  static World& Get();
+
+  btCollisionWorld& Bullet();
+  void Add(Body& body);
+  void Remove(Body& body);
+  /// Brings one body to its object's pose and its fields' shape; true when it is usable.
+  bool Refresh(Body& body);
+  void SyncAll();
+  /// Also notices layers that changed; the trigger pass runs it.
+  void SyncAllAndLayers();
+  /// Makes the next sync look at the body again.
+  void Invalidate(Body& body);
+  /// Marks every body for a fresh look by the next trigger pass (after a change of the layer matrix).
+  void TouchAll();
+  /// Bodies under an object whose `Rigidbody` came, went or changed.
+  void TouchUnder(Object& object);
+  const std::vector<Body*>& Bodies() const { return bodies_; }
+  Body* Find(std::uint64_t id) const;
+
+  // Settings
+  std::array<std::string, Physics::kLayerCount> layerNames;
+  std::array<LayerMask, Physics::kLayerCount> matrix;
+  Vec3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+
+  /// Overlapping pairs as of the last trigger pass.
+  std::unordered_map<PairKey, Pair, PairHash> pairs;
+  std::uint64_t nextId = 1;
+
+ private:
+  World();
+  struct Parts;
+  std::unique_ptr<Parts> bullet_;
+  std::vector<Body*> bodies_;
+  /// The objects behind the bodies, side by side, with the pose version last seen: the sync before every query
+  /// walks this list.
+  struct Watch {
+    const Object* object;
+    std::uint64_t version;
+    Body* body;
+  };
+  std::vector<Watch> watch_;
+  std::unordered_map<std::uint64_t, Body*> byId_;
+  /// `Object::GlobalPoseVersion` at the last sync: while it stays, no object moved and the walk is skipped, unless a
+  /// body came or asked for a look since (`mustSync_`).
+  std::uint64_t syncedPoses_ = 0;
+  bool mustSync_ = true;
+};
+
+/// Whether two bodies may meet at all: layers, objects and bodies of their own.
+bool MayMeet(const Body& a, const Body& b);
+/// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.
+Vec3 ClosestPointOn(const Body& body, const Vec3& point, bool* inside = nullptr);
+/// The outward planes (normal, distance) of a convex hull body in its own frame; empty for other shapes.
+const std::vector<Vec4>& HullPlanes(const Body& body);
+/// Builds the Bullet shape for a spec; null for an unusable one.
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec, std::shared_ptr<MeshData>& meshData);
+/// The spec of a collider now.
+ShapeSpec Describe(const Collider& collider);
+
+}  // namespace engine::physics_detail

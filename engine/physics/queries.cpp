@@ -1,0 +1,432 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/physics/physics_queries.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+using physics_detail::Body;
+using physics_detail::World;
+
+namespace physics_detail {
+
+namespace {
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+}  // namespace
+
+Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
+
+bool QueryFilter::Accepts(const Body& body) const {
+  if (!body.Live()) return false;
+  if (!(mask & (LayerMask{1} << body.collider->GetObject().Layer()))) return false;
+  if (!triggers && body.IsTrigger()) return false;
+  if (ignore && ignore(body)) return false;
+  return true;
+}
+
+QueryFilter QueryFilter::For(LayerMask mask, QueryTriggers triggers) {
+  QueryFilter filter;
+  filter.mask = mask;
+  filter.triggers =
+      triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && World::Get().queriesHitTriggers);
+  return filter;
+}
+
+float ReachFrom(const Vec3& origin, float maxDistance) {
+  if (std::isfinite(maxDistance)) return maxDistance;
+  btVector3 low, high;
+  World::Get().Bullet().getBroadphase()->getBroadphaseAabb(low, high);
+  Vec3 lowV = FromBt(low), highV = FromBt(high);
+  if (!(lowV.x <= highV.x)) return 0;
+  Vec3 far = glm::max(glm::abs(lowV - origin), glm::abs(highV - origin));
+  return glm::length(far) + 1.0f;
+}
+
+namespace {
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* probe;
+  const QueryFilter* filter;
+  std::vector<Body*>* found;
+  std::unordered_set<Body*> seen;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == probe) return false;
+    return filter->Accepts(*BodyOf(object));
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (point.getDistance() > 0) return 0;
+    const btCollisionObject* other =
+        a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    Body* body = BodyOf(other);
+    if (seen.insert(body).second) found->push_back(body);
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::vector<Body*> Overlapping(btCollisionObject& probe, const QueryFilter& filter) {
+  std::vector<Body*> found;
+  OverlapCallback callback;
+  callback.probe = &probe;
+  callback.filter = &filter;
+  callback.found = &found;
+  World::Get().Bullet().contactTest(&probe, callback);
+  return found;
+}
+
+std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, const Quat& rotation,
+                                    const QueryFilter& filter) {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(at)));
+  return Overlapping(probe, filter);
+}
+
+std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
+                            float distance, const QueryFilter& filter, bool nearestOnly) {
+  struct Callback : btCollisionWorld::ConvexResultCallback {
+    const QueryFilter* filter;
+    bool nearestOnly;
+    std::unordered_map<Body*, SweepHit> best;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return filter->Accepts(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+      Body* body = BodyOf(result.m_hitCollisionObject);
+      btVector3 normal = normalInWorld
+                             ? result.m_hitNormalLocal
+                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      if (normal.length2() > 0) normal.normalize();
+      SweepHit hit{body, result.m_hitFraction, FromBt(result.m_hitPointLocal), FromBt(normal),
+                   result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1};
+      auto [at, added] = best.emplace(body, hit);
+      if (!added && hit.fraction < at->second.fraction) at->second = hit;
+      if (nearestOnly && hit.fraction < m_closestHitFraction) m_closestHitFraction = hit.fraction;
+      return nearestOnly ? m_closestHitFraction : btScalar(1);
+    }
+  };
+  std::vector<SweepHit> hits;
+  if (!(distance > 0)) return hits;
+  Callback callback;
+  callback.filter = &filter;
+  callback.nearestOnly = nearestOnly;
+  btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
+  btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
+  World::Get().Bullet().convexSweepTest(&shape, start, end, callback);
+  for (auto& [body, hit] : callback.best) hits.push_back(hit);
+  std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
+  });
+  return hits;
+}
+
+namespace {
+
+/// Where a ray (unit direction, in the shape's frame) enters a convex shape, with the outward normal there.
+struct Entry {
+  float t;
+  Vec3 normal;
+};
+
+std::optional<Entry> EnterSphere(const Vec3& o, const Vec3& d, const Vec3& center, float radius) {
+  Vec3 m = o - center;
+  float b = glm::dot(m, d), c = glm::dot(m, m) - radius * radius;
+  if (c <= 0) return std::nullopt;  // starts inside
+  float discriminant = b * b - c;
+  if (b > 0 || discriminant < 0) return std::nullopt;
+  float t = -b - std::sqrt(discriminant);
+  return Entry{t, (m + d * t) / radius};
+}
+
+std::optional<Entry> EnterCapsule(const Vec3& o, const Vec3& d, const Vec3& axis, float half, float radius) {
+  // Inside the capsule: no entry.
+  float along = std::clamp(glm::dot(o, axis), -half, half);
+  if (glm::length(o - axis * along) <= radius) return std::nullopt;
+  std::optional<Entry> best;
+  auto consider = [&](std::optional<Entry> entry) {
+    if (entry && entry->t >= 0 && (!best || entry->t < best->t)) best = entry;
+  };
+  Vec3 oFlat = o - axis * glm::dot(o, axis), dFlat = d - axis * glm::dot(d, axis);
+  float a = glm::dot(dFlat, dFlat);
+  if (a > 1e-12f) {
+    float b = glm::dot(oFlat, dFlat), c = glm::dot(oFlat, oFlat) - radius * radius;
+    float discriminant = b * b - a * c;
+    if (discriminant >= 0) {
+      float t = (-b - std::sqrt(discriminant)) / a;
+      Vec3 at = o + d * t;
+      float height = glm::dot(at, axis);
+      if (std::fabs(height) <= half) consider(Entry{t, (at - axis * height) / radius});
+    }
+  }
+  consider(EnterSphere(o, d, axis * half, radius));
+  consider(EnterSphere(o, d, -axis * half, radius));
+  return best;
+}
+
+/// Convex polyhedron given by outward planes (normal, distance).
+std::optional<Entry> EnterPlanes(const Vec3& o, const Vec3& d, const Vec4* planes, std::size_t count) {
+  float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+  Vec3 normal{0};
+  for (std::size_t i = 0; i < count; ++i) {
+    Vec3 n(planes[i]);
+    float distance = glm::dot(n, o) - planes[i].w, speed = glm::dot(n, d);
+    if (std::fabs(speed) < 1e-12f) {
+      if (distance > 0) return std::nullopt;
+      continue;
+    }
+    float t = -distance / speed;
+    if (speed < 0) {
+      if (t > enter) {
+        enter = t;
+        normal = n;
+      }
+    } else {
+      leave = std::min(leave, t);
+    }
+  }
+  if (enter > leave || enter < 0) return std::nullopt;  // missed, or started inside
+  return Entry{enter, normal};
+}
+
+std::optional<Entry> EnterBody(const Body& body, const Vec3& origin, const Vec3& direction) {
+  Quat toLocal = Inverse(body.rotation);
+  Vec3 o = Rotate(toLocal, origin - body.origin), d = Rotate(toLocal, direction);
+  const ShapeSpec& spec = body.spec;
+  std::optional<Entry> entry;
+  switch (spec.kind) {
+    case ShapeKind::Box: {
+      Vec3 h = spec.halfExtents;
+      const Vec4 planes[6] = {{1, 0, 0, h.x},  {-1, 0, 0, h.x}, {0, 1, 0, h.y},
+                              {0, -1, 0, h.y}, {0, 0, 1, h.z},  {0, 0, -1, h.z}};
+      entry = EnterPlanes(o, d, planes, 6);
+      break;
+    }
+    case ShapeKind::Sphere: entry = EnterSphere(o, d, Vec3(0), spec.radius); break;
+    case ShapeKind::Capsule: {
+      Vec3 axis{0};
+      axis[spec.axis] = 1;
+      entry = EnterCapsule(o, d, axis, spec.segment * 0.5f, spec.radius);
+      break;
+    }
+    case ShapeKind::ConvexHull:
+      if (const auto& planes = HullPlanes(body); !planes.empty())
+        entry = EnterPlanes(o, d, planes.data(), planes.size());
+      break;
+    default: break;
+  }
+  if (entry) entry->normal = Rotate(body.rotation, entry->normal);
+  return entry;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                                bool nearestOnly) {
+  struct Callback : btCollisionWorld::RayResultCallback {
+    const QueryFilter* filter;
+    Vec3 origin, unit;
+    float length;
+    mutable std::unordered_map<const Body*, std::pair<float, RaycastHit>> best;
+    void Keep(const Body* body, float fraction, const RaycastHit& hit) const {
+      auto [at, added] = best.emplace(body, std::make_pair(fraction, hit));
+      if (!added && fraction < at->second.first) at->second = {fraction, hit};
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!filter->Accepts(*body)) return false;
+      if (!body->Convex()) return true;
+      if (auto entry = EnterBody(*body, origin, unit); entry && entry->t <= length) {
+        RaycastHit hit;
+        hit.normal = entry->normal;
+        hit.collider = body->collider;
+        Keep(body, entry->t / length, hit);
+      }
+      return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+      Body* body = BodyOf(result.m_collisionObject);
+      btVector3 normal = normalInWorld
+                             ? result.m_hitNormalLocal
+                             : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      if (normal.length2() > 0) normal.normalize();
+      RaycastHit hit;
+      hit.normal = FromBt(normal);
+      hit.collider = body->collider;
+      hit.triangleIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+      Keep(body, result.m_hitFraction, hit);
+      return btScalar(1);
+    }
+  };
+  std::vector<RaycastHit> hits;
+  Vec3 unit = Normalized(direction);
+  if (unit == Vec3(0)) return hits;
+  float length = ReachFrom(origin, maxDistance);
+  if (!(length > 0)) return hits;
+  Callback callback;
+  callback.filter = &filter;
+  callback.origin = origin;
+  callback.unit = unit;
+  callback.length = length;
+  callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  World::Get().Bullet().rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
+  std::vector<std::pair<float, RaycastHit>> ordered;
+  for (auto& [body, entry] : callback.best) ordered.push_back(entry);
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [fraction, hit] : ordered) {
+    hit.distance = fraction * length;
+    hit.point = origin + unit * hit.distance;
+    hits.push_back(hit);
+    if (nearestOnly) break;
+  }
+  return hits;
+}
+
+}  // namespace physics_detail
+
+using physics_detail::QueryFilter;
+
+namespace {
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+/// Rays against the world, one hit per collider. Convex shapes are met exactly here (a ray starting inside one
+/// does not meet it); Bullet's own test serves for the triangles of meshes, which it meets from the front only.
+std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                                QueryTriggers triggers, bool nearestOnly) {
+  World::Get().SyncAll();
+  return physics_detail::CastRay(origin, direction, maxDistance, QueryFilter::For(mask, triggers), nearestOnly);
+}
+
+RaycastHit FromSweep(const physics_detail::SweepHit& sweep, float length) {
+  RaycastHit hit;
+  hit.point = sweep.point;
+  hit.normal = sweep.normal;
+  hit.distance = sweep.fraction * length;
+  hit.collider = sweep.body->collider;
+  hit.triangleIndex = sweep.triangleIndex;
+  return hit;
+}
+
+std::vector<RaycastHit> CastSphere(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                   LayerMask mask, QueryTriggers triggers, bool nearestOnly) {
+  std::vector<RaycastHit> hits;
+  if (!(radius > 0)) radius = 1e-4f;
+  World::Get().SyncAll();
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  btSphereShape sphere(radius);
+  auto starting = physics_detail::OverlappingShape(sphere, origin, Quat(1, 0, 0, 0), filter);
+  std::unordered_set<Body*> atStart(starting.begin(), starting.end());
+  Vec3 unit = Normalized(direction);
+  if (!nearestOnly) {
+    std::sort(starting.begin(), starting.end(), [](Body* a, Body* b) { return a->id < b->id; });
+    for (Body* body : starting) {
+      RaycastHit hit;
+      hit.normal = -unit;
+      hit.collider = body->collider;
+      hits.push_back(hit);
+    }
+  }
+  if (unit == Vec3(0)) return hits;
+  float length = physics_detail::ReachFrom(origin, maxDistance);
+  QueryFilter moving = filter;
+  moving.ignore = [&atStart](const Body& body) { return atStart.count(const_cast<Body*>(&body)) > 0; };
+  for (auto& sweep : physics_detail::Sweep(sphere, origin, Quat(1, 0, 0, 0), unit, length, moving, nearestOnly)) {
+    hits.push_back(FromSweep(sweep, length));
+    if (nearestOnly) break;
+  }
+  return hits;
+}
+
+std::vector<Collider*> Colliders(const std::vector<Body*>& bodies) {
+  std::vector<Collider*> colliders;
+  colliders.reserve(bodies.size());
+  for (Body* body : bodies) colliders.push_back(body->collider);
+  return colliders;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
+  auto hits = CastRay(origin, direction, maxDistance, mask, triggers, true);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
+  return !CastRay(origin, direction, maxDistance, mask, triggers, true).empty();
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            LayerMask mask, QueryTriggers triggers) {
+  return CastRay(origin, direction, maxDistance, mask, triggers, false);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask, QueryTriggers triggers) {
+  float length = Distance(start, end);
+  if (!(length > 0)) return false;
+  return Raycast(start, end - start, hit, length, mask, triggers);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggers triggers) {
+  RaycastHit hit;
+  return Linecast(start, end, hit, mask, triggers);
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         LayerMask mask, QueryTriggers triggers) {
+  auto hits = CastSphere(origin, radius, direction, maxDistance, mask, triggers, true);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                               float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return CastSphere(origin, radius, direction, maxDistance, mask, triggers, false);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                              QueryTriggers triggers) {
+  World::Get().SyncAll();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  return Colliders(
+      physics_detail::OverlappingShape(sphere, center, Quat(1, 0, 0, 0), QueryFilter::For(mask, triggers)));
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                                           LayerMask mask, QueryTriggers triggers) {
+  World::Get().SyncAll();
+  Vec3 half = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
+  btBoxShape box(ToBt(half));
+  box.setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+  return Colliders(
+      physics_detail::OverlappingShape(box, center, Normalized(rotation), QueryFilter::For(mask, triggers)));
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+  return !OverlapSphere(center, radius, mask, triggers).empty();
+}
+
+Vec3 Physics::ClosestPoint(const Vec3& point, const Collider& collider) { return collider.ClosestPoint(point); }
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/physics/physics_queries.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+using physics_detail::Body;
+using physics_detail::Pair;
+using physics_detail::PairKey;
+using physics_detail::World;
+
+namespace {
+
+enum class Meeting { None, Trigger, Contact };
+
+PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
+
+bool Dynamic(const Body& body) {
+  Rigidbody* rigidbody = body.rigidbody.Get();
+  return rigidbody && !rigidbody->IsKinematic();
+}
+
+bool Frozen(const Body& body) {
+  Rigidbody* rigidbody = body.rigidbody.Get();
+  return rigidbody && rigidbody->IsSleeping();
+}
+
+bool Reports(const Body& body) { return body.IsTrigger() || Dynamic(body); }
+
+Meeting MeetingOf(const Body& a, const Body& b) {
+  if (!physics_detail::MayMeet(a, b)) return Meeting::None;
+  Rigidbody* bodyA = a.rigidbody.Get();
+  Rigidbody* bodyB = b.rigidbody.Get();
+  if ((bodyA && !bodyA->DetectCollisions()) || (bodyB && !bodyB->DetectCollisions())) return Meeting::None;
+  if (!a.Convex() && !b.Convex()) return Meeting::None;
+  if (a.IsTrigger() || b.IsTrigger()) {
+    if (a.IsTrigger() && b.IsTrigger() && !bodyA && !bodyB) return Meeting::None;
+    return Meeting::Trigger;
+  }
+  return Dynamic(a) || Dynamic(b) ? Meeting::Contact : Meeting::None;
+}
+
+/// Contact points between two bodies, as seen from `a` (normals pointing toward it).
+struct PairCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* a = nullptr;
+  bool touching = false;
+  std::vector<ContactPoint> points;
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() > 0) return 0;
+    touching = true;
+    if (points.size() < 4) {
+      // The normal on the second object points toward the first.
+      btVector3 normal = point.m_normalWorldOnB;
+      if (first->getCollisionObject() != a) normal = -normal;
+      btVector3 at = point.getPositionWorldOnB();
+      points.push_back({{at.x(), at.y(), at.z()}, {normal.x(), normal.y(), normal.z()}, point.getDistance()});
+    }
+    return 0;
+  }
+};
+
+bool Touching(Body& a, Body& b, std::vector<ContactPoint>* points) {
+  PairCallback callback;
+  callback.a = a.object.get();
+  World::Get().Bullet().contactPairTest(a.object.get(), b.object.get(), callback);
+  if (points) *points = std::move(callback.points);
+  return callback.touching;
+}
+
+enum class Kind { Exit, Enter, Collide };
+
+struct Notice {
+  Kind kind;
+  PairKey key;
+  std::uint64_t idA, idB;
+  std::uint32_t generationA, generationB;
+  std::vector<ContactPoint> contacts;
+};
+
+/// The objects a body's events reach: its own and its rigidbody's.
+std::vector<Ref<Component>> Listeners(const Body& body) {
+  std::vector<Ref<Component>> listeners;
+  Object& object = body.collider->GetObject();
+  for (auto& component : object.Components()) listeners.emplace_back(component.get());
+  Rigidbody* rigidbody = body.rigidbody.Get();
+  if (rigidbody && &rigidbody->GetObject() != &object)
+    for (auto& component : rigidbody->GetObject().Components()) listeners.emplace_back(component.get());
+  return listeners;
+}
+
+bool StillMeets(const Notice& notice, Body*& a, Body*& b) {
+  auto& world = World::Get();
+  a = world.Find(notice.idA);
+  b = world.Find(notice.idB);
+  return a && b && a->generation == notice.generationA && b->generation == notice.generationB && a->Live() && b->Live();
+}
+
+/// Tells `to`'s listeners about `other`; stops as soon as either collider leaves.
+void Tell(const Notice& notice, bool toA) {
+  Body *a, *b;
+  if (!StillMeets(notice, a, b)) return;
+  Body* to = toA ? a : b;
+  for (auto& listener : Listeners(*to)) {
+    if (!StillMeets(notice, a, b)) return;
+    Component* component = listener.Get();
+    if (!component || !component->IsActiveAndEnabled()) continue;
+    Collider& other = *(toA ? b : a)->collider;
+    switch (notice.kind) {
+      case Kind::Enter: component->OnTriggerEnter(other); break;
+      case Kind::Exit: component->OnTriggerExit(other); break;
+      case Kind::Collide: {
+        Collision collision;
+        collision.collider = &other;
+        collision.rigidbody = (toA ? b : a)->rigidbody;
+        collision.contacts = notice.contacts;
+        if (!toA)
+          for (auto& contact : collision.contacts) contact.normal = -contact.normal;
+        component->OnCollisionEnter(collision);
+        break;
+      }
+    }
+  }
+}
+
+Notice MakeNotice(Kind kind, Body& a, Body& b) {
+  Body& low = a.id < b.id ? a : b;
+  Body& high = a.id < b.id ? b : a;
+  return {kind, KeyOf(a, b), low.id, high.id, low.generation, high.generation, {}};
+}
+
+}  // namespace
+
+void Physics::Simulate() {
+  auto& world = World::Get();
+  world.SyncAllAndLayers();
+  std::unordered_map<PairKey, Pair, physics_detail::PairHash> current;
+  std::unordered_set<PairKey, physics_detail::PairHash> looked;
+  std::vector<Notice> notices;
+
+  // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise.
+  for (auto& [key, pair] : world.pairs) {
+    Body& a = *pair.a;
+    Body& b = *pair.b;
+    if (!a.Live() || !b.Live()) continue;  // leaving quietly
+    looked.insert(key);
+    Meeting meeting = MeetingOf(a, b);
+    bool keep =
+        meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Touching(a, b, nullptr));
+    if (keep) {
+      current.emplace(key, Pair{&a, &b, meeting == Meeting::Trigger});
+    } else if (pair.trigger) {
+      notices.push_back(MakeNotice(Kind::Exit, a, b));
+    }
+  }
+
+  // New pairs: each reporting collider asks the tree for its neighbours; pairs where neither side moved are known.
+  struct Finder : btCollisionWorld::ContactResultCallback {
+    Body* self;
+    std::unordered_set<PairKey, physics_detail::PairHash>* looked;
+    std::unordered_set<Body*> touching;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      Body* other = physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (other == self || !other->Live() || Frozen(*other)) return false;
+      if (!self->moved && !other->moved) return false;
+      if (looked->count(KeyOf(*self, *other))) return false;
+      return MeetingOf(*self, *other) != Meeting::None;
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (point.getDistance() > 0) return 0;
+      const btCollisionObject* other =
+          a->getCollisionObject() == self->object.get() ? b->getCollisionObject() : a->getCollisionObject();
+      touching.insert(physics_detail::BodyOf(other));
+      return 0;
+    }
+  };
+  std::vector<Body*> bodies = world.Bodies();
+  std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
+  for (Body* body : bodies) {
+    if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
+    Finder finder;
+    finder.self = body;
+    finder.looked = &looked;
+    world.Bullet().contactTest(body->object.get(), finder);
+    std::vector<Body*> found(finder.touching.begin(), finder.touching.end());
+    std::sort(found.begin(), found.end(), [](Body* a, Body* b) { return a->id < b->id; });
+    for (Body* other : found) {
+      PairKey key = KeyOf(*body, *other);
+      if (!looked.insert(key).second) continue;
+      Meeting meeting = MeetingOf(*body, *other);
+      current.emplace(key, Pair{body, other, meeting == Meeting::Trigger});
+      Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
+      if (meeting == Meeting::Contact) {
+        Body& a = *world.Find(notice.idA);
+        Touching(a, a.id == body->id ? *other : *body, &notice.contacts);
+      }
+      notices.push_back(std::move(notice));
+    }
+  }
+
+  world.pairs = std::move(current);
+  for (Body* body : world.Bodies()) body->moved = false;
+
+  std::stable_sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
+    if (x.kind != y.kind) return x.kind < y.kind;
+    return x.key.low != y.key.low ? x.key.low < y.key.low : x.key.high < y.key.high;
+  });
+  for (const Notice& notice : notices) {
+    Tell(notice, true);
+    Tell(notice, false);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+
+#include "engine/assets/content.hpp"
+#include "engine/assets/json.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/loop.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine::physics_detail {
+
+struct World::Parts {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  // The world keeps no pairs: triggers ask the tree for their neighbours themselves.
+  btNullPairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+};
+
+World& World::Get() {
+  // Never destroyed: colliders may leave the world while the process ends.
+  static World* world = new World();
+  return *world;
+}
+
+World::World() : bullet_(std::make_unique<Parts>()) {
+  static const char* const kDefaultNames[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  for (int i = 0; i < 6; ++i) layerNames[i] = kDefaultNames[i];
+  matrix.fill(Physics::kAllLayers);
+}
+
+btCollisionWorld& World::Bullet() { return bullet_->world; }
+
+void World::Add(Body& body) {
+  if (body.inWorld) return;
+  body.inWorld = true;
+  ++body.generation;
+  body.moved = true;
+  body.poseVersion = 0;
+  bodies_.push_back(&body);
+  body.watchIndex = watch_.size();
+  watch_.push_back({&body.collider->GetObject(), 0, &body});
+  mustSync_ = true;
+  byId_[body.id] = &body;
+  if (body.object && body.shape) {
+    body.object->setCollisionShape(body.shape.get());
+    bullet_->world.addCollisionObject(body.object.get());
+  }
+}
+
+void World::Remove(Body& body) {
+  if (!body.inWorld) return;
+  body.inWorld = false;
+  ++body.generation;
+  if (body.object && body.object->getBroadphaseHandle()) bullet_->world.removeCollisionObject(body.object.get());
+  std::erase(bodies_, &body);
+  // The last watch takes the place of the one that goes.
+  std::size_t index = body.watchIndex;
+  if (index + 1 < watch_.size()) {
+    watch_[index] = watch_.back();
+    watch_[index].body->watchIndex = index;
+  }
+  watch_.pop_back();
+  byId_.erase(body.id);
+  // Leaving sends no exit: its pairs are forgotten quietly.
+  std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
+}
+
+Body* World::Find(std::uint64_t id) const {
+  auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : found->second;
+}
+
+namespace {
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+}  // namespace
+
+bool World::Refresh(Body& body) {
+  Object& object = body.collider->GetObject();
+  std::uint64_t version = object.PoseVersion();
+  bool poseChanged = version != body.poseVersion;
+  if (!poseChanged && !body.shapeDirty && body.layer == object.Layer()) return body.shape != nullptr;
+  body.moved = true;
+  body.layer = object.Layer();
+  if (poseChanged) body.rigidbody = object.GetComponentInParent<Rigidbody>();
+  ShapeSpec spec = Describe(*body.collider);
+  if (body.shapeDirty || !(spec == body.spec) || !body.shape) {
+    body.shapeDirty = false;
+    bool wasAdded = body.object && body.object->getBroadphaseHandle();
+    if (wasAdded) bullet_->world.removeCollisionObject(body.object.get());
+    body.spec = spec;
+    body.shape = MakeShape(spec, body.meshData);
+    if (body.shape) {
+      body.object->setCollisionShape(body.shape.get());
+      if (body.inWorld) bullet_->world.addCollisionObject(body.object.get());
+    }
+  }
+  body.poseVersion = version;
+  if (!body.shape) return false;
+  Quat rotation = object.Rotation();
+  body.rotation = spec.upright ? Quat(1, 0, 0, 0) : rotation;
+  body.origin = object.Position() + Rotate(rotation, spec.offset);
+  btTransform transform(ToBt(body.rotation), ToBt(body.origin));
+  body.object->setWorldTransform(transform);
+  if (body.object->getBroadphaseHandle()) bullet_->world.updateSingleAabb(body.object.get());
+  return true;
+}
+
+void World::SyncAll() {
+  std::uint64_t now = Object::GlobalPoseVersion();
+  if (now == syncedPoses_ && !mustSync_) return;  // nothing moved and nothing asked for a look since
+  for (Watch& watch : watch_) {
+    if (watch.object->PoseVersion() == watch.version) continue;
+    Refresh(*watch.body);
+    watch.version = watch.body->poseVersion;
+  }
+  syncedPoses_ = now;
+  mustSync_ = false;
+}
+
+void World::SyncAllAndLayers() {
+  for (Body* body : bodies_)
+    if (body->layer != body->collider->GetObject().Layer()) Invalidate(*body);
+  SyncAll();
+}
+
+void World::Invalidate(Body& body) {
+  body.poseVersion = 0;
+  if (body.inWorld) watch_[body.watchIndex].version = 0;
+  mustSync_ = true;
+}
+
+void World::TouchAll() {
+  for (Body* body : bodies_) {
+    body->moved = true;
+    Invalidate(*body);
+  }
+}
+
+void World::TouchUnder(Object& object) {
+  for (Body* body : bodies_) {
+    if (body->collider->GetObject().IsChildOf(object)) {
+      body->moved = true;
+      Invalidate(*body);
+    }
+  }
+}
+
+Body::Body(Collider& owner)
+    : collider(&owner), object(std::make_unique<btCollisionObject>()), id(World::Get().nextId++) {
+  object->setUserPointer(this);
+}
+
+Body::~Body() { World::Get().Remove(*this); }
+
+bool Body::IsTrigger() const { return collider->IsTrigger(); }
+
+bool Body::Live() const { return inWorld && shape && collider->IsActiveAndEnabled(); }
+
+bool ShapeSpec::operator==(const ShapeSpec& other) const {
+  return kind == other.kind && halfExtents == other.halfExtents && radius == other.radius && segment == other.segment &&
+         axis == other.axis && offset == other.offset && mesh == other.mesh && meshScale == other.meshScale &&
+         upright == other.upright;
+}
+
+bool MayMeet(const Body& a, const Body& b) {
+  if (&a == &b) return false;
+  if (!(Physics::CollisionMask(a.layer) & (LayerMask{1} << b.layer))) return false;
+  const Object& objectA = a.collider->GetObject();
+  const Object& objectB = b.collider->GetObject();
+  if (&objectA == &objectB) return false;
+  Rigidbody* bodyA = a.rigidbody.Get();
+  if (bodyA && bodyA == b.rigidbody.Get()) return false;
+  return true;
+}
+
+}  // namespace engine::physics_detail
+
+namespace engine {
+
+using physics_detail::World;
+
+namespace {
+
+struct LayerFile {
+  std::vector<std::string> layers;
+  std::vector<std::vector<std::string>> ignore;
+  Vec3 gravity{0, -9.81f, 0};
+  void Fields(FieldVisitor& v) {
+    v("layers", layers);
+    v("ignore", ignore);
+    v("gravity", gravity);
+  }
+};
+
+int LayerOf(const std::string& text, const std::array<std::string, Physics::kLayerCount>& names) {
+  if (text.empty()) return -1;
+  for (int i = 0; i < Physics::kLayerCount; ++i)
+    if (names[i] == text) return i;
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) && text.size() < 3) {
+    int number = std::stoi(text);
+    if (number < Physics::kLayerCount) return number;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void Physics::Install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  SceneLoop::AddHook(Stage::StepSimulate, [] { Physics::Simulate(); });
+  if (Content::Exists("physics/layers.json")) LoadSettings("physics/layers.json");
+}
+
+bool Physics::LoadSettings(std::string_view path) {
+  std::string error;
+  auto text = Content::Read(path, &error);
+  if (!text) {
+    Log::Error("{}: {}", path, error);
+    return false;
+  }
+  LayerFile file;
+  json::Report report;
+  if (!json::Read(file, *text, path, report)) {
+    Log::Error("{}", report.Text());
+    return false;
+  }
+  if (file.layers.size() > static_cast<std::size_t>(kLayerCount)) {
+    Log::Error("{}: layers: at most {} layers, not {}", path, kLayerCount, file.layers.size());
+    return false;
+  }
+  std::array<std::string, kLayerCount> names;
+  for (std::size_t i = 0; i < file.layers.size(); ++i) names[i] = file.layers[i];
+  std::array<LayerMask, kLayerCount> matrix;
+  matrix.fill(kAllLayers);
+  for (std::size_t i = 0; i < file.ignore.size(); ++i) {
+    const auto& pair = file.ignore[i];
+    int a = pair.size() == 2 ? LayerOf(pair[0], names) : -1;
+    int b = pair.size() == 2 ? LayerOf(pair[1], names) : -1;
+    if (a < 0 || b < 0) {
+      Log::Error("{}: ignore[{}]: expected two layer names or numbers", path, i);
+      return false;
+    }
+    matrix[a] &= ~(LayerMask{1} << b);
+    matrix[b] &= ~(LayerMask{1} << a);
+  }
+  auto& world = World::Get();
+  world.layerNames = names;
+  world.matrix = matrix;
+  world.gravity = file.gravity;
+  world.TouchAll();
+  return true;
+}
+
+Vec3 Physics::Gravity() { return World::Get().gravity; }
+void Physics::SetGravity(const Vec3& gravity) { World::Get().gravity = gravity; }
+bool Physics::QueriesHitTriggers() { return World::Get().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { World::Get().queriesHitTriggers = hit; }
+
+const std::string& Physics::LayerToName(int layer) {
+  static const std::string none;
+  if (layer < 0 || layer >= kLayerCount) return none;
+  return World::Get().layerNames[layer];
+}
+
+int Physics::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  auto& names = World::Get().layerNames;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (names[i] == name) return i;
+  return -1;
+}
+
+void Physics::SetLayerName(int layer, std::string name) {
+  if (layer < 0 || layer >= kLayerCount) return;
+  World::Get().layerNames[layer] = std::move(name);
+}
+
+LayerMask Physics::GetMask(std::initializer_list<std::string_view> names) {
+  LayerMask mask = 0;
+  for (auto name : names) {
+    int layer = NameToLayer(name);
+    if (layer >= 0) mask |= LayerMask{1} << layer;
+  }
+  return mask;
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+    Log::Error("IgnoreLayerCollision: layers are 0 to 31, not {} and {}", layerA, layerB);
+    return;
+  }
+  auto& matrix = World::Get().matrix;
+  LayerMask bitA = LayerMask{1} << layerA, bitB = LayerMask{1} << layerB;
+  if (ignore) {
+    matrix[layerA] &= ~bitB;
+    matrix[layerB] &= ~bitA;
+  } else {
+    matrix[layerA] |= bitB;
+    matrix[layerB] |= bitA;
+  }
+  World::Get().TouchAll();
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+  return !(World::Get().matrix[layerA] & (LayerMask{1} << layerB));
+}
+
+LayerMask Physics::CollisionMask(int layer) {
+  if (layer < 0 || layer >= kLayerCount) return 0;
+  return World::Get().matrix[layer];
+}
+
+void Physics::SyncTransforms() { World::Get().SyncAll(); }
+
+int Physics::ColliderCount() { return static_cast<int>(World::Get().Bodies().size()); }
+
+Vec3 Ray::GetPoint(float distance) const { return origin + Normalized(direction) * distance; }
+
+Object* RaycastHit::GetObject() const {
+  Collider* hit = collider.Get();
+  return hit ? &hit->GetObject() : nullptr;
+}
+
+Rigidbody* RaycastHit::GetRigidbody() const {
+  Collider* hit = collider.Get();
+  return hit ? hit->AttachedRigidbody() : nullptr;
+}
+
+Object* Collision::GetObject() const {
+  Collider* other = collider.Get();
+  return other ? &other->GetObject() : nullptr;
+}
+
+}  // namespace engine

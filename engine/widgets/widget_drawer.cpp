@@ -1,0 +1,328 @@
+#include <GLES3/gl3.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/log.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/widgets/font_library.hpp"
+#include "engine/widgets/panel.hpp"
+#include "engine/widgets/raw_image.hpp"
+#include "engine/widgets/sprite_atlas.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widget_mesh.hpp"
+#include "engine/widgets/widgets.hpp"
+
+namespace engine {
+namespace {
+
+using IVec4 = glm::ivec4;
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 screen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = uv;
+  vColor = color;
+  gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D picture;
+out vec4 fragment;
+void main() { fragment = texture(picture, vUv) * vColor; }
+)";
+
+struct Vertex {
+  float x, y, u, v, r, g, b, a;
+};
+
+struct Item {
+  int panelDepth, widgetDepth, order;
+  WidgetMesh::Texture texture;
+  SpriteAtlas* atlas;
+  RawImage* raw;
+  /// Scissor in window pixels (x, y, width, height); width < 0 means none.
+  IVec4 clip;
+  std::vector<Vertex> vertices;
+};
+
+struct Gpu {
+  /// Set by the host or a test; otherwise the renderer's context is used.
+  std::optional<bool> context;
+  GLuint program = 0, vao = 0, vbo = 0, ebo = 0, white = 0;
+  GLint screenUniform = -1, pictureUniform = -1;
+  std::size_t indexQuads = 0;
+  int drawCalls = 0, quads = 0;
+  bool failed = false;
+};
+
+Gpu& G() {
+  static Gpu gpu;
+  return gpu;
+}
+
+GLuint Compile(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error("widgets: a shader does not compile: {}", log);
+  }
+  return shader;
+}
+
+bool Prepare() {
+  Gpu& g = G();
+  if (g.program) return true;
+  if (g.failed) return false;
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  g.program = glCreateProgram();
+  glAttachShader(g.program, vs);
+  glAttachShader(g.program, fs);
+  glLinkProgram(g.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log::Error("widgets: the widget shader does not link");
+    glDeleteProgram(g.program);
+    g.program = 0;
+    g.failed = true;
+    return false;
+  }
+  g.screenUniform = glGetUniformLocation(g.program, "screen");
+  g.pictureUniform = glGetUniformLocation(g.program, "picture");
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBindVertexArray(0);
+  std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &g.white);
+  glBindTexture(GL_TEXTURE_2D, g.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+IVec4 Intersect(const IVec4& a, const IVec4& b) {
+  if (a.z < 0) return b;
+  if (b.z < 0) return a;
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+struct Walk {
+  UIRoot* root;
+  Mat4 worldToScreen;
+  float density;
+  std::vector<Item>& items;
+  int order = 0;
+
+  Vec2 ToScreen(const Vec3& world) const {
+    Vec4 p = worldToScreen * Vec4(world, 1);
+    return {p.x, p.y};
+  }
+
+  void Visit(Object& object, float alpha, int panelDepth, IVec4 clip) {
+    if (!object.ActiveInHierarchy()) return;
+    // Panels and widgets of this object first multiply the alpha and set the layer.
+    for (auto& component : object.Components()) {
+      if (auto* panel = dynamic_cast<Panel*>(component.get()); panel && panel->Enabled()) {
+        alpha *= panel->Alpha();
+        panelDepth = panel->Depth();
+        if (panel->Clipping()) {
+          Vec4 r = panel->LocalClipRect();
+          Vec2 a = ToScreen(object.TransformPoint({r.x, r.y, 0}));
+          Vec2 b = ToScreen(object.TransformPoint({r.x + r.z, r.y + r.w, 0}));
+          Vec2 c = ToScreen(object.TransformPoint({r.x, r.y + r.w, 0}));
+          Vec2 d = ToScreen(object.TransformPoint({r.x + r.z, r.y, 0}));
+          Vec2 lo = glm::min(glm::min(a, b), glm::min(c, d)), hi = glm::max(glm::max(a, b), glm::max(c, d));
+          IVec4 own{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)), 0, 0};
+          own.z = std::max(0, static_cast<int>(std::ceil(hi.x)) - own.x);
+          own.w = std::max(0, static_cast<int>(std::ceil(hi.y)) - own.y);
+          clip = Intersect(clip, own);
+        }
+      }
+    }
+    float own = alpha;
+    for (auto& component : object.Components()) {
+      if (auto* widget = dynamic_cast<Widget*>(component.get()); widget && widget->Enabled())
+        own *= widget->Alpha() * widget->GetColor().a;
+    }
+    if (own > 0.001f && !(clip.z == 0 || clip.w == 0)) {
+      for (auto& component : object.Components()) {
+        auto* widget = dynamic_cast<Widget*>(component.get());
+        if (!widget || !widget->Enabled()) continue;
+        WidgetMesh mesh;
+        mesh.density = density;
+        widget->Fill(mesh);
+        if (mesh.vertices.empty()) continue;
+        Item item{panelDepth, widget->Depth(), order++, mesh.texture, mesh.atlas, mesh.raw, clip, {}};
+        item.vertices.reserve(mesh.vertices.size());
+        const Mat4& world = object.LocalToWorld();
+        for (auto& v : mesh.vertices) {
+          Vec2 p = ToScreen(Vec3(world * Vec4(v.position, 0, 1)));
+          item.vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a * own});
+        }
+        items.push_back(std::move(item));
+      }
+    }
+    if (own <= 0.001f) return;  // nothing below shows either
+    for (Object* child : object.Children()) Visit(*child, own, panelDepth, clip);
+  }
+};
+
+GLuint TextureOf(const Item& item) {
+  switch (item.texture) {
+    case WidgetMesh::Texture::Atlas: return item.atlas ? item.atlas->TextureHandle() : 0;
+    case WidgetMesh::Texture::Glyphs: return FontLibrary::Get().TextureHandle();
+    case WidgetMesh::Texture::Raw: {
+      bool flip = false;
+      return item.raw ? item.raw->TextureHandle(flip) : 0;
+    }
+    case WidgetMesh::Texture::White:
+    case WidgetMesh::Texture::None: return G().white;
+  }
+  return G().white;
+}
+
+}  // namespace
+
+void Widgets::SetGraphicsContext(bool current) { G().context = current; }
+bool Widgets::HasGraphicsContext() { return G().context ? *G().context : Graphics::HasContext(); }
+int Widgets::LastDrawCalls() { return G().drawCalls; }
+int Widgets::LastQuads() { return G().quads; }
+
+void Widgets::ReleaseGraphics() {
+  Gpu& g = G();
+  if (HasGraphicsContext() && g.program) {
+    glDeleteProgram(g.program);
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ebo);
+    glDeleteTextures(1, &g.white);
+  }
+  FontLibrary::Get().ReleaseTexture();
+  g.program = g.vao = g.vbo = g.ebo = g.white = 0;
+  g.indexQuads = 0;
+}
+
+void Widgets::Draw() {
+  Gpu& g = G();
+  g.drawCalls = g.quads = 0;
+  if (!HasGraphicsContext() || !Prepare()) return;
+  IVec2 screen = ScreenSize();
+  std::vector<Item> items;
+  for (UIRoot* root : UIRoot::All()) {
+    if (!root->IsActiveAndEnabled()) continue;
+    Object& rootObject = root->GetObject();
+    float density = root->PixelDensity();
+    // World -> root's design pixels -> window pixels.
+    Mat4 toScreen = glm::translate(Mat4(1), Vec3(Vec2(screen) / 2.0f, 0)) * glm::scale(Mat4(1), Vec3(density)) *
+                    rootObject.WorldToLocal();
+    Walk walk{root, toScreen, density, items};
+    std::vector<Item> rootItems;
+    walk.Visit(rootObject, 1, 0, {0, 0, -1, -1});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+    if (a.widgetDepth != b.widgetDepth) return a.widgetDepth < b.widgetDepth;
+    return a.order < b.order;
+  });
+  if (items.empty()) return;
+
+  std::vector<Vertex> vertices;
+  struct Batch {
+    GLuint texture;
+    IVec4 clip;
+    std::size_t first, quads;
+  };
+  std::vector<Batch> batches;
+  for (const Item& item : items) {
+    GLuint texture = TextureOf(item);
+    if (texture == 0) continue;
+    std::size_t quads = item.vertices.size() / 4;
+    if (!batches.empty() && batches.back().texture == texture && batches.back().clip == item.clip) {
+      batches.back().quads += quads;
+    } else {
+      batches.push_back({texture, item.clip, vertices.size() / 4, quads});
+    }
+    vertices.insert(vertices.end(), item.vertices.begin(), item.vertices.end());
+  }
+  std::size_t totalQuads = vertices.size() / 4;
+  if (totalQuads == 0) return;
+
+  glViewport(0, 0, screen.x, screen.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.program);
+  glUniform2f(g.screenUniform, static_cast<float>(screen.x), static_cast<float>(screen.y));
+  glUniform1i(g.pictureUniform, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  if (g.indexQuads < totalQuads) {
+    std::size_t count = std::max<std::size_t>(totalQuads, 1024);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(count * 6);
+    for (std::uint32_t q = 0; q < count; ++q) {
+      std::uint32_t b = q * 4;
+      for (std::uint32_t i : {b, b + 1, b + 2, b, b + 2, b + 3}) indices.push_back(i);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    g.indexQuads = count;
+  }
+  for (const Batch& batch : batches) {
+    if (batch.clip.z >= 0) {
+      if (batch.clip.z == 0 || batch.clip.w == 0) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(batch.clip.x, batch.clip.y, batch.clip.z, batch.clip.w);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(batch.first * 6 * sizeof(std::uint32_t)));
+    ++g.drawCalls;
+    g.quads += static_cast<int>(batch.quads);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine

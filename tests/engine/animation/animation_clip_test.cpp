@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation.hpp"
+#include "engine/animation/animation_clip.hpp"
+#include "tests/engine/animation/animation_fixture.hpp"
+
+using engine::AnimationClip;
+using engine::Vec3;
+
+namespace {
+
+AnimationClip::Track Track(AnimationClip::Interpolation interpolation, std::vector<float> times,
+                           std::vector<float> values, int width = 3) {
+  AnimationClip::Track track;
+  track.interpolation = interpolation;
+  track.times = std::move(times);
+  track.values = std::move(values);
+  track.width = width;
+  return track;
+}
+
+TEST(AnimationClip, SamplesStepLinearAndCubicKeysAndHoldsTheEnds) {
+  using I = AnimationClip::Interpolation;
+  auto step = Track(I::Step, {0, 1}, {0, 0, 0, 2, 0, 0});
+  auto linear = Track(I::Linear, {0, 1, 3}, {0, 0, 0, 2, 0, 0, 2, 4, 0});
+  // Cubic: a value of 0 then 1, leaving the first key with slope 3 and arriving with slope 0.
+  auto cubic = Track(I::CubicSpline, {0, 1}, {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+  struct Case {
+    const AnimationClip::Track* track;
+    float time;
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {&step, 0.5f, {0, 0, 0}},       {&step, 1, {2, 0, 0}},   {&linear, -1, {0, 0, 0}},
+      {&linear, 0.25f, {0.5f, 0, 0}}, {&linear, 2, {2, 2, 0}}, {&linear, 9, {2, 4, 0}},
+      {&cubic, 0.5f, {0.875f, 0, 0}}, {&cubic, 1, {1, 0, 0}},  {&cubic, 0, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Vec3 value = AnimationClip::SampleVec3(*c.track, c.time);
+    EXPECT_NEAR(value.x, c.expected.x, 1e-5f) << c.time;
+    EXPECT_NEAR(value.y, c.expected.y, 1e-5f) << c.time;
+  }
+}
+
+TEST(AnimationClip, InterpolatesRotationsTheShortWay) {
+  // The second key is the same turn written with every sign flipped: no spin on the way.
+  engine::Quat a = engine::AngleAxis(10, engine::axis::kUp), b = engine::AngleAxis(30, engine::axis::kUp);
+  auto track = Track(AnimationClip::Interpolation::Linear, {0, 1}, {a.x, a.y, a.z, a.w, -b.x, -b.y, -b.z, -b.w}, 4);
+  engine::Quat half = AnimationClip::SampleQuat(track, 0.5f);
+  EXPECT_NEAR(engine::Angle(half, engine::AngleAxis(20, engine::axis::kUp)), 0, 0.01f);
+}
+
+TEST_F(AnimationTest, ClipsLoadByNameOrIndexWithEventsSorted) {
+  auto byName = engine::Resources::Load<AnimationClip>("models/rig.gltf#Walk");
+  auto byIndex = engine::Resources::Load<AnimationClip>("models/rig.gltf#5");
+  ASSERT_TRUE(byName);
+  ASSERT_TRUE(byIndex);
+  EXPECT_EQ(byIndex->name, "Walk");
+  EXPECT_TRUE(byName->loop);
+  EXPECT_NEAR(byName->length, 1, 1e-6f);
+  ASSERT_EQ(byName->events.size(), 2u);
+  EXPECT_EQ(byName->events[0].name, "StepR");
+  ASSERT_TRUE(byName->Find("Hips", AnimationClip::Property::Translation));
+  EXPECT_FALSE(byName->Find("Hips", AnimationClip::Property::Rotation));
+  auto first = engine::Resources::Load<AnimationClip>("models/rig.gltf");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name, "Idle");
+  EXPECT_FALSE(engine::Resources::Load<AnimationClip>("models/rig.gltf#Fly"));
+  expectedErrors = 1;
+}
+
+// Counts the events it hears.
+class Heard : public engine::Component {
+ public:
+  std::vector<std::string> names;
+  void OnAnimationEvent(std::string_view name, float, std::string_view) override { names.emplace_back(name); }
+};
+
+TEST_F(AnimationTest, TheClipPlayerPlaysOneClipByNameOnItsOwnTree) {
+  auto model = engine::Resources::Load<engine::Model>("models/rig.gltf");
+  engine::Object* root = engine::ModelInstances::Instantiate(model, nullptr, "Chest", NoRenderers());
+  auto* player = root->AddComponent<engine::Animation>();
+  auto* heard = root->AddComponent<Heard>();
+  player->clips = {"models/rig.gltf#Nod", "models/rig.gltf#Walk"};
+  engine::Object* head = root->FindDeep("Head");
+  EXPECT_FALSE(player->IsPlaying());
+  ASSERT_TRUE(player->Play("Nod"));
+  EXPECT_TRUE(player->IsPlaying("Nod"));
+  RunFrames(25, 0.02f);  // the loop advances it, once a frame
+  EXPECT_NEAR(testing_support::AngleAboutX(head->LocalRotation()), 45, 0.1f);
+  RunFrames(30, 0.02f);
+  EXPECT_FALSE(player->IsPlaying()) << "played once";
+  EXPECT_NEAR(testing_support::AngleAboutX(head->LocalRotation()), 90, 0.1f) << "and left at its last pose";
+
+  player->wrapMode = engine::Animation::WrapMode::Loop;
+  ASSERT_TRUE(player->Play("Walk"));
+  RunFrames(100, 0.02f);
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_EQ(heard->names, (std::vector<std::string>{"StepR", "StepL", "StepR", "StepL"}));
+  player->Stop();
+  Vec3 stopped = root->FindDeep("Hips")->LocalPosition();
+  RunFrames(10, 0.02f);
+  EXPECT_EQ(root->FindDeep("Hips")->LocalPosition(), stopped);
+  EXPECT_FALSE(player->Play("Fly"));
+  expectedErrors = 1;
+}
+
+TEST_F(AnimationTest, TheClipPlayerMovesTheObjectThatATrackNames) {
+  // A camera mount named after the clip's bone follows it itself.
+  engine::Object* mount = engine::Object::Create("Hips");
+  auto* player = mount->AddComponent<engine::Animation>();
+  player->clips = {"models/rig.gltf#Walk"};
+  player->clip = "Walk";
+  ASSERT_TRUE(player->Play());
+  player->Advance(0.5f);
+  EXPECT_NEAR(mount->LocalPosition().z, 1, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,647 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "engine/animation/humanoid.hpp"
+#include "engine/animation/state_machine_behaviour.hpp"
+#include "engine/assets/content_checks.hpp"
+#include "engine/scene/template.hpp"
+#include "tests/engine/animation/animation_fixture.hpp"
+
+using engine::Animator;
+using engine::Distance;
+using engine::IsFinite;
+using engine::Normalized;
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kTolerance = 0.05f;
+
+// Idle, and an attack reached by a trigger that an int picks the variant of; a late trigger only Attack1 uses.
+const char* kCombat = R"({
+  "parameters": [{"name": "ATTACK", "type": "trigger"}, {"name": "ATTACK COMBO NUM", "type": "int"},
+                 {"name": "Late Hit", "type": "trigger"}, {"name": "VERTICAL", "type": "float"},
+                 {"name": "STUNNED", "type": "bool"}],
+  "clips": {"Idle": "models/rig.gltf#Idle", "LeanA": "models/rig.gltf#LeanA", "LeanB": "models/rig.gltf#LeanB"},
+  "layers": [{"name": "Base", "states": [
+    {"name": "Idle", "tag": "Movement", "motion": "Idle", "transitions": [
+      {"to": "Attack1", "duration": 0, "conditions": [{"parameter": "ATTACK"},
+        {"parameter": "ATTACK COMBO NUM", "mode": "equals", "value": 1}]},
+      {"to": "Attack2", "duration": 0, "conditions": [{"parameter": "ATTACK"},
+        {"parameter": "ATTACK COMBO NUM", "mode": "equals", "value": 2}]}]},
+    {"name": "Attack1", "tag": "ONFIRE", "motion": "LeanA", "transitions": [
+      {"to": "Hit", "duration": 0, "conditions": [{"parameter": "Late Hit"}]}]},
+    {"name": "Attack2", "tag": "ONFIRE", "motion": "LeanB"},
+    {"name": "Hit", "motion": "LeanB"}]}]})";
+
+TEST_F(AnimationTest, HashesAreExactAndStable) {
+  EXPECT_EQ(Animator::StringToHash(""), 0);
+  EXPECT_EQ(Animator::StringToHash("ATTACK COMBO NUM"), Animator::StringToHash(std::string("ATTACK ") + "COMBO NUM"));
+  EXPECT_NE(Animator::StringToHash("ATTACK COMBO NUM"), Animator::StringToHash("attack combo num"));
+  EXPECT_NE(Animator::StringToHash("ATTACK COMBO NUM"), Animator::StringToHash("ATTACK  COMBO NUM"));
+  // FNV-1a of "a": the same in every run and on every machine.
+  EXPECT_EQ(static_cast<std::uint32_t>(Animator::StringToHash("a")), 0xE40C292Cu);
+}
+
+TEST_F(AnimationTest, TriggersLatchUntilATransitionTakesThemOrTheyAreReset) {
+  WriteGraph("animators/combat.json", kCombat);
+  Animator* animator = Body("animators/combat.json");
+  int attack = Animator::StringToHash("ATTACK"), combo = Animator::StringToHash("ATTACK COMBO NUM");
+  // Reset before anyone looked: nothing happens.
+  animator->SetTrigger(attack);
+  animator->ResetTrigger(attack);
+  animator->SetInteger(combo, 1);
+  animator->Advance(0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  // A trigger nobody here tests stays set through many evaluations, until the state that tests it comes.
+  animator->SetTrigger("Late Hit");
+  for (int i = 0; i < 5; ++i) animator->Advance(0.1f);
+  EXPECT_TRUE(animator->IsTriggerSet(Animator::StringToHash("Late Hit")));
+  animator->SetTrigger(attack);
+  animator->Advance(0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Attack1"));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsTag("ONFIRE"));
+  EXPECT_FALSE(animator->IsTriggerSet(attack)) << "taken by the transition";
+  animator->Advance(0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+  EXPECT_FALSE(animator->IsTriggerSet(Animator::StringToHash("Late Hit")));
+}
+
+TEST_F(AnimationTest, AnIntSetJustAfterItsTriggerCountsInTheSameEvaluation) {
+  WriteGraph("animators/combat.json", kCombat);
+  Animator* animator = Body("animators/combat.json");
+  animator->Advance(0.1f);
+  animator->SetTrigger("ATTACK");
+  animator->SetInteger("ATTACK COMBO NUM", 2);
+  animator->Advance(0.02f);
+  auto state = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_TRUE(state.IsName("Attack2"));
+  EXPECT_EQ(state.tagHash, Animator::StringToHash("ONFIRE"));
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance);
+}
+
+TEST_F(AnimationTest, DampedFloatsMoveGraduallyAndUnknownParametersAreIgnored) {
+  WriteGraph("animators/combat.json", kCombat);
+  Animator* animator = Body("animators/combat.json");
+  int vertical = Animator::StringToHash("VERTICAL");
+  struct Case {
+    float damp;
+    bool immediate;
+  };
+  for (Case c : {Case{0, true}, Case{-1, true}, Case{0.35f, false}}) {
+    animator->SetFloat(vertical, 0);
+    animator->SetFloat(vertical, 1, c.damp, 0.02f);
+    float value = animator->GetFloat(vertical);
+    if (c.immediate) {
+      EXPECT_EQ(value, 1) << c.damp;
+    } else {
+      EXPECT_GT(value, 0) << c.damp;
+      EXPECT_LT(value, 0.1f) << c.damp;
+    }
+  }
+  // A value that is not a number is refused where it enters.
+  animator->SetFloat(vertical, 0.5f);
+  animator->SetFloat(vertical, std::nanf(""));
+  animator->SetFloat(vertical, 1, 0.35f, std::nanf(""));
+  EXPECT_EQ(animator->GetFloat(vertical), 0.5f);
+  // Unknown names and values of another kind change nothing and read as zero.
+  animator->SetFloat("NOT THERE", 3);
+  animator->SetInteger(vertical, 7);
+  animator->SetBool("VERTICAL", true);
+  EXPECT_EQ(animator->GetFloat("NOT THERE"), 0);
+  EXPECT_EQ(animator->GetInteger(vertical), 0);
+  EXPECT_FALSE(animator->HasParameter(Animator::StringToHash("NOT THERE")));
+}
+
+// A nodding loop that leaves for a held lean once GO is set, at the middle of a pass; and a cross-fade between leans.
+const char* kTimes = R"({
+  "parameters": [{"name": "GO", "type": "bool"}, {"name": "FADE", "type": "trigger"}],
+  "layers": [{"name": "Base", "states": [
+    {"name": "Nod", "motion": "models/rig.gltf#Nod", "transitions": [
+      {"to": "LeanA", "hasExitTime": true, "exitTime": 0.5, "duration": 0, "conditions": [{"parameter": "GO"}]}]},
+    {"name": "LeanA", "motion": "models/rig.gltf#LeanA", "transitions": [
+      {"to": "LeanB", "duration": 1, "conditions": [{"parameter": "FADE"}]}]},
+    {"name": "LeanB", "motion": "models/rig.gltf#LeanB"}]}]})";
+
+TEST_F(AnimationTest, NormalisedTimeGrowsPastOneAndExitTimesComeOncePerPass) {
+  WriteGraph("animators/times.json", kTimes);
+  Animator* animator = Body("animators/times.json");
+  animator->Advance(0.7f);
+  animator->Advance(0.9f);
+  auto state = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_NEAR(state.normalizedTime, 1.6f, 1e-4f);
+  EXPECT_NEAR(state.length, 1.0f, 1e-4f);
+  EXPECT_TRUE(state.loop);
+  EXPECT_NEAR(HeadAngle(animator), 54, kTolerance);
+  // GO comes after this pass's middle: the state waits for the next one.
+  animator->SetBool("GO", true);
+  animator->Advance(0.3f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Nod")) << "1.9 passed no middle";
+  animator->Advance(0.7f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("LeanA")) << "2.6 passed 2.5";
+}
+
+TEST_F(AnimationTest, CrossFadesBlendTheTwoStatesOverTheirDuration) {
+  WriteGraph("animators/times.json", kTimes);
+  Animator* animator = Body("animators/times.json");
+  animator->Play("LeanA");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(SpineAngle(animator), 20, kTolerance);
+  animator->SetTrigger("FADE");
+  animator->Advance(0.1f);
+  animator->Advance(0.5f);
+  EXPECT_TRUE(animator->IsInTransition(0));
+  EXPECT_NEAR(animator->TransitionProgress(0), 0.5f, 1e-4f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("LeanA")) << "the source until the fade ends";
+  EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("LeanB"));
+  EXPECT_NEAR(SpineAngle(animator), 40, kTolerance);
+  animator->Advance(0.6f);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("LeanB"));
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance);
+  // Fades asked for by name, in seconds or in parts of the current state.
+  animator->CrossFadeInFixedTime("LeanA", 0.4f);
+  animator->Advance(0.2f);
+  EXPECT_NEAR(SpineAngle(animator), 40, kTolerance);
+  animator->CrossFade("LeanB", 0.5f);
+  EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("LeanB"));
+}
+
+const char* kAnyState = R"({
+  "parameters": [{"name": "DEATH", "type": "trigger"}, {"name": "HIT", "type": "trigger"},
+                 {"name": "FADE", "type": "trigger"}],
+  "layers": [{"name": "Base", "states": [
+    {"name": "LeanA", "motion": "models/rig.gltf#LeanA", "transitions": [
+      {"to": "LeanB", "duration": 1, "conditions": [{"parameter": "FADE"}]}]},
+    {"name": "LeanB", "motion": "models/rig.gltf#LeanB"},
+    {"name": "Death", "motion": "models/rig.gltf#Nod"},
+    {"name": "Hit", "motion": "models/rig.gltf#Nod"}],
+   "anyState": [{"to": "Death", "duration": 0, "conditions": [{"parameter": "DEATH"}]},
+                {"to": "Hit", "duration": 0, "canTransitionToSelf": true, "conditions": [{"parameter": "HIT"}]}]}]})";
+
+TEST_F(AnimationTest, AnyStateTransitionsCutInAndRestartAStateOnlyWhenAllowed) {
+  WriteGraph("animators/any.json", kAnyState);
+  Animator* animator = Body("animators/any.json");
+  animator->SetTrigger("FADE");
+  animator->Advance(0.1f);
+  animator->Advance(0.2f);
+  ASSERT_TRUE(animator->IsInTransition(0));
+  animator->SetTrigger("DEATH");
+  animator->Advance(0.1f);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Death"));
+  animator->Advance(0.5f);
+  animator->SetTrigger("DEATH");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-4f) << "not restarted";
+  EXPECT_TRUE(animator->IsTriggerSet(Animator::StringToHash("DEATH"))) << "not taken either";
+  animator->ResetTrigger("DEATH");
+  animator->SetTrigger("HIT");
+  animator->Advance(0.1f);
+  animator->Advance(0.2f);
+  animator->SetTrigger("HIT");
+  animator->Advance(0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-4f) << "restarted";
+}
+
+TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
+  WriteGraph("animators/blend.json", R"({
+    "parameters": [{"name": "SPEED", "type": "float"}, {"name": "X", "type": "float"}, {"name": "Y", "type": "float"}],
+    "clips": {"A": "models/rig.gltf#LeanA", "B": "models/rig.gltf#LeanB", "Idle": "models/rig.gltf#Idle"},
+    "layers": [{"name": "Base", "states": [
+      {"name": "Line", "motion": {"blend": "1d", "parameter": "SPEED",
+        "children": [{"motion": "B", "threshold": 1}, {"motion": "A", "threshold": 0}]}},
+      {"name": "Plane", "motion": {"blend": "2d", "parameters": ["X", "Y"],
+        "children": [{"motion": "Idle", "position": [0, 0]}, {"motion": "B", "position": [1, 0]},
+                     {"motion": "A", "position": [0, 1]}]}}]}]})");
+  Animator* animator = Body("animators/blend.json");
+  struct Case {
+    const char* state;
+    float x, y, angle;
+  };
+  const Case cases[] = {
+      {"Line", -1, 0, 20}, {"Line", 0, 0, 20},  {"Line", 0.25f, 0, 30}, {"Line", 1, 0, 60},     {"Line", 5, 0, 60},
+      {"Plane", 0, 0, 0},  {"Plane", 1, 0, 60}, {"Plane", 0, 1, 20},    {"Plane", 0.5f, 0, 30},
+  };
+  for (const auto& c : cases) {
+    animator->Play(c.state);
+    animator->SetFloat(c.state[0] == 'L' ? "SPEED" : "X", c.x);
+    animator->SetFloat("Y", c.y);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(SpineAngle(animator), c.angle, 0.5f) << c.state << " " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(AnimationTest, LayersOverrideWithinTheirMaskAndAddOnTop) {
+  WriteGraph("animators/layers.json", R"({
+    "layers": [
+      {"name": "Base", "states": [{"name": "Idle", "motion": "models/rig.gltf#Idle"}]},
+      {"name": "Upper", "weight": 0.5, "mask": ["Spine"],
+       "states": [{"name": "Lean", "motion": "models/rig.gltf#LeanKneel"}]},
+      {"name": "Nodding", "weight": 1, "blending": "additive",
+       "states": [{"name": "Nod", "motion": "models/rig.gltf#Nod"}]}]})");
+  Animator* animator = Body("animators/layers.json");
+  ASSERT_EQ(animator->LayerCount(), 3);
+  EXPECT_EQ(animator->GetLayerIndex("Upper"), 1);
+  EXPECT_EQ(animator->LayerName(2), "Nodding");
+  animator->Advance(0.5f);
+  EXPECT_NEAR(SpineAngle(animator), 30, kTolerance) << "half of 60";
+  EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), 0, kTolerance)
+      << "outside the mask";
+  EXPECT_NEAR(HeadAngle(animator), 45, kTolerance) << "added: 45 degrees past the clip's first pose";
+  animator->SetLayerWeight(1, 1);
+  animator->SetLayerWeight(2, 0.5f);
+  animator->Advance(0.001f);
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance);
+  EXPECT_NEAR(HeadAngle(animator), 22.5f, 0.2f);
+  animator->SetLayerWeight(0, 0.2f);
+  EXPECT_FLOAT_EQ(animator->GetLayerWeight(2), 0.5f);
+  animator->SetLayerWeight(1, 3);
+  EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 1) << "clamped";
+}
+
+const char* kSwap = R"({
+  "parameters": [{"name": "SupportMultyLayers", "type": "bool"}, {"name": "NEXT", "type": "trigger"}],
+  "clips": {"Pose": "models/rig.gltf#LeanA"},
+  "layers": [{"name": "Base", "states": [
+    {"name": "Still", "motion": "models/rig.gltf#Idle", "transitions": [
+      {"to": "Posed", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+    {"name": "Posed", "motion": "Pose"}]}]})";
+
+TEST_F(AnimationTest, AMaskLeavesOutTheSubtreesItExcludes) {
+  WriteGraph("animators/mask.json", R"({
+    "layers": [
+      {"name": "Base", "states": [{"name": "Idle", "motion": "models/rig.gltf#Idle"}]},
+      {"name": "Legs", "weight": 1, "mask": {"include": ["Hips"], "exclude": ["Spine"]},
+       "states": [{"name": "Lean", "motion": "models/rig.gltf#LeanKneel"}]}]})");
+  Animator* animator = Body("animators/mask.json");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(SpineAngle(animator), 0, kTolerance);
+  EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), 30, kTolerance);
+}
+
+TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {
+  WriteGraph("animators/swap.json", kSwap);
+  WriteGraph("animators/swap_heavy.json",
+             R"({"base": "animators/swap.json", "clips": {"Pose": "models/rig.gltf#LeanB"}})");
+  Animator* animator = Body("animators/swap.json");
+  animator->SetBool("SupportMultyLayers", true);
+  animator->SetTrigger("NEXT");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(SpineAngle(animator), 20, kTolerance);
+  ASSERT_TRUE(animator->SetController(std::string_view("animators/swap.json")));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Posed")) << "the same graph again restarts nothing";
+  ASSERT_TRUE(animator->SetController(std::string_view("animators/swap_heavy.json")));
+  EXPECT_TRUE(animator->GetBool("SupportMultyLayers")) << "kept across the swap";
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Still")) << "states start again";
+  animator->SetTrigger("NEXT");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance) << "the overriding clip plays";
+  EXPECT_TRUE(animator->Controller()->base);
+}
+
+TEST_F(AnimationTest, DisablingForgetsStatesAndValuesSoAPooledBodyStartsAfresh) {
+  WriteGraph("animators/swap.json", kSwap);
+  Animator* animator = Body("animators/swap.json");
+  animator->SetBool("SupportMultyLayers", true);
+  animator->SetTrigger("NEXT");
+  animator->Advance(0.1f);
+  ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Posed"));
+  animator->GetObject().SetActive(false);
+  animator->GetObject().SetActive(true);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Still"));
+  EXPECT_FALSE(animator->GetBool("SupportMultyLayers"));
+  // Unless asked to keep them.
+  animator->SetKeepStateOnDisable(true);
+  animator->SetTrigger("NEXT");
+  animator->Advance(0.1f);
+  animator->GetObject().SetActive(false);
+  animator->GetObject().SetActive(true);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Posed"));
+}
+
+// Writes what it hears, with the label its state gave it and the animator it belongs to.
+class Recorder : public engine::StateMachineBehaviour {
+ public:
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  std::string label;
+  int updates = 0;
+  void Fields(engine::FieldVisitor& v) override { v("label", label); }
+  void OnStateEnter(Animator& animator, const engine::AnimatorStateInfo&, int) override {
+    Log().push_back(animator.GetObject().Name() + " enter " + label);
+  }
+  void OnStateUpdate(Animator&, const engine::AnimatorStateInfo&, int) override { ++updates; }
+  void OnStateExit(Animator& animator, const engine::AnimatorStateInfo&, int) override {
+    Log().push_back(animator.GetObject().Name() + " exit " + label);
+  }
+};
+TARNMAIN_STATE_BEHAVIOUR(Recorder);
+
+TEST_F(AnimationTest, StateBehavioursAreMadePerAnimatorAndHearEntryUpdatesAndExit) {
+  WriteGraph("animators/heard.json", R"({
+    "parameters": [{"name": "FADE", "type": "trigger"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "A", "motion": "models/rig.gltf#LeanA",
+       "behaviours": [{"type": "Recorder", "fields": {"label": "a"}}],
+       "transitions": [{"to": "B", "duration": 0.2, "conditions": [{"parameter": "FADE"}]}]},
+      {"name": "B", "motion": "models/rig.gltf#LeanB",
+       "behaviours": [{"type": "Recorder", "fields": {"label": "b"}}]}]}]})");
+  Recorder::Log().clear();
+  Animator* one = Body("animators/heard.json", "One");
+  Animator* two = Body("animators/heard.json", "Two");
+  ASSERT_NE(one->GetBehaviour<Recorder>(), two->GetBehaviour<Recorder>());
+  one->Advance(0.1f);
+  one->SetTrigger("FADE");
+  one->Advance(0.1f);
+  one->Advance(0.1f);
+  one->Advance(0.15f);
+  two->Advance(0.1f);
+  EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"One enter a", "One enter b", "One exit a", "Two enter a"}));
+  auto behaviours = one->Behaviours();
+  ASSERT_EQ(behaviours.size(), 2u);
+  auto* a = static_cast<Recorder*>(behaviours[0]);
+  auto* b = static_cast<Recorder*>(behaviours[1]);
+  EXPECT_EQ(a->label, "a");
+  EXPECT_EQ(a->updates, 3) << "updated while it played and while it faded out";
+  EXPECT_EQ(b->updates, 3) << "from the start of the fade in";
+}
+
+// Hears the clip events and the inverse-kinematics pass of its object.
+class Listener : public engine::Component {
+ public:
+  std::vector<std::string> heard;
+  std::function<void(Animator&, int)> onIK;
+  void OnAnimationEvent(std::string_view name, float number, std::string_view text) override {
+    heard.push_back(std::string(name) + (number != 0 ? " " + std::to_string(static_cast<int>(number)) : "") +
+                    (text.empty() ? "" : " " + std::string(text)));
+  }
+  void OnAnimatorIK(int layer) override {
+    if (onIK) onIK(*GetObject().GetComponent<Animator>(), layer);
+  }
+};
+
+TEST_F(AnimationTest, ClipEventsReachTheObjectsComponentsOncePerPass) {
+  WriteGraph("animators/walk.json", R"({
+    "clips": {"Walk": {"clip": "models/rig.gltf#Walk",
+                       "events": [{"time": 0.5, "name": "Mid", "number": 3, "text": "half"}]}},
+    "layers": [{"name": "Base", "states": [{"name": "Walk", "motion": "Walk"}]}]})");
+  Animator* animator = Body("animators/walk.json");
+  auto* listener = animator->GetObject().AddComponent<Listener>();
+  for (int i = 0; i < 20; ++i) animator->Advance(0.1f);
+  EXPECT_EQ(listener->heard,
+            (std::vector<std::string>{"StepR", "Mid 3 half", "StepL", "StepR", "Mid 3 half", "StepL"}));
+  listener->heard.clear();
+  animator->Advance(2.0f);
+  EXPECT_EQ(listener->heard.size(), 6u) << "a long step still passes every event of every pass";
+  animator->SetFireEvents(false);
+  animator->Advance(0.5f);
+  EXPECT_EQ(listener->heard.size(), 6u);
+}
+
+const char* kMotion = R"({
+  "rootBone": "Hips",
+  "layers": [{"name": "Base", "states": [{"name": "Walk", "motion": "models/rig.gltf#Walk"},
+                                          {"name": "Turn", "motion": "models/rig.gltf#Turn"}]}]})";
+
+TEST_F(AnimationTest, RootMotionMovesTheObjectAndLeavesTheRootBoneOverIt) {
+  WriteGraph("animators/motion.json", kMotion);
+  Animator* walker = Body("animators/motion.json", "Walker");
+  walker->SetApplyRootMotion(true);
+  walker->GetObject().SetRotation(engine::AngleAxis(90, engine::axis::kUp));
+  walker->Advance(0.25f);
+  walker->Advance(1.0f);
+  // 2 units per second along the body's forward, which the turn made +x.
+  Vec3 moved = walker->GetObject().Position();
+  EXPECT_NEAR(moved.x, 2.5f, kTolerance);
+  EXPECT_NEAR(moved.z, 0, kTolerance);
+  Vec3 hips = walker->FindBone("Hips")->LocalPosition();
+  EXPECT_NEAR(hips.z, 0, kTolerance);
+  EXPECT_NEAR(hips.y, 1, kTolerance);
+  EXPECT_NEAR(walker->DeltaPosition().x, 2.0f, kTolerance);
+
+  Animator* inPlace = Body("animators/motion.json", "InPlace");
+  inPlace->Advance(0.25f);
+  EXPECT_NEAR(inPlace->GetObject().Position().z, 0, 1e-6f);
+  EXPECT_NEAR(inPlace->FindBone("Hips")->LocalPosition().z, 0.5f, kTolerance);
+
+  Animator* turner = Body("animators/motion.json", "Turner");
+  turner->SetApplyRootMotion(true);
+  turner->Play("Turn");
+  for (int i = 0; i < 20; ++i) turner->Advance(0.05f);
+  EXPECT_NEAR(engine::EulerAngles(turner->GetObject().Rotation()).y, 90, 0.5f);
+  Vec3 hipsForward = engine::Rotate(turner->FindBone("Hips")->LocalRotation(), engine::axis::kForward);
+  EXPECT_NEAR(hipsForward.z, 1, kTolerance) << "the turn went to the object";
+}
+
+TEST_F(AnimationTest, UpdateModesAdvanceInTheirStageOfTheFrame) {
+  WriteGraph("animators/times.json", kTimes);
+  Animator* perFrame = Body("animators/times.json", "PerFrame");
+  Animator* perStep = Body("animators/times.json", "PerStep");
+  perStep->SetUpdateMode(engine::AnimatorUpdateMode::AnimatePhysics);
+  RunFrames(1, 0.01f);
+  EXPECT_NEAR(perFrame->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.01f, 1e-5f);
+  EXPECT_NEAR(perStep->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-5f) << "no step has run yet";
+  RunFrames(1, 0.055f);
+  EXPECT_NEAR(perFrame->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.065f, 1e-5f);
+  EXPECT_NEAR(perStep->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.06f, 1e-5f) << "three steps of 0.02";
+  perFrame->SetEnabled(false);
+  RunFrames(1, 0.1f);
+  EXPECT_NEAR(perFrame->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-5f) << "disabled: forgotten";
+}
+
+TEST_F(AnimationTest, HumanBonesAreFoundByNameAndAPiecesCopiesNeverStandIn) {
+  WriteGraph("animators/times.json", kTimes);
+  Animator* animator = Body("animators/times.json");
+  Object* head = animator->GetBoneTransform(engine::HumanBone::Head);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->Name(), "Head");
+  EXPECT_EQ(animator->GetBoneTransform(engine::HumanBone::LeftFoot)->Parent()->Name(), "LeftLowerLeg");
+  EXPECT_FALSE(animator->GetBoneTransform(engine::HumanBone::LeftToes));
+  EXPECT_TRUE(animator->IsHuman());
+  // A piece carrying its own copy of the skeleton, put on the head.
+  auto model = engine::Resources::Load<engine::Model>("models/rig.gltf");
+  Object* hat = engine::ModelInstances::Instantiate(model, head, "Hat", NoRenderers());
+  animator->Rebind();
+  EXPECT_EQ(animator->GetBoneTransform(engine::HumanBone::Hips)->Parent()->Name(), "Rig");
+  EXPECT_FALSE(animator->GetBoneTransform(engine::HumanBone::Hips)->IsChildOf(*hat));
+  animator->Advance(0.5f);
+  EXPECT_NEAR(HeadAngle(animator), 45, kTolerance);
+}
+
+TEST_F(AnimationTest, HumanBoneNamesAllowAnArmaturePrefix) {
+  struct Case {
+    const char* name;
+    int bone;
+  };
+  const Case cases[] = {{"Hips", static_cast<int>(engine::HumanBone::Hips)},
+                        {"Armature_LeftFoot", static_cast<int>(engine::HumanBone::LeftFoot)},
+                        {"rig:RightToes", static_cast<int>(engine::HumanBone::RightToes)},
+                        {"hips", -1},
+                        {"LeftFootTip", -1}};
+  for (const auto& c : cases) {
+    auto bone = engine::HumanBoneFromName(c.name);
+    EXPECT_EQ(bone ? static_cast<int>(*bone) : -1, c.bone) << c.name;
+  }
+  EXPECT_EQ(engine::HumanBoneName(engine::HumanBone::UpperChest), "UpperChest");
+}
+
+const char* kStanding = R"({
+  "layers": [{"name": "Base", "ikPass": true, "states": [{"name": "Idle", "motion": "models/rig.gltf#Idle"}]}]})";
+
+TEST_F(AnimationTest, FootGoalsPullTheLegAndTheLookTurnsTheHead) {
+  WriteGraph("animators/standing.json", kStanding);
+  Animator* animator = Body("animators/standing.json");
+  Object* foot = animator->GetBoneTransform(engine::HumanBone::LeftFoot);
+  auto* listener = animator->GetObject().AddComponent<Listener>();
+  Vec3 animated(0), target(0), lookAt(0);
+  float weight = 1;
+  listener->onIK = [&](Animator& a, int layer) {
+    EXPECT_EQ(layer, 0);
+    animated = a.GetIKPosition(engine::AvatarIKGoal::LeftFoot);
+    target = animated + Vec3(0, 0.25f, 0.15f);
+    a.SetIKPosition(engine::AvatarIKGoal::LeftFoot, target);
+    a.SetIKPositionWeight(engine::AvatarIKGoal::LeftFoot, weight);
+    a.SetLookAtPosition(lookAt);
+    a.SetLookAtWeight(1, 0, 1, 0, 0);
+  };
+  Vec3 head = animator->GetBoneTransform(engine::HumanBone::Head)->Position();
+  lookAt = head + Vec3(2, 0, 2);
+  animator->Advance(0.1f);
+  Vec3 rest = animated;
+  EXPECT_NEAR(Distance(foot->Position(), target), 0, 0.01f) << "reached";
+  EXPECT_NEAR(foot->Position().y - rest.y, 0.25f, 0.01f);
+  // Toward the target: 45 degrees to the right of forward.
+  Object* headBone = animator->GetBoneTransform(engine::HumanBone::Head);
+  Vec3 facing = engine::Rotate(headBone->Rotation(), engine::axis::kForward);
+  EXPECT_LT(engine::Angle(facing, Normalized(lookAt - headBone->Position())), 2.0f);
+
+  // The foot keeps its animated turn unless a goal turn is weighted in.
+  EXPECT_LT(engine::Angle(foot->Rotation(), engine::Quat(1, 0, 0, 0)), 0.01f);
+  engine::Quat tilted = engine::AngleAxis(30, engine::axis::kRight);
+  auto reach = listener->onIK;
+  listener->onIK = [&](Animator& a, int layer) {
+    reach(a, layer);
+    a.SetIKRotation(engine::AvatarIKGoal::LeftFoot, tilted);
+    a.SetIKRotationWeight(engine::AvatarIKGoal::LeftFoot, 1);
+  };
+  animator->Advance(0.1f);
+  EXPECT_LT(engine::Angle(foot->Rotation(), tilted), 0.01f);
+  listener->onIK = reach;
+
+  weight = 0.5f;
+  animator->Advance(0.1f);
+  EXPECT_NEAR(Distance(foot->Position(), (rest + target) * 0.5f), 0, 0.01f) << "half way";
+  EXPECT_NEAR(Distance(animated, rest), 0, 1e-4f) << "goals start each pass at the animated pose";
+  // Out of reach: the leg stretches toward it and stops.
+  listener->onIK = [&](Animator& a, int) {
+    a.SetIKPosition(engine::AvatarIKGoal::LeftFoot, a.GetIKPosition(engine::AvatarIKGoal::LeftFoot) + Vec3(0, -3, 0));
+    a.SetIKPositionWeight(engine::AvatarIKGoal::LeftFoot, 1);
+  };
+  animator->Advance(0.1f);
+  Object* hip = animator->GetBoneTransform(engine::HumanBone::LeftUpperLeg);
+  EXPECT_NEAR(Distance(hip->Position(), foot->Position()), 0.9f, 0.01f);
+  EXPECT_TRUE(IsFinite(foot->Position()));
+}
+
+TEST_F(AnimationTest, GraphErrorsNameTheFileAndThePlace) {
+  struct Case {
+    const char* json;
+    const char* place;
+  };
+  const Case cases[] = {
+      {R"({"layers": []})", "layers"},
+      {R"({"layers": [{"states": [{"name": "A", "motion": "models/rig.gltf#Missing"}]}]})",
+       "layers[0].states[0].motion"},
+      {R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "B", "hasExitTime": true}]}]}]})",
+       "layers[0].states[0].transitions[0].to"},
+      {R"({"parameters": [{"name": "T", "type": "trigger"}],
+          "layers": [{"states": [{"name": "A", "transitions": [{"to": "A",
+            "conditions": [{"parameter": "T", "mode": "greater"}]}]}]}]})",
+       "layers[0].states[0].transitions[0].conditions[0].mode"},
+      {R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A",
+            "conditions": [{"parameter": "NOPE"}]}]}]}]})",
+       "layers[0].states[0].transitions[0].conditions[0].parameter"},
+      {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "NoSuchBehaviour"}]}]}]})",
+       "layers[0].states[0].behaviours[0].type"},
+      {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "layers[0].states[1]"},
+      {R"({"layers": [{"states": [{"name": "A", "behaviours": [{"type": "Recorder", "fields": {"colour": 1}}]}]}]})",
+       "layers[0].states[0].behaviours[0].fields.colour"},
+      {R"({"parameters": [{"name": "P", "type": "vector"}], "layers": []})", "parameters[0].type"},
+      {R"({"base": "animators/missing.json"})", "base"},
+  };
+  for (const auto& c : cases) {
+    WriteGraph("animators/bad.json", c.json);
+    engine::Resources::Clear();
+    std::string error;
+    EXPECT_FALSE(engine::AnimatorController::LoadResource("animators/bad.json", error)) << c.json;
+    EXPECT_NE(error.find("animators/bad.json: " + std::string(c.place) + ":"), std::string::npos)
+        << c.place << " in: " << error;
+  }
+  expectedErrors = 2;  // the missing clip's model and the missing base graph are logged where they are read
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, TheContentCheckerReadsEveryGraph) {
+  WriteGraph("animators/good.json", kTimes);
+  WriteGraph("animators/people/bad.json", R"({"layers": [{"states": [{"name": "A", "motion": 3}]}]})");
+  engine::json::Report report;
+  for (const auto& rule : engine::ContentChecks::All()) {
+    if (rule.name == "AnimatorGraphs") rule.check(report);
+  }
+  ASSERT_EQ(report.Problems().size(), 1u) << report.Text();
+  EXPECT_EQ(report.Problems()[0].file, "animators/people/bad.json");
+  EXPECT_EQ(report.Problems()[0].place, "layers[0].states[0].motion");
+}
+
+TEST_F(AnimationTest, StatesPlayAtTheirSpeedTimesTheirSpeedParameter) {
+  WriteGraph("animators/speed.json", R"({
+    "parameters": [{"name": "CastSpeed", "type": "float", "default": 1}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Nod", "motion": "models/rig.gltf#Nod", "speed": 2, "speedParameter": "CastSpeed"}]}]})");
+  Animator* animator = Body("animators/speed.json");
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f, 1e-5f);
+  animator->SetFloat("CastSpeed", 0.5f);
+  animator->Advance(0.1f);
+  auto state = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_NEAR(state.normalizedTime, 0.3f, 1e-5f);
+  EXPECT_FLOAT_EQ(state.speed, 2);
+  EXPECT_FLOAT_EQ(state.speedMultiplier, 0.5f);
+  animator->SetSpeed(0);
+  animator->Advance(0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f) << "the animator's own speed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, ATemplateNamesTheModelAndTheGraphAndTheLoopPlaysIt) {
+  WriteGraph("animators/lean.json", R"({"layers": [{"name": "Base", "states": [
+    {"name": "Lean", "motion": "models/rig.gltf#LeanB"}]}]})");
+  folder.Write("content/templates/leaner.json", R"({"name": "Leaner", "components": [
+    {"type": "ModelInstance", "fields": {"model": "models/rig.gltf"}},
+    {"type": "Animator", "fields": {"controller": "animators/lean.json", "updateMode": 1}}]})");
+  Object* leaner = engine::Templates::Instantiate("templates/leaner.json");
+  ASSERT_TRUE(leaner);
+  auto* animator = leaner->GetComponent<Animator>();
+  ASSERT_TRUE(animator && animator->Controller());
+  EXPECT_EQ(animator->UpdateMode(), engine::AnimatorUpdateMode::AnimatePhysics);
+  ASSERT_TRUE(leaner->FindDeep("Spine"));
+  RunFrames(3);
+  EXPECT_NEAR(SpineAngle(animator), 60, kTolerance);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.06f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "tests/engine/physics/physics_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+/// Walks its controller each physics step, as the game's movers do.
+struct Walker : Component {
+  Vec3 speed{0};
+  bool simple = true;
+  Vec3 motion{0};
+  void FixedUpdate() override {
+    auto* controller = GetObject().GetComponent<CharacterController>();
+    if (simple) {
+      controller->SimpleMove(speed);
+    } else {
+      controller->Move(motion);
+    }
+  }
+};
+
+class CharacterControllerTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    Box("floor", {0, -0.5f, 0}, {200, 1, 200});
+  }
+  /// A character standing with its feet at `feet`: a 2 m capsule centred 1 m above its origin.
+  CharacterController* Character(Vec3 feet) {
+    Object* object = Place("hero", feet);
+    auto* controller = object->AddComponent<CharacterController>();
+    controller->SetCenter({0, 1, 0});
+    walker = object->AddComponent<Walker>();
+    return controller;
+  }
+  Walker* walker = nullptr;
+};
+
+TEST_F(CharacterControllerTest, SimpleMoveFallsLandsAndStaysGrounded) {
+  auto* hero = Character({0, 3, 0});
+  Object& body = hero->GetObject();
+  RunFrames(1);
+  EXPECT_FALSE(hero->IsGrounded());
+  EXPECT_LT(hero->Velocity().y, 0) << "gravity acts at speed 0";
+  RunFrames(100);
+  EXPECT_TRUE(hero->IsGrounded());
+  EXPECT_NEAR(body.Position().y, 0, hero->SkinWidth() + 1e-3f);
+  EXPECT_NEAR(hero->Velocity().y, 0, 1e-3f);
+  float rest = body.Position().y;
+  RunFrames(50);
+  EXPECT_NEAR(body.Position().y, rest, 1e-5f) << "standing still does not creep";
+  EXPECT_TRUE(hero->IsGrounded());
+
+  walker->speed = {2, 0, 0};
+  RunFrames(50);
+  EXPECT_NEAR(body.Position().x, 2, 0.05f);
+  EXPECT_NEAR(hero->Velocity().x, 2, 1e-3f);
+  EXPECT_TRUE(hero->IsGrounded());
+
+  // Walking off a ledge falls.
+  body.SetPosition({99.5f, 0, 0});
+  walker->speed = {3, 0, 0};
+  RunFrames(45);
+  EXPECT_FALSE(hero->IsGrounded());
+  EXPECT_LT(body.Position().y, -0.5f);
+}
+
+TEST_F(CharacterControllerTest, StepsUpToTheStepOffsetAndNoHigher) {
+  struct Case {
+    float step;
+    bool climbed;
+  };
+  const Case cases[] = {{0.1f, true}, {0.25f, true}, {0.45f, false}, {1.0f, false}};
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    z += 10;
+    Box("step", {0, c.step / 2, z + 4}, {4, c.step, 6});
+    auto* hero = Character({0, 0, z});
+    walker->speed = {0, 0, 2};
+    RunFrames(100);
+    float top = hero->GetObject().Position().y;
+    if (c.climbed) {
+      EXPECT_NEAR(top, c.step, hero->SkinWidth() + 1e-3f);
+      EXPECT_GT(hero->GetObject().Position().z, z + 1.5f);
+    } else {
+      EXPECT_NEAR(top, 0, hero->SkinWidth() + 1e-3f);
+      EXPECT_LT(hero->GetObject().Position().z, z + 1.0f - hero->Radius() + 0.1f);
+    }
+    EXPECT_TRUE(hero->IsGrounded());
+    Object::Destroy(&hero->GetObject());
+  }
+}
+
+TEST_F(CharacterControllerTest, WalksUpWalkableSlopesAndSlidesDownSteepOnes) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  const Case cases[] = {{20, true}, {40, true}, {60, false}, {75, false}};
+  float x = -15;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    x += 8;
+    float rise = std::tan(c.degrees * kDegToRad) * 6;
+    Place("slope", {x, 0, 2})->AddComponent<MeshCollider>()->SetMesh(Ramp(4, 0, 6, rise));
+    auto* hero = Character({x, 0, 0});
+    walker->speed = {0, 0, 2};
+    RunFrames(150);
+    Vec3 at = hero->GetObject().Position();
+    if (c.climbs) {
+      // A sphere resting on a slope stands off it by (r + skin) / cos - r below its middle.
+      float cosine = std::cos(c.degrees * kDegToRad);
+      float standOff = (hero->Radius() + hero->SkinWidth()) / cosine - hero->Radius();
+      EXPECT_GT(at.y, 1.0f);
+      EXPECT_NEAR(at.y, std::tan(c.degrees * kDegToRad) * (at.z - 2) + standOff, 0.02f) << "on the surface";
+    } else {
+      EXPECT_LT(at.y, 0.35f);
+      EXPECT_LT(at.z, 2.5f);
+    }
+    Object::Destroy(&hero->GetObject());
+  }
+}
+
+TEST_F(CharacterControllerTest, PushingIntoACornerDoesNotJitter) {
+  struct Case {
+    const char* what;
+    float wallDegrees;
+  };
+  // Two walls meeting at the origin's far corner: square, and a narrow wedge.
+  const Case cases[] = {{"square corner", 90}, {"narrow wedge", 35}};
+  float x = -10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 10;
+    Object* left = &Box("left", {0, 1, 0}, {0.4f, 2, 6})->GetObject();
+    left->SetPosition({x - 1.5f, 1, 3});
+    Object* right = &Box("right", {0, 1, 0}, {0.4f, 2, 6})->GetObject();
+    // The right wall leaves the far end of the left one at the corner's angle.
+    right->SetRotation(Euler(0, 180 - c.wallDegrees, 0));
+    right->SetPosition(Vec3(x - 1.5f, 1, 6) + Rotate(right->Rotation(), Vec3(0, 0, 3)));
+    auto* hero = Character({x, 0, 1});
+    walker->speed = {-2, 0, 4};
+    RunFrames(120);
+    std::vector<Vec3> trail;
+    for (int i = 0; i < 40; ++i) {
+      RunFrames(1);
+      trail.push_back(hero->GetObject().Position());
+    }
+    float spread = 0;
+    for (const Vec3& at : trail) spread = std::max(spread, glm::length(at - trail.back()));
+    EXPECT_LT(spread, 1e-3f) << "the capsule settles in the corner";
+    EXPECT_LT(glm::length(hero->Velocity()), 0.05f);
+    EXPECT_TRUE(hero->IsGrounded());
+    // Still inside both walls.
+    EXPECT_GT(trail.back().x, x - 1.5f);
+    Object::Destroy(left);
+    Object::Destroy(right);
+    Object::Destroy(&hero->GetObject());
+  }
+}
+
+TEST_F(CharacterControllerTest, NoSpeedPassesThroughAThinWall) {
+  const float speeds[] = {6, 12, 30, 80};
+  float x = -18;
+  for (float speed : speeds) {
+    SCOPED_TRACE(speed);
+    x += 9;
+    Box("pane", {x, 1, 3}, {4, 2, 0.05f});
+    auto* hero = Character({x, 0, 0});
+    walker->speed = {0, 0, speed};
+    RunFrames(60);
+    EXPECT_LT(hero->GetObject().Position().z, 3 - hero->Radius()) << "it stops before the wall";
+    EXPECT_GT(hero->GetObject().Position().z, 3 - hero->Radius() - 0.1f);
+    EXPECT_TRUE(hero->Flags() & kCollidedSides);
+    // A glancing dash along the wall slides without crossing it.
+    walker->speed = {speed * 0.3f, 0, speed};
+    RunFrames(2);
+    EXPECT_LT(hero->GetObject().Position().z, 3 - hero->Radius());
+    Object::Destroy(&hero->GetObject());
+  }
+}
+
+TEST_F(CharacterControllerTest, DirectWritesStickAndTheCapsuleChangesLive) {
+  auto* hero = Character({0, 0, 0});
+  RunFrames(5);
+  hero->GetObject().SetPosition({5, 0, 5});
+  RunFrames(1);
+  EXPECT_NEAR(hero->GetObject().Position().x, 5, 1e-4f);
+  EXPECT_NEAR(hero->GetObject().Position().z, 5, 1e-4f);
+
+  hero->SetCenter({0, 0.6f, 0});
+  hero->SetHeight(1.2f);
+  EXPECT_EQ(hero->Center(), Vec3(0, 0.6f, 0));
+  EXPECT_EQ(hero->Height(), 1.2f);
+  Bounds bounds = hero->GetBounds();
+  EXPECT_NEAR(bounds.Max().y, 1.2f + hero->GetObject().Position().y, 1e-3f);
+  // A shorter capsule passes under a beam that stops a taller one.
+  Box("beam", {5, 1.8f, 7}, {4, 0.6f, 0.5f});
+  walker->speed = {0, 0, 3};
+  RunFrames(60);
+  EXPECT_GT(hero->GetObject().Position().z, 7.5f);
+  hero->SetCenter({0, 1, 0});
+  hero->SetHeight(2);
+  walker->speed = {0, 0, -3};
+  RunFrames(60);
+  EXPECT_GT(hero->GetObject().Position().z, 7.25f) << "the full height is stopped by the beam";
+
+  hero->SetEnabled(false);
+  Vec3 before = hero->GetObject().Position();
+  EXPECT_EQ(hero->Move({1, 0, 0}), kCollidedNone);
+  EXPECT_EQ(hero->GetObject().Position(), before) << "a disabled controller does not move";
+}
+
+TEST_F(CharacterControllerTest, TheCapsuleFiresTriggersAndIsSeenByQueries) {
+  std::vector<std::string> log;
+  auto* zone = Box("zone", {0, 1, 4}, {4, 2, 1}, 0, true);
+  zone->GetObject().AddComponent<TriggerLog>()->log = &log;
+  auto* hero = Character({0, 0, 0});
+  walker->speed = {0, 0, 3};
+  RunFrames(80);
+  EXPECT_EQ(log, (std::vector<std::string>{"zone enter hero"}));
+  EXPECT_GT(hero->GetObject().Position().z, 4) << "triggers do not block";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-3, 1, hero->GetObject().Position().z}, {1, 0, 0}, hit, 10, Physics::kAllLayers,
+                               QueryTriggers::Ignore));
+  EXPECT_EQ(hit.GetObject(), &hero->GetObject());
+}
+
+TEST_F(CharacterControllerTest, TwoCharactersBlockEachOther) {
+  auto* first = Character({0, 0, 0});
+  Walker* pusher = walker;
+  auto* second = Character({0, 0, 3});
+  pusher->speed = {0, 0, 3};
+  RunFrames(60);
+  float gap = second->GetObject().Position().z - first->GetObject().Position().z;
+  EXPECT_GT(gap, first->Radius() + second->Radius() - 1e-3f);
+  EXPECT_LT(gap, first->Radius() + second->Radius() + 0.1f);
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/text.hpp"
+#include "tests/engine/physics/physics_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTriggerLayer = 8;
+constexpr int kAnchorLayer = 2;
+constexpr int kHitBoxLayer = 16;
+
+class QueriesTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Box("wall", {0, 1, 5}, {4, 2, 0.5f});
+    Sphere("pillar", {5, 1, 0}, 0.5f);
+    auto* capsule = Place("post", {-5, 1, 0})->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3);
+    Box("zone", {0, 1, -5}, {2, 2, 2}, kTriggerLayer, true);
+    Box("anchor", {0, 1, 10}, {1, 1, 1}, kAnchorLayer);
+  }
+  static std::string NameOf(const RaycastHit& hit) { return hit.GetObject() ? hit.GetObject()->Name() : ""; }
+};
+
+TEST_F(QueriesTest, RaysFindTheNearestColliderTheirMaskAndTriggerChoiceAllow) {
+  struct Case {
+    const char* what;
+    Vec3 origin, direction;
+    float reach;
+    LayerMask mask;
+    QueryTriggers triggers;
+    const char* expected;
+    float distance;
+  };
+  const LayerMask all = Physics::kAllLayers, plain = Physics::kDefaultRaycastLayers;
+  const Case cases[] = {
+      {"down onto the floor", {0, 5, 0}, {0, -1, 0}, Physics::kInfinity, plain, QueryTriggers::UseGlobal, "floor", 5},
+      {"a long direction is made unit",
+       {0, 5, 0},
+       {0, -7, 0},
+       Physics::kInfinity,
+       plain,
+       QueryTriggers::UseGlobal,
+       "floor",
+       5},
+      {"too short to reach", {0, 5, 0}, {0, -1, 0}, 4.9f, plain, QueryTriggers::UseGlobal, "", 0},
+      {"into the wall", {0, 1, 0}, {0, 0, 1}, Physics::kInfinity, plain, QueryTriggers::UseGlobal, "wall", 4.75f},
+      {"out of the wall it starts in",
+       {0, 1, 5},
+       {0, 0, 1},
+       Physics::kInfinity,
+       all,
+       QueryTriggers::UseGlobal,
+       "anchor",
+       4.5f},
+      {"layer 2 is left out by default",
+       {0, 1, 8},
+       {0, 0, 1},
+       Physics::kInfinity,
+       plain,
+       QueryTriggers::UseGlobal,
+       "",
+       0},
+      {"layer 2 when asked",
+       {0, 1, 8},
+       {0, 0, 1},
+       10,
+       LayerMask{1} << kAnchorLayer,
+       QueryTriggers::UseGlobal,
+       "anchor",
+       1.5f},
+      {"triggers are seen", {0, 1, 0}, {0, 0, -1}, 20, plain, QueryTriggers::UseGlobal, "zone", 4},
+      {"unless ignored", {0, 1, 0}, {0, 0, -1}, 20, plain, QueryTriggers::Ignore, "", 0},
+      {"a mask without the layer",
+       {0, 1, 0},
+       {0, 0, -1},
+       20,
+       ~(LayerMask{1} << kTriggerLayer),
+       QueryTriggers::Collide,
+       "",
+       0},
+      {"a sphere", {0, 1, 0}, {1, 0, 0}, 20, plain, QueryTriggers::UseGlobal, "pillar", 4.5f},
+      {"a capsule", {0, 1, 0}, {-1, 0, 0}, 20, plain, QueryTriggers::UseGlobal, "post", 4.5f},
+      {"out of the sphere it starts in", {5, 1, 0}, {-1, 0, 0}, 20, plain, QueryTriggers::Ignore, "post", 9.5f},
+      {"a zero direction", {0, 5, 0}, {0, 0, 0}, 20, all, QueryTriggers::UseGlobal, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool found = Physics::Raycast(c.origin, c.direction, hit, c.reach, c.mask, c.triggers);
+    EXPECT_EQ(found, *c.expected != 0);
+    EXPECT_EQ(NameOf(hit), c.expected);
+    if (found) {
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+      EXPECT_NEAR(glm::length(hit.point - (c.origin + Normalized(c.direction) * c.distance)), 0, 1e-3f);
+      EXPECT_NEAR(glm::dot(hit.normal, Normalized(c.direction)), -1, 1e-3f) << "facing the ray";
+    }
+    EXPECT_EQ(Physics::Raycast(c.origin, c.direction, c.reach, c.mask, c.triggers), found);
+  }
+}
+
+TEST_F(QueriesTest, AllHitsComeNearestFirstOncePerCollider) {
+  // Two stacked squares make one mesh collider: the ray down meets both, and reports the collider once.
+  auto mesh = Square(2, 0);
+  auto upper = Square(2, 1);
+  for (auto index : upper->indices) mesh->indices.push_back(index + 4);
+  mesh->vertices.insert(mesh->vertices.end(), upper->vertices.begin(), upper->vertices.end());
+  Place("shelf", {8, 3, 8})->AddComponent<MeshCollider>()->SetMesh(mesh);
+
+  auto hits = Physics::RaycastAll({0, 1, -10}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers);
+  std::vector<std::string> names;
+  for (auto& hit : hits) names.push_back(NameOf(hit));
+  EXPECT_EQ(names, (std::vector<std::string>{"zone", "wall", "anchor"}));
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_NEAR(hits[0].distance, 4, 1e-3f);
+  EXPECT_NEAR(hits[2].distance, 19.5f, 1e-3f);
+
+  auto down = Physics::RaycastAll({8, 10, 8}, {0, -1, 0});
+  ASSERT_EQ(down.size(), 2u);
+  EXPECT_EQ(NameOf(down[0]), "shelf");
+  EXPECT_NEAR(down[0].distance, 6, 1e-3f);
+  EXPECT_EQ(NameOf(down[1]), "floor");
+
+  EXPECT_TRUE(Physics::RaycastAll({0, 5, 0}, {0, 0, 0}).empty());
+}
+
+TEST_F(QueriesTest, MeshTrianglesAreHitFromTheFrontOnly) {
+  Place("ledge", {0, 6, 0})->AddComponent<MeshCollider>()->SetMesh(Square(2));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(NameOf(hit), "ledge");
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_GE(hit.triangleIndex, 0);
+  EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, 1, 0}, hit, 10)) << "from below the ray passes through";
+}
+
+TEST_F(QueriesTest, LinecastsStopAtTheirEnd) {
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Linecast({0, 1, 0}, {0, 1, 6}, hit));
+  EXPECT_EQ(NameOf(hit), "wall");
+  EXPECT_FALSE(Physics::Linecast({0, 1, 0}, {0, 1, 4}));
+  EXPECT_FALSE(Physics::Linecast({0, 1, 0}, {0, 1, 0})) << "a line of no length meets nothing";
+}
+
+TEST_F(QueriesTest, QueriesSeeWhatIsThereNow) {
+  Object* wall = Scenes::Find("wall");
+  RaycastHit hit;
+  wall->SetPosition({0, 1, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2.75f, 1e-3f) << "a teleport is seen by the next query";
+
+  wall->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 9)) << "a disabled collider is not there";
+  wall->GetComponent<BoxCollider>()->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 9));
+  wall->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 9)) << "nor one on an inactive object";
+  wall->SetActive(true);
+  Object::Destroy(wall);
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 9)) << "nor one destroyed this frame";
+
+  Object* crate = &Box("crate", {0, 0, 0}, {1, 1, 1})->GetObject();
+  Object* holder = Place("holder", {0, 1, 2});
+  crate->SetParent(holder, false);
+  holder->SetPosition({0, 1, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(NameOf(hit), "crate") << "moving a parent moves the collider";
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  holder->SetLocalScale({1, 1, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f) << "and scaling it scales the collider";
+}
+
+TEST_F(QueriesTest, SphereSweepsReportStartOverlapsOnlyWhenAllHitsAreAsked) {
+  Sphere("inside", {20, 0.2f, 0}, 0.3f, kHitBoxLayer, true);
+  Sphere("above", {20, 1.3f, 0}, 0.3f, kHitBoxLayer);
+  Sphere("beyond", {20, 4, 0}, 0.3f, kHitBoxLayer);
+  Sphere("elsewhere", {20, 0.2f, 0.5f}, 0.3f, kTriggerLayer);
+  const LayerMask hitBoxes = LayerMask{1} << kHitBoxLayer;
+
+  auto hits = Physics::SphereCastAll({20, 0, 0}, 0.5f, {0, 1, 0}, 1, hitBoxes);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(NameOf(hits[0]), "inside");
+  EXPECT_EQ(hits[0].distance, 0);
+  EXPECT_EQ(hits[0].point, Vec3(0)) << "a start overlap has no hit point";
+  EXPECT_EQ(NameOf(hits[1]), "above");
+  EXPECT_NEAR(hits[1].distance, 0.5f, 2e-3f);
+  EXPECT_NEAR(hits[1].point.y, 1.0f, 2e-3f);
+
+  auto solid = Physics::SphereCastAll({20, 0, 0}, 0.5f, {0, 1, 0}, 1, hitBoxes, QueryTriggers::Ignore);
+  ASSERT_EQ(solid.size(), 1u);
+  EXPECT_EQ(NameOf(solid[0]), "above");
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({20, 0, 0}, 0.5f, {0, 1, 0}, hit, 10, hitBoxes));
+  EXPECT_EQ(NameOf(hit), "above") << "the nearest sweep passes over what it starts in";
+  EXPECT_FALSE(Physics::SphereCast({20, 0, 0}, 0.5f, {0, 1, 0}, hit, 0.4f, hitBoxes));
+
+  auto still = Physics::SphereCastAll({20, 0, 0}, 0.5f, {0, 0, 0}, 1, hitBoxes);
+  ASSERT_EQ(still.size(), 1u);
+  EXPECT_EQ(NameOf(still[0]), "inside");
+}
+
+TEST_F(QueriesTest, OverlapsListWhatTouchesTheVolume) {
+  auto names = [](const std::vector<Collider*>& colliders) {
+    std::vector<std::string> list;
+    for (auto* collider : colliders) list.push_back(collider->GetObject().Name());
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 4.5f}, 0.4f)), (std::vector<std::string>{"wall"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0.3f, 4.5f}, 0.4f)), (std::vector<std::string>{"floor", "wall"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 1, -4.5f}, 0.1f, Physics::kAllLayers, QueryTriggers::Ignore)),
+            (std::vector<std::string>{}));
+  EXPECT_EQ(names(Physics::OverlapBox({0, 1, -4.5f}, {0.1f, 0.1f, 0.1f})), (std::vector<std::string>{"zone"}));
+  // A box turned 45 degrees reaches the pillar that the same box unturned misses.
+  EXPECT_TRUE(Physics::OverlapBox({3.9f, 1, 0}, {0.5f, 0.5f, 0.5f}).empty());
+  EXPECT_EQ(names(Physics::OverlapBox({3.9f, 1, 0}, {0.5f, 0.5f, 0.5f}, Euler(0, 45, 0))),
+            (std::vector<std::string>{"pillar"}));
+  EXPECT_TRUE(Physics::CheckSphere({5, 1.4f, 0}, 0.2f));
+  EXPECT_FALSE(Physics::CheckSphere({5, 1.8f, 0}, 0.2f));
+}
+
+TEST_F(QueriesTest, ClosestPointsLieOnEachKindOfCollider) {
+  auto* hull = Place("hull", {30, 0, 0})->AddComponent<MeshCollider>();
+  auto cube = std::make_shared<CollisionMesh>();
+  for (float x : {-1.f, 1.f})
+    for (float y : {-1.f, 1.f})
+      for (float z : {-1.f, 1.f}) cube->vertices.push_back({x, y, z});
+  cube->indices = {0, 1, 2};
+  hull->SetMesh(cube);
+  hull->SetConvex(true);
+  Place("ramp", {40, 0, 0})->AddComponent<MeshCollider>()->SetMesh(Ramp(2, 0, 4, 2));
+  struct Case {
+    const char* collider;
+    Vec3 point, expected;
+  };
+  const Case cases[] = {
+      {"wall", {0, 1, 0}, {0, 1, 4.75f}},        {"wall", {3, 4, 5}, {2, 2, 5}},
+      {"wall", {0.5f, 1, 5}, {0.5f, 1, 5}},      {"pillar", {5, 1, 3}, {5, 1, 0.5f}},
+      {"pillar", {5, 1.1f, 0}, {5, 1.1f, 0}},    {"post", {-5, 1.5f, 3}, {-5, 1.5f, 0.5f}},
+      {"post", {-3, 1.2f, 0}, {-4.5f, 1.2f, 0}}, {"hull", {33, 0, 0}, {31, 0, 0}},
+      {"hull", {30.5f, 0, 0}, {30.5f, 0, 0}},    {"ramp", {40, 3, 2}, {40, 1.4f, 2.8f}},
+      {"ramp", {43, 0, -1}, {41, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collider);
+    Collider* collider = Scenes::Find(c.collider)->GetComponent<Collider>();
+    Vec3 found = Physics::ClosestPoint(c.point, *collider);
+    EXPECT_NEAR(glm::length(found - c.expected), 0, 2e-3f) << found.x << " " << found.y << " " << found.z;
+  }
+}
+
+TEST_F(QueriesTest, LayersAreNamedAndPairedFromTheirFile) {
+  folder.Write("content/physics/layers.json", R"({
+    "layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "", "", "death",
+               "", "", "", "", "camera", "hitBox", "wall", "", "streamTrigger"],
+    "ignore": [["UI", "Default"], ["hitBox", "hitBox"], ["15", "2"]],
+    "gravity": [0, -20, 0]})");
+  ASSERT_TRUE(Physics::LoadSettings("physics/layers.json"));
+  EXPECT_EQ(Physics::NameToLayer("streamTrigger"), 19);
+  EXPECT_EQ(Physics::NameToLayer("UI"), 5);
+  EXPECT_EQ(Physics::NameToLayer("missing"), -1);
+  EXPECT_EQ(Physics::LayerToName(16), "hitBox");
+  EXPECT_EQ(Physics::LayerToName(40), "");
+  EXPECT_EQ(Physics::GetMask({"hitBox", "wall", "nothing"}), 0x30000u);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 5));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(5, 0));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(16, 16));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(2, 15));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(2, 16));
+  EXPECT_EQ(Physics::CollisionMask(5) & 1u, 0u);
+  EXPECT_EQ(Physics::Gravity().y, -20);
+
+  folder.Write("content/physics/broken.json", R"({"layers": [], "ignore": [["UI"]]})");
+  EXPECT_FALSE(Physics::LoadSettings("physics/broken.json"));
+  expectedErrors = 1;
+}
+
+}  // namespace
+
+namespace {
+
+/// A glTF file of one node, "Deck", holding a 2 m square that faces up, lifted 1 m by the node.
+std::string DeckModel() {
+  const float positions[] = {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1};
+  const std::uint16_t indices[] = {0, 3, 2, 0, 2, 1};
+  std::string bytes(reinterpret_cast<const char*>(positions), sizeof positions);
+  bytes.append(reinterpret_cast<const char*>(indices), sizeof indices);
+  return fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+    "nodes": [{{"name": "Deck", "mesh": 0, "translation": [0, 1, 0]}}],
+    "meshes": [{{"name": "square", "primitives": [{{"attributes": {{"POSITION": 0}}, "indices": 1}}]}}],
+    "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}],
+    "bufferViews": [{{"buffer": 0, "byteOffset": 0, "byteLength": 48}}, {{"buffer": 0, "byteOffset": 48, "byteLength": 12}}],
+    "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [-1, 0, -1], "max": [1, 0, 1]}},
+                  {{"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}}]}})",
+                     bytes.size(), text::ToBase64(bytes));
+}
+
+TEST_F(QueriesTest, MeshCollidersReadTriangleListsAndModels) {
+  folder.Write("content/meshes/deck.gltf", DeckModel());
+  folder.Write("content/meshes/step.json",
+               R"({"vertices": [[-1, 0, -1], [-1, 0, 1], [1, 0, 1]], "indices": [0, 1, 2]})");
+  folder.Write("content/meshes/bad.json", R"({"vertices": [[0, 0, 0]], "indices": [0, 1, 2]})");
+  struct Case {
+    const char* path;
+    bool loads;
+    float top;
+  };
+  const Case cases[] = {{"meshes/deck.gltf", true, 1},        {"meshes/deck.gltf#Deck", true, 1},
+                        {"meshes/deck.gltf#square", true, 0}, {"meshes/deck.gltf#None", false, 0},
+                        {"meshes/step.json", true, 0},        {"meshes/bad.json", false, 0},
+                        {"meshes/missing.json", false, 0}};
+  float x = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    x += 5;
+    auto* collider = Place("deck", {x, 2, 0})->AddComponent<MeshCollider>();
+    EXPECT_EQ(collider->SetMeshPath(c.path), c.loads);
+    RaycastHit hit;
+    EXPECT_EQ(Physics::Raycast({x - 0.5f, 10, -0.2f}, {0, -1, 0}, hit, 20) && hit.GetObject()->Name() == "deck",
+              c.loads);
+    if (!c.loads) continue;
+    EXPECT_NEAR(hit.point.y, 2 + c.top, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({x - 0.5f, 2 + c.top - 0.5f, -0.2f}, {0, 1, 0}, 5)) << "it faces up";
+  }
+  expectedErrors = 3;
+}
+
+}  // namespace

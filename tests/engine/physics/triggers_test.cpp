@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/physics_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TriggersTest : public PhysicsTest {
+ protected:
+  template <class C>
+  C* Logged(C* collider) {
+    collider->GetObject().template AddComponent<TriggerLog>()->log = &log;
+    return collider;
+  }
+  Lines Take() {
+    Lines taken;
+    taken.swap(log);
+    return taken;
+  }
+  Lines log;
+};
+
+TEST_F(TriggersTest, EnterAndExitReachBothSidesAtTheNextStep) {
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  auto* ball = Logged(Sphere("ball", {5, 0, 0}, 0.25f));
+  RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
+
+  ball->GetObject().SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Take(), Lines{}) << "nothing is reported outside the step";
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+  RunFrames(3);
+  EXPECT_EQ(Take(), Lines{}) << "staying inside reports nothing more";
+
+  ball->GetObject().SetPosition({5, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"}));
+
+  // A trigger that moves without any body meets a standing solid.
+  zone->GetObject().SetPosition({5, 0.5f, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+}
+
+TEST_F(TriggersTest, EnablingReportsWhatIsAlreadyInsideAndDisablingSendsNoExit) {
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+
+  zone->SetEnabled(false);
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{}) << "no exit on disabling";
+  zone->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+
+  // Off and on again within one frame reports everything inside once more.
+  zone->SetEnabled(false);
+  zone->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+
+  zone->GetObject().SetActive(false);
+  zone->GetObject().SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"})) << "the same for the object";
+
+  // A trigger made around a standing collider reports it.
+  Logged(Sphere("bubble", {0, 0.1f, 0}, 1, 0, true));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"ball enter bubble", "bubble enter ball"}));
+
+  Object::Destroy(&zone->GetObject());
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{}) << "no exit on destruction";
+}
+
+TEST_F(TriggersTest, TwoTriggersMeetOnlyWhenOneHasABody) {
+  Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  auto* probe = Logged(Sphere("probe", {0, 0, 0}, 0.25f, 0, true));
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{});
+  probe->GetObject().AddComponent<Rigidbody>();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter probe", "probe enter zone"}));
+}
+
+TEST_F(TriggersTest, TheLayerMatrixKeepsLayersApart) {
+  Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f, 9));
+  Physics::IgnoreLayerCollision(0, 9);
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{});
+  Physics::IgnoreLayerCollision(9, 0, false);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+  ball->GetObject().SetLayer(10);
+  Physics::IgnoreLayerCollision(0, 10);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"})) << "moving to an ignored layer is leaving";
+}
+
+TEST_F(TriggersTest, SwitchingOffInsideACallbackCancelsWhatWasQueuedForIt) {
+  auto* blade = Logged(Box("blade", {0, 0, 0}, {3, 1, 1}, 0, true));
+  blade->GetObject().AddComponent<Rigidbody>();
+  blade->GetObject().GetComponent<TriggerLog>()->onEnter = [blade](Collider&) { blade->SetEnabled(false); };
+  Logged(Sphere("first", {-1, 0, 0}, 0.3f));
+  Logged(Sphere("second", {0, 0, 0}, 0.3f));
+  Logged(Sphere("third", {1, 0, 0}, 0.3f));
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{"blade enter first"});
+}
+
+TEST_F(TriggersTest, TeleportsAreSeenAtTheNextStep) {
+  auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  Logged(Box("near", {0, 0, 0}, {1, 1, 1}, 0, true));
+  Logged(Box("far", {100, 0, 0}, {1, 1, 1}, 0, true));
+  RunFrames(1);
+  Take();
+  ball->GetObject().SetPosition({100, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"ball exit near", "near exit ball", "ball enter far", "far enter ball"}));
+}
+
+TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
+  Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  auto* body = ball->GetObject().AddComponent<Rigidbody>();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+  body->Sleep();
+  ball->GetObject().SetPosition({5, 0, 0});
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << "queries still see it";
+  body->WakeUp();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"}));
+}
+
+TEST_F(TriggersTest, EventsReachEveryComponentAndTheBodysObject) {
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  zone->GetObject().AddComponent<TriggerLog>()->log = &log;
+  Object* rider = Place("rider", {5, 0, 0});
+  rider->AddComponent<Rigidbody>();
+  rider->AddComponent<TriggerLog>()->log = &log;
+  auto* foot = Sphere("foot", {0, 0, 0}, 0.2f);
+  foot->GetObject().SetParent(rider, false);
+  rider->SetPosition({0.5f, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter foot", "zone enter foot", "rider enter zone"}));
+}
+
+TEST_F(TriggersTest, ANonKinematicBodyTellsOfNewContacts) {
+  Logged(Box("ground", {0, -0.5f, 0}, {10, 1, 10}));
+  auto* crate = Logged(Box("crate", {0, 2, 0}, {1, 1, 1}));
+  crate->GetObject().AddComponent<Rigidbody>()->SetKinematic(false);
+  RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
+  crate->GetObject().SetPosition({0, 0.45f, 0});
+  RunFrames(3);
+  EXPECT_EQ(Take(), (Lines{"ground touch crate", "crate touch ground"}));
+}
+
+}  // namespace
