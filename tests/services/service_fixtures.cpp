@@ -156,7 +156,13 @@ int ServerProcess::Terminate() {
   return -1;
 }
 
-void ServerProcess::Pause() { kill(pid_, SIGSTOP); }
+void ServerProcess::Pause() {
+  kill(pid_, SIGSTOP);
+  // The signal only asks; a busy server could still answer a request sent right after it. Waiting for the stop
+  // report makes the pause certain before the test goes on.
+  int status = 0;
+  waitpid(pid_, &status, WUNTRACED);
+}
 void ServerProcess::Resume() { kill(pid_, SIGCONT); }
 
 std::string ServerProcess::Log() const {
