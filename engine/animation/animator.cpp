@@ -87,6 +87,7 @@ void Animator::OnDestroy() { runtime_.reset(); }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   EnsureRuntime();
+  if (controller == controller_) return;  // the same graph again: nothing restarts
   auto previous = controller_;
   std::vector<ParameterValue> kept = runtime_->values;
   controller_ = std::move(controller);

@@ -80,7 +80,7 @@ class Animator final : public Component {
   // The graph
 
   /// Starts playing another graph (null stops). Parameters of the same name and kind keep their values; every
-  /// layer starts in its default state; behaviours are made anew.
+  /// layer starts in its default state; behaviours are made anew. Setting the graph already playing changes nothing.
   void SetController(std::shared_ptr<const AnimatorController> controller);
   /// Loads and sets the graph of a content path; false (logged) when it cannot be read.
   bool SetController(std::string_view path);

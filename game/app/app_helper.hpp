@@ -32,8 +32,20 @@ class InstanceRewardProvider;
 /// The root of the running game: it configures the process, loads the nineteen data assets in their order, owns
 /// them for the life of the process and hands them out, runs the actions handed to the main thread and carries out
 /// requests to change the game state, once per frame in its after-frame step.
+///
+/// Start-up: asset 0 (the texts) picks the language; asset 1 (the window list) shows the loading bar; assets 2 to 18
+/// are then requested together and each pushes a line to the bar. When the last has completed the log says
+/// "All Ready!" and `LoadCompleted` runs; an asset that fails is named on the bar and in the log, and start-up stops
+/// there.
 class AppHelper : public Singleton<AppHelper> {
  public:
+  /// The number of data assets, in load-index order.
+  static constexpr int kAssetCount = 19;
+  /// The resolution step used when the stored one is not a step.
+  static constexpr int kDefaultResolution = 2;
+  /// Divisors of the display size for the four resolution steps (1920/854, 1920/1136, 1920/1366 and 1).
+  static constexpr float kScreenDivisors[4] = {2.2482436f, 1.6901408f, 1.4055637f, 1.0f};
+
   /// The client versions the cloud database may require.
   static constexpr int Version = 2404;
   static constexpr int SupVersion = 2353;
@@ -104,7 +116,26 @@ class AppHelper : public Singleton<AppHelper> {
   static void ChangeScreenResolution(int sz);
   /// Asks the cloud database for the client version it requires; `Checked` receives whether this one fits.
   void CheckVersion(engine::Action<bool> Checked);
+  /// The four resolution steps of a display of that size.
+  static std::vector<int> ResolutionSteps(int size);
+  /// The stored resolution step when it is one of the four, else the default step.
+  static int ResolutionStep();
+  /// The texture limit for a resolution step and the machine's memory in megabytes.
+  static int TextureLimitFor(int resolution, int memoryMegabytes);
+  /// The state handed to the state machine last.
+  GameStates CurrentGameState() const { return currentGameState; }
+  /// True from the start call to the last asset completion.
+  bool Loading() const { return loading_; }
 
+  // Unused hooks: going on- and offline keeps the screen awake; the analytics hooks send nothing.
+  void GoOffline();
+  void GOOnline();
+  void SendEvent(const std::string&) {}
+  void SendPool(const std::string&) {}
+  void SendEventGameStage(const std::string&) {}
+  void SendEventGameStage(const std::string&, int) {}
+
+  void Fields(engine::FieldVisitor& v) override { v("storageReferences", storageReferences); }
   void Start() override;
   /// The after-frame step: deferred actions, then a requested change of game state.
   void LateUpdate() override;
@@ -113,6 +144,20 @@ class AppHelper : public Singleton<AppHelper> {
   /// Steps 1 and 2 of the after-frame step: runs what was deferred before it began; false while idle.
   bool RunDeferredActions();
   void CarryOutStateRequest();
+  void ConfigureProcess();
+  void RequestAsset(int index);
+  template <class T>
+  void Request(int index, std::shared_ptr<T>& slot);
+  /// One completion of the storage chain; `error` is empty for an asset that loaded.
+  void AssetCompleted(int index, const std::string& error);
+  void LanguageLoaded();
+  void WindowsLoaded();
+  void LoadCompleted();
+  static void SetScreenStep(int step);
+  static engine::Routine RoutineSettings();
+
+  bool loading_ = false;
+  bool failed_ = false;
 
   std::mutex deferralLock_;
   engine::Action<> defferedAct;

@@ -10,6 +10,17 @@
 #include "game/data/items/item_container.hpp"
 #include "game/progression/random_craft_protected.hpp"
 
+/// The one coupon gift: a redeem code and the items it gives. The code is configuration, read from the stored
+/// setting "coupon_key" (empty: no coupon can be redeemed), the items from "coupon_items" ("id:count,id:count").
+class CouponGive {
+ public:
+  std::string key;
+  std::vector<std::uint32_t> ids;
+  std::vector<std::int32_t> counts;
+  /// The gift as configured on this device.
+  static CouponGive Configured();
+};
+
 class CharacterCalculator;
 class CharacterWrapperData;
 class CharCharacteristics;
@@ -72,6 +83,8 @@ class PlayerEntityOperator {
   static inline int checkSum = 0;
   static inline int CurrentHealthPercent = 0;
   static inline int CurrentManaPercent = 0;
+  /// The coupon gifts; read from the configuration at each redemption.
+  static inline std::vector<CouponGive> couponGives = std::vector<CouponGive>(1);
 
   // Accessors.
   static int GetCharCount() { return static_cast<int>(tempCharsInfo.size()); }
@@ -242,6 +255,10 @@ class PlayerEntityOperator {
   static void MinusMMpts();
   static std::shared_ptr<CharCharacteristics> GetCharacteristics();
   static void StatsPushed();
+  /// Redeems a coupon code: below level 25 the code is only recorded; from 25 on a code that matches the gift and was
+  /// not redeemed yet is offered, and on acceptance a loot pile with the gift is placed above the character, whose
+  /// pick-up records the code. No screen offers this.
+  static void RedeemCoupon(const std::string& code);
 
   // Quest records.
   static void ProgressQuest(int indq, int v, int count);

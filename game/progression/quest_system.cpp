@@ -15,7 +15,7 @@
 #include "game/data/records/player_data.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
-#include "game/entities/character_entity.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
@@ -291,7 +291,6 @@ void QuestSystem::SetQuestProgress(int id, int progress, int counter, bool silen
   auto task = TaskOf(*order->qData, progress);
   if (!task) return;
   DestroyMarker(*order);
-  auto previous = order->CurrentTask;
   order->CurrentTask = task;
   order->CurrentTaskIndex = progress;
   task->WaitActivate = false;
@@ -307,6 +306,7 @@ void QuestSystem::SetQuestProgress(int id, int progress, int counter, bool silen
   if (progress == 0) {
     Banner(Text(task->QTEkeyS), "");
   } else {
+    auto previous = TaskOf(*order->qData, progress - 1);
     Banner(Text("EvqvCmp") + " " + (previous ? Text(previous->QTEkeyS) : std::string()), Text(task->QTEkeyS));
   }
 }

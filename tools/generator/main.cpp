@@ -25,10 +25,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE...]\n"
+    "usage: tarnmain-generate CONTENT_DIR OUTPUT_DIR [--only RECIPE]... [--times]\n"
     "       tarnmain-generate --preview MODEL.glb OUT.png [--clips FILE] [--clip NAME] [--time SECONDS]\n"
     "           [--sheet FRAMES | --times T1,T2,...] [--view front|back|left|right|three|top|all] [--size WxH]\n"
-    "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--hide NODE] [--focus NODE --radius METRES]\n"
+    "           [--morph NAME=WEIGHT] [--attach FILE@NODE] [--with FILE] [--hide NODE] [--focus NODE --radius METRES]\n"
     "       tarnmain-generate --gallery OUT.png CELL_PIXELS MODEL...\n";
 
 std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
@@ -38,7 +38,8 @@ std::map<std::string, glm::vec4> ReadPalette(const art::Context& context) {
   return palette;
 }
 
-int Generate(const std::string& content, const std::string& output, const std::vector<std::string>& only) {
+int Generate(const std::string& content, const std::string& output, const std::vector<std::string>& only,
+             bool verbose) {
   auto start = std::chrono::steady_clock::now();
   art::Context context(content, output);
   context.SetPalette(ReadPalette(context));
@@ -49,13 +50,17 @@ int Generate(const std::string& content, const std::string& output, const std::v
     for (const art::Recipe& recipe : art::AllRecipes()) {
       if (recipe.phase != phase) continue;
       if (!only.empty() && std::find(only.begin(), only.end(), recipe.name) == only.end()) continue;
-      running.emplace_back(&recipe, std::async(std::launch::async, [&context, &recipe]() -> std::string {
+      running.emplace_back(&recipe, std::async(std::launch::async, [&context, &recipe, verbose]() -> std::string {
+        auto begin = std::chrono::steady_clock::now();
         try {
           recipe.run(context);
-          return {};
         } catch (const std::exception& e) {
           return e.what();
         }
+        if (verbose)
+          fmt::print("  {}: {:.1f} s\n", recipe.name,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        return {};
       }));
     }
     for (auto& [recipe, result] : running) {
@@ -101,6 +106,7 @@ int Preview(int argc, char** argv) {
   float radius = 0.3f;
   std::vector<std::pair<std::string, std::string>> attachments;
   std::vector<float> explicitTimes;
+  std::vector<std::string> withFiles;
   for (int i = 4; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -138,6 +144,8 @@ int Preview(int argc, char** argv) {
       std::string s = next();
       auto at = s.find('@');
       attachments.emplace_back(s.substr(0, at), s.substr(at + 1));
+    } else if (a == "--with") {
+      withFiles.push_back(next());
     } else if (a == "--hide") {
       pose.hidden.push_back(next());
     } else if (a == "--focus") {
@@ -153,6 +161,23 @@ int Preview(int argc, char** argv) {
     pose.attachments.push_back({&extra.back(), node, glm::mat4(1.0f)});
   }
   if (pose.clips == nullptr) pose.clips = &model;
+  // Pieces worn over the model (wear, hair) share its skeleton's names and follow the same pose.
+  std::vector<const art::SceneModel*> worn;
+  for (auto& file : withFiles) {
+    extra.push_back(art::SceneModel::Load(file));
+    worn.push_back(&extra.back());
+  }
+  auto posed = [&](const art::PoseOptions& o) {
+    auto tris = model.Triangles(o);
+    for (auto* w : worn) {
+      art::PoseOptions wo = o;
+      wo.attachments.clear();
+      wo.hidden.clear();
+      auto t = w->Triangles(wo);
+      tris.insert(tris.end(), t.begin(), t.end());
+    }
+    return tris;
+  };
   float duration = pose.clip.empty() ? 0 : pose.clips->ClipDuration(pose.clip);
   if (!pose.clip.empty() && duration <= 0) {
     std::string names;
@@ -178,7 +203,7 @@ int Preview(int argc, char** argv) {
     art::PoseOptions o = pose;
     o.time = t;
     glm::vec3 l, h;
-    art::TriangleBounds(model.Triangles(o), l, h);
+    art::TriangleBounds(posed(o), l, h);
     low = glm::min(low, l);
     high = glm::max(high, h);
   }
@@ -198,7 +223,7 @@ int Preview(int argc, char** argv) {
         art::FrameBox(low, high, ViewDirection(v), 28.0f, static_cast<float>(width) / static_cast<float>(height), 1.0f);
     art::Lighting light;
     art::Image cell(width, height);
-    art::Render(model.Triangles(o), camera, light, cell, 2);
+    art::Render(posed(o), camera, light, cell, 2);
     out.Draw(cell, (f % columns) * width, (f / columns) * height);
   }
   out.SavePng(outPath);
@@ -244,10 +269,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::vector<std::string> only;
+    bool verbose = false;
     for (int i = 3; i < argc; ++i) {
       if (std::string(argv[i]) == "--only" && i + 1 < argc) only.push_back(argv[++i]);
+      if (std::string(argv[i]) == "--times") verbose = true;
     }
-    return Generate(argv[1], argv[2], only);
+    return Generate(argv[1], argv[2], only, verbose);
   } catch (const std::exception& e) {
     fmt::print(stderr, "tarnmain-generate: {}\n", e.what());
     return 1;

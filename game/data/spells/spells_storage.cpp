@@ -60,6 +60,7 @@ void MetaSpell::Fields(engine::FieldVisitor& v) {
   v("SpellType", SpellType);
   v("metaSpellLevel", metaSpellLevel);
   v("useHitInfo", useHitInfo);
+  v("hitInfo", hitInfo);
   v("BoostIndexes", BoostIndexes);
   v("Replacing_A_Group", Replacing_A_Group);
 }
@@ -77,6 +78,25 @@ const ::ClassTree* SpellsStorage::GetClass(int classIndex) const {
   for (auto& node : ClassTree)
     if (node.indexClass == classIndex) return &node;
   return nullptr;
+}
+
+std::vector<const ::ClassTree*> SpellsStorage::GetClassesByRoot(int rootIndex) const {
+  std::vector<const ::ClassTree*> branches;
+  for (auto& node : ClassTree)
+    if (node.rootIndex == rootIndex) branches.push_back(&node);
+  return branches;
+}
+
+std::vector<std::int32_t> SpellsStorage::GetClassSpells(int mainClass) const {
+  const ::ClassTree* node = GetClass(mainClass);
+  return node ? node->spellPool : std::vector<std::int32_t>();
+}
+
+std::vector<std::shared_ptr<MetaSpell>> SpellsStorage::GetClassMetaSpells(int mainClass) const {
+  std::vector<std::shared_ptr<MetaSpell>> spells;
+  for (int id : GetClassSpells(mainClass))
+    spells.push_back(id >= 0 && id < static_cast<int>(Spells.size()) ? Spells[id] : nullptr);
+  return spells;
 }
 
 void SpellsStorage::GetBranchSpells(int masterClass, std::vector<std::int32_t>& spellsPool,

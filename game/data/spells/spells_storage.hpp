@@ -7,6 +7,7 @@
 
 #include "engine/core/curve.hpp"
 #include "engine/core/fields.hpp"
+#include "game/data/attack/character_attack_info_storage.hpp"
 
 /// Kinds of spell effect.
 enum class SpellDefinition {
@@ -108,6 +109,8 @@ class MetaSpell {
   ::SpellType SpellType = ::SpellType::Other;
   std::vector<MetaSpellLevel> metaSpellLevel;
   bool useHitInfo = false;
+  /// The swing segments of a weapon-arm strike.
+  HitInfo hitInfo;
   std::vector<std::int32_t> BoostIndexes;
   std::int32_t Replacing_A_Group = 0;
 
@@ -136,6 +139,12 @@ class SpellsStorage {
 
   /// The first node of that class index; none when there is none.
   const ::ClassTree* GetClass(int classIndex) const;
+  /// Every class that branches from that one, in catalog order.
+  std::vector<const ::ClassTree*> GetClassesByRoot(int rootIndex) const;
+  /// The spells that class teaches; empty for a class the tree lacks.
+  std::vector<std::int32_t> GetClassSpells(int mainClass) const;
+  /// The same as spells; an id outside the catalog gives none in its place.
+  std::vector<std::shared_ptr<MetaSpell>> GetClassMetaSpells(int mainClass) const;
   /// Appends the spells a member of the class may learn, with their level caps (two ancestors at most).
   void GetBranchSpells(int masterClass, std::vector<std::int32_t>& spellsPool,
                        std::vector<std::int32_t>& spellsLeveling) const;

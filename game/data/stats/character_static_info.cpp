@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/resources.hpp"
+#include "engine/render/texture.hpp"
 #include "game/app/app_helper.hpp"
 
 void CharacterStaticInfo::Init() {
@@ -60,6 +62,16 @@ int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {
 bool CharacterStaticInfo::CheckScaleTypePhys(EnchantType enchantType) {
   return enchantType != EnchantType::WeapC_M && enchantType != EnchantType::WeapD_M &&
          enchantType != EnchantType::WeapN_M;
+}
+
+engine::Color CharacterStaticInfo::GetColorByValue(float value) {
+  auto view = AppHelper::CharacterViewData();
+  if (!view || view->HumanSkinTexture.empty()) return engine::Color::Black();
+  auto strip = engine::Resources::Load<engine::Texture>(view->HumanSkinTexture);
+  if (!strip || strip->Width() <= 0) return engine::Color::Black();
+  constexpr int kRow = 3;
+  int column = std::clamp(engine::TruncToInt(static_cast<float>(strip->Width()) * value), 0, strip->Width() - 1);
+  return strip->GetPixel(column, std::min(kRow, strip->Height() - 1));
 }
 
 engine::Color CharacterStaticInfo::GetEnchantColor(int state) {

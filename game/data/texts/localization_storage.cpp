@@ -1,11 +1,48 @@
 #include "game/data/texts/localization_storage.hpp"
 
 #include <cstdlib>
+#include <set>
+
+#include "engine/assets/content.hpp"
+#include "engine/assets/json.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 
+void LocalizationStorage::MergeParts() {
+  if (merged_) return;
+  merged_ = true;
+  std::set<std::string, std::less<>> known(keys.begin(), keys.end());
+  for (auto& path : parts) {
+    std::string error;
+    auto text = engine::Content::Read(path, &error);
+    if (!text) {
+      engine::Log::Error("{}", error);
+      continue;
+    }
+    LocalizationStorage part;
+    engine::json::Report report;
+    if (!engine::json::Read(part, *text, path, report)) engine::Log::Error("{}", report.Text());
+    for (std::size_t i = 0; i < part.keys.size(); ++i) {
+      if (!known.insert(part.keys[i]).second) {
+        engine::Log::Error("{}: the text key \"{}\" is there already", path, part.keys[i]);
+        continue;
+      }
+      std::size_t at = keys.size();
+      keys.push_back(part.keys[i]);
+      if (languages.size() < part.languages.size()) languages.resize(part.languages.size());
+      for (std::size_t l = 0; l < languages.size(); ++l) {
+        auto& values = languages[l].Value;
+        values.resize(at, std::string());
+        const auto& from = l < part.languages.size() ? part.languages[l].Value : std::vector<std::string>();
+        values.push_back(i < from.size() ? from[i] : std::string());
+      }
+    }
+  }
+}
+
 void LocalizationStorage::GenerateLib(int langindex) {
+  MergeParts();
   CurrentLanguageIndex = langindex;
   langVal.clear();
   if (langindex < 0 || langindex >= static_cast<int>(languages.size())) {

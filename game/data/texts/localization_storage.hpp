@@ -29,9 +29,14 @@ class LocalizationStorage {
   /// Key to text in the current language; empty until built.
   std::map<std::string, std::string, std::less<>> langVal;
   std::int32_t CurrentLanguageIndex = 0;
+  /// Further tables of the same form, one per area of the game ("texts/items.json"), merged in when the table is
+  /// first built, so that each area keeps its texts in a file of its own.
+  std::vector<std::string> parts;
 
   /// Builds `langVal` for that language.
   void GenerateLib(int langindex);
+  /// Appends the keys and texts of the parts; a key that is there already is reported and skipped. Done once.
+  void MergeParts();
   /// The language index of the device's system language.
   static int DetectSysLang();
   /// The language index for a language code such as "uk" or "pt_BR".
@@ -42,7 +47,11 @@ class LocalizationStorage {
   void Fields(engine::FieldVisitor& v) {
     v("keys", keys);
     v("languages", languages);
+    v("parts", parts);
   }
+
+ private:
+  bool merged_ = false;
 };
 
 /// The window templates and the default sprite atlas of placeholder icons ("Weapon").

@@ -21,3 +21,8 @@ void ShowBySelectedWindow::SetButtons(const std::string&, const std::vector<std:
                                       const std::vector<engine::Action<>>&) {
   engine::Unbuilt("ShowBySelectedWindow::SetButtons");
 }
+void GamePlayWindow::EnableFightPad(bool) { engine::Unbuilt("GamePlayWindow::EnableFightPad"); }
+void GamePlayWindow::EnableTopContainer(bool) { engine::Unbuilt("GamePlayWindow::EnableTopContainer"); }
+void GamePlayWindow::ClearLabels() { engine::Unbuilt("GamePlayWindow::ClearLabels"); }
+void GamePlayWindow::EnableChat(bool) { engine::Unbuilt("GamePlayWindow::EnableChat"); }
+void GamePlayWindow::OnPopHideAll() { engine::Unbuilt("GamePlayWindow::OnPopHideAll"); }

@@ -11,6 +11,18 @@ class QuestExecutionOrder;
 /// The heads-up display.
 class GamePlayWindow : public UIWindow {
  public:
+  /// The HUD plays a stay (set once the world is ready).
+  bool InGame = false;
+  /// Shows or hides the action buttons.
+  void EnableFightPad(bool show);
+  /// Shows or hides the top container; every opening shows it again.
+  void EnableTopContainer(bool show);
+  /// Destroys all nameplates and prompts and hides the boss bar.
+  void ClearLabels();
+  void EnableChat(bool show);
+  /// Destroys all interactive prompts.
+  void OnPopHideAll();
+
   /// The compass strip at the top of the screen.
   class HorizontalTracker : public engine::Component {
    public:

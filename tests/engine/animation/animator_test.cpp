@@ -294,6 +294,8 @@ TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {
   animator->SetTrigger("NEXT");
   animator->Advance(0.1f);
   EXPECT_NEAR(SpineAngle(animator), 20, kTolerance);
+  ASSERT_TRUE(animator->SetController(std::string_view("animators/swap.json")));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Posed")) << "the same graph again restarts nothing";
   ASSERT_TRUE(animator->SetController(std::string_view("animators/swap_heavy.json")));
   EXPECT_TRUE(animator->GetBool("SupportMultyLayers")) << "kept across the swap";
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Still")) << "states start again";

@@ -195,3 +195,36 @@ TEST_F(CatalogTest, BranchSpellsWalkTwoAncestorsAtMost) {
 }
 
 }  // namespace
+
+#include "engine/render/material.hpp"
+#include "game/data/appearance/character_special_object.hpp"
+
+namespace {
+
+TEST_F(CatalogTest, TwoSpecialPiecesKeepTheirOwnColours) {
+  folder.Write("content/materials/special.json",
+               R"({"shader": "Lit", "colors": {"_Color": [1, 1, 1, 1]}, "floats": {"_Clipp": 0}})");
+  folder.Write("content/templates/beard.json", R"({"name": "Beard", "active": false, "components": [
+      {"type": "SkinnedMeshRenderer", "fields": {"materials": ["materials/special.json"]}},
+      {"type": "CharacterSpecialObject", "fields": {"ID": 0, "meshRenderer": {"object": "", "component": "SkinnedMeshRenderer"}}}]})");
+  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+  app->subjectEntityStorage->ObjectPathes = {"templates/beard.json"};
+  auto* pool = EntityObjectsSystem::Current();
+  pool->Init();
+  auto* first = dynamic_cast<CharacterSpecialObject*>(pool->Pop(0));
+  auto* second = dynamic_cast<CharacterSpecialObject*>(pool->Pop(0));
+  ASSERT_TRUE(first && second);
+  first->Enable();
+  second->Enable();
+  first->SetColor({1, 0, 0, 1});
+  second->SetColor({0, 0, 1, 1});
+  auto a = first->meshRenderer->GetMaterial(0), b = second->meshRenderer->GetMaterial(0);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->GetColor("_Color"), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(b->GetColor("_Color"), engine::Color(0, 0, 1, 1));
+  EXPECT_EQ(a->GetFloat("_Clipp"), 1);
+  EXPECT_TRUE(first->GetObject().ActiveSelf());
+}
+
+}  // namespace

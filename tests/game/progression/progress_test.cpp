@@ -208,3 +208,29 @@ TEST_F(SpellsTest, AttuningStoresAllSixSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+class CouponTest : public ProgressTest {};
+
+TEST_F(CouponTest, BelowLevel25ACodeIsOnlyRecordedAndWithoutAConfiguredCodeNothingIsOffered) {
+  Calculator().Characteristics->Level = 10;
+  Op::RedeemCoupon("abcdefgh");
+  RunFrames(1);
+  EXPECT_EQ(Stored().coupons, "abcdefgh");
+  Op::RedeemCoupon("zzzzzzzz");
+  RunFrames(1);
+  EXPECT_EQ(Stored().coupons, "abcdefgh_zzzzzzzz");
+  Calculator().Characteristics->Level = 30;
+  Op::RedeemCoupon("qqqqqqqq");
+  RunFrames(1);
+  EXPECT_EQ(Stored().coupons, "abcdefgh_zzzzzzzz") << "no gift is configured";
+  engine::Settings::SetString("coupon_key", "qqqqqqqq");
+  engine::Settings::SetString("coupon_items", "1102:3,bad,4001");
+  auto gift = CouponGive::Configured();
+  EXPECT_EQ(gift.key, "qqqqqqqq");
+  EXPECT_EQ(gift.ids, (std::vector<std::uint32_t>{1102, 4001}));
+  EXPECT_EQ(gift.counts, (std::vector<int>{3, 1}));
+}
+
+}  // namespace

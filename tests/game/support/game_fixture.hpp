@@ -39,9 +39,12 @@ class GameTest : public ::testing::Test {
     ASSERT_TRUE(engine::Settings::Open(folder / "data", &error)) << error;
     engine::Random::ClearScript();
     engine::Random::Seed(11);
+    // The root's own start (process set-up, then the asset chain, which the tests replace by their catalogs) runs in
+    // the first frame, before the test begins.
+    app = AppHelper::Current();
+    RunFrames(1);
     errorsBefore = engine::Log::ErrorCount();
 
-    app = AppHelper::Current();
     app->metaItemStorage = std::make_shared<MetaItemStorage>();
     app->localization = std::make_shared<LocalizationStorage>();
     app->characterBalance = std::make_shared<CharacterBalanceStorage>();

@@ -93,13 +93,38 @@ Image Image::Resized(int newWidth, int newHeight) const {
   return out;
 }
 
+namespace {
+
+/// Linear light to 8-bit sRGB through a table fine enough that no two neighbouring codes are skipped.
+struct SrgbTable {
+  static constexpr int kSize = 16384;
+  uint8_t codes[kSize + 1];
+  SrgbTable() {
+    for (int i = 0; i <= kSize; ++i) {
+      float s = LinearToSrgb(glm::vec3(static_cast<float>(i) / kSize)).r;
+      codes[i] = static_cast<uint8_t>(std::lround(s * 255.0f));
+    }
+  }
+  uint8_t operator()(float linear) const {
+    int i = static_cast<int>(std::clamp(linear, 0.0f, 1.0f) * kSize + 0.5f);
+    return codes[i];
+  }
+};
+
+const SrgbTable& Table() {
+  static const SrgbTable table;
+  return table;
+}
+
+}  // namespace
+
 std::vector<uint8_t> Image::ToSrgbBytes() const {
   std::vector<uint8_t> bytes(pixels.size() * 4);
+  const SrgbTable& table = Table();
   for (size_t i = 0; i < pixels.size(); ++i) {
-    glm::vec3 s = LinearToSrgb(glm::vec3(pixels[i]));
-    bytes[i * 4 + 0] = static_cast<uint8_t>(std::lround(s.r * 255.0f));
-    bytes[i * 4 + 1] = static_cast<uint8_t>(std::lround(s.g * 255.0f));
-    bytes[i * 4 + 2] = static_cast<uint8_t>(std::lround(s.b * 255.0f));
+    bytes[i * 4 + 0] = table(pixels[i].r);
+    bytes[i * 4 + 1] = table(pixels[i].g);
+    bytes[i * 4 + 2] = table(pixels[i].b);
     bytes[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(pixels[i].a, 0.0f, 1.0f) * 255.0f));
   }
   return bytes;

@@ -113,11 +113,10 @@ void Render(const std::vector<RenderTriangle>& triangles, const View& view, cons
       }
     }
   }
-  Image result = canvas;
-  while (result.width > target.width) result = result.Downsampled();
-  if (result.width != target.width || result.height != target.height)
-    result = result.Resized(target.width, target.height);
-  target = result;
+  while (canvas.width > target.width) canvas = canvas.Downsampled();
+  if (canvas.width != target.width || canvas.height != target.height)
+    canvas = canvas.Resized(target.width, target.height);
+  target = std::move(canvas);
 }
 
 View FrameBox(glm::vec3 low, glm::vec3 high, glm::vec3 direction, float fovDegrees, float aspect, float margin) {

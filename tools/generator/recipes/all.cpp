@@ -9,6 +9,9 @@ void BuildCreatures(Context& context);
 void BuildPictures(Context& context);
 void BuildSounds(Context& context);
 void BuildMusic(Context& context);
+void BuildScenes(Context& context);
+void BuildWear(Context& context);
+void BuildIconAtlas(Context& context);
 
 const std::vector<Recipe>& AllRecipes() {
   // One recipe a line; recipes of one phase run side by side.
@@ -20,6 +23,9 @@ const std::vector<Recipe>& AllRecipes() {
       {"pictures", BuildPictures, 0},      //
       {"sounds", BuildSounds, 0},          //
       {"music", BuildMusic, 0},            //
+      {"wear", BuildWear, 0},              //
+      {"scenes", BuildScenes, 1},          //
+      {"icons", BuildIconAtlas, 1},        //
   };
   return recipes;
 }

@@ -106,6 +106,18 @@ class BodyBuilder {
         frame_(ReadHumanoidFrame(context, body)),
         skin_(c_.Colour("skin")) {}
 
+  /// One segment's mesh by its node name.
+  Mesh Segment(const std::string& name) {
+    if (name == "SegmentHead") return BuildHead();
+    if (name == "SegmentSkull") return BuildHead(true);
+    if (name == "SegmentTorso") return BuildTorso();
+    if (name == "SegmentArms") return BuildArms();
+    if (name == "SegmentHands") return BuildHands();
+    if (name == "SegmentLegs") return BuildLegs();
+    if (name == "SegmentFeet") return BuildFeet();
+    throw std::runtime_error("no body segment named " + name);
+  }
+
   void Build() {
     GltfDocument doc;
     GltfMaterial skinMat{"Skin", c_.Colour("skin_tone")};
@@ -329,7 +341,7 @@ class BodyBuilder {
     void Add(const std::string& g, int v) { ids[g].push_back(v); }
   };
 
-  Mesh BuildHead();
+  Mesh BuildHead(bool skullOnly = false);
   void AddEye(Mesh& mesh, Groups& groups, const json& e, int side, int skullTris, glm::vec3 origin);
   void AddMouth(Mesh& mesh, Groups& groups, const json& m, int skullTris, glm::vec3 origin);
   void AddBrow(Mesh& mesh, Groups& groups, const json& b, int side, int skullTris);
@@ -337,7 +349,7 @@ class BodyBuilder {
   void AddMorphs(Mesh& mesh, Groups& groups, const json& list, glm::vec3 origin);
 };
 
-Mesh BodyBuilder::BuildHead() {
+Mesh BodyBuilder::BuildHead(bool skullOnly) {
   const json& h = spec_.at("head");
   glm::vec3 origin = Joint(spec_, "Head");
   std::vector<float> half;
@@ -367,6 +379,12 @@ Mesh BodyBuilder::BuildHead() {
   MarkSkin(mesh, 0);
   ApplyPaint(mesh, 0, ReadPaint(c_, h.value("paint", json::array())));
   VaryFacets(mesh, 0, 0.03f, 16);
+  if (skullOnly) {
+    // The bare skull, for pieces that follow the head's shape (hoods, caps, hair).
+    mesh.Transform(glm::translate(glm::mat4(1.0f), origin));
+    Weigh(mesh, 0, Sk(), {"UpperChest", "Neck", "Head"}, 0.035f);
+    return mesh;
+  }
   for (int side = 0; side < 2; ++side) AddEye(mesh, groups, h.at("eye"), side, skullTris, origin);
   AddMouth(mesh, groups, h.at("mouth"), skullTris, origin);
   for (int side = 0; side < 2; ++side) AddBrow(mesh, groups, h.at("brow"), side, skullTris);
@@ -577,6 +595,11 @@ void BodyBuilder::AddMorphs(Mesh& mesh, Groups& groups, const json& list, glm::v
 }
 
 }  // namespace
+
+Mesh BuildBodySegment(Context& context, const std::string& body, const std::string& segment) {
+  BodyBuilder builder(context, body);
+  return builder.Segment(segment);
+}
 
 void BuildHumanoidBodies(Context& context) {
   for (const char* body : {"male", "female"}) BodyBuilder(context, body).Build();

@@ -30,4 +30,8 @@ HumanoidFrame ReadHumanoidFrame(Context& context, const std::string& body);
 int AddHumanoidNodes(GltfDocument& doc, const HumanoidFrame& frame, const std::string& rootName,
                      std::vector<int>& boneNodes);
 
+/// The mesh of one body segment ("SegmentTorso" and so on, or "SegmentSkull": the head without its face),
+/// skinned to the body's skeleton.
+Mesh BuildBodySegment(Context& context, const std::string& body, const std::string& segment);
+
 }  // namespace art

@@ -19,6 +19,8 @@ class Context {
   std::string Recipe(const std::string& relative) const;
   /// A path under the output folder; the recipe's written file is listed in the manifest.
   std::string Output(const std::string& relative);
+  /// A path under the output folder for reading what an earlier phase wrote.
+  std::string Generated(const std::string& relative) const { return output_ + "/" + relative; }
   /// The text of a file; throws with the path when it cannot be read.
   std::string ReadText(const std::string& path) const;
 

@@ -3,6 +3,7 @@
 // chord cycle, a bass line, pads, a plucked melody that walks the scale, and drums.
 
 #include <cmath>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "tools/generator/kit/audio.hpp"

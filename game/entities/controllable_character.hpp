@@ -1,0 +1,6 @@
+#pragma once
+#include "game/entities/character_entity.hpp"
+
+/// The fighting character kind: action queue, attacks, rolls, parries, backstabs, staggers, spells, statuses,
+/// falling, death and resurrection. The registry creates it for NPC bodies without a brain.
+class ControllableCharacter : public CharacterEntity {};

@@ -1,0 +1,3 @@
+#include "game/entities/status/timer_systems.hpp"
+
+TARNMAIN_COMPONENT(TimerSystems);

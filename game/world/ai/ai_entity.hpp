@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/action.hpp"
+#include "engine/core/math.hpp"
+#include "game/entities/controllable_character.hpp"
+
+class NPCData;
+
+/// The networked mob entity with a brain.
+class AIEntity : public ControllableCharacter {
+ public:
+  /// The patrol route; none for a mob that does not patrol.
+  std::optional<std::vector<engine::Vec3>> patrolPoints;
+  engine::Vec3 _spawnPoint{0};
+  /// Fired once when the mob dies, unless it was stillborn.
+  engine::Event<> Defeated;
+
+  /// Configures the mob from a tier of the template and gives it the brain of the template's fight model.
+  void SetDataAI(std::shared_ptr<NPCData> data, int tier, bool ignoreAnimator, bool initFirst);
+  /// Copies the drop arrays into the mob.
+  void SetDrop(const std::vector<std::int32_t>& gold, const std::vector<std::uint32_t>& lootIds,
+               const std::vector<std::int32_t>& lootCount, const std::vector<float>& lootChances,
+               const std::vector<bool>& lootGroups);
+};

@@ -1,0 +1,93 @@
+// The generated pictures, sounds and videos must be files a reader opens: atlas indices that stay inside their
+// pictures, WAV headers that match their data and carry sound, MP4 files with their boxes.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::filesystem::path Generated() { return TARNMAIN_GENERATED_DIR; }
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+TEST(GeneratedMedia, AtlasIndicesStayInsideTheirPictures) {
+  for (const char* atlas : {"ui/skin", "ui/icons"}) {
+    SCOPED_TRACE(atlas);
+    std::ifstream in(Generated() / (std::string(atlas) + ".json"));
+    ASSERT_TRUE(in) << "missing index";
+    nlohmann::json index = nlohmann::json::parse(in);
+    int w = 0, h = 0, n = 0;
+    std::string png = (Generated() / (std::string(atlas) + ".png")).string();
+    ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &n)) << png;
+    EXPECT_EQ(w, index.at("width").get<int>());
+    EXPECT_EQ(h, index.at("height").get<int>());
+    ASSERT_FALSE(index.at("sprites").empty());
+    for (auto& [name, s] : index.at("sprites").items()) {
+      int x = s.at("x"), y = s.at("y"), sw = s.at("w"), sh = s.at("h");
+      EXPECT_TRUE(x >= 0 && y >= 0 && sw > 0 && sh > 0 && x + sw <= w && y + sh <= h) << name;
+      if (s.contains("border")) {
+        auto b = s["border"];
+        EXPECT_LT(b[0].get<int>() + b[2].get<int>(), sw) << name << ": nine-slice borders overlap";
+        EXPECT_LT(b[1].get<int>() + b[3].get<int>(), sh) << name << ": nine-slice borders overlap";
+      }
+    }
+  }
+}
+
+TEST(GeneratedMedia, SoundsAreWholePcmWavesThatAreNotSilent) {
+  int files = 0;
+  for (const char* folder : {"sounds", "ambience", "music"}) {
+    for (auto& entry : std::filesystem::directory_iterator(Generated() / folder)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      std::vector<uint8_t> b = Bytes(entry.path());
+      ASSERT_GE(b.size(), 44u);
+      EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+      EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
+      EXPECT_EQ(Le32(b.data() + 4), b.size() - 8);
+      EXPECT_EQ(Le16(b.data() + 20), 1) << "PCM";
+      EXPECT_EQ(Le16(b.data() + 34), 16) << "16-bit";
+      EXPECT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
+      EXPECT_EQ(Le32(b.data() + 40), b.size() - 44);
+      int peak = 0;
+      for (size_t i = 44; i + 1 < b.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int16_t>(Le16(b.data() + i))));
+      EXPECT_GT(peak, 3000);
+      EXPECT_LT(peak, 32767) << "clipped";
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 20);
+}
+
+TEST(GeneratedMedia, VideosAreMp4FilesWithAMovieBox) {
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(Generated() / "videos")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::vector<uint8_t> b = Bytes(entry.path());
+    ASSERT_GT(b.size(), 10000u);
+    EXPECT_EQ(std::memcmp(b.data() + 4, "ftyp", 4), 0);
+    bool movie = false;
+    for (size_t at = 0; at + 8 <= b.size();) {
+      uint32_t size = (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+      if (std::memcmp(b.data() + at + 4, "moov", 4) == 0) movie = true;
+      if (size < 8) break;
+      at += size;
+    }
+    EXPECT_TRUE(movie);
+    ++files;
+  }
+  EXPECT_GE(files, 4);
+}
+
+}  // namespace
