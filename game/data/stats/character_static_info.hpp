@@ -2,12 +2,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/curve.hpp"
 #include "engine/core/math.hpp"
 #include "game/app/singleton.hpp"
 #include "game/data/appearance/character_view_data_storage.hpp"
+#include "game/data/attack/character_attack_info_storage.hpp"
 #include "game/data/items/item_container.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/stats/character_balance_storage.hpp"
@@ -65,8 +67,34 @@ class CharacterStaticInfo : public Singleton<CharacterStaticInfo> {
   static inline int Count_Wear_Slots = 6;
   static inline std::vector<ProtectedEnchantConsumes> enchantGroupConsumes;
 
-  /// Copies the values of the balance and view data.
+  /// The character animator's parameters, as the animator hashes their names.
+  static const int FLOAT_STATE, TRANSITION_STATE, VERTICAL_MOVE, HORIZONTAL_MOVE, VELOCITY_MOVEMENT;
+  static const int HASHCODE_ROLLING, VERTICAL_DODGE_AXE, HORIZONTAL_DODGE_AXE, HASHCODE_FALLING, HASHCODE_LANDING;
+  static const int HASHCODE_HARD_LANDING, HASHCODE_EQUIP_WEAPON, HASHCODE_ATTACK, HASHCODE_PARRY;
+  static const int HASHCODE_ATTACK_COMBO_NUM, HASHCODE_ATTACK_SPRINT, HASHCODE_ATTACK_DODGE, HASHCODE_DISBALANCEFWD;
+  static const int HASHCODE_DISBALANCE, HASHCODE_DISBALANCEVAL, HASHCODE_STUN, HASHCODE_STUNNED;
+  static const int HASHCODE_RESTORE_BALANCE, HASHCODE_WALL_BREAK, HASHCODE_DEATH, HASHCODE_RESSURECTION;
+  static const int HASHCODE_SPELL_REALISED, HASHCODE_SEALEDSPELL, HASHCODE_SEALEDSPELL_NUM, HASHCODE_FORCERES;
+  static const int HASHCODE_FADEOUT, HASHCODE_WANTCHANGEANGLE, HASHCODE_SUPPORTLAYERS, HASHCODE_BACKSTAB;
+  static const int HASHCODE_BACKSTABED, HASHCODE_IndBACKSTABED, HASHCODE_DEADBYAFFECT, HASHCODE_CASTSPEED;
+  /// The cast trigger of each spell animation index.
+  static const std::array<int, 49> HASHCODE_SPELL;
+  /// The names of the cast triggers, by spell animation index.
+  static const std::array<const char*, 49> SpellTriggerNames;
+
+  /// The number of levels the experience table must cover.
+  static constexpr int kMaximumLevel = 85;
+  /// The animator controller (graph path) and the attack set of each weapon kind, from the attack data.
+  static inline std::vector<std::string> AnimationWeaponMoveSet;
+  static inline std::vector<AttackInfo> AttacksInfo;
+
+  /// Copies the values of the balance, view and attack data. A table of experience that stops before the highest
+  /// level is reported and continued with its last entry.
   static void Init();
+  /// The stagger duration of balance damage of that percentage of the full balance; 0 for none.
+  static float StaggerTime(float percent);
+  /// The skin tone of a slider value 0..1: the pixel of the skin texture at that fraction of its width, row 3.
+  static engine::Color GetColorByValue(float value);
 
   /// The average enchant level of the pieces in slots 0 to 3 that have one; 0 when none has.
   static int GetSetColor(const EquipmentSlots& equipedItems);
