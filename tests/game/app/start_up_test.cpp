@@ -83,3 +83,16 @@ TEST_F(StartUpTest, TooFewReferencesAreReportedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, AnExperienceTableThatStopsEarlyIsReportedAndContinued) {
+  EXPECT_EQ(CharacterBalanceStorage::DefaultExperienceTable().size(), 85u);
+  app->characterBalance->ExpLvlUp.resize(80);
+  expectedErrors = 1;
+  CharacterStaticInfo::Init();
+  ASSERT_EQ(CharacterStaticInfo::LvlExp.size(), 85u);
+  EXPECT_EQ(CharacterStaticInfo::LvlExp[84], CharacterStaticInfo::LvlExp[79]);
+}
+
+}  // namespace
