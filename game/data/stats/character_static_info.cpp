@@ -2,110 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/animation/animator.hpp"
+#include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/texture.hpp"
 #include "game/app/app_helper.hpp"
-
-namespace {
-int Hash(const char* name) { return engine::Animator::StringToHash(name); }
-}  // namespace
-
-const int CharacterStaticInfo::FLOAT_STATE = Hash("FLOAT_STATE");
-const int CharacterStaticInfo::TRANSITION_STATE = Hash("STATE");
-const int CharacterStaticInfo::VERTICAL_MOVE = Hash("VERTICAL");
-const int CharacterStaticInfo::HORIZONTAL_MOVE = Hash("HORIZONTAL");
-const int CharacterStaticInfo::VELOCITY_MOVEMENT = Hash("VELOCITY_MOVEMENT");
-const int CharacterStaticInfo::HASHCODE_ROLLING = Hash("ROLL");
-const int CharacterStaticInfo::VERTICAL_DODGE_AXE = Hash("VERTICAL_DODGE");
-const int CharacterStaticInfo::HORIZONTAL_DODGE_AXE = Hash("HORIZONTAL_DODGE");
-const int CharacterStaticInfo::HASHCODE_FALLING = Hash("FALLING");
-const int CharacterStaticInfo::HASHCODE_LANDING = Hash("LANDING");
-const int CharacterStaticInfo::HASHCODE_HARD_LANDING = Hash("HARD_LANDING");
-const int CharacterStaticInfo::HASHCODE_EQUIP_WEAPON = Hash("Weapon_Equip");
-const int CharacterStaticInfo::HASHCODE_ATTACK = Hash("ATTACK");
-const int CharacterStaticInfo::HASHCODE_PARRY = Hash("Shield_Parry");
-const int CharacterStaticInfo::HASHCODE_ATTACK_COMBO_NUM = Hash("ATTACK COMBO NUM");
-const int CharacterStaticInfo::HASHCODE_ATTACK_SPRINT = Hash("ATTACK SPRINT");
-const int CharacterStaticInfo::HASHCODE_ATTACK_DODGE = Hash("ATTACK DODGE");
-const int CharacterStaticInfo::HASHCODE_DISBALANCEFWD = Hash("DISBALANCE_FORWARD");
-const int CharacterStaticInfo::HASHCODE_DISBALANCE = Hash("DISBALANCE");
-const int CharacterStaticInfo::HASHCODE_DISBALANCEVAL = Hash("disbalanceDif");
-const int CharacterStaticInfo::HASHCODE_STUN = Hash("STUN");
-const int CharacterStaticInfo::HASHCODE_STUNNED = Hash("STUNNED");
-const int CharacterStaticInfo::HASHCODE_RESTORE_BALANCE = Hash("RESTORE_BALANCE");
-const int CharacterStaticInfo::HASHCODE_WALL_BREAK = Hash("WALL BREAK");
-const int CharacterStaticInfo::HASHCODE_DEATH = Hash("DEATH");
-const int CharacterStaticInfo::HASHCODE_RESSURECTION = Hash("RESSURECTION");
-const int CharacterStaticInfo::HASHCODE_SPELL_REALISED = Hash("SPELL REALISED");
-const int CharacterStaticInfo::HASHCODE_SEALEDSPELL = Hash("SEALED SPELL");
-const int CharacterStaticInfo::HASHCODE_SEALEDSPELL_NUM = Hash("SSPELL NUMBER");
-const int CharacterStaticInfo::HASHCODE_FORCERES = Hash("ForceRes");
-const int CharacterStaticInfo::HASHCODE_FADEOUT = Hash("Fadeout");
-const int CharacterStaticInfo::HASHCODE_WANTCHANGEANGLE = Hash("WantChangeAngle");
-const int CharacterStaticInfo::HASHCODE_SUPPORTLAYERS = Hash("SupportMultyLayers");
-const int CharacterStaticInfo::HASHCODE_BACKSTAB = Hash("Backstab");
-const int CharacterStaticInfo::HASHCODE_BACKSTABED = Hash("Backstabed");
-const int CharacterStaticInfo::HASHCODE_IndBACKSTABED = Hash("AffectIndex");
-const int CharacterStaticInfo::HASHCODE_DEADBYAFFECT = Hash("DeadByAffect");
-const int CharacterStaticInfo::HASHCODE_CASTSPEED = Hash("CastSpeed");
-
-const std::array<const char*, 49> CharacterStaticInfo::SpellTriggerNames = {"Mage_Forward_Walk",
-                                                                            "Mage_Self_Walk",
-                                                                            "Sit",
-                                                                            "Stomp",
-                                                                            "Healing_Grass",
-                                                                            "UsedBottle",
-                                                                            "UsedScroll",
-                                                                            "BuffAOESword",
-                                                                            "RapierTriVryad",
-                                                                            "RapierVipad",
-                                                                            "RapierFlyDouble",
-                                                                            "InqMark",
-                                                                            "RapierBuff",
-                                                                            "Power_Shot",
-                                                                            "Stun_Shot",
-                                                                            "Shrapnel",
-                                                                            "Triple_Shot",
-                                                                            "Rogue_Lunge_1",
-                                                                            "Rogue_Lunge_2",
-                                                                            "Rogue_Shuriken_Toss",
-                                                                            "Rogue_Smoke_Bomb",
-                                                                            "BUFF_W_OH",
-                                                                            "BUFF_W_TH",
-                                                                            "BUFF_W_Spear",
-                                                                            "Shield_Bash_0",
-                                                                            "Shield_Bash_1",
-                                                                            "Shield_Bash_2",
-                                                                            "Shield_Parry",
-                                                                            "Shield_Buff",
-                                                                            "Crushing_Slash_1",
-                                                                            "Crushing_Slash_2",
-                                                                            "Banner",
-                                                                            "Bishop_Sphere",
-                                                                            "Ench_totem",
-                                                                            "Glad_fury",
-                                                                            "Sentinel_spear",
-                                                                            "Glad_crush",
-                                                                            "Destr_crush",
-                                                                            "Sentinel_rush",
-                                                                            "Ench_lbu",
-                                                                            "Ench_lbh",
-                                                                            "Glad_ri",
-                                                                            "Destr_execute",
-                                                                            "Self_rage",
-                                                                            "Glad_reflect",
-                                                                            "Destr_crushingSlash",
-                                                                            "Heal_BattleHeal",
-                                                                            "Mage_Warp",
-                                                                            "Pyro_aoe"};
-
-const std::array<int, 49> CharacterStaticInfo::HASHCODE_SPELL = [] {
-  std::array<int, 49> hashes{};
-  for (std::size_t i = 0; i < hashes.size(); ++i) hashes[i] = Hash(SpellTriggerNames[i]);
-  return hashes;
-}();
 
 void CharacterStaticInfo::Init() {
   if (auto balance = AppHelper::CharacterBalance()) {
@@ -165,22 +66,6 @@ float CharacterStaticInfo::StaggerTime(float percent) {
   return DisbalanceTime[3];
 }
 
-engine::Color CharacterStaticInfo::GetColorByValue(float value) {
-  static std::string loadedPath;
-  static std::shared_ptr<engine::Texture> skin;
-  auto view = AppHelper::CharacterViewData();
-  if (!view || view->HumanSkinTexture.empty()) return engine::Color(1, 1, 1, 1);
-  if (!skin || loadedPath != view->HumanSkinTexture) {
-    std::string error;
-    loadedPath = view->HumanSkinTexture;
-    skin = engine::Texture::LoadResource(loadedPath, error);
-    if (!skin) engine::Log::Error("The skin tones \"{}\" could not be read: {}", loadedPath, error);
-  }
-  if (!skin || skin->Width() <= 0) return engine::Color(1, 1, 1, 1);
-  int x = std::clamp(engine::TruncToInt(static_cast<float>(skin->Width()) * value), 0, skin->Width() - 1);
-  return skin->GetPixel(x, std::min(3, skin->Height() - 1));
-}
-
 int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {
   int sum = 0, count = 0;
   for (int slot = 0; slot <= 3; ++slot) {
@@ -196,6 +81,16 @@ int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {
 bool CharacterStaticInfo::CheckScaleTypePhys(EnchantType enchantType) {
   return enchantType != EnchantType::WeapC_M && enchantType != EnchantType::WeapD_M &&
          enchantType != EnchantType::WeapN_M;
+}
+
+engine::Color CharacterStaticInfo::GetColorByValue(float value) {
+  auto view = AppHelper::CharacterViewData();
+  if (!view || view->HumanSkinTexture.empty()) return engine::Color::Black();
+  auto strip = engine::Resources::Load<engine::Texture>(view->HumanSkinTexture);
+  if (!strip || strip->Width() <= 0) return engine::Color::Black();
+  constexpr int kRow = 3;
+  int column = std::clamp(engine::TruncToInt(static_cast<float>(strip->Width()) * value), 0, strip->Width() - 1);
+  return strip->GetPixel(column, std::min(kRow, strip->Height() - 1));
 }
 
 engine::Color CharacterStaticInfo::GetEnchantColor(int state) {

@@ -9,6 +9,15 @@
 /// states: it shows each state's window and fades to black when a state is disposed.
 class UISingleton : public Singleton<UISingleton>, public IStateTaskExecutor, public IGameStateMethods {
  public:
+  /// True while the dialogue window is open; the gamepads then page the dialogue with their use button.
+  static inline bool DialogueActived = false;
+  /// True while the loot window is open.
+  static inline bool PickUpActived = false;
+  /// True while at least one interactive prompt is shown on the HUD.
+  static inline bool AvailInteractive = false;
+  /// True while the HUD game window is open; the gamepads read nothing but the use button without it.
+  static inline bool GameWindowActived = false;
+
   /// Marks the manager initialised and sets up the widget root; once, when the window list has loaded.
   void INIT();
   /// The cached window of that class; none when it was never made.

@@ -16,13 +16,16 @@ class StartUpTest : public AppTest {
     std::ofstream(folder.Path() / "content/data" / (key + ".json")) << text;
   }
   void StartWith(std::vector<std::string> references) {
+    // Assets a test has written already keep their text.
     for (auto& key : references)
       if (!std::filesystem::exists(folder.Path() / "content/data" / (key + ".json"))) WriteAsset(key, "{}");
     WriteAsset("texts", R"({"keys": ["hello"], "languages": [{"Value": ["Hello"]}, {"Value": ["Hallo"]}]})");
     WriteAsset("asset4", R"({"sharedScenePool": ["Gone", "Entry", "Hall"]})");
     app->storageReferences = std::move(references);
     app->localization = nullptr;
-    app->Start();  // the root's own start ran before the test with nothing to load
+    // The fixture's first frame has run the root's start already, with nothing named; start it again as the
+    // engine would on a fresh root.
+    app->Start();
   }
   static std::vector<std::string> Nineteen() {
     std::vector<std::string> keys = {"texts"};
