@@ -34,7 +34,10 @@ class JourneyInterface : public testing_support::Journey {
     ASSERT_TRUE(widget) << object->Path();
     auto* root = widget->Root();
     ASSERT_TRUE(root);
-    Tap(root->WorldToScreen(widget->WorldCenter()));
+    // Widgets place themselves in the window's pixels; touches come in the pixels the world is drawn at, which a
+    // lower resolution step makes fewer.
+    engine::Vec2 window = root->WorldToScreen(widget->WorldCenter());
+    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
   }
 
   /// The text a label under a window shows.
