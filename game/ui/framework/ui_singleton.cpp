@@ -118,34 +118,39 @@ UIWindow* UISingleton::GetWindow(UIWindowEnum id) {
 
 // Showing and hiding.
 
-UIWindow* UISingleton::ShowWindow(const std::type_info& type) {
-  // The previous window is the one current before the wanted one is made.
-  auto* previous = GetWindow(currentWindowEnum);
-  auto* window = FindOrCreate(type);
+UIWindow* UISingleton::OpenPlaced(UIWindow* window) {
+  auto* opened = window->Open();
+  // Placed for this screen at once, so that its first frame shows it where it belongs.
+  if (auto* root = GetObject().GetComponent<engine::UIRoot>()) root->UpdateLayout();
+  return opened;
+}
+
+UIWindow* UISingleton::ShowAsCurrent(UIWindow* previous, UIWindow* window) {
   if (!window) return nullptr;
   previosWindow.Reset(previous);
   HideAll();
   currentWindowEnum = window->WindowEnum;
-  return window->Open();
+  return OpenPlaced(window);
+}
+
+UIWindow* UISingleton::ShowWindow(const std::type_info& type) {
+  // The previous window is the one current before the wanted one is made.
+  auto* previous = GetWindow(currentWindowEnum);
+  return ShowAsCurrent(previous, FindOrCreate(type));
 }
 
 void UISingleton::ShowWindow(UIWindowEnum id) {
   auto* previous = GetWindow(currentWindowEnum);
-  auto* window = FindOrCreate(id);
-  if (!window) return;
-  previosWindow.Reset(previous);
-  HideAll();
-  currentWindowEnum = window->WindowEnum;
-  window->Open();
+  ShowAsCurrent(previous, FindOrCreate(id));
 }
 
 UIWindow* UISingleton::ShowPopUp(const std::type_info& type) {
   auto* window = FindOrCreate(type);
-  return window ? window->Open() : nullptr;
+  return window ? OpenPlaced(window) : nullptr;
 }
 
 void UISingleton::ShowPopUp(UIWindowEnum id) {
-  if (auto* window = FindOrCreate(id)) window->Open();
+  if (auto* window = FindOrCreate(id)) OpenPlaced(window);
 }
 
 UIWindow* UISingleton::HideWindow(const std::type_info& type) {

@@ -159,6 +159,8 @@ class UISingleton : public Singleton<UISingleton>, public IStateTaskExecutor, pu
   UIWindow* FindOrCreate(const std::type_info& type);
   UIWindow* FindOrCreate(UIWindowEnum window);
   UIWindow* Create(int index);
+  UIWindow* OpenPlaced(UIWindow* window);
+  UIWindow* ShowAsCurrent(UIWindow* previous, UIWindow* window);
   void StartFade(engine::Action<float> setter, float from, float to, float duration, int hashCode);
   void Rdy();
 

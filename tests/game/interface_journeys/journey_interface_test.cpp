@@ -1,13 +1,20 @@
 // The front end as a player meets it: the start-up, the login, the lobby and the character creator, played on the
 // real game and its content.
 #include "engine/scene/object.hpp"
+#include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -68,6 +75,64 @@ TEST_F(JourneyInterface, FirstStartShowsTheTermsAndNoGuestWay) {
   EXPECT_FALSE(terms->ActiveSelf());
   Wait(0.5f);
   Screenshot("login_choice");
+}
+
+TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) {
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  Wait(0.5f);
+  TapOn(Part(login, "Terms/Frame/Accept"));
+  TapOn(login->_ContinueAsOffline->GetObject().Find(""));
+  auto* warning = Shown<WarningPopUp>();
+  ASSERT_TRUE(warning) << "offline play is explained first";
+  EXPECT_EQ(warning->textLabel->Text(), engine::Widgets::Text("offlinewarn"));
+  Screenshot("login_offline_warning");
+  TapOn(Part(warning, "Frame/Ok"));
+
+  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  auto* creator = Shown<CharacterCreationWindow>();
+  Wait(1.5f);
+  EXPECT_FALSE(creator->closeButton->GetObject().ActiveSelf()) << "the first hero cannot go back to an empty lobby";
+  Screenshot("creator_look");
+  TapOn(Part(creator, "Continue"));
+  Wait(1);
+  EXPECT_TRUE(creator->classOpened);
+  EXPECT_EQ(creator->panelInsertName->Alpha(), 0) << "the first continue shows the classes";
+  Screenshot("creator_class");
+  TapOn(Part(creator, "Column/Tabs/Details"));
+  Wait(1);
+  Screenshot("creator_details_hair");
+  TapOn(Part(creator, "Column/Pages/Details/Tabs/Face"));
+  Wait(1);
+  Screenshot("creator_details_face");
+  TapOn(Part(creator, "Column/Pages/Details/Tabs/Eyes"));
+  Wait(1);
+  Screenshot("creator_details_eyes");
+
+  TapOn(Part(creator, "Continue"));
+  Wait(0.5f);
+  EXPECT_EQ(creator->panelInsertName->Alpha(), 1);
+  creator->nameInput->Type("Al");
+  TapOn(Part(creator, "Name/Frame/Create"));
+  auto* error = Shown<ErorrPopUp>();
+  ASSERT_TRUE(error) << "two letters are too few";
+  EXPECT_EQ(error->_labelText->Text(), engine::Widgets::Text("ccerror"));
+  Screenshot("creator_name_error");
+  TapOn(Part(error, "Frame/Ok"));
+  creator->nameInput->Type("\b\bAnn");
+  Screenshot("creator_name");
+  TapOn(Part(creator, "Name/Frame/Create"));
+
+  ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+  auto* lobby = Shown<LobbyWindow>();
+  Wait(1.5f);
+  std::vector<std::string> names, guids;
+  PlayerEntityOperator::GetNameGUIDOfCharacters(names, guids);
+  ASSERT_EQ(lobby->_currentLabelList.size(), 1u);
+  auto* row = lobby->_currentLabelList.front().Get();
+  EXPECT_EQ(row->uILabel->Text(), "Ann");
+  EXPECT_EQ(row->sprite->SpriteName(), row->spriteNames[1]) << "her row is the chosen one";
+  Screenshot("lobby_one_hero");
 }
 
 class JourneyInterfaceWide : public JourneyInterface {

@@ -18,6 +18,10 @@ void PresetButton::Fields(engine::FieldVisitor& v) {
 
 void PresetButton::OnCreate() {
   SimpleButton<int>::OnCreate();
+  FindParts();
+}
+
+void PresetButton::FindParts() {
   auto& object = GetObject();
   if (!sprite) sprite.Reset(object.GetComponent<engine::Sprite>());
   if (!uILabel) uILabel.Reset(object.GetComponentInChildren<engine::Label>(true));
@@ -39,15 +43,18 @@ void PresetButton::OnDrag(const engine::Vec2& delta) {
 }
 
 void PresetButton::Init(const std::string& caption, engine::ScrollView* view) {
+  FindParts();
   if (auto* drag = uIDragScrollView.Get()) drag->scrollView.Reset(view);
   if (auto* label = uILabel.Get()) label->SetText(caption);
 }
 
 void PresetButton::ChangePreviewSprite(const std::string& name) {
+  FindParts();
   if (auto* picture = previewSprite.Get()) picture->SetSpriteName(name);
 }
 
 void PresetButton::Hightlight(int v) {
+  FindParts();
   auto* background = sprite.Get();
   if (!background || v < 0) return;
   if (!Colored) {
@@ -62,8 +69,8 @@ void HairButton::Fields(engine::FieldVisitor& v) {
   v("scrollDragView", scrollDragView);
 }
 
-void HairButton::OnCreate() {
-  SimpleSpriteButton::OnCreate();
+void HairButton::FindParts() {
+  SimpleSpriteButton::FindParts();
   if (!scrollDragView) scrollDragView.Reset(GetObject().GetComponent<engine::DragScrollView>());
 }
 
@@ -74,6 +81,7 @@ HairButton* HairButton::Upload(const std::string& atlas, const std::string& icon
 }
 
 void HairButton::SetScrollView(engine::ScrollView* view) {
+  FindParts();
   if (auto* drag = scrollDragView.Get()) drag->scrollView.Reset(view);
 }
 

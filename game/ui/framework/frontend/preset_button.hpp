@@ -40,6 +40,12 @@ class PresetButton : public SimpleButton<int> {
   std::vector<engine::Color> coloring = {engine::Color::Black(), {0, 1, 1, 1}};
   engine::Ref<engine::DragScrollView> uIDragScrollView;
   bool nondragable = false;
+
+ private:
+  /// Parts the template leaves unset: the sprite on the tile, the first label below it, the sprite of the child
+  /// named "Picture" and the drag link on the tile. Looked for again by each operation, as a tile made under a
+  /// closed window is set up only when the window opens.
+  void FindParts();
 };
 
 /// A hair style's button; also the base of the head piece buttons.
@@ -48,7 +54,6 @@ class PresetButton : public SimpleButton<int> {
 class HairButton : public SimpleSpriteButton {
  public:
   void Fields(engine::FieldVisitor& v) override;
-  void OnCreate() override;
   /// Shows the icon and the button.
   HairButton* Upload(const std::string& atlas, const std::string& iconName);
   void SetScrollView(engine::ScrollView* view);
@@ -56,6 +61,9 @@ class HairButton : public SimpleSpriteButton {
   void Disable();
 
   engine::Ref<engine::DragScrollView> scrollDragView;
+
+ protected:
+  void FindParts() override;
 };
 
 /// A head piece's button.

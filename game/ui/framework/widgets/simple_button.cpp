@@ -81,6 +81,10 @@ void SimpleTextButton::Fields(engine::FieldVisitor& v) {
 
 void SimpleTextButton::OnCreate() {
   SimpleButton<int>::OnCreate();
+  FindParts();
+}
+
+void SimpleTextButton::FindParts() {
   auto& object = GetObject();
   if (!sprite) sprite.Reset(object.GetComponent<engine::Sprite>());
   if (!uILabel) uILabel.Reset(object.GetComponentInChildren<engine::Label>(true));
@@ -118,19 +122,23 @@ void SimpleTextButton::CantPress(bool cant) {
 }
 
 void SimpleTextButton::SetLabelColor(bool en) {
+  FindParts();
   if (auto* label = uILabel.Get()) label->SetColor(en ? activedColor : deActivedColor);
 }
 
 void SimpleTextButton::SetText(const std::string& text) {
+  FindParts();
   if (auto* label = uILabel.Get()) label->SetText(text);
 }
 
 void SimpleTextButton::Hightlight(int v) {
+  FindParts();
   if (auto* background = sprite.Get(); background && v >= 0 && v < static_cast<int>(spriteNames.size()))
     background->SetSpriteName(spriteNames[v]);
 }
 
 void SimpleTextButton::CantPressSpriteColor(bool cant, bool onlyhl) {
+  FindParts();
   if (auto* background = sprite.Get()) {
     background->SetColor(cant ? deActivedColor : activedColor);
     if (held_) heldColor_ = background->GetColor();
@@ -148,19 +156,21 @@ void SimpleSpriteButton::Fields(engine::FieldVisitor& v) {
   v("uISpriteBG", uISpriteBG);
 }
 
-void SimpleSpriteButton::OnCreate() {
-  SimpleTextButton::OnCreate();
+void SimpleSpriteButton::FindParts() {
+  SimpleTextButton::FindParts();
   if (!uISprite)
     if (auto* icon = GetObject().Find("Icon")) uISprite.Reset(icon->GetComponent<engine::Sprite>());
 }
 
 void SimpleSpriteButton::CantPress(bool cant) {
+  FindParts();
   if (!enabledSpriteName.empty())
     if (auto* icon = uISprite.Get()) icon->SetSpriteName(cant ? disabledSpriteName : enabledSpriteName);
   SimpleTextButton::CantPress(cant);
 }
 
 void SimpleSpriteButton::SetSprite(const std::string& name, const std::string& atlas) {
+  FindParts();
   auto* icon = uISprite.Get();
   if (!icon) return;
   icon->SetAtlas(atlas);
@@ -175,6 +185,7 @@ std::string SimpleSpriteButton::GetAtlas() const {
 }
 
 void SimpleSpriteButton::CantPressColored(bool cant) {
+  FindParts();
   if (auto* background = uISpriteBG.Get()) background->SetColor(cant ? deActivedColor : activedColor);
 }
 
@@ -193,6 +204,10 @@ void SimpleDualTextButton::Fields(engine::FieldVisitor& v) {
 
 void SimpleDualTextButton::OnCreate() {
   SimpleButton<int>::OnCreate();
+  FindParts();
+}
+
+void SimpleDualTextButton::FindParts() {
   auto labels = GetObject().GetComponentsInChildren<engine::Label>(true);
   if (!uILabelA && labels.size() > 0) uILabelA.Reset(labels[0]);
   if (!uILabelB && labels.size() > 1) uILabelB.Reset(labels[1]);
@@ -209,16 +224,19 @@ void SimpleDualTextButton::OnPress(bool pressed) {
 }
 
 void SimpleDualTextButton::SetText(const std::string& textA, const std::string& textB) {
+  FindParts();
   if (auto* label = uILabelA.Get()) label->SetText(textA);
   if (auto* label = uILabelB.Get()) label->SetText(textB);
 }
 
 void SimpleDualTextButton::HighlightText(bool active) {
+  FindParts();
   if (auto* label = uILabelA.Get()) label->SetColor(active ? activedColor : deActivedColor);
   CantPress(active);
 }
 
 void SimpleDualTextButton::SetScrollView(engine::ScrollView* view) {
+  FindParts();
   if (auto* drag = dragScrollView.Get()) drag->scrollView.Reset(view);
 }
 
@@ -235,6 +253,10 @@ void SimpleLobbyButton::Fields(engine::FieldVisitor& v) {
 
 void SimpleLobbyButton::OnCreate() {
   SimpleButton<std::string>::OnCreate();
+  FindParts();
+}
+
+void SimpleLobbyButton::FindParts() {
   auto& object = GetObject();
   if (!sprite) sprite.Reset(object.GetComponent<engine::Sprite>());
   if (!uILabel) uILabel.Reset(object.GetComponentInChildren<engine::Label>(true));
@@ -253,15 +275,18 @@ void SimpleLobbyButton::OnDrag(const engine::Vec2& delta) {
 }
 
 void SimpleLobbyButton::CantPress(bool cant) {
+  FindParts();
   if (auto* label = uILabel.Get()) label->SetColor(cant ? activedColor : deActivedColor);
   SimpleButton<std::string>::CantPress(cant);
 }
 
 void SimpleLobbyButton::SetText(const std::string& text) {
+  FindParts();
   if (auto* label = uILabel.Get()) label->SetText(text);
 }
 
 void SimpleLobbyButton::Hightlight(int v) {
+  FindParts();
   if (auto* background = sprite.Get(); background && v >= 0 && v < static_cast<int>(spriteNames.size()))
     background->SetSpriteName(spriteNames[v]);
 }

@@ -64,8 +64,6 @@ extern template class SimpleButton<std::string>;
 class SimpleTextButton : public SimpleButton<int> {
  public:
   void Fields(engine::FieldVisitor& v) override;
-  /// A background or caption the template leaves unset is the sprite on the button's object and the first label
-  /// below it, so that one button template serves everywhere.
   void OnCreate() override;
   void OnPress(bool pressed) override;
   void CantPress(bool cant) override;
@@ -87,6 +85,10 @@ class SimpleTextButton : public SimpleButton<int> {
   float activatedMagnitude = 0.04f;
 
  protected:
+  /// A background or caption the template leaves unset is the sprite on the button's object and the first label
+  /// below it, so that one button template serves everywhere. Looked for again by each operation, as a button made
+  /// under a closed window is set up only when the window opens.
+  virtual void FindParts();
   /// The release rule of the text buttons: passes the release on only when the button barely moved.
   void ReleaseIfStill();
   void ShowHeld(bool held);
@@ -104,8 +106,6 @@ class SimpleTextButton : public SimpleButton<int> {
 class SimpleSpriteButton : public SimpleTextButton {
  public:
   void Fields(engine::FieldVisitor& v) override;
-  /// An icon the template leaves unset is the sprite of the child named "Icon".
-  void OnCreate() override;
   void CantPress(bool cant) override;
   /// The icon: the atlas first, then the sprite's name.
   virtual void SetSprite(const std::string& name, const std::string& atlas);
@@ -118,6 +118,10 @@ class SimpleSpriteButton : public SimpleTextButton {
   std::string enabledSpriteName;
   engine::Ref<engine::Sprite> uISprite;
   engine::Ref<engine::Sprite> uISpriteBG;
+
+ protected:
+  /// Also the icon: the sprite of the child named "Icon" when the template leaves it unset.
+  void FindParts() override;
 };
 
 /// A row with two texts (a name and a value). It calls `Pressed` only when `WantPressCallback` is set; otherwise a
@@ -128,7 +132,6 @@ class SimpleSpriteButton : public SimpleTextButton {
 class SimpleDualTextButton : public SimpleButton<int> {
  public:
   void Fields(engine::FieldVisitor& v) override;
-  /// Labels left unset are the first two labels below the row; the drag link the one on the row.
   void OnCreate() override;
   void OnPress(bool pressed) override;
 
@@ -145,6 +148,10 @@ class SimpleDualTextButton : public SimpleButton<int> {
   bool WantPressCallback = false;
   float activatedMagnitude = 0.04f;
   engine::Vec3 startPosition{0};
+
+ private:
+  /// Labels left unset are the first two labels below the row; the drag link the one on the row.
+  void FindParts();
 };
 
 /// A character row of the lobby, carrying the character's GUID. A drag step longer than about 9 screen pixels
@@ -158,7 +165,6 @@ class SimpleLobbyButton : public SimpleButton<std::string> {
   static constexpr float kDragLimit = 80;
 
   void Fields(engine::FieldVisitor& v) override;
-  /// As the text button: the own sprite and the first label below are the defaults.
   void OnCreate() override;
   void OnPress(bool pressed) override;
   void OnDrag(const engine::Vec2& delta) override;
@@ -173,4 +179,8 @@ class SimpleLobbyButton : public SimpleButton<std::string> {
   bool nondragable = false;
   std::vector<std::string> spriteNames;
   engine::Ref<engine::Sprite> sprite;
+
+ private:
+  /// As the text button: the own sprite and the first label below are the defaults.
+  void FindParts();
 };
