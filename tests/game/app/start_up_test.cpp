@@ -54,6 +54,8 @@ TEST_F(StartUpTest, AStoredLanguageIsUsedAndOneTheTableLacksFallsBack) {
   for (Case c : {Case{1, 1}, Case{5, -1}}) {
     engine::Settings::SetInt(SH::ApplicationString::Language, c.stored);
     auto root = engine::Object::Create("root")->AddComponent<AppHelper>();
+    // Kept through the scene loads the start-up goes on to, as the application root is, and let go at the end.
+    KeepAlive(*root);
     root->storageReferences = Nineteen();
     StartWith(root->storageReferences);
     app->storageReferences.clear();
@@ -67,6 +69,8 @@ TEST_F(StartUpTest, AStoredLanguageIsUsedAndOneTheTableLacksFallsBack) {
       EXPECT_TRUE(language == 0 || language == 1) << "a language of the table: " << language;
     }
     FramesUntil([root] { return !root->Loading(); });
+    engine::Object::Destroy(&root->GetObject());
+    RunFrames(1);
   }
 }
 
