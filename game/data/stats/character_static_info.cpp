@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/assets/resources.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
 #include "engine/render/texture.hpp"
 #include "game/app/app_helper.hpp"
 
@@ -34,6 +36,15 @@ void CharacterStaticInfo::Init() {
     ParryCurve = balance->ParryCurve;
     TimeInBackstabedState = balance->TimeInBackstabedState;
     enchantGroupConsumes = balance->enchantGroupConsumes;
+    if (LvlExp.size() < static_cast<std::size_t>(kMaximumLevel)) {
+      engine::Log::Error("The balance data gives the experience of {} levels; the game needs {}", LvlExp.size(),
+                         kMaximumLevel);
+      LvlExp.resize(kMaximumLevel, LvlExp.empty() ? 1 : LvlExp.back());
+    }
+  }
+  if (auto attacks = AppHelper::CharacterInfoAttack()) {
+    AnimationWeaponMoveSet = attacks->AnimationWeaponMoveSet;
+    AttacksInfo = attacks->AttacksInfo;
   }
   if (auto view = AppHelper::CharacterViewData()) {
     gradient = view->gradient;
@@ -45,6 +56,14 @@ void CharacterStaticInfo::Init() {
     SilenceEffectF = view->SilenceEffectF;
     SilenceEffectM = view->SilenceEffectM;
   }
+}
+
+float CharacterStaticInfo::StaggerTime(float percent) {
+  if (percent <= 10) return 0;
+  if (percent <= 24) return DisbalanceTime[0];
+  if (percent <= 36) return DisbalanceTime[1];
+  if (percent <= 59) return DisbalanceTime[2];
+  return DisbalanceTime[3];
 }
 
 int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {

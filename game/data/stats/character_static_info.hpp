@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/animation/animator.hpp"
@@ -9,6 +10,7 @@
 #include "engine/core/math.hpp"
 #include "game/app/singleton.hpp"
 #include "game/data/appearance/character_view_data_storage.hpp"
+#include "game/data/attack/character_attack_info_storage.hpp"
 #include "game/data/items/item_container.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/stats/character_balance_storage.hpp"
@@ -164,16 +166,25 @@ class CharacterStaticInfo : public Singleton<CharacterStaticInfo> {
   static inline int Count_Wear_Slots = 6;
   static inline std::vector<ProtectedEnchantConsumes> enchantGroupConsumes;
 
-  /// Copies the values of the balance and view data.
+  /// The number of levels the experience table must cover.
+  static constexpr int kMaximumLevel = 85;
+  /// The animator controller (graph path) and the attack set of each weapon kind, from the attack data.
+  static inline std::vector<std::string> AnimationWeaponMoveSet;
+  static inline std::vector<AttackInfo> AttacksInfo;
+
+  /// Copies the values of the balance, view and attack data. A table of experience that stops before the highest
+  /// level is reported and continued with its last entry.
   static void Init();
+  /// The stagger duration of balance damage of that percentage of the full balance; 0 for none.
+  static float StaggerTime(float percent);
+  /// The skin tone of a slider value 0..1: the pixel of the skin texture at that fraction of its width, row 3.
+  static engine::Color GetColorByValue(float value);
 
   /// The average enchant level of the pieces in slots 0 to 3 that have one; 0 when none has.
   static int GetSetColor(const EquipmentSlots& equipedItems);
   /// Whether a weapon's attribute scaling feeds physical attack: false for the three magical families.
   static bool CheckScaleTypePhys(EnchantType enchantType);
   /// The skin tone of a slider value 0..1: the pixel of the view data's skin strip at column trunc(width x value),
-  /// row 3; black while the strip cannot be read.
-  static engine::Color GetColorByValue(float value);
   static engine::Color GetEnchantColor(int state);
   static engine::Color GetEnchantColorW(int state);
   /// A copy of a preset look: male presets for gender 0, female ones otherwise.
