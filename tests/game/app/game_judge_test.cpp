@@ -2,6 +2,8 @@
 #include "engine/core/random.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/records/character_slot.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "tests/game/app/registry_fixture.hpp"
 
@@ -96,6 +98,27 @@ TEST_F(GameJudgeTest, RequiredKillsCountOnlyMobsAndTheirReturnEndsWithTheStay) {
   GameJudge::Final();
   RunFrames(820);
   EXPECT_EQ(GameJudge::currentWorld, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameJudgeTest, ARefusedVisitIsCancelledAndThePlayerReturnsToItsOwnWorld) {
+  auto guid = MakeCurrentCharacter();
+  auto* main = registry->CreateControlledEntities<MainCharacterEntity>(guid);
+  ASSERT_NE(main, nullptr);
+  PhotonManager::WeAreInGame = false;
+  GameJudge::NetPrepare();
+  EXPECT_FALSE(registry->StreamersForViewerSetted);
+  RunFrames(500);  // the room never comes into play
+  EXPECT_TRUE(GameJudge::NetFindBlocked) << "the visit ends";
+  EXPECT_TRUE(GameJudge::routineAfterTarget.IsRunning());
+  RunFrames(400);
+  EXPECT_FALSE(GameJudge::routineAfterTarget.IsRunning());
+  EXPECT_FALSE(GameJudge::NetFindBlocked) << "back in its own world";
+  EXPECT_TRUE(registry->enabledTracking) << "its own layout tracks again, though no cache was taken";
+  EXPECT_EQ(EntityManager::PlayerTeam, 0);
 }
 
 }  // namespace
