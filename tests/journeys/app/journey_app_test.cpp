@@ -15,6 +15,7 @@
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/data/world/worlds_data.hpp"
+#include "game/motion/audio/audio_manager.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -58,6 +59,9 @@ TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
   engine::Settings::Flush();
   EXPECT_EQ(LogCount("All Ready!"), 1);
   EXPECT_GE(static_cast<int>(root->spellsStorage->Spells.size()), 37) << "the return spell 36 exists";
+  auto* audio = AudioManager::Current();
+  ASSERT_TRUE(WaitUntil([audio] { return audio->channelB && audio->ChannelKey(audio->channelB.Get()) == "Brave"; }, 5))
+      << "the start-up music plays";
   Screenshot("app-entry");
 }
 
