@@ -1,0 +1,81 @@
+// The way in: the process starts, loads its content and walks to the entry of the game.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/assets/settings.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/sh.hpp"
+#include "game/app/states/game_state.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/data/spells/spells_storage.hpp"
+#include "game/data/texts/localization_storage.hpp"
+#include "game/data/world/worlds_data.hpp"
+#include "game/motion/audio/audio_manager.hpp"
+#include "tests/support/journey.hpp"
+
+namespace {
+
+class JourneyApp : public testing_support::Journey {
+ protected:
+  /// The entry state has been entered and has finished its logic phase. Loads read their files off the main
+  /// thread while the journey's clock runs faster than real time; each check lets them finish first.
+  static bool AtTheEntry() {
+    engine::DataAssets::WaitAll();
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == GameStates::EnterGameState &&
+           !machine->gameStateLoader->State();
+  }
+  /// How often the log of this run holds the line.
+  int LogCount(const std::string& line) {
+    std::ifstream log(DataDir() + "/log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    std::string all = text.str();
+    int count = 0;
+    for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++count;
+    return count;
+  }
+};
+
+TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  auto* root = AppHelper::Current();
+  EXPECT_FALSE(root->Loading());
+  EXPECT_EQ(root->checkSum, 0);
+  EXPECT_TRUE(root->localization && root->uICollector && root->audioContainer && root->subjectEntityStorage &&
+              root->worldData && root->metaItemStorage && root->spellsStorage && root->nPCConstructor && root->nPCB &&
+              root->characterViewData && root->characterBalance && root->characterInfoAttack && root->specialStorage &&
+              root->hrStorage && root->questProvider && root->dialogueProvider && root->iboxProvider &&
+              root->packagesProvider && root->irProvider);
+  EXPECT_EQ(engine::Scenes::Active().Name(), root->worldData->sharedScenePool[1]);
+  EXPECT_TRUE(engine::Settings::HasKey(SH::ApplicationString::Language)) << "the language picked is stored";
+  Wait(1);
+  engine::Settings::Flush();
+  EXPECT_EQ(LogCount("All Ready!"), 1);
+  EXPECT_GE(static_cast<int>(root->spellsStorage->Spells.size()), 37) << "the return spell 36 exists";
+  auto* audio = AudioManager::Current();
+  ASSERT_TRUE(WaitUntil([audio] { return audio->channelB && audio->ChannelKey(audio->channelB.Get()) == "Brave"; }, 5))
+      << "the start-up music plays";
+  Screenshot("app-entry");
+}
+
+TEST_F(JourneyApp, TheLanguageOfAnEarlierRunIsKept) {
+  {
+    std::error_code error;
+    std::filesystem::create_directories(DataDir(), error);
+  }
+  engine::Settings::SetInt(SH::ApplicationString::Language, 3);
+  engine::Settings::Flush();
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  EXPECT_EQ(AppHelper::Localization()->CurrentLanguageIndex, 3);
+  EXPECT_EQ(AppHelper::Localization()->Text("sp36"), "Rückkehr");
+}
+
+}  // namespace
