@@ -17,6 +17,7 @@
 #include "game/data/appearance/special_storage.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/stats/character_balance_storage.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
@@ -149,16 +150,13 @@ void AppearanceTab::Init() {
   if (auto* gradient = skinColorGradient.Get()) {
     gradient->Init(engine::Action<float>(window, &CharacterCreationWindow::ChangeCharacterColor));
     if (view) gradient->SetTexture(view->HumanSkinTexture);
-    // Each swatch shows its tone as the strip holds it (at half strength, which the skin doubles).
-    if (auto* strip = gradient->skinGradient.Get(); strip && strip->HasPicture()) {
-      auto size = strip->PictureSize();
-      for (auto& swatch : colorButtons) {
-        if (!swatch || !swatch->colorButton) continue;
-        engine::Color tone = strip->Pixel(engine::TruncToInt(size.x * swatch->fillValue), 3);
-        swatch->colorButton->SetColor(
-            {std::min(1.0f, tone.r * 2), std::min(1.0f, tone.g * 2), std::min(1.0f, tone.b * 2), 1});
-      }
-    }
+  }
+  // Each swatch shows its tone as the skin shows it (the strip holds half of each tone).
+  for (auto& swatch : colorButtons) {
+    if (!swatch || !swatch->colorButton) continue;
+    engine::Color tone = CharacterStaticInfo::GetColorByValue(swatch->fillValue);
+    swatch->colorButton->SetColor(
+        {std::min(1.0f, tone.r * 2), std::min(1.0f, tone.g * 2), std::min(1.0f, tone.b * 2), 1});
   }
   ChangePresset(0);
   costumes.Relayout();
