@@ -54,6 +54,8 @@ class JourneyInterface : public testing_support::Journey {
     return label ? label->Text() : std::string();
   }
 
+  void PlayFirstHero(const std::string& shape);
+
   /// Boots, waits for the login, and reads its terms.
   LoginWindow* ReachLogin() {
     Boot();
@@ -77,7 +79,9 @@ TEST_F(JourneyInterface, FirstStartShowsTheTermsAndNoGuestWay) {
   Screenshot("login_choice");
 }
 
-TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) {
+/// The whole first start: the terms, offline play, the creator's tabs, a name too short and a good one, and the
+/// lobby with the new hero chosen. Screenshots carry the screen shape's suffix.
+void JourneyInterface::PlayFirstHero(const std::string& shape) {
   auto* login = ReachLogin();
   ASSERT_TRUE(login);
   Wait(0.5f);
@@ -86,28 +90,28 @@ TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) {
   auto* warning = Shown<WarningPopUp>();
   ASSERT_TRUE(warning) << "offline play is explained first";
   EXPECT_EQ(warning->textLabel->Text(), engine::Widgets::Text("offlinewarn"));
-  Screenshot("login_offline_warning");
+  Screenshot("login_offline_warning" + shape);
   TapOn(Part(warning, "Frame/Ok"));
 
   ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
   auto* creator = Shown<CharacterCreationWindow>();
   Wait(1.5f);
   EXPECT_FALSE(creator->closeButton->GetObject().ActiveSelf()) << "the first hero cannot go back to an empty lobby";
-  Screenshot("creator_look");
+  Screenshot("creator_look" + shape);
   TapOn(Part(creator, "Continue"));
   Wait(1);
   EXPECT_TRUE(creator->classOpened);
   EXPECT_EQ(creator->panelInsertName->Alpha(), 0) << "the first continue shows the classes";
-  Screenshot("creator_class");
+  Screenshot("creator_class" + shape);
   TapOn(Part(creator, "Column/Tabs/Details"));
   Wait(1);
-  Screenshot("creator_details_hair");
+  Screenshot("creator_details_hair" + shape);
   TapOn(Part(creator, "Column/Pages/Details/Tabs/Face"));
   Wait(1);
-  Screenshot("creator_details_face");
+  Screenshot("creator_details_face" + shape);
   TapOn(Part(creator, "Column/Pages/Details/Tabs/Eyes"));
   Wait(1);
-  Screenshot("creator_details_eyes");
+  Screenshot("creator_details_eyes" + shape);
 
   TapOn(Part(creator, "Continue"));
   Wait(0.5f);
@@ -117,10 +121,10 @@ TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) {
   auto* error = Shown<ErorrPopUp>();
   ASSERT_TRUE(error) << "two letters are too few";
   EXPECT_EQ(error->_labelText->Text(), engine::Widgets::Text("ccerror"));
-  Screenshot("creator_name_error");
+  Screenshot("creator_name_error" + shape);
   TapOn(Part(error, "Frame/Ok"));
   creator->nameInput->Type("\b\bAnn");
-  Screenshot("creator_name");
+  Screenshot("creator_name" + shape);
   TapOn(Part(creator, "Name/Frame/Create"));
 
   ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
@@ -132,8 +136,10 @@ TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) {
   auto* row = lobby->_currentLabelList.front().Get();
   EXPECT_EQ(row->uILabel->Text(), "Ann");
   EXPECT_EQ(row->sprite->SpriteName(), row->spriteNames[1]) << "her row is the chosen one";
-  Screenshot("lobby_one_hero");
+  Screenshot("lobby_one_hero" + shape);
 }
+
+TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) { PlayFirstHero(""); }
 
 class JourneyInterfaceWide : public JourneyInterface {
  protected:
@@ -142,6 +148,8 @@ class JourneyInterfaceWide : public JourneyInterface {
     windowHeight = 720;
   }
 };
+
+TEST_F(JourneyInterfaceWide, AFirstHeroOnAWidePhone) { PlayFirstHero("_20x9"); }
 
 TEST_F(JourneyInterfaceWide, TheLoginFitsAWidePhone) {
   auto* login = ReachLogin();
@@ -160,6 +168,8 @@ class JourneyInterfaceSquare : public JourneyInterface {
     windowHeight = 720;
   }
 };
+
+TEST_F(JourneyInterfaceSquare, AFirstHeroOnATablet) { PlayFirstHero("_4x3"); }
 
 TEST_F(JourneyInterfaceSquare, TheLoginFitsATablet) {
   auto* login = ReachLogin();
