@@ -7,6 +7,7 @@
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state.hpp"
@@ -16,6 +17,9 @@
 #include "game/data/texts/localization_storage.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/motion/audio/audio_manager.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/loading_progress.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -59,6 +63,17 @@ TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
   engine::Settings::Flush();
   EXPECT_EQ(LogCount("All Ready!"), 1);
   EXPECT_GE(static_cast<int>(root->spellsStorage->Spells.size()), 37) << "the return spell 36 exists";
+  auto* windows = UISingleton::Current();
+  auto* progress = windows->GetWindow<LoadingProgress>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->progB, 17) << "the bar counts the assets loaded together";
+  EXPECT_EQ(progress->progA, 17);
+  ASSERT_TRUE(progress->lastProg);
+  EXPECT_TRUE(progress->lastProg->Text().starts_with("loaded - ")) << progress->lastProg->Text();
+  EXPECT_FALSE(progress->opened) << "hidden once everything is in";
+  auto* login = windows->GetWindow<LoginWindow>();
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(login->opened);
   auto* audio = AudioManager::Current();
   ASSERT_TRUE(WaitUntil([audio] { return audio->channelB && audio->ChannelKey(audio->channelB.Get()) == "Brave"; }, 5))
       << "the start-up music plays";
