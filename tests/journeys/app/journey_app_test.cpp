@@ -6,9 +6,12 @@
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
@@ -19,7 +22,10 @@
 #include "game/motion/audio/audio_manager.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/loading_progress.hpp"
+#include "game/ui/framework/splash_screen.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -33,6 +39,20 @@ class JourneyApp : public testing_support::Journey {
     auto* machine = GameStateSwitcher::Instance();
     return machine && machine->currentState && machine->CurrentStateType() == GameStates::EnterGameState &&
            !machine->gameStateLoader->State();
+  }
+  /// Taps the middle of a widget's object as a player would.
+  void TapOn(const engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    auto* root = engine::UIRoot::Main();
+    ASSERT_NE(root, nullptr);
+    // Widgets lie in the window's pixels; touches come in the screen's, which a resolution step makes smaller.
+    engine::Vec2 window = root->WorldToScreen(widget->GetObject().Position());
+    Tap(window * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
+        engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight()));
+  }
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
   }
   /// How often the log of this run holds the line.
   int LogCount(const std::string& line) {
@@ -78,6 +98,28 @@ TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
   ASSERT_TRUE(WaitUntil([audio] { return audio->channelB && audio->ChannelKey(audio->channelB.Get()) == "Brave"; }, 5))
       << "the start-up music plays";
   Screenshot("app-entry");
+}
+
+// Runs once the creator's window is in the window list: its state reports the missing window as an error.
+TEST_F(JourneyApp, DISABLED_AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  auto* login = UISingleton::Current()->GetWindow<LoginWindow>();
+  ASSERT_NE(login, nullptr);
+  Wait(SplashScreen::kFirstSeconds + SplashScreen::kSecondSeconds + 0.5f);  // the studio pictures pass first
+  if (auto* agree = login->_TermsOfUseAccept.Get(); agree && agree->GetObject().ActiveInHierarchy()) {
+    TapOn(agree);
+    Wait(0.5f);
+  }
+  TapOn(login->_ContinueAsOffline.Get());
+  Wait(0.5f);
+  auto* warning = UISingleton::Current()->GetWindow<WarningPopUp>();
+  ASSERT_TRUE(warning && warning->opened) << "offline play is announced";
+  TapOn(warning->okButton.Get());
+  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 20));
+  EXPECT_EQ(engine::Scenes::Active().Name(), AppHelper::WorldsData()->sharedScenePool[2]);
+  EXPECT_EQ(EntityManager::Current()->CharacterEntities().size(), 1u) << "the creator's preview";
+  Screenshot("app-creator");
 }
 
 TEST_F(JourneyApp, TheLanguageOfAnEarlierRunIsKept) {
