@@ -4,7 +4,6 @@
 #include <sstream>
 #include <string>
 
-#include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene.hpp"
@@ -32,10 +31,8 @@ namespace {
 
 class JourneyApp : public testing_support::Journey {
  protected:
-  /// The entry state has been entered and has finished its logic phase. Loads read their files off the main
-  /// thread while the journey's clock runs faster than real time; each check lets them finish first.
+  /// The entry state has been entered and has finished its logic phase.
   static bool AtTheEntry() {
-    engine::DataAssets::WaitAll();
     auto* machine = GameStateSwitcher::Instance();
     return machine && machine->currentState && machine->CurrentStateType() == GameStates::EnterGameState &&
            !machine->gameStateLoader->State();
