@@ -38,36 +38,27 @@ std::atomic<bool> quitSignal{false};
 extern "C" void OnQuitSignal(int) { quitSignal = true; }
 
 /// Every engine folder's hooks, once per process, in the order their stages need: the widgets draw after the world.
+/// The sound output opens with every host (the last one closed it).
 void InstallEngine(const HostOptions& options, HostMode mode) {
+  AudioOutput output = options.audio.value_or(mode == HostMode::Window ? AudioOutput::Device : AudioOutput::None);
   static bool installed = false;
-  if (installed) return;
+  if (installed) {
+    Audio::Install(output);
+    return;
+  }
   installed = true;
-#if TARNMAIN_HOST_PHYSICS
   Physics::Install();
-#endif
-#if TARNMAIN_HOST_NAVIGATION
   NavMesh::Install();
-#endif
-#if TARNMAIN_HOST_ANIMATION
   AnimationSystem::Install();
-#endif
-#if TARNMAIN_HOST_TWEEN
   Tweens::Install();
-#endif
-#if TARNMAIN_HOST_INPUT
   Input::Install();
-#endif
-#if TARNMAIN_HOST_AUDIO
-  Audio::Install(options.audio.value_or(mode == HostMode::Window ? AudioOutput::Device : AudioOutput::None));
-#else
-  (void)options;
-  (void)mode;
-#endif
+  Audio::Install(output);
   Graphics::Install();
-#if TARNMAIN_HOST_WIDGETS
   Widgets::Install();
-#endif
 }
+
+/// Positions of touches and the mouse are given on the screen the world is drawn at.
+void OnResolution(int width, int height) { Input::SetScreen(width, height); }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
   auto x = text.find_first_of("xX");
@@ -215,6 +206,8 @@ bool Host::Open(HostMode mode) {
   } else if (!OpenWindow(mode)) {
     return fail(error_);
   }
+  Input::SetScreen(Screen::Width(), Screen::Height());
+  Screen::SetResolutionHandler(&OnResolution);
   quitSignal = false;
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGINT, OnQuitSignal);
@@ -271,9 +264,9 @@ bool Host::OpenWindow(HostMode mode) {
   Screen::SetFullScreenHandler(&OnFullScreen);
   Screen::SetKeepAwakeHandler(&OnKeepAwake);
   Graphics::SetContext(true);
-#if TARNMAIN_HOST_INPUT
   Input::ProbeTouchScreen();
-#endif
+  // SDL starts with text input on; it runs (with any on-screen keyboard) only while a text field has focus.
+  SDL_StopTextInput();
   return true;
 }
 
@@ -302,9 +295,7 @@ void Host::PumpEvents() {
       SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
       Screen::SetWindowSize(w, h);
     }
-#if TARNMAIN_HOST_INPUT
     Input::HandleEvent(&event);
-#endif
   }
 }
 
@@ -362,7 +353,11 @@ bool Host::StepUntil(const std::function<bool()>& done, float timeoutSeconds, fl
 void Host::Close() {
   bool wasOpen = open_;
   open_ = false;
-  if (wasOpen) Scenes::UnloadAll();
+  if (wasOpen) {
+    Scenes::UnloadAll();
+    Audio::Shutdown();
+    Screen::SetResolutionHandler(nullptr);
+  }
   if (settingsOpen_) {
     Settings::Close();
     settingsOpen_ = false;

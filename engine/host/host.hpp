@@ -49,9 +49,10 @@ enum class HostMode {
 ///     ... start the game (load the first scene) ...
 ///     return host.Run();
 ///
-/// One host exists at a time. SDL events are pumped once a frame before the frame runs; an engine folder that
-/// wants them (input) adds an SDL event watch from its own Install(). SIGTERM and closing the window request a clean
-/// quit: the loop finishes the frame, the host closes (settings are written) and `Run` returns 0.
+/// One host exists at a time. SDL events are pumped once a frame before the frame runs and handed to the input
+/// folder, whose positions are on the screen the world is drawn at (kept in step with every resolution change). SIGTERM
+/// and closing the window request a clean quit: the loop finishes the frame, the host closes (settings are written) and
+/// `Run` returns 0.
 class Host {
  public:
   Host(std::string program, std::string version);
@@ -96,7 +97,8 @@ class Host {
 
   /// Ends the loop after the current frame, as SIGTERM and closing the window do.
   void RequestQuit();
-  /// Saves settings, destroys the scenes, the GL context and the window, and releases the data folder.
+  /// Saves settings, destroys the scenes, closes the sound output, the GL context and the window, and releases the
+  /// data folder.
   void Close();
 
   /// The source tree's content/ and the build's generated/ for the running executable.

@@ -133,6 +133,10 @@ class World {
   };
   std::vector<Watch> watch_;
   std::unordered_map<std::uint64_t, Body*> byId_;
+  /// `Object::GlobalPoseVersion` at the last sync: while it stays, no object moved and the walk is skipped, unless a
+  /// body came or asked for a look since (`mustSync_`).
+  std::uint64_t syncedPoses_ = 0;
+  bool mustSync_ = true;
 };
 
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.

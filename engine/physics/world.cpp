@@ -44,6 +44,7 @@ void World::Add(Body& body) {
   bodies_.push_back(&body);
   body.watchIndex = watch_.size();
   watch_.push_back({&body.collider->GetObject(), 0, &body});
+  mustSync_ = true;
   byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
@@ -111,11 +112,15 @@ bool World::Refresh(Body& body) {
 }
 
 void World::SyncAll() {
+  std::uint64_t now = Object::GlobalPoseVersion();
+  if (now == syncedPoses_ && !mustSync_) return;  // nothing moved and nothing asked for a look since
   for (Watch& watch : watch_) {
     if (watch.object->PoseVersion() == watch.version) continue;
     Refresh(*watch.body);
     watch.version = watch.body->poseVersion;
   }
+  syncedPoses_ = now;
+  mustSync_ = false;
 }
 
 void World::SyncAllAndLayers() {
@@ -127,6 +132,7 @@ void World::SyncAllAndLayers() {
 void World::Invalidate(Body& body) {
   body.poseVersion = 0;
   if (body.inWorld) watch_[body.watchIndex].version = 0;
+  mustSync_ = true;
 }
 
 void World::TouchAll() {

@@ -122,7 +122,8 @@ GLuint Compile(GLenum type, const std::string& source, const char* name) {
   return shader;
 }
 
-bool Link(Program& program, const std::string& defines, const char* vertex, const char* fragment, const char* name) {
+bool Link(Program& program, const std::string& defines, const char* vertex, const std::string& fragment,
+          const char* name) {
   std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_BONES " +
                      std::to_string(kMaxGpuBones) + "\n" + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, name);
@@ -398,13 +399,14 @@ bool GlBackend::Ready() {
   if (s.tried) return s.ok;
   s.tried = true;
   using namespace gl_shaders;
-  s.ok = Link(s.programs[kLitRigid], "", kVertex, kLit, "lit") &&
-         Link(s.programs[kLitSkinned], "#define SKINNED\n", kVertex, kLit, "skinned lit") &&
+  const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth;
+  s.ok = Link(s.programs[kLitRigid], "", kVertex, lit, "lit") &&
+         Link(s.programs[kLitSkinned], "#define SKINNED\n", kVertex, lit, "skinned lit") &&
          Link(s.programs[kUnlitRigid], "", kVertex, kUnlit, "unlit") &&
          Link(s.programs[kUnlitSkinned], "#define SKINNED\n", kVertex, kUnlit, "skinned unlit") &&
          Link(s.programs[kParticle], "#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle") &&
-         Link(s.programs[kDepthRigid], "", kVertex, kDepth, "depth") &&
-         Link(s.programs[kDepthSkinned], "#define SKINNED\n", kVertex, kDepth, "skinned depth") &&
+         Link(s.programs[kDepthRigid], "", kVertex, depth, "depth") &&
+         Link(s.programs[kDepthSkinned], "#define SKINNED\n", kVertex, depth, "skinned depth") &&
          Link(s.programs[ProgramKind::kSky], "", kSkyVertex, gl_shaders::kSky, "sky");
   if (!s.ok) return false;
   glGenVertexArrays(1, &s.skyVao);
@@ -486,11 +488,14 @@ void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   FrameStats ignored;
+  static const int clipp = Material::PropertyId("_Clipp");
   for (const auto& item : list.items) {
-    if (!item.castShadows || item.billboard) continue;
+    if (!item.castShadows || item.billboard || !item.material) continue;
     Program& p = S().programs[item.boneCount > 0 ? kDepthSkinned : kDepthRigid];
     glUseProgram(p.id);
     SetMatrix(p, "uViewProj", lightViewProj);
+    // A dissolving caster's shadow dissolves with it.
+    glUniform1f(p.At("uClipp"), item.material->Shader() == "Lit" ? item.material->GetFloat(clipp) : 1.0f);
     if (item.boneCount > 0) {
       SetBones(p, list, item);
     } else {

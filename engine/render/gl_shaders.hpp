@@ -54,6 +54,25 @@ void main() {
 }
 )";
 
+/// Value noise that decides where a dissolving surface (its material's `_Clipp` below 1) is already gone; the lit
+/// surfaces and their shadows share it, so a shadow dissolves with its caster.
+inline constexpr const char* kDissolve = R"(
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+             f.z);
+}
+float Dissolve(vec3 world) { return Noise(world * 7.0) * 0.7 + Noise(world * 23.0) * 0.3; }
+)";
+
 inline constexpr const char* kLit = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -85,19 +104,6 @@ uniform int uShadowed;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
-float Hash(vec3 p) {
-  p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
-  p *= 17.0;
-  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-float Noise(vec3 x) {
-  vec3 i = floor(x);
-  vec3 f = fract(x);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
-             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
-             f.z);
-}
 float Shadow() {
   if (uShadowed == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
@@ -119,7 +125,7 @@ void main() {
   vec4 albedo = vec4(base, 1.0) * uColor * texture(uMainTex, vUv);
   float edge = 0.0;
   if (uClipp < 1.0) {
-    float n = Noise(vWorld * 7.0) * 0.7 + Noise(vWorld * 23.0) * 0.3;
+    float n = Dissolve(vWorld);
     if (n > uClipp) discard;
     edge = smoothstep(uClipp - 0.08, uClipp, n);
   }
@@ -178,8 +184,13 @@ void main() {
 )";
 
 inline constexpr const char* kDepth = R"(
+in vec3 vWorld;
+uniform float uClipp;
 out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {
+  if (uClipp < 1.0 && Dissolve(vWorld) > uClipp) discard;
+  fragColor = vec4(1.0);
+}
 )";
 
 inline constexpr const char* kSkyVertex = R"(

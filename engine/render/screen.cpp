@@ -14,6 +14,7 @@ struct State {
   float dpi = 96;
   void (*fullScreenHandler)(bool) = nullptr;
   void (*keepAwakeHandler)(bool) = nullptr;
+  void (*resolutionHandler)(int, int) = nullptr;
 };
 
 State& S() {
@@ -21,12 +22,28 @@ State& S() {
   return state;
 }
 
+/// Tells the handler when a change of the window or of the step changed the resolution.
+class ResolutionWatch {
+ public:
+  ResolutionWatch() : width_(S().width), height_(S().height) {}
+  ~ResolutionWatch() {
+    auto& s = S();
+    if ((s.width != width_ || s.height != height_) && s.resolutionHandler) s.resolutionHandler(s.width, s.height);
+  }
+  ResolutionWatch(const ResolutionWatch&) = delete;
+  ResolutionWatch& operator=(const ResolutionWatch&) = delete;
+
+ private:
+  int width_, height_;
+};
+
 }  // namespace
 
 int Screen::Width() { return S().width; }
 int Screen::Height() { return S().height; }
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
+  ResolutionWatch watch;
   auto& s = S();
   s.width = std::clamp(width, 1, std::max(1, s.windowWidth));
   s.height = std::clamp(height, 1, std::max(1, s.windowHeight));
@@ -63,6 +80,7 @@ Vec2 Screen::ToWindow(const Vec2& screenPoint) {
 }
 
 void Screen::SetWindowSize(int width, int height) {
+  ResolutionWatch watch;
   auto& s = S();
   bool wasFull = s.width == s.windowWidth && s.height == s.windowHeight;
   s.windowWidth = std::max(1, width);
@@ -89,5 +107,6 @@ void Screen::SetSystemInfo(int memoryMegabytes, float dpi) {
 
 void Screen::SetFullScreenHandler(void (*handler)(bool)) { S().fullScreenHandler = handler; }
 void Screen::SetKeepAwakeHandler(void (*handler)(bool)) { S().keepAwakeHandler = handler; }
+void Screen::SetResolutionHandler(void (*handler)(int, int)) { S().resolutionHandler = handler; }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ class Screen {
   static void SetSystemInfo(int memoryMegabytes, float dpi);
   static void SetFullScreenHandler(void (*handler)(bool fullScreen));
   static void SetKeepAwakeHandler(void (*handler)(bool awake));
+  /// Called with the new size whenever the drawing resolution changes, by `SetResolution` or with the window.
+  static void SetResolutionHandler(void (*handler)(int width, int height));
 };
 
 }  // namespace engine

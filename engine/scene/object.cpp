@@ -217,9 +217,16 @@ std::string Object::Path() const {
 
 // Transform
 
+namespace {
+std::uint64_t globalPoseVersion = 1;
+}  // namespace
+
+std::uint64_t Object::GlobalPoseVersion() { return globalPoseVersion; }
+
 void Object::MarkDirty() {
   worldDirty_ = true;
   ++poseVersion_;
+  ++globalPoseVersion;
   for (auto* child : children_) child->MarkDirty();
 }
 
@@ -237,10 +244,7 @@ const Mat4& Object::LocalToWorld() const {
 
 Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-std::uint64_t Object::PoseVersion() const {
-  std::uint64_t version = poseVersion_;
-  return version;
-}
+std::uint64_t Object::PoseVersion() const { return poseVersion_; }
 
 void Object::SetLocalPosition(const Vec3& position) {
   if (!IsFinite(position)) {

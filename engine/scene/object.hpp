@@ -104,6 +104,8 @@ class Object final : public RoutineHost {
   void LookAt(const Vec3& target, const Vec3& up = axis::kUp);
   /// Grows whenever the world pose of this object changes; physics and drawing compare it.
   std::uint64_t PoseVersion() const;
+  /// Grows whenever the world pose of any object changes: two equal readings mean that nothing moved in between.
+  static std::uint64_t GlobalPoseVersion();
 
   // Components
   template <class T, class... A>

@@ -1,16 +1,13 @@
 #include "engine/widgets/input_field.hpp"
 
 #include "engine/core/fields.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "engine/widgets/widgets_internal.hpp"
-
-#if TARNMAIN_WIDGETS_READ_INPUT
-#include "engine/input/input.hpp"
-#endif
 
 namespace engine {
 
@@ -88,9 +85,7 @@ void InputField::SetFocus(bool focus) {
     caret = Ref<Widget>(widget);
   }
   blink_ = 0;
-#if TARNMAIN_WIDGETS_READ_INPUT
   Input::SetTextFocus(focus);
-#endif
   if (focus && Widgets::Selected() != &GetObject()) Widgets::SetSelected(&GetObject());
   Show();
   focusChanged(focus);
@@ -171,7 +166,6 @@ void InputField::Type(std::string_view text) {
 void InputField::Update() {
   blink_ += widgets_internal::FrameSeconds();
   if (!focused_) return;
-#if TARNMAIN_WIDGETS_READ_INPUT
   if (!Input::TypedText().empty()) Type(Input::TypedText());
   if (!focused_) return;
   if (Input::GetKeyDown(KeyCode::Backspace)) Type("\b");
@@ -186,7 +180,6 @@ void InputField::Update() {
   if (Input::GetKeyDown(KeyCode::End)) caret_ = Length(value_);
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) Type("\n");
   if (focused_ && Input::GetKeyDown(KeyCode::Escape)) SetFocus(false);
-#endif
   Show();
 }
 

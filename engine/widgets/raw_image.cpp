@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/assets/content.hpp"
+#include "engine/audio/video_player.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/log.hpp"
 #include "engine/widgets/widget_mesh.hpp"
@@ -76,6 +77,23 @@ void RawImage::SetPixels(int width, int height, const std::uint8_t* rgba) {
   }
   SetPixels(width, height, std::vector<std::uint8_t>(rgba, rgba + static_cast<std::size_t>(width) * height * 4));
 }
+
+void RawImage::ShowVideoFrame(const VideoFrame& frame) {
+  std::size_t bytes = static_cast<std::size_t>(std::max(frame.width, 0)) * std::max(frame.height, 0) * 4;
+  if (bytes == 0 || frame.pixels.size() < bytes) {
+    Clear();
+    return;
+  }
+  // The picture's buffer is kept from frame to frame, so playing allocates nothing.
+  nativeTexture_ = 0;
+  pictureWidth_ = frame.width;
+  pictureHeight_ = frame.height;
+  rgba_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
+  ++pixelsVersion_;
+  MarkChanged();
+}
+
+void RawImage::ClearVideoFrame() { Clear(); }
 
 void RawImage::SetNativeTexture(std::uint32_t handle, int width, int height, bool flipY) {
   rgba_.clear();

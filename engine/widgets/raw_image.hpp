@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/video_sink.hpp"
 #include "engine/widgets/widget.hpp"
 
 namespace engine {
 
-/// A whole picture that is not in an atlas: a picture file, a video's frames, or a render texture.
+/// A whole picture that is not in an atlas: a picture file, a video's frames, or a render texture. As a `VideoSink`
+/// it shows the pictures of every video player whose target is its object (authored as {"target": {"object":
+/// "Screen"}} on the player), and is cleared when the player stops.
 ///
 /// Pixels given on the CPU (`SetPixels`, `LoadPicture`) are uploaded when drawn, again after each change; a GL
 /// texture made elsewhere (a render texture's colour) is drawn as it is, by `SetNativeTexture`. Without any it draws
 /// nothing. `uvRect` picks the part of the picture shown (x, y, width, height in 0..1, y from the bottom).
 ///
 /// Authored fields (beside the widget's): "picture" (content path of a PNG), "uvRect" ((0, 0, 1, 1)).
-class RawImage : public Widget {
+class RawImage : public Widget, public VideoSink {
  public:
   RawImage();
   ~RawImage() override;
@@ -44,6 +47,10 @@ class RawImage : public Widget {
   /// The rectangle takes the picture's size in pixels.
   void MakePixelPerfect() override;
   void Fill(WidgetMesh& mesh) override;
+
+  /// A video player's picture, as `SetPixels`; a clear, as `Clear`.
+  void ShowVideoFrame(const VideoFrame& frame) override;
+  void ClearVideoFrame() override;
 
   /// The texture to draw (uploading the CPU pixels first) and whether its rows run from the bottom; internal.
   std::uint32_t TextureHandle(bool& flipY);

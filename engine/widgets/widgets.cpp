@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/loop.hpp"
@@ -17,10 +18,6 @@
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets_internal.hpp"
-
-#if TARNMAIN_WIDGETS_READ_INPUT
-#include "engine/input/input.hpp"
-#endif
 
 namespace engine {
 namespace {
@@ -199,20 +196,26 @@ struct Frame {
   Vec2 mouse{0};
 };
 
+/// Input gives positions on the screen the world is drawn at, which a lowered resolution step makes smaller than the
+/// window whose pixels the roots fit.
+Vec2 FromInputScreen(const Vec2& position) {
+  IVec2 from = Input::ScreenSize(), to = Widgets::ScreenSize();
+  if (from.x <= 0 || from.y <= 0 || from == to) return position;
+  return position * Vec2(to) / Vec2(from);
+}
+
 Frame ReadFrame() {
   Frame frame;
-#if TARNMAIN_WIDGETS_READ_INPUT
   if (S().readInput) {
     for (const Touch& touch : Input::Touches()) {
       bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
-      frame.fingers.push_back({touch.fingerId, touch.position, down, touch.isMouse});
+      frame.fingers.push_back({touch.fingerId, FromInputScreen(touch.position), down, touch.isMouse});
     }
     frame.wheel = Input::MouseScrollDelta();
     frame.hasMouse = true;
-    frame.mouse = Input::MousePosition();
+    frame.mouse = FromInputScreen(Input::MousePosition());
     return frame;
   }
-#endif
   frame.fingers = S().fed;
   frame.wheel = S().fedWheel;
   S().fedWheel = Vec2(0);

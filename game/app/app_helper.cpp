@@ -10,6 +10,7 @@
 #include "engine/render/quality.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/fire_base_processor.hpp"
@@ -126,6 +127,8 @@ void AppHelper::CarryOutStateRequest() {
 // Start-up.
 
 void AppHelper::Start() {
+  // A root made on demand, outside the loader scene, starts nothing.
+  if (storageReferences.empty()) return;
   if (!inited) ConfigureProcess();
   checkSum = static_cast<int>(storageReferences.size());
   if (checkSum < kAssetCount) {
@@ -233,6 +236,7 @@ void AppHelper::LanguageLoaded() {
 }
 
 void AppHelper::WindowsLoaded() {
+  if (auto* root = engine::UIRoot::Main()) root->SetEventsEnabled(true);
   UISingleton::Current()->INIT();
   if (auto* progress = UISingleton::Current()->ShowPopUp<LoadingProgress>())
     progress->Init(static_cast<int>(storageReferences.size()) - 2);

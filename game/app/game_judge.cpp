@@ -33,7 +33,7 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
-#include "game/ui/hud/preview_location_pop_up.hpp"
+#include "game/ui/framework/preview_location_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"

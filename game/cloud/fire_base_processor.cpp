@@ -2,6 +2,12 @@
 
 #include "engine/core/log.hpp"
 
+engine::Routine FireBaseProcessor::Init(Done) {
+  engine::Unbuilt("FireBaseProcessor::Init");
+  co_return;
+}
+void FireBaseProcessor::Offline() { engine::Unbuilt("FireBaseProcessor::Offline"); }
+void FireBaseProcessor::StartWithCheckOfReg(Done) { engine::Unbuilt("FireBaseProcessor::StartWithCheckOfReg"); }
 void FireBaseProcessor::CheckVersion(Number) { engine::Unbuilt("FireBaseProcessor::CheckVersion"); }
 void FireBaseProcessor::FailConnection(Done) { engine::Unbuilt("FireBaseProcessor::FailConnection"); }
 void FireBaseProcessor::GetMMpoints(const std::string&, Number) { engine::Unbuilt("FireBaseProcessor::GetMMpoints"); }

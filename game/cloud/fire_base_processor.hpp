@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/action.hpp"
+#include "engine/core/routine.hpp"
 #include "game/app/singleton.hpp"
 
 /// The game's client of the cloud database: one asynchronous operation per stored value of the account and its
@@ -24,6 +25,13 @@ class FireBaseProcessor : public Singleton<FireBaseProcessor> {
     engine::Action<std::vector<int>> NewDefRate;
     std::vector<int> newValue = {0, 0};
   };
+
+  /// A routine for the caller to run: brings the client online, then runs `rdy` (at once when it is online already).
+  engine::Routine Init(Done rdy);
+  /// Takes the database offline when the client is online.
+  void Offline();
+  /// Registers the current account in the database when it is missing there, then runs `rdy`.
+  void StartWithCheckOfReg(Done rdy);
 
   void CheckVersion(Number version);
   void FailConnection(Done action);

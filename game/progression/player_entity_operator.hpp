@@ -63,6 +63,8 @@ class PlayerEntityOperator {
   static inline float percentExp = 0;
   static inline int Progress = 1;
   static inline int lstCheckPoint = 999;
+  /// Deaths since the world was last entered from the lobby.
+  static inline int counterSessionDeath = 0;
   static inline std::vector<std::int32_t> usedBoxes;
   static inline std::vector<std::int32_t> weKnowCP;
   static inline std::vector<std::int32_t> weKnowBossProgress;

@@ -12,6 +12,7 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 
 namespace {
 constexpr int kRechargeable = 4;

@@ -20,6 +20,7 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/world/interactive/interactive_quest_start_dialogue.hpp"
 
 namespace {

@@ -131,6 +131,7 @@ class ServerCore {
       listener_->Stop();
       listener_.reset();
       if (port != 0 || attempt == 4) return false;
+      Log(*error + "; trying another port");
       lobby_ = std::make_unique<LobbyService>(*store_, verifiers_, lobby_options, log);
     }
 

@@ -1,9 +1,15 @@
 #include "services/server/store_thread.hpp"
 
+#include <chrono>
+#include <iterator>
+
 namespace services::server {
 namespace {
 constexpr size_t kMaxBatch = 4096;
-}
+/// A transaction takes no more jobs once it has run this long, so that a slow store (a remote database under
+/// load, a batch of heavy writes) still answers the first jobs of a long queue soon.
+constexpr auto kMaxBatchTime = std::chrono::milliseconds(20);
+}  // namespace
 
 StoreThread::StoreThread(std::unique_ptr<Store> store) : store_(std::move(store)), kind_(store_->Kind()) {
   thread_ = std::thread([this] { Loop(); });
@@ -50,16 +56,25 @@ void StoreThread::Loop() {
         queue_.pop_front();
       }
     }
-    RunBatch(batch);
+    size_t ran = RunBatch(batch);
+    if (ran < batch.size()) {
+      // What the transaction had no time for goes first into the next one, in the order it was posted.
+      std::lock_guard lock(mutex_);
+      queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(ran)),
+                    std::make_move_iterator(batch.end()));
+    }
   }
 }
 
-void StoreThread::RunBatch(std::deque<Job>& batch) {
+size_t StoreThread::RunBatch(std::deque<Job>& batch) {
   std::vector<std::string> errors(batch.size());
   std::string failure;
+  size_t ran = 0;
+  auto deadline = std::chrono::steady_clock::now() + kMaxBatchTime;
   try {
     store_->Begin();
-    for (size_t i = 0; i < batch.size(); ++i) {
+    while (ran < batch.size() && (ran == 0 || std::chrono::steady_clock::now() < deadline)) {
+      size_t i = ran++;
       if (!batch[i].run) continue;
       store_->Savepoint();
       try {
@@ -73,16 +88,19 @@ void StoreThread::RunBatch(std::deque<Job>& batch) {
     }
     store_->Commit();
   } catch (const StoreError& e) {
+    // A transaction that fails fails every job taken for it.
     failure = e.what();
+    ran = batch.size();
     try {
       store_->Rollback();
     } catch (const StoreError&) {
     }
   }
-  for (size_t i = 0; i < batch.size(); ++i) {
+  for (size_t i = 0; i < ran; ++i) {
     if (!batch[i].done) continue;
     batch[i].done(!failure.empty() ? "store: " + failure : errors[i]);
   }
+  return ran;
 }
 
 }  // namespace services::server

@@ -13,8 +13,9 @@
 namespace services::server {
 
 /// Runs every use of the store on one thread, in the order posted, and commits them in groups: whatever has
-/// queued up while one commit was syncing goes into the next transaction. A job's `done` runs after the commit
-/// that made its work durable (or undid it), so an answer sent from there never promises more than is stored.
+/// queued up while one commit was syncing goes into the next transaction, as much of it as runs in a few
+/// milliseconds. A job's `done` runs after the commit that made its work durable (or undid it), so an answer sent
+/// from there never promises more than is stored.
 class StoreThread {
  public:
   struct Job {
@@ -37,7 +38,8 @@ class StoreThread {
 
  private:
   void Loop();
-  void RunBatch(std::deque<Job>& batch);
+  /// Runs the first jobs of `batch` in one transaction; gives how many it took.
+  size_t RunBatch(std::deque<Job>& batch);
 
   std::unique_ptr<Store> store_;
   std::string kind_;

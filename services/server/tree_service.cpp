@@ -174,11 +174,13 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
                  },
                  [this, session, id, answer, changed](const std::string& error) {
                    session->in_flight--;
+                   // The notices are queued before the answer goes, so whatever a client asks once it has the
+                   // answer is handled after them, on every connection.
+                   if (error.empty() && !changed.empty()) Changed(changed);
                    json reply = error.empty() ? std::move(*answer) : json{{"ok", false}, {"error", error}};
                    if (error.empty()) reply["ok"] = true;
                    reply["id"] = id;
                    session->connection->Send(reply.dump());
-                   if (error.empty() && !changed.empty()) Changed(changed);
                  }});
   };
 

@@ -188,10 +188,9 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
 
   void AddLoginProof(identity::LoginProof proof) {
     options_.credentials->AddProof(proof);
-    std::lock_guard lock(mutex_);
-    if (connected_)
-      link_->Send(
-          json{{"op", "prove"}, {"id", ++next_id_}, {"provider", proof.provider}, {"token", proof.token}}.dump());
+    // A greeting already sent does not hold the proof, so it travels like a request: in order with the requests
+    // around it, on this link once it is greeted or on the next one.
+    Request(json{{"op", "prove"}, {"provider", proof.provider}, {"token", proof.token}}, {}, {});
   }
 
   void Post(std::function<void()> work) { queue_->Post(std::move(work)); }

@@ -222,7 +222,8 @@ TEST_F(RoomService, RelaysObjectsCallsAndPoses) {
   host.client.Rpc(mob, "ExecuteAttack", RpcTarget::Others, {NetValue{3}});
   ASSERT_TRUE(PollUntil({&host, &guest}, [&] {
     return host.Saw("rpc GetCharacterData from guest-guid") && guest.Saw("rpc ExecuteAttack from host-guid 3") &&
-           host.Saw("rpc SetStatusMobs from guest-guid") && guest.Saw("rpc SetStatusMobsAnswer from host-guid");
+           host.Saw("rpc SetStatusMobs from guest-guid") && guest.Saw("rpc SetStatusMobsAnswer from host-guid") &&
+           host.Saw("rpc GetChatMessage from host-guid");
   }));
   Settle({&host, &guest});
   EXPECT_EQ(host.Count("rpc GetChatMessage from host-guid"), 1u) << "a call to all reaches its sender once";
@@ -342,8 +343,9 @@ TEST_F(RoomService, ACharacterOfAnAccountNeedsItsProof) {
 
 TEST(RoomServiceCluster, TwoServersOnOnePostgresAreOneService) {
   Postgres postgres;
-  if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL: " << postgres.Skip();
+  if (!postgres.Missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres.Missing();
   std::string store = postgres.NewDatabase();
+  ASSERT_FALSE(store.empty()) << postgres.Error();
   auto first = std::make_unique<ServerProcess>(std::vector<std::string>{"--store", store, "--room-code", kCode});
   ServerProcess second({"--store", store, "--room-code", kCode});
   ASSERT_FALSE(first->Url().empty()) << first->Log();

@@ -57,7 +57,7 @@ TEST(ServerProgram, AnswersHealthAndStopsCleanlyOnTerm) {
 
 TEST(ServerProgram, RefusesToListenOffLoopbackWithoutTls) {
   TempFolder folder;
-  ServerProcess server({"--store", folder.Path() + "/s.db", "--listen", "0.0.0.0:" + std::to_string(FreePort())});
+  ServerProcess server({"--store", folder.Path() + "/s.db", "--listen", "0.0.0.0:0"});
   EXPECT_TRUE(server.Url().empty());
   EXPECT_NE(server.Log().find("needs a TLS certificate"), std::string::npos) << server.Log();
 }

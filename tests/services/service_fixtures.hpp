@@ -11,22 +11,36 @@
 
 #include "services/tree/tree_client.hpp"
 
+// Every process a test starts is ended by its pid when the test is done, and by the system should the test's own
+// process die first. Every file a test writes lies in one folder of the test process, removed at its end; a folder
+// left by a killed test process is removed by the next one. A test that runs longer than `kTestTimeLimit` is ended
+// with a failure, after its processes and files are gone.
+
 namespace services::testing {
 
-/// A tarnmain-server process of the test's own, on a free loopback port; killed by its pid at the end.
+constexpr auto kTestTimeLimit = std::chrono::seconds(120);
+
+/// A tarnmain-server process of the test's own. Without `--listen` among the arguments it listens on loopback,
+/// on a port the server picks itself and tells in its first line.
 class ServerProcess {
  public:
-  /// Starts the program with these arguments (plus --listen 127.0.0.1:PORT unless given) and waits for its URL.
+  /// Starts the program with these arguments and waits (at most 30 s) for its URL.
   explicit ServerProcess(std::vector<std::string> arguments);
   ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  /// Empty when the server did not start; `Log` tells why.
   const std::string& Url() const { return url_; }
   uint16_t Port() const;
   pid_t Pid() const { return pid_; }
   /// SIGKILL now, and wait for it.
   void Kill();
-  /// SIGTERM, and wait for the exit; gives the exit status.
+  /// SIGTERM, and wait (at most 10 s, then SIGKILL) for the exit; gives the exit status.
   int Terminate();
+  /// Stops the process, and returns only once every one of its threads has stopped.
   void Pause();
+  /// Lets it go on, and returns once it runs.
   void Resume();
   /// What the process wrote to standard error so far.
   std::string Log() const;
@@ -37,25 +51,30 @@ class ServerProcess {
   std::string log_file_;
 };
 
-/// A throw-away PostgreSQL cluster in a temporary folder on a free loopback port, run as a non-root user when
-/// the test runs as root. `Available` is false, with the reason in `Skip`, only when the programs are missing.
+/// A throw-away PostgreSQL server of the test's own, in a temporary folder and reached only over a Unix socket
+/// there, so that it shares no port with anything. It runs as the postgres user when the test runs as root.
 class Postgres {
  public:
   Postgres();
   ~Postgres();
-  bool Available() const { return !url_.empty(); }
-  const std::string& Skip() const { return skip_; }
-  /// A postgresql:// URL of a fresh database.
+  Postgres(const Postgres&) = delete;
+  Postgres& operator=(const Postgres&) = delete;
+
+  /// Why this machine cannot have a PostgreSQL server (its programs are not installed); the test is skipped.
+  const std::string& Missing() const { return missing_; }
+  /// Why the server did not start or a database could not be made, with the server's log; the test fails.
+  const std::string& Error() const { return error_; }
+  /// A postgresql:// URL of a fresh database; empty, with `Error` set, when it cannot be made.
   std::string NewDatabase();
 
  private:
   std::string folder_;
   std::string bin_;
   std::string url_;
-  std::string skip_;
-  int port_ = 0;
+  std::string missing_;
+  std::string error_;
+  pid_t pid_ = -1;
   int databases_ = 0;
-  bool as_postgres_ = false;
 };
 
 /// A temporary folder, removed at the end.
@@ -63,13 +82,15 @@ class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
   const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
 };
 
-/// Waits for a future, failing the test on time-out.
+/// Waits for a future; empty on time-out.
 template <typename T>
 std::optional<T> Await(std::future<T>& future, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
   if (future.wait_for(limit) != std::future_status::ready) return std::nullopt;
@@ -89,7 +110,8 @@ tree::TaskResult RemoveNow(const tree::Reference& reference);
 
 /// A random GUID in its 36-character form.
 std::string NewGuid();
-/// A free loopback port for both TCP and UDP.
+/// A loopback port free for both TCP and UDP just now, below the range the system hands out by itself, so that a
+/// server can be started on it again later.
 uint16_t FreePort();
 
 }  // namespace services::testing

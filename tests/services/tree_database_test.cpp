@@ -21,8 +21,9 @@ class TreeDatabase : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     if (GetParam() == "postgres") {
       postgres_ = std::make_unique<Postgres>();
-      if (!postgres_->Available()) GTEST_SKIP() << "PostgreSQL: " << postgres_->Skip();
+      if (!postgres_->Missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres_->Missing();
       store_ = postgres_->NewDatabase();
+      ASSERT_FALSE(store_.empty()) << postgres_->Error();
     } else {
       store_ = folder_.Path() + "/tree.db";
     }
@@ -30,10 +31,25 @@ class TreeDatabase : public ::testing::TestWithParam<std::string> {
   }
 
   void StartServer(uint16_t port = 0) {
+    server_ = std::make_unique<ServerProcess>(Arguments(port));
+    ASSERT_FALSE(server_->Url().empty()) << server_->Log();
+  }
+
+  /// Moves the server to a port of its own below the range the system hands out, so that it can come back there.
+  void MoveServerToAFixedPort() {
+    server_->Terminate();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      // Another process may take the port between the look and the start.
+      server_ = std::make_unique<ServerProcess>(Arguments(FreePort()));
+      if (!server_->Url().empty()) return;
+    }
+    FAIL() << server_->Log();
+  }
+
+  std::vector<std::string> Arguments(uint16_t port) const {
     std::vector<std::string> arguments{"--store", store_, "--dev-logins"};
     if (port) arguments.insert(arguments.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
-    server_ = std::make_unique<ServerProcess>(arguments);
-    ASSERT_FALSE(server_->Url().empty()) << server_->Log();
+    return arguments;
   }
 
   std::unique_ptr<TreeClient> Client(std::shared_ptr<Credentials> credentials = nullptr) {
@@ -222,8 +238,11 @@ TEST_P(TreeDatabase, ReportsChangedChildrenToSubscribers) {
   stranger->Root().Child("Ch").Child(character).Child("SharingParams").AddChildChanged([&](const tree::Snapshot&) {
     ++leaked;
   });
+  // Once a later request is answered, the subscription was handled; the server queues a write's notices before
+  // its answer, so one more answer after the write comes after any notice the stranger could have been sent.
+  ASSERT_TRUE(GetNow(stranger->Root().Child("vr")).result.Succeeded());
   ASSERT_TRUE(SetNow(sharing.Child("0"), "8").Succeeded());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(GetNow(stranger->Root().Child("vr")).result.Succeeded());
   EXPECT_EQ(leaked.load(), 0) << "only the owner may watch a record";
 }
 
@@ -242,7 +261,7 @@ TEST_P(TreeDatabase, PendingRequestsFailOnceWhenTheServerGoesAway) {
   auto result = Await(future, std::chrono::seconds(12));
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->status, TaskStatus::Faulted);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << result->error;
   server_->Resume();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(answers.load(), 1);
@@ -267,6 +286,7 @@ TEST_P(TreeDatabase, OfflineCancelsAndOnlineKeepsTheAccount) {
 }
 
 TEST_P(TreeDatabase, ReconnectsByItselfWhileOnline) {
+  ASSERT_NO_FATAL_FAILURE(MoveServerToAFixedPort());
   auto client = Client();
   std::string character = MakeCharacter(*client, NewGuid());
   uint16_t port = server_->Port();
@@ -359,8 +379,9 @@ namespace {
 
 TEST(TreeCluster, ServersOnOnePostgresShareTheTreeAndItsNotices) {
   Postgres postgres;
-  if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL: " << postgres.Skip();
+  if (!postgres.Missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres.Missing();
   std::string store = postgres.NewDatabase();
+  ASSERT_FALSE(store.empty()) << postgres.Error();
   ServerProcess first({"--store", store});
   ServerProcess second({"--store", store});
   ASSERT_FALSE(first.Url().empty()) << first.Log();

@@ -14,7 +14,7 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
-#include "game/ui/framework/lobby_window.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 

@@ -3,11 +3,26 @@
 
 #include "game/ui/framework/ui_window.hpp"
 
-/// The start-up loading bar.
+namespace engine {
+class Label;
+class ProgressBar;
+}  // namespace engine
+
+/// The start-up's loading bar (window 37): steps done of steps expected, and the text of the last step. The bar
+/// glides toward its value each frame.
+///
+/// Authored fields: "progressView", "lastProg".
 class LoadingProgress : public UIWindow {
  public:
-  /// Resets the bar to 0 of that many steps.
-  void Init(int steps);
-  /// Counts one step done and shows the text as the last step.
-  void Push(const std::string& text);
+  void Fields(engine::FieldVisitor& v) override;
+  void Update() override;
+  /// Starts again at 0 of `full` steps.
+  void Init(int full);
+  /// One step more, with its text.
+  void Push(const std::string& latProg);
+
+  float progA = 0;
+  float progB = 1;
+  engine::Ref<engine::ProgressBar> progressView;
+  engine::Ref<engine::Label> lastProg;
 };

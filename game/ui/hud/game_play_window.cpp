@@ -14,13 +14,6 @@ void DialoguePopUp::SetTextPull(const std::vector<std::string>&, const std::vect
 void DialoguePopUp::SetTextOneShot(const std::string&, const std::string&) {
   engine::Unbuilt("DialoguePopUp::SetTextOneShot");
 }
-void AcceptWindow::Show(const std::string&, engine::Action<bool>, const std::string&) {
-  engine::Unbuilt("AcceptWindow::Show");
-}
-void ShowBySelectedWindow::SetButtons(const std::string&, const std::vector<std::string>&,
-                                      const std::vector<engine::Action<>>&) {
-  engine::Unbuilt("ShowBySelectedWindow::SetButtons");
-}
 void GamePlayWindow::EnableFightPad(bool) { engine::Unbuilt("GamePlayWindow::EnableFightPad"); }
 void GamePlayWindow::EnableTopContainer(bool) { engine::Unbuilt("GamePlayWindow::EnableTopContainer"); }
 void GamePlayWindow::ClearLabels() { engine::Unbuilt("GamePlayWindow::ClearLabels"); }

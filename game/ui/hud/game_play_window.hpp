@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "engine/core/action.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_window.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 
 class QuestExecutionOrder;
 
 /// The heads-up display.
 class GamePlayWindow : public UIWindow {
  public:
-  /// The HUD plays a stay (set once the world is ready).
+  /// The HUD plays a stay (set once the world is ready); the settings window shows its exit buttons by it.
   bool InGame = false;
   /// Shows or hides the action buttons.
   void EnableFightPad(bool show);
@@ -45,17 +47,4 @@ class DialoguePopUp : public UIWindow {
                    engine::Action<> action);
   /// One line for a few seconds.
   void SetTextOneShot(const std::string& speaker, const std::string& text);
-};
-
-/// A two-button confirmation.
-class AcceptWindow : public UIWindow {
- public:
-  void Show(const std::string& text, engine::Action<bool> action, const std::string& applyCaption);
-};
-
-/// An NPC choice menu: one button per caption.
-class ShowBySelectedWindow : public UIWindow {
- public:
-  void SetButtons(const std::string& title, const std::vector<std::string>& captions,
-                  const std::vector<engine::Action<>>& actions);
 };

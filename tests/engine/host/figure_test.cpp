@@ -181,6 +181,29 @@ TEST_F(Figure, ALitSkinnedMorphedFigureIsDrawn) {
   EXPECT_LT(brightness(dark), brightness(lit) * 0.8f);
 }
 
+TEST_F(Figure, ADissolvingFigureCastsADissolvingShadow) {
+  // Ground in the figure's shadow: green, and darker than the sunlit ground at the bottom corner.
+  auto shaded = [](const Image& image) {
+    float sunlit = image.Pixel(2, image.height - 2).g;
+    int count = 0;
+    for (int y = image.height / 2; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        Color p = image.Pixel(x, y);
+        count += p.g > 1.3f * p.r && p.g > 1.3f * p.b && p.g < 0.8f * sunlit;
+      }
+    return count;
+  };
+  int whole = shaded(Frame());
+  EXPECT_GT(whole, 300) << "the figure casts a shadow";
+  auto own = figure->GetMaterial();
+  own->SetFloat("_Clipp", 0.5f);
+  int half = shaded(Frame());
+  EXPECT_LT(half, whole * 9 / 10);
+  EXPECT_GT(half, 0);
+  own->SetFloat("_Clipp", 0);
+  EXPECT_EQ(shaded(Frame()), 0) << "a figure dissolved away leaves no shadow";
+}
+
 TEST_F(Figure, ResolutionStepsFogAndParticlesTakeEffect) {
   RenderSettings::SetFogEnabled(true);
   RenderSettings::SetFogColor({1, 1, 1, 1});

@@ -6,11 +6,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/time.hpp"
 #include "engine/host/host.hpp"
 #include "engine/host/open_url.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/widgets/pointer.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widgets.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 using namespace engine;
@@ -75,6 +82,43 @@ TEST(Host, HeadlessFramesRunOnTheManualClock) {
   EXPECT_TRUE(host.StepUntil([&] { return ++frames == 5; }, 1));
   host.Close();
   EXPECT_FALSE(host.IsOpen());
+}
+
+TEST(Host, TouchesKeepToTheirWidgetsAtEveryResolutionAndTheSoundClosesWithTheHost) {
+  testing_support::ScratchFolder folder;
+  Host host("tarnmain", "0.1.0");
+  host.MutableOptions().dataDir = folder.Path().string();
+  host.MutableOptions().contentDir = folder.Path().string();
+  host.MutableOptions().width = 320;
+  host.MutableOptions().height = 240;
+  host.MutableOptions().audio = AudioOutput::Loopback;
+  ASSERT_TRUE(host.Open(HostMode::Offscreen)) << host.OpenError();
+  EXPECT_TRUE(Audio::HasDevice());
+  EXPECT_EQ(Input::ScreenSize(), IVec2(320, 240)) << "input positions are on the screen the world is drawn at";
+  Screen::SetResolution(160, 120, false);
+  EXPECT_EQ(Input::ScreenSize(), IVec2(160, 120));
+
+  // A box right of the centre: the 1920-wide design screen fits the 320-pixel window, so design x 480 is pixel 240.
+  Object* ui = Object::Create("UI");
+  ui->AddComponent<UIRoot>()->SetEventsEnabled(true);
+  Object* box = Object::Create("Box", ui);
+  box->SetLocalPosition({480, 0, 0});
+  box->AddComponent<Widget>()->SetSize({200, 200});
+  box->AddComponent<HitBox>();
+  host.Step();
+  InputEvent press;
+  press.kind = InputEvent::Kind::MouseDown;
+  press.position = {120, 60};  // the same place on the half-size screen
+  Input::Push(press);
+  host.Step();
+  EXPECT_TRUE(Widgets::IsPressed(*box)) << "the touch lands on the widget it is over";
+  InputEvent release = press;
+  release.kind = InputEvent::Kind::MouseUp;
+  Input::Push(release);
+  host.Step();
+
+  host.Close();
+  EXPECT_FALSE(Audio::HasDevice());
 }
 
 // Run in a process of its own by the next test: the second game.

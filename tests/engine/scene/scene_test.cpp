@@ -221,3 +221,19 @@ TEST_F(SceneCallsTest, TransformsComposeWithScale) {
   child->SetPosition(Vec3(std::nanf(""), 0, 0));
   EXPECT_EQ(child->Position(), Vec3(1, 0, 2));
 }
+
+TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
+  Object* parent = Object::Create("parent");
+  Object* child = Object::Create("child", parent);
+  std::uint64_t own = child->PoseVersion(), all = Object::GlobalPoseVersion();
+  child->Position();
+  parent->LocalToWorld();
+  EXPECT_EQ(child->PoseVersion(), own) << "reading moves nothing";
+  EXPECT_EQ(Object::GlobalPoseVersion(), all);
+  parent->SetRotation(Euler(0, 30, 0));
+  EXPECT_GT(child->PoseVersion(), own) << "a parent's turn moves its children";
+  EXPECT_GT(Object::GlobalPoseVersion(), all);
+  all = Object::GlobalPoseVersion();
+  Object::Create("other")->SetLocalScale(Vec3(2));
+  EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
+}

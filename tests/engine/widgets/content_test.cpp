@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/assets/resources.hpp"
+#include "engine/audio/video_player.hpp"
+#include "engine/input/input.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/progress_bar.hpp"
+#include "engine/widgets/raw_image.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/sprite_atlas.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widget_tween.hpp"
+#include "tests/engine/audio/video_fixture.hpp"
 #include "tests/engine/widgets/widget_fixture.hpp"
 
 namespace engine {
@@ -315,6 +321,7 @@ TEST_F(WidgetTest, InputFieldsTakeFocusTypeAndSubmit) {
   field->submitted += [&](const std::string& v) { submits.push_back(v); };
   Tap({0, 0});
   EXPECT_TRUE(field->HasFocus());
+  EXPECT_TRUE(Input::TextFocus()) << "the keyboard types into the field, not into the named axes";
   ASSERT_TRUE(field->caret);
   EXPECT_EQ(field->caret->Alpha(), 1) << "the caret shows while focused";
   field->Type("Жанна");
@@ -325,12 +332,49 @@ TEST_F(WidgetTest, InputFieldsTakeFocusTypeAndSubmit) {
   field->Type("\n");
   EXPECT_EQ(submits, (std::vector<std::string>{"Жаннxy"}));
   EXPECT_FALSE(field->HasFocus());
+  EXPECT_FALSE(Input::TextFocus());
   field->SetValueSilently("quiet");
   EXPECT_EQ(changes.back(), "Жаннxy");
   Tap({0, 0});
   EXPECT_TRUE(field->HasFocus());
+  // What the player types reaches the focused field through the input folder.
+  InputEvent typed;
+  typed.kind = InputEvent::Kind::Text;
+  typed.text = "!";
+  Input::Push(typed);
+  Input::Update(kFrame);
+  Frame();
+  EXPECT_EQ(field->Value(), "quiet!");
   Tap({0, 400});
   EXPECT_FALSE(field->HasFocus()) << "a press elsewhere drops the focus";
+  EXPECT_FALSE(Input::TextFocus());
+}
+
+TEST_F(WidgetTest, APictureThatAVideoPlayerTargetsShowsItsPictures) {
+  std::filesystem::create_directories(folder.Path() / "generated/video");
+  ASSERT_TRUE(video_fixture::WriteVideo(folder / "generated/video/intro.mp4", 10));
+  folder.Write("content/templates/intro.json", R"({"name": "Intro", "components": [
+    {"type": "VideoPlayer", "fields": {"url": "video/intro.mp4", "playOnAwake": true, "target": {"object": "Screen"}}}],
+    "children": [{"name": "Screen", "components": [{"type": "RawImage"}]}]})");
+  Object* intro = Templates::Instantiate("templates/intro.json", ui);
+  ASSERT_TRUE(intro);
+  auto* player = intro->GetComponent<VideoPlayer>();
+  auto* screen = intro->FindDeep("Screen")->GetComponent<RawImage>();
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!player->IsPlaying() && std::chrono::steady_clock::now() < until) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(player->IsPlaying());
+  ASSERT_TRUE(screen->HasPicture());
+  EXPECT_EQ(screen->PictureSize(), IVec2(64, 48));
+  Color first = screen->Pixel(32, 24);
+  auto [r, g, b] = video_fixture::ColourOf(0);
+  EXPECT_NEAR(first.r * 255, r, 12);
+  EXPECT_NEAR(first.g * 255, g, 12);
+  EXPECT_NEAR(first.b * 255, b, 12);
+  player->Stop();
+  EXPECT_FALSE(screen->HasPicture()) << "stopping clears the picture";
 }
 
 TEST_F(WidgetTest, WidgetTweensPlayRewindAndEndExactly) {

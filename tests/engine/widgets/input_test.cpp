@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/operations.hpp"
-#include "engine/widgets/button.hpp"
-#include "engine/widgets/panel.hpp"
 #include "engine/scene/template.hpp"
+#include "engine/widgets/button.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/panel.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "tests/engine/widgets/widget_fixture.hpp"
 

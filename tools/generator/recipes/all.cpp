@@ -11,6 +11,7 @@ void BuildSounds(Context& context);
 void BuildMusic(Context& context);
 void BuildScenes(Context& context);
 void BuildWear(Context& context);
+void BuildIconAtlas(Context& context);
 
 const std::vector<Recipe>& AllRecipes() {
   // One recipe a line; recipes of one phase run side by side.
@@ -24,6 +25,7 @@ const std::vector<Recipe>& AllRecipes() {
       {"music", BuildMusic, 0},            //
       {"wear", BuildWear, 0},              //
       {"scenes", BuildScenes, 1},          //
+      {"icons", BuildIconAtlas, 1},        //
   };
   return recipes;
 }

@@ -142,6 +142,8 @@ class CreatureBuilder {
                  if (ring == b.at(0).get<int>()) return c_.ColourOf(b.at(1));
                return Shade(colour, s % 2 ? -0.03f : 0.0f);
              });
+      } else if (part.contains("sheet")) {
+        piece = Sheet(part);
       } else {
         piece = MakeParts(c_, part.at("parts").dump(),
                           static_cast<uint32_t>(HashText(spec_.at("name").get<std::string>())));
@@ -173,6 +175,33 @@ class CreatureBuilder {
     }
     ApplyPaint(mesh, 0, ReadPaint(spec_.value("paint", json::array())));
     return mesh;
+  }
+
+  /// A thin membrane (a wing): an outline seen from above, triangulated, with a copy facing the other way.
+  Mesh Sheet(const json& part) {
+    Mesh m;
+    std::vector<glm::vec3> points;
+    for (auto& p : part.at("sheet")) points.push_back(V3(p));
+    std::vector<glm::vec2> flat;
+    for (auto& p : points) flat.emplace_back(p.x, -p.z);
+    float area = 0;
+    for (size_t i = 0; i < flat.size(); ++i) {
+      glm::vec2 a = flat[i], b = flat[(i + 1) % flat.size()];
+      area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) {
+      std::reverse(points.begin(), points.end());
+      std::reverse(flat.begin(), flat.end());
+    }
+    std::vector<int> ids;
+    for (auto& p : points) ids.push_back(m.AddVertex(p));
+    glm::vec4 colour = c_.ColourOf(part.value("colour", std::string("leather")));
+    glm::vec4 under = c_.ColourOf(part.value("under", part.value("colour", std::string("leather"))));
+    for (auto& t : Triangulate(flat)) {
+      m.AddTriangle(ids[t[0]], ids[t[1]], ids[t[2]], colour);
+      m.AddTriangle(ids[t[0]], ids[t[2]], ids[t[1]], under);
+    }
+    return m;
   }
 
   std::vector<PaintRule> ReadPaint(const json& list) {

@@ -24,7 +24,10 @@ struct KeyParts {
   glm::vec3 leftFoot{0}, rightFoot{0};
   float leftYaw = 0, rightYaw = 0, leftPitch = 0, rightPitch = 0;
   PoseKey::Hand left, right;
+  float leftFollow = 0;  ///< the left hand holds the right hand's grip this far below it
 };
+
+void ApplyFollow(KeyParts& k);
 
 PoseKey::Hand ReadHand(const json& j, PoseKey::Hand h) {
   h.set = true;
@@ -61,6 +64,20 @@ void ApplyParts(const json& j, KeyParts& k, bool additive) {
   }
   if (j.contains("l")) k.left = ReadHand(j["l"], k.left);
   if (j.contains("r")) k.right = ReadHand(j["r"], k.right);
+  // Both hands on one grip: the left follows the right, `follow` metres further down the grip.
+  if (j.contains("l") && j["l"].contains("follow")) k.leftFollow = j["l"]["follow"];
+  if (j.contains("twoHanded")) k.leftFollow = j["twoHanded"];
+}
+
+/// Places the left hand on the right hand's grip when the key asks for it.
+void ApplyFollow(KeyParts& k) {
+  if (k.leftFollow <= 0 || !k.right.set) return;
+  glm::vec3 blade = glm::normalize(k.right.blade);
+  k.left.set = true;
+  k.left.position = k.right.position - blade * k.leftFollow;
+  k.left.blade = k.right.blade;
+  k.left.flat = -k.right.flat;
+  k.left.elbow = glm::vec3(-k.right.elbow.x, k.right.elbow.y, k.right.elbow.z);
 }
 
 class ClipReader {
@@ -154,6 +171,7 @@ class ClipReader {
     if (previous) {
       k.left = previous->left;
       k.right = previous->right;
+      k.leftFollow = previous->leftFollow;
     }
     std::vector<std::string> names;
     if (key.contains("pose")) {
@@ -167,6 +185,7 @@ class ClipReader {
       ApplyParts(poses_[n], k, true);
     }
     ApplyParts(key, k, true);
+    ApplyFollow(k);
     return k;
   }
 

@@ -13,7 +13,7 @@
 #include "tools/generator/kit/math.hpp"
 #include "tools/generator/kit/raster.hpp"
 #include "tools/generator/kit/scene_model.hpp"
-#include "tools/generator/recipes/props.hpp"
+#include "tools/generator/recipes/recipe.hpp"
 
 namespace art {
 
@@ -283,7 +283,12 @@ class IconPainter {
     } else {
       throw std::runtime_error("unknown icon shape " + type);
     }
-    img.FillShape(dist, paint);
+    // A soft edge fades over `soft` units: glows, smoke and sparks for particles.
+    float soft = s.value("soft", 0.0f) * k;
+    if (soft > 0)
+      img.FillShape([&](glm::vec2 q) { return dist(q) / soft * 0.5f; }, paint);
+    else
+      img.FillShape(dist, paint);
   }
 
  private:
@@ -305,13 +310,13 @@ void BuildSkin(Context& c) {
   atlas.Write(c, "ui/skin.png", "ui/skin.json");
 }
 
-/// Item icons: each model drawn against a transparent ground at three-quarter view, on the icon frame.
+/// Item icons: a generated model drawn against a transparent ground at three-quarter view, on the icon frame.
 Image ModelIcon(Context& c, const json& entry, int size, IconPainter& frame, const json& frameSpec) {
-  GltfDocument doc;
-  json model = json::parse(c.ReadText(c.Recipe(entry.at("props").get<std::string>())))["models"].at(entry.at("model"));
-  BuildPropModel(c, entry.at("model"), model.dump(), doc, -1);
-  SceneModel scene = SceneModel::FromGlb(doc.ToGlb(), entry.at("model"));
+  SceneModel scene = SceneModel::Load(c.Generated(entry.at("file")));
   PoseOptions pose;
+  for (auto& h : entry.value("hide", json::array())) pose.hidden.push_back(h);
+  if (entry.contains("tint"))
+    pose.materialColours[entry.value("material", std::string("Hair"))] = c.ColourOf(entry["tint"]);
   glm::vec3 turn(entry.value("turn", json::array({0, 0, 0}))[0].get<float>(),
                  entry.value("turn", json::array({0, 0, 0}))[1].get<float>(),
                  entry.value("turn", json::array({0, 0, 0}))[2].get<float>());
@@ -319,7 +324,15 @@ Image ModelIcon(Context& c, const json& entry, int size, IconPainter& frame, con
   auto tris = scene.Triangles(pose);
   glm::vec3 low, high;
   TriangleBounds(tris, low, high);
-  View view = FrameBox(low, high, glm::vec3(0, 0.15f, 1), 20.0f, 1.0f, entry.value("margin", 1.15f));
+  if (entry.contains("box")) {
+    // Frame part of the model only, such as one of a pair of gloves.
+    auto& b = entry["box"];
+    low = glm::vec3(b[0][0], b[0][1], b[0][2]);
+    high = glm::vec3(b[1][0], b[1][1], b[1][2]);
+  }
+  glm::vec3 from =
+      entry.contains("from") ? glm::vec3(entry["from"][0], entry["from"][1], entry["from"][2]) : glm::vec3(0, 0.15f, 1);
+  View view = FrameBox(low, high, from, 20.0f, 1.0f, entry.value("margin", 1.15f));
   Lighting light;
   light.background = false;
   light.sunDirection = glm::vec3(-0.4f, 0.8f, 0.7f);
@@ -340,7 +353,7 @@ void BuildIcons(Context& c) {
     try {
       json frame = icon.contains("frame") ? frames.at(icon["frame"].get<std::string>()) : json();
       Image img =
-          icon.contains("model") ? ModelIcon(c, icon, size, painter, frame) : painter.Draw(icon.at("shapes"), frame);
+          icon.contains("file") ? ModelIcon(c, icon, size, painter, frame) : painter.Draw(icon.at("shapes"), frame);
       atlas.Add(name, std::move(img));
     } catch (const std::exception& e) {
       throw std::runtime_error("icon " + name + ": " + e.what());
@@ -368,10 +381,22 @@ void BuildSkinTones(Context& c) {
 
 }  // namespace
 
+/// The icon atlas; it draws the generated models, so it runs after them.
+void BuildIconAtlas(Context& c) { BuildIcons(c); }
+
+/// Particle sprites: white or lightly coloured shapes with soft edges, for the engine to tint and fade.
+void BuildParticles(Context& c) {
+  json spec = json::parse(c.ReadText(c.Recipe("ui/particles.json")));
+  IconPainter painter(c, spec.value("size", 64));
+  Atlas atlas(spec.value("atlasWidth", 512));
+  for (auto& [name, p] : spec.at("particles").items()) atlas.Add(name, painter.Draw(p.at("shapes"), json()));
+  atlas.Write(c, "fx/particles.png", "fx/particles.json");
+}
+
 void BuildPictures(Context& c) {
   BuildSkin(c);
-  BuildIcons(c);
   BuildSkinTones(c);
+  BuildParticles(c);
 }
 
 }  // namespace art

@@ -32,16 +32,16 @@ std::vector<glm::vec3> VertexNormals(const Mesh& m) {
   return n;
 }
 
-/// Keeps the triangles whose centres lie inside the box, and only the vertices they use.
-Mesh Keep(const Mesh& m, glm::vec3 low, glm::vec3 high, bool mirrorBox) {
+/// Keeps the triangles whose centres lie inside any of the boxes, and only the vertices they use.
+Mesh Keep(const Mesh& m, const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes) {
   Mesh out;
   std::vector<int> remap(m.positions.size(), -1);
   for (auto& t : m.triangles) {
     glm::vec3 c = m.Centre(t);
-    auto inside = [&](glm::vec3 p) {
-      return glm::all(glm::greaterThanEqual(p, low)) && glm::all(glm::lessThanEqual(p, high));
-    };
-    if (!inside(c) && !(mirrorBox && inside(glm::vec3(-c.x, c.y, c.z)))) continue;
+    bool keep = false;
+    for (auto& [low, high] : boxes)
+      keep = keep || (glm::all(glm::greaterThanEqual(c, low)) && glm::all(glm::lessThanEqual(c, high)));
+    if (!keep) continue;
     Triangle nt = t;
     for (int k = 0; k < 3; ++k) {
       int v = t.v[k];
@@ -139,12 +139,14 @@ class WearBuilder {
     float inflate = layer.value("inflate", 0.01f) * Scale();
     for (size_t v = 0; v < m.positions.size(); ++v) m.positions[v] += normals[v] * inflate;
     if (layer.contains("keep")) {
-      glm::vec3 lo = V3(layer["keep"][0]) * Scale(), hi = V3(layer["keep"][1]) * Scale();
-      m = Keep(m, lo, hi, layer.value("mirrorKeep", false));
-    }
-    if (layer.contains("below") || layer.contains("above")) {
-      float below = layer.value("below", 10.0f) * Scale(), above = layer.value("above", -10.0f) * Scale();
-      m = Keep(m, glm::vec3(-10, above, -10), glm::vec3(10, below, 10), false);
+      // One box [low, high] or a list of them.
+      const json& k = layer["keep"];
+      std::vector<std::pair<glm::vec3, glm::vec3>> boxes;
+      if (k[0][0].is_array())
+        for (auto& b : k) boxes.emplace_back(V3(b[0]) * Scale(), V3(b[1]) * Scale());
+      else
+        boxes.emplace_back(V3(k[0]) * Scale(), V3(k[1]) * Scale());
+      m = Keep(m, boxes);
     }
     Colour(m, layer);
     return m;
