@@ -47,7 +47,7 @@ class SlowWindows : public UISingleton {
   engine::Action<> waiting;
   void Dispose() override {
     ++disposals;
-    waiting = ready;
+    waiting = _ready;
   }
 };
 
