@@ -21,6 +21,7 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
@@ -61,7 +62,7 @@ class HudPictures : public ::testing::Test {
     engine::Log::SetListener(nullptr);
     for (auto& error : errors_)
       for (const char* mine : {"GamePlayWindow", "ArenaResultWindow", "EventPopUp", "DialoguePopUp",
-                               "BindedConsumePopUP", "StatusInvadePopUp", "templates/ui/hud"})
+                               "BindedConsumePopUP", "StatusInvadePopUp", "DeathWindow", "templates/ui/hud"})
         EXPECT_EQ(error.find(mine), std::string::npos) << error;
   }
 
@@ -128,6 +129,21 @@ TEST_F(HudPictures, TheTipScreen) {
   Wait(0.2f);
   EXPECT_EQ(loaded, 1);
   Screenshot("tips_1280x720");
+}
+
+TEST_F(HudPictures, TheDeathWindowAtLevelTwelve) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* death = windows->ShowWindow<DeathWindow>();
+  ASSERT_NE(death, nullptr);
+  int returned = 0;
+  death->ShowButtonReturn([&returned] { ++returned; });
+  death->ShowRessWindow(false);
+  Wait(7.5f);
+  Screenshot("death_1280x720");
+  death->ShowButtonRessurect([] {});
+  Wait(0.5f);
+  Screenshot("death_ress_1280x720");
 }
 
 class HudPicturesWide : public HudPictures {
