@@ -50,8 +50,8 @@ class Journey : public ::testing::Test {
     auto& options = host_->MutableOptions();
     options.dataDir = DataDir();
     options.seed = seed;
-    options.width = 1280;
-    options.height = 720;
+    options.width = windowWidth;
+    options.height = windowHeight;
     bool pixels = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
     ASSERT_TRUE(host_->Open(pixels ? engine::HostMode::Offscreen : engine::HostMode::Headless)) << host_->OpenError();
   }
@@ -97,6 +97,9 @@ class Journey : public ::testing::Test {
 
   /// The seed of the run; set it before SetUp runs to replay another.
   std::uint64_t seed = 1;
+  /// The window's size in pixels; set it before SetUp runs to see another screen shape.
+  int windowWidth = 1280;
+  int windowHeight = 720;
 
  private:
   ScratchFolder data_;

@@ -135,14 +135,12 @@ class UISingleton : public Singleton<UISingleton>, public IStateTaskExecutor, pu
   /// Plays the sound of that key through the audio manager, on the interface's source or on `source`.
   static void PlaySound(const std::string& key, engine::AudioSource* source = nullptr);
 
-  bool DialogueActived() const { return dialogueActived_; }
-  void SetDialogueActived(bool value) { dialogueActived_ = value; }
-  bool PickUpActived() const { return pickUpActived_; }
-  void SetPickUpActived(bool value) { pickUpActived_ = value; }
-  bool AvailInteractive() const { return availInteractive_; }
-  void SetAvailInteractive(bool value) { availInteractive_ = value; }
-  bool GameWindowActived() const { return gameWindowActived_; }
-  void SetGameWindowActived(bool value) { gameWindowActived_ = value; }
+  /// Shared with the gamepad, which decides by them what its use button does: the dialogue pop-up is open, the
+  /// loot preview is open, an interaction prompt is shown, the HUD is open.
+  static inline bool DialogueActived = false;
+  static inline bool PickUpActived = false;
+  static inline bool AvailInteractive = false;
+  static inline bool GameWindowActived = false;
 
   engine::Action<std::string> _fallback;
   engine::Action<> _ready;
@@ -164,10 +162,6 @@ class UISingleton : public Singleton<UISingleton>, public IStateTaskExecutor, pu
   void StartFade(engine::Action<float> setter, float from, float to, float duration, int hashCode);
   void Rdy();
 
-  bool dialogueActived_ = false;
-  bool pickUpActived_ = false;
-  bool availInteractive_ = false;
-  bool gameWindowActived_ = false;
   bool inited_ = false;
   static inline engine::Ref<engine::AudioSource> audioSource_;
 };

@@ -175,7 +175,7 @@ void GamePlayWindow::InitWindow() {
 
 UIWindow* GamePlayWindow::Open() {
   auto* windows = UISingleton::Current();
-  windows->SetGameWindowActived(true);
+  UISingleton::GameWindowActived = true;
   RedrawPosition();
   SetVignete(0);
   SetAddVignete(0);
@@ -227,7 +227,7 @@ UIWindow* GamePlayWindow::Open() {
 
 UIWindow* GamePlayWindow::Close() {
   auto* windows = UISingleton::Current();
-  windows->SetGameWindowActived(false);
+  UISingleton::GameWindowActived = false;
   if (first)
     first = false;
   else

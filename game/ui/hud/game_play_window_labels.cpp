@@ -136,7 +136,7 @@ void GamePlayWindow::ClearLabels() {
   characterLabels.clear();
   OnPopHideAll();
   if (BossLbl) BossLbl->GetObject().SetActive(false);
-  UISingleton::Current()->SetAvailInteractive(false);
+  UISingleton::AvailInteractive = false;
 }
 
 // Interaction prompts.
@@ -149,7 +149,7 @@ void GamePlayWindow::ShowPrompts() {
 void GamePlayWindow::OnPopUsePreview(const engine::Vec3& point, const std::string& guid, const std::string& atlas,
                                      const std::string& spriteName, const std::string& text, engine::Action<> action) {
   if (!IsActive()) return;
-  UISingleton::Current()->SetAvailInteractive(true);
+  UISingleton::AvailInteractive = true;
   auto* made =
       engine::Templates::Instantiate(popPreview, interactiveGrid ? &interactiveGrid->GetObject() : &GetObject());
   auto* prompt = made ? made->GetComponent<PopGamePlayInteractiveLabel>() : nullptr;
@@ -170,7 +170,7 @@ void GamePlayWindow::OnPopHide(const std::string& guid) {
     engine::Object::Destroy(&(*found)->GetObject());
     popPreviews.erase(found);
   }
-  UISingleton::Current()->SetAvailInteractive(!popPreviews.empty());
+  UISingleton::AvailInteractive = !popPreviews.empty();
   ShowPrompts();
   if (interactiveGrid) interactiveGrid->Reposition();
 }

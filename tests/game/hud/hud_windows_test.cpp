@@ -130,7 +130,7 @@ TEST_F(HudWindowsTest, TheUseKeyPressesNothingOnceThePromptsAreGone) {
   hud->UseFOD();
   EXPECT_EQ(used, 1);
   hud->OnPopHideAll();
-  EXPECT_TRUE(UISingleton::Current()->AvailInteractive()) << "hiding all prompts leaves the flag as it was";
+  EXPECT_TRUE(UISingleton::AvailInteractive) << "hiding all prompts leaves the flag as it was";
   hud->UseFOD();
   EXPECT_EQ(used, 1);
   EXPECT_EQ(hud->GetPopPreview("chest-1"), nullptr);

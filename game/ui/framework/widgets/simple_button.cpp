@@ -79,6 +79,13 @@ void SimpleTextButton::Fields(engine::FieldVisitor& v) {
   v("activatedMagnitude", activatedMagnitude);
 }
 
+void SimpleTextButton::OnCreate() {
+  SimpleButton<int>::OnCreate();
+  auto& object = GetObject();
+  if (!sprite) sprite.Reset(object.GetComponent<engine::Sprite>());
+  if (!uILabel) uILabel.Reset(object.GetComponentInChildren<engine::Label>(true));
+}
+
 void SimpleTextButton::ShowHeld(bool held) {
   auto* background = sprite.Get();
   if (!background || held == held_) return;
@@ -141,6 +148,12 @@ void SimpleSpriteButton::Fields(engine::FieldVisitor& v) {
   v("uISpriteBG", uISpriteBG);
 }
 
+void SimpleSpriteButton::OnCreate() {
+  SimpleTextButton::OnCreate();
+  if (!uISprite)
+    if (auto* icon = GetObject().Find("Icon")) uISprite.Reset(icon->GetComponent<engine::Sprite>());
+}
+
 void SimpleSpriteButton::CantPress(bool cant) {
   if (!enabledSpriteName.empty())
     if (auto* icon = uISprite.Get()) icon->SetSpriteName(cant ? disabledSpriteName : enabledSpriteName);
@@ -178,6 +191,14 @@ void SimpleDualTextButton::Fields(engine::FieldVisitor& v) {
   v("activatedMagnitude", activatedMagnitude);
 }
 
+void SimpleDualTextButton::OnCreate() {
+  SimpleButton<int>::OnCreate();
+  auto labels = GetObject().GetComponentsInChildren<engine::Label>(true);
+  if (!uILabelA && labels.size() > 0) uILabelA.Reset(labels[0]);
+  if (!uILabelB && labels.size() > 1) uILabelB.Reset(labels[1]);
+  if (!dragScrollView) dragScrollView.Reset(GetObject().GetComponent<engine::DragScrollView>());
+}
+
 void SimpleDualTextButton::OnPress(bool pressed) {
   if (pressed) {
     startPosition = GetObject().Position();
@@ -210,6 +231,13 @@ void SimpleLobbyButton::Fields(engine::FieldVisitor& v) {
   v("uILabel", uILabel);
   v("spriteNames", spriteNames);
   v("sprite", sprite);
+}
+
+void SimpleLobbyButton::OnCreate() {
+  SimpleButton<std::string>::OnCreate();
+  auto& object = GetObject();
+  if (!sprite) sprite.Reset(object.GetComponent<engine::Sprite>());
+  if (!uILabel) uILabel.Reset(object.GetComponentInChildren<engine::Label>(true));
 }
 
 void SimpleLobbyButton::OnPress(bool pressed) {

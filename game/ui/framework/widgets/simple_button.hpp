@@ -64,6 +64,9 @@ extern template class SimpleButton<std::string>;
 class SimpleTextButton : public SimpleButton<int> {
  public:
   void Fields(engine::FieldVisitor& v) override;
+  /// A background or caption the template leaves unset is the sprite on the button's object and the first label
+  /// below it, so that one button template serves everywhere.
+  void OnCreate() override;
   void OnPress(bool pressed) override;
   void CantPress(bool cant) override;
 
@@ -101,6 +104,8 @@ class SimpleTextButton : public SimpleButton<int> {
 class SimpleSpriteButton : public SimpleTextButton {
  public:
   void Fields(engine::FieldVisitor& v) override;
+  /// An icon the template leaves unset is the sprite of the child named "Icon".
+  void OnCreate() override;
   void CantPress(bool cant) override;
   /// The icon: the atlas first, then the sprite's name.
   virtual void SetSprite(const std::string& name, const std::string& atlas);
@@ -123,6 +128,8 @@ class SimpleSpriteButton : public SimpleTextButton {
 class SimpleDualTextButton : public SimpleButton<int> {
  public:
   void Fields(engine::FieldVisitor& v) override;
+  /// Labels left unset are the first two labels below the row; the drag link the one on the row.
+  void OnCreate() override;
   void OnPress(bool pressed) override;
 
   void SetText(const std::string& textA, const std::string& textB);
@@ -151,6 +158,8 @@ class SimpleLobbyButton : public SimpleButton<std::string> {
   static constexpr float kDragLimit = 80;
 
   void Fields(engine::FieldVisitor& v) override;
+  /// As the text button: the own sprite and the first label below are the defaults.
+  void OnCreate() override;
   void OnPress(bool pressed) override;
   void OnDrag(const engine::Vec2& delta) override;
   void CantPress(bool cant) override;

@@ -54,7 +54,7 @@ void DialoguePopUp::InitWindow() {
 
 UIWindow* DialoguePopUp::Open() {
   block = false;
-  UISingleton::Current()->SetDialogueActived(true);
+  UISingleton::DialogueActived = true;
   if (auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>()) hud->SetAlphaPopIntPreview(kDimmedPrompts);
   multyTexsts = false;
   waitForPress = false;
@@ -65,7 +65,7 @@ UIWindow* DialoguePopUp::Open() {
 }
 
 UIWindow* DialoguePopUp::Close() {
-  UISingleton::Current()->SetDialogueActived(false);
+  UISingleton::DialogueActived = false;
   if (auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>(); hud && hud->GetObject().ActiveInHierarchy())
     hud->SetAlphaPopIntPreview(1);
   waitForPress = false;
