@@ -4,6 +4,7 @@
 //   idle:   many open connections that do nothing; the server's resident memory
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,8 +55,12 @@ class Target {
     int out[2];
     if (pipe(out) != 0) return;
     std::string store = folder + "/load.db";
+    pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // An interrupted run takes its server with it.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
       dup2(out[1], 1);
       int null = ::open("/dev/null", O_WRONLY);
       dup2(null, 2);

@@ -240,10 +240,10 @@ void EntityManager::RemoveControlledEntity(const std::string& guid) {
   if (found == controlledEntities.end()) return;
   CharacterEntity* entity = found->second.get();
   // A removal that the entity's own teardown asks for again finds it already on its way out.
-  if (!entity->IsAlive()) return;
+  if (!entity->IsAlive() || std::find(destroying_.begin(), destroying_.end(), entity) != destroying_.end()) return;
   std::erase(characterEntities_, entity);
   RemoveTickElements(*entity, false);
-  entity->Destroy();  // the entity is still registered while it tears itself down
+  DestroyOnce(*entity);  // the entity is still registered while it tears itself down
   found = controlledEntities.find(guid);
   if (found == controlledEntities.end() || found->second.get() != entity) return;
   removed_.push_back(std::move(found->second));
@@ -268,7 +268,7 @@ void EntityManager::ClearCharacters() {
                                        [entity](const auto& entry) { return entry.second.get() == entity; });
     if (!stillRegistered || !entity->IsAlive()) continue;
     RemoveTickElements(*entity, true);
-    entity->Destroy();
+    DestroyOnce(*entity);
   }
   for (auto& subject : updatableSubjectEntities)
     if (auto* alive = subject.Get()) engine::Object::Destroy(&alive->GetObject());
@@ -277,9 +277,16 @@ void EntityManager::ClearCharacters() {
   controlledEntities.clear();
   for (auto& [guid, entity] : remaining) {
     // An entity registered while the others tore themselves down is torn down too.
-    if (entity->IsAlive()) entity->Destroy();
+    if (entity->IsAlive()) DestroyOnce(*entity);
     removed_.push_back(std::move(entity));
   }
+}
+
+void EntityManager::DestroyOnce(CharacterEntity& entity) {
+  if (std::find(destroying_.begin(), destroying_.end(), &entity) != destroying_.end()) return;
+  destroying_.push_back(&entity);
+  entity.Destroy();
+  std::erase(destroying_, &entity);
 }
 
 void EntityManager::FreeRemoved() { removed_.clear(); }

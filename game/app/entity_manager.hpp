@@ -309,6 +309,10 @@ class EntityManager : public Singleton<EntityManager>, public IStateTaskExecutor
   int trackingGeneration_ = 0;
   /// The cache was taken during the visit under way and not yet restored.
   bool visitCached_ = false;
+  /// Runs the entity's teardown once, also when the teardown asks for the entity's removal again.
+  void DestroyOnce(CharacterEntity& entity);
+  /// Entities whose teardown runs now.
+  std::vector<CharacterEntity*> destroying_;
   /// Removed entities, freed at the next pass.
   std::vector<std::unique_ptr<CharacterEntity>> removed_;
   engine::Action<std::string> _fallback;

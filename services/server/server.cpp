@@ -29,6 +29,9 @@ std::string RandomId() {
   return id;
 }
 
+/// How many ports a server asked for any port tries before it gives up.
+constexpr int kPortAttempts = 20;
+
 bool IsLoopback(const std::string& host) { return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0; }
 
 bool SplitHostPort(const std::string& listen, std::string* host, uint16_t* port) {
@@ -123,14 +126,14 @@ class ServerCore {
     };
     handlers.health = [this] { return Health(); };
     // The relay takes the listener's port number over UDP; with a free port picked for us, that number may be
-    // taken over UDP, so pick again a few times.
-    for (int attempt = 0;; ++attempt) {
+    // taken over UDP, so pick again.
+    for (int attempt = 1;; ++attempt) {
       listener_ = HttpListener::Start(listener_options, handlers, error);
       if (!listener_) return false;
       if (lobby_->Start(listener_->Port(), error)) break;
       listener_->Stop();
       listener_.reset();
-      if (port != 0 || attempt == 4) return false;
+      if (port != 0 || attempt == kPortAttempts) return false;
       Log(*error + "; trying another port");
       lobby_ = std::make_unique<LobbyService>(*store_, verifiers_, lobby_options, log);
     }

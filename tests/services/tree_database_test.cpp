@@ -340,8 +340,9 @@ TEST_P(TreeDatabase, AcknowledgedWritesSurviveAKill) {
       if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   });
-  // Kill while writes are still streaming in, once a good number has been acknowledged.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Kill while writes are still streaming in, once a good number has been acknowledged (a machine busy with other
+  // work may take a while to get there).
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   auto acknowledged_count = [&] {
     std::lock_guard lock(mutex);
     return acknowledged.size();

@@ -72,7 +72,7 @@ TEST(GeneratedMedia, SoundsAreWholePcmWavesThatAreNotSilent) {
 
 TEST(GeneratedMedia, VideosAreMp4FilesWithAMovieBox) {
   int files = 0;
-  for (auto& entry : std::filesystem::directory_iterator(Generated() / "videos")) {
+  for (auto& entry : std::filesystem::directory_iterator(Generated() / "video")) {
     SCOPED_TRACE(entry.path().filename().string());
     std::vector<uint8_t> b = Bytes(entry.path());
     ASSERT_GT(b.size(), 10000u);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.hpp"
+#include "engine/core/random.hpp"
 #include "game/data/stats/character_static_info.hpp"
 
 namespace {
@@ -10,7 +11,27 @@ using engine::TruncToInt;
 
 int At(const std::vector<std::int32_t>& values, std::size_t index) { return index < values.size() ? values[index] : 0; }
 
-float LogBase(float x, float base) { return std::log(x) / std::log(base); }
+// Logarithms are taken in double precision and rounded once to single precision.
+float LogBase(float x, float base) {
+  return static_cast<float>(std::log(static_cast<double>(x)) / std::log(static_cast<double>(base)));
+}
+float Log10(float x) { return static_cast<float>(std::log10(static_cast<double>(x))); }
+
+/// A real number from 0 to 1000, both ends possible.
+float CriticalRoll() { return engine::Random::Range(0.0f, 1000.0f); }
+
+/// The defence division shared by every damage rule.
+int AgainstDefence(int defenceRate, float value) {
+  float divisor = static_cast<float>(defenceRate) / 250 + 0.6f;
+  return TruncToInt(value / divisor);
+}
+
+/// The magic formula; a spell power below 1 has no logarithm and its term counts 0.
+float MagicValue(int damageValue, int intlvl, int sppower) {
+  float power = static_cast<float>(sppower);
+  float logarithm = sppower >= 1 ? Log10(power) : 0;
+  return (power * 0.02f + 1) * power + intlvl * 0.5f + (logarithm + power) * damageValue * 0.02f;
+}
 
 constexpr int STR = 0, AGI = 1, INT = 2, HEA = 3, END = 4, SPR = 5, RES = 6, FAI = 7;
 }  // namespace
@@ -204,13 +225,13 @@ float CharacterCalculator::GetStunRessist() const {
 float CharacterCalculator::GetMentalRessist() const {
   int lvl = Characteristics->Level;
   int R = lvl * (lvl + Characteristics->GetParameterPrimaryValue(FAI));
-  return (std::log10(static_cast<float>(lvl)) * (lvl + 50) + R * 0.01f) * 0.1f;
+  return (Log10(static_cast<float>(lvl)) * (lvl + 50) + R * 0.01f) * 0.1f;
 }
 
 float CharacterCalculator::GetStunRessist(int vinoslivost) const {
   int lvl = Characteristics->Level;
   int R = lvl * (lvl + vinoslivost);
-  return (std::log10(static_cast<float>(lvl)) * (lvl + 5) + R * 0.01f) * 0.1f;
+  return (Log10(static_cast<float>(lvl)) * (lvl + 5) + R * 0.01f) * 0.1f;
 }
 
 float CharacterCalculator::GetMentalRessist(int vera) const { return GetStunRessist(vera); }
@@ -282,6 +303,63 @@ int CharacterCalculator::GetRunePowerNPar(const CharCharacteristics& cc, const I
     power += ((lvl + 15) * At(stats[4], k)) * 0.01f * a * 0.01f;
   }
   return TruncToInt(power);
+}
+
+int CharacterCalculator::CalculateDamage(int defenceRate, int damageValue, bool& critical, int crtC, int crtD,
+                                         bool forceCrit) {
+  critical = forceCrit || CriticalRoll() < crtC;
+  float multiplier = critical ? crtD * 0.01f : 1;
+  return AgainstDefence(defenceRate, multiplier * damageValue + 1);
+}
+
+int CharacterCalculator::CalculateDamage(int defenceRate, int damageValue, bool& critical, bool forceCrit) {
+  critical = forceCrit || CriticalRoll() < 150;
+  float multiplier = critical ? 2 : 1;
+  return AgainstDefence(defenceRate, multiplier * damageValue + 1);
+}
+
+int CharacterCalculator::CalculateDamageWithBoostCR(int defenceRate, int damageValue, int additiveCritCh,
+                                                    int additiveCritPw, bool& critical, bool forceCrit) {
+  critical = forceCrit || CriticalRoll() < 150 + additiveCritCh;
+  float multiplier = critical ? (additiveCritPw + 200) * 0.01f : 1;
+  return AgainstDefence(defenceRate, multiplier * damageValue + 1);
+}
+
+int CharacterCalculator::CalculatePDamageMainCharacter(int defenceRate, int damage, int additiveCritCh,
+                                                       int additiveCritPw, bool& critical, bool forceCrit) const {
+  critical = forceCrit || CriticalRoll() < basePCritC + additiveCritCh;
+  float multiplier = critical ? (basePCritD + additiveCritPw) * 0.01f : 1;
+  return AgainstDefence(defenceRate, multiplier * damage + 1);
+}
+
+int CharacterCalculator::CalculatePhysSpellDamage(int defenceRate, int damageValue, int sppower, bool& critical,
+                                                  int crtC, int) {
+  critical = CriticalRoll() < crtC;
+  return AgainstDefence(defenceRate, sppower * 0.5f + damageValue * 0.01f * (sppower + 79));
+}
+
+int CharacterCalculator::CalculatePhysSpellDamageMain(int defenceRate, int damageValue, int spellpower,
+                                                      bool& critical) {
+  critical = false;
+  return AgainstDefence(defenceRate, spellpower * 0.5f + damageValue * 0.01f * (spellpower + 79));
+}
+
+int CharacterCalculator::CalculateMagicSpellDamage(int defenceRate, int damageValue, int intlvl, int sppower,
+                                                   bool& critical, int crtC, int crtD) {
+  critical = CriticalRoll() < crtC;
+  float multiplier = critical ? crtD * 0.01f : 1;
+  return AgainstDefence(defenceRate, multiplier * MagicValue(damageValue, intlvl, sppower));
+}
+
+int CharacterCalculator::CalculateMagicSpellDamageMainChCr(int defenceRate, int damageValue, int spellpower,
+                                                           bool& critical, int crtC, int crtD) const {
+  return CalculateMagicSpellDamage(defenceRate, damageValue, Characteristics->GetParameterPrimaryValue(INT), spellpower,
+                                   critical, baseMCritC + crtC, baseMCritD + crtD);
+}
+
+float CharacterCalculator::Disbalansirovanie(int disBalance, int fullVal) {
+  if (fullVal <= 0) return 0;
+  return static_cast<float>(disBalance) / static_cast<float>(fullVal) * 100;
 }
 
 void CharacterCalculator::CheckSanity(engine::Action<bool, int> sanityRequired, int currentCount) {

@@ -97,6 +97,33 @@ class CharacterCalculator {
                                                           bool pAr) const;
   int GetRunePowerNPar(const CharCharacteristics& cc, const ItemStats& stats, bool pAr, bool phys) const;
 
+  // Damage rules. Each returns the damage after the defence division, trunc(value / (defence / 250 + 0.6)), and
+  // writes whether the hit was critical. A critical roll draws a real number from 0 to 1000, both ends possible;
+  // the hit is critical when it is strictly below the chance (per mille). Critical damage is in per cent.
+  /// Critical by the roll against `crtC`, multiplied by `crtD` per cent.
+  static int CalculateDamage(int defenceRate, int damageValue, bool& critical, int crtC, int crtD, bool forceCrit);
+  /// Critical 150 per mille, double damage: the stamina a blocking shield loses.
+  static int CalculateDamage(int defenceRate, int damageValue, bool& critical, bool forceCrit);
+  /// A mob's melee hit: critical 150 + `additiveCritCh` per mille, (200 + `additiveCritPw`) per cent.
+  static int CalculateDamageWithBoostCR(int defenceRate, int damageValue, int additiveCritCh, int additiveCritPw,
+                                        bool& critical, bool forceCrit);
+  /// The local player's melee hit, with this calculator's physical critical values.
+  int CalculatePDamageMainCharacter(int defenceRate, int damage, int additiveCritCh, int additiveCritPw, bool& critical,
+                                    bool forceCrit) const;
+  /// A mob's physical spell; the critical flag is rolled but changes nothing.
+  static int CalculatePhysSpellDamage(int defenceRate, int damageValue, int sppower, bool& critical, int crtC,
+                                      int crtD);
+  /// The local player's physical spell; never critical.
+  static int CalculatePhysSpellDamageMain(int defenceRate, int damageValue, int spellpower, bool& critical);
+  /// A magic spell of a given intelligence.
+  static int CalculateMagicSpellDamage(int defenceRate, int damageValue, int intlvl, int sppower, bool& critical,
+                                       int crtC, int crtD);
+  /// The local player's magic spell, with this calculator's intelligence and magic critical values.
+  int CalculateMagicSpellDamageMainChCr(int defenceRate, int damageValue, int spellpower, bool& critical, int crtC,
+                                        int crtD) const;
+  /// Balance damage as a percentage of the full balance; 0 for a full balance that is not positive.
+  static float Disbalansirovanie(int disBalance, int fullVal);
+
   /// The allocated points plus `currentCount` must make 3 x level + 32, none above 99. Otherwise every attribute
   /// becomes 0 and `sanityRequired` hears (false, 3 x level + 32); else (true, 0).
   void CheckSanity(engine::Action<bool, int> sanityRequired, int currentCount);

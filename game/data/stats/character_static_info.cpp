@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/resources.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
 #include "game/app/app_helper.hpp"
 
 void CharacterStaticInfo::Init() {
@@ -32,6 +36,15 @@ void CharacterStaticInfo::Init() {
     ParryCurve = balance->ParryCurve;
     TimeInBackstabedState = balance->TimeInBackstabedState;
     enchantGroupConsumes = balance->enchantGroupConsumes;
+    if (LvlExp.size() < static_cast<std::size_t>(kMaximumLevel)) {
+      engine::Log::Error("The balance data gives the experience of {} levels; the game needs {}", LvlExp.size(),
+                         kMaximumLevel);
+      LvlExp.resize(kMaximumLevel, LvlExp.empty() ? 1 : LvlExp.back());
+    }
+  }
+  if (auto attacks = AppHelper::CharacterInfoAttack()) {
+    AnimationWeaponMoveSet = attacks->AnimationWeaponMoveSet;
+    AttacksInfo = attacks->AttacksInfo;
   }
   if (auto view = AppHelper::CharacterViewData()) {
     gradient = view->gradient;
@@ -43,6 +56,14 @@ void CharacterStaticInfo::Init() {
     SilenceEffectF = view->SilenceEffectF;
     SilenceEffectM = view->SilenceEffectM;
   }
+}
+
+float CharacterStaticInfo::StaggerTime(float percent) {
+  if (percent <= 10) return 0;
+  if (percent <= 24) return DisbalanceTime[0];
+  if (percent <= 36) return DisbalanceTime[1];
+  if (percent <= 59) return DisbalanceTime[2];
+  return DisbalanceTime[3];
 }
 
 int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {
@@ -60,6 +81,16 @@ int CharacterStaticInfo::GetSetColor(const EquipmentSlots& equipedItems) {
 bool CharacterStaticInfo::CheckScaleTypePhys(EnchantType enchantType) {
   return enchantType != EnchantType::WeapC_M && enchantType != EnchantType::WeapD_M &&
          enchantType != EnchantType::WeapN_M;
+}
+
+engine::Color CharacterStaticInfo::GetColorByValue(float value) {
+  auto view = AppHelper::CharacterViewData();
+  if (!view || view->HumanSkinTexture.empty()) return engine::Color::Black();
+  auto strip = engine::Resources::Load<engine::Texture>(view->HumanSkinTexture);
+  if (!strip || strip->Width() <= 0) return engine::Color::Black();
+  constexpr int kRow = 3;
+  int column = std::clamp(engine::TruncToInt(static_cast<float>(strip->Width()) * value), 0, strip->Width() - 1);
+  return strip->GetPixel(column, std::min(kRow, strip->Height() - 1));
 }
 
 engine::Color CharacterStaticInfo::GetEnchantColor(int state) {

@@ -1,33 +1,92 @@
 #pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/action.hpp"
 #include "engine/core/life.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/tween/tween.hpp"
 #include "game/app/singleton.hpp"
 #include "game/app/states/state_participant.hpp"
+#include "game/motion/camera/camera_states.hpp"
+#include "game/motion/camera/possible_targets_handler.hpp"
 
+namespace engine {
+struct CollisionMesh;
+}
 class MapGridPlacer;
 
-/// The third-person camera with its previews and lock-on. It takes part in the game states: it sets itself up for
-/// each state and destroys its view when a state is disposed.
+/// One camera look: the play look and the menu look.
+struct CameraConfig {
+  engine::ClearFlags ClearFlags = engine::ClearFlags::Skybox;
+  engine::Color backGroundColor = engine::Color::Black();
+  float fieldOfView = 60;
+  /// The far plane with the stored camera range 0, and with any other value.
+  float h_farClipPlane = 1000;
+  float l_farClipPlane = 1000;
+  /// The camera child's forward offset.
+  float additiveDistance = 0;
+};
+
+/// The process-wide camera: it owns the engine camera and the objects around it (the rig, which is its own object,
+/// the camera child, the orbit point it calls the navigator, the audio listener and the map-streaming sphere), runs
+/// the active camera state once per physics step, takes part in the game states, and owns lock-on with its two
+/// events.
 class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExecutor, public IGameStateMethods {
  public:
-  /// The camera rig, placed directly by the world flow.
+  /// The distance preset the lobby passes to `SetDistance`.
+  static constexpr float DefaultDistance = 2.5f;
+  /// The physics layer of the rig and its lock-on volume.
+  static constexpr int kRigLayer = 15;
+  /// The smoothing factor the states multiply with the step length.
+  static constexpr float kSmoothing = 3;
+  static constexpr int kPlayConfig = 0;
+  static constexpr int kMenuConfig = 1;
+
+  CameraProccesor();
+
+  engine::Action<std::string> _fallback;
+  engine::Action<> _ready;
+  bool inited = false;
+  std::unique_ptr<CameraFollowState> _cameraState;
+  float cameraDistance = 0;
+  engine::Ref<engine::Object> listenerTransform;
+  /// Raised with the new lock target, or with none when a lock ends.
+  engine::Event<engine::Object*> OnLockTarget;
+  /// Raised when lock-on candidates appear or run out.
+  engine::Event<bool> LockAvailable;
+  std::unique_ptr<PossibleTargetsHandler> possibleTargetsHandler;
+  /// What the camera follows: the local player's model root, the preview model, or a fallen body.
+  engine::Ref<engine::Object> targetForFollow;
+  bool targetLocked = false;
+  /// The rig: the manager's own object.
   engine::Ref<engine::Object> CameraTransform;
+  engine::Ref<engine::Object> NavigatorTransform;
+  engine::Ref<engine::Object> camTransform;
+  engine::Tween tweener;
+  bool lockAvailable = false;
+  int lastconfig = 0;
+  std::array<CameraConfig, 2> configs;
+  engine::Ref<MapGridPlacer> mp;
+  bool strigger = false;
+  engine::Ref<engine::Object> StreamTrigger;
+  /// Camera-child offsets by distance preset: rows 0 (close view) and 1 (full view).
+  std::array<engine::Vec3, 2> deflimitations;
+  std::array<engine::Vec3, 2> minlimitations;
+  std::array<engine::Vec3, 2> maxlimitations;
 
-  /// Enables the camera and looks at the target in the preview state of the creation and lobby screens.
-  void SetPreview(engine::Object* target);
-  void SetDistance(float distance);
-  /// Enables the processor and snaps the camera to its target at once.
-  void Enable();
-  /// Stops camera updates.
-  void Disable();
-  /// Clears the camera and sizes the streaming trigger from the local settings.
-  void ReApplyConfig();
-  /// Drops any lock-on, optionally rebuilds the lock-on candidates, and follows the target freely.
-  void SetTargetForFollow(engine::Object* target, bool rebuild);
-  /// Creates the map-streaming trigger that follows the camera pivot, for that streamer (or none).
-  void PlaceStreamTrigger(MapGridPlacer* placer);
+  /// The engine camera component, or none.
+  static engine::Camera* Camera();
+  static engine::Camera* GetMainCamera() { return Camera(); }
+  engine::Object* GetMainCameraTransform() const { return camTransform.Get(); }
+  /// The y component of the rig's rotation quaternion (not an angle).
+  float RotationYEulAngle() const;
 
-  void SetFallBack(engine::Action<std::string> fallback) override { this->fallback = std::move(fallback); }
-  void SetOnReady(engine::Action<> ready) override { this->ready = std::move(ready); }
+  // Game-state participant.
+  void SetFallBack(engine::Action<std::string> fallback) override { _fallback = std::move(fallback); }
+  void SetOnReady(engine::Action<> ready) override { _ready = std::move(ready); }
   void EnterGameState() override;
   void LoginState() override;
   void LobbyState() override;
@@ -36,6 +95,68 @@ class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExec
   void DisconnectState() override;
   void Dispose() override;
 
-  engine::Action<std::string> fallback;
-  engine::Action<> ready;
+  // Set-up.
+  void SetCameraSettings();
+  void ClearCamera();
+  void SetCameraConfig(int nm);
+  void ReApplyConfig();
+  void CreateNavigator();
+  void SetupAudioListener();
+  void DestoryCam();
+  /// Hands the camera child back to the rig after a scripted shot borrowed it.
+  void SetMainDefault();
+  static std::shared_ptr<engine::CollisionMesh> GenericMesh();
+
+  // Activity.
+  bool ENABLED() const { return _enabled; }
+  void SetENABLED(bool enabled);
+  bool Enabled() const { return _enabled; }
+  /// Enables and takes the pose at once.
+  void Enable();
+  void Disable();
+
+  // States.
+  void SetFreeState();
+  void SetLockState(engine::Object* target);
+  void SetPreview(engine::Object* target);
+  void SetPreviewState();
+  void DeathCamera(engine::Object* target);
+  void SetDeathCamera();
+  /// Points the camera at a transform without a lock or any event (the tutorial's scripted look).
+  void Lock(engine::Object* target);
+  void RemoveState();
+  void SetTargetForFollow(engine::Object* target, bool clearList);
+
+  // Lock-on.
+  void TryTargetLock();
+  void SetTargetLocked();
+  void TrySelectSide(int v);
+  void RemovePotetialTarget(engine::Object* target);
+
+  // Rotation, distance, shake.
+  void SetDeltaForRotation(float deltaX, float deltaY);
+  void SetForwardPosition();
+  void ShakeCamera(float duration, float strength, float delay);
+  void SetCameraOffset(const engine::Vec3& offset);
+  void SetCameraOffset(float offset);
+  void SetDistance(float distance);
+  void SetDistanceDelta(const engine::Vec3& delta);
+
+  // Map streaming.
+  void PlaceStreamTrigger(MapGridPlacer* mpg);
+  void CreateSTrigger();
+
+  void OnCreate() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(engine::Collider& collider) override;
+  void OnTriggerExit(engine::Collider& collider) override;
+
+ private:
+  /// One physics step of the camera.
+  void CameraStep();
+  void MakeTargetsHandler();
+  float StreamRadius() const;
+
+  bool _enabled = false;
+  static inline engine::Ref<engine::Camera> camera_;
 };

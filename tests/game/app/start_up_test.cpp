@@ -16,10 +16,16 @@ class StartUpTest : public AppTest {
     std::ofstream(folder.Path() / "content/data" / (key + ".json")) << text;
   }
   void StartWith(std::vector<std::string> references) {
-    for (auto& key : references) WriteAsset(key, "{}");
+    // Assets a test has written already keep their text.
+    for (auto& key : references)
+      if (!std::filesystem::exists(folder.Path() / "content/data" / (key + ".json"))) WriteAsset(key, "{}");
     WriteAsset("texts", R"({"keys": ["hello"], "languages": [{"Value": ["Hello"]}, {"Value": ["Hallo"]}]})");
     WriteAsset("asset4", R"({"sharedScenePool": ["Gone", "Entry", "Hall"]})");
     app->storageReferences = std::move(references);
+    app->localization = nullptr;
+    // The fixture's first frame has run the root's start already, with nothing named; start it again as the
+    // engine would on a fresh root.
+    app->Start();
   }
   static std::vector<std::string> Nineteen() {
     std::vector<std::string> keys = {"texts"};
@@ -42,35 +48,30 @@ TEST_F(StartUpTest, EveryAssetLoadsThenTheEntryIsRequestedOneStepLater) {
   EXPECT_TRUE(engine::Settings::HasKey(SH::ApplicationString::Language)) << "the language picked is stored";
 }
 
-TEST_F(StartUpTest, AStoredLanguageIsUsedAndOneTheTableLacksFallsBack) {
-  struct Case {
-    int stored, expected;
-  };
-  for (Case c : {Case{1, 1}, Case{5, -1}}) {
-    engine::Settings::SetInt(SH::ApplicationString::Language, c.stored);
-    auto root = engine::Object::Create("root")->AddComponent<AppHelper>();
-    root->storageReferences = Nineteen();
-    StartWith(root->storageReferences);
-    app->storageReferences.clear();
-    root->localization = nullptr;
-    ASSERT_TRUE(FramesUntil([root] { return root->localization != nullptr; }));
-    int language = root->localization->CurrentLanguageIndex;
-    if (c.expected >= 0) {
-      EXPECT_EQ(language, c.expected);
-      EXPECT_EQ(root->localization->Text("hello"), "Hallo");
-    } else {
-      EXPECT_TRUE(language == 0 || language == 1) << "a language of the table: " << language;
-    }
-    FramesUntil([root] { return !root->Loading(); });
-  }
+TEST_F(StartUpTest, AStoredLanguageIsUsed) {
+  engine::Settings::SetInt(SH::ApplicationString::Language, 1);
+  StartWith(Nineteen());
+  ASSERT_TRUE(FramesUntil([this] { return app->localization != nullptr; }));
+  EXPECT_EQ(app->localization->CurrentLanguageIndex, 1);
+  EXPECT_EQ(app->localization->Text("hello"), "Hallo");
+  FramesUntil([this] { return !app->Loading(); });
+}
+
+TEST_F(StartUpTest, AStoredLanguageTheTableLacksGivesWayToOneItHas) {
+  engine::Settings::SetInt(SH::ApplicationString::Language, 5);
+  StartWith(Nineteen());
+  ASSERT_TRUE(FramesUntil([this] { return app->localization != nullptr; }));
+  int language = app->localization->CurrentLanguageIndex;
+  EXPECT_TRUE(language == 0 || language == 1) << language;
+  EXPECT_EQ(engine::Settings::GetInt(SH::ApplicationString::Language), language);
+  FramesUntil([this] { return !app->Loading(); });
 }
 
 TEST_F(StartUpTest, AnAssetThatFailsIsNamedAndStartUpGoesNoFurther) {
   auto references = Nineteen();
-  StartWith(references);
   WriteAsset("asset5", "{\"Items\": 7}");
+  StartWith(references);
   expectedErrors = 2;  // the reader's own report, and the start-up's naming the asset
-  RunFrames(1);
   FramesUntil([this] { return app->checkSum == 0; });
   RunFrames(3);
   EXPECT_EQ(app->checkSum, 0);
@@ -78,11 +79,23 @@ TEST_F(StartUpTest, AnAssetThatFailsIsNamedAndStartUpGoesNoFurther) {
 }
 
 TEST_F(StartUpTest, TooFewReferencesAreReportedAtOnce) {
-  StartWith({"texts", "asset1"});
-  app->localization = nullptr;
   expectedErrors = 1;
+  StartWith({"texts", "asset1"});
   RunFrames(3);
   EXPECT_EQ(app->localization, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, AnExperienceTableThatStopsEarlyIsReportedAndContinued) {
+  EXPECT_EQ(CharacterBalanceStorage::DefaultExperienceTable().size(), 85u);
+  app->characterBalance->ExpLvlUp.resize(80);
+  expectedErrors = 1;
+  CharacterStaticInfo::Init();
+  ASSERT_EQ(CharacterStaticInfo::LvlExp.size(), 85u);
+  EXPECT_EQ(CharacterStaticInfo::LvlExp[84], CharacterStaticInfo::LvlExp[79]);
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ void BuildScenes(Context& c) {
     try {
       int w = shot.at("size")[0], h = shot.at("size")[1], fps = shot.value("fps", 24);
       float seconds = shot.at("seconds");
-      VideoWriter video(c.Output("videos/" + name + ".mp4"), w, h, fps);
+      VideoWriter video(c.Output("video/" + name + ".mp4"), w, h, fps);
       const auto& ground = groundOf(shot.at("scene"));
       int frames = static_cast<int>(std::lround(seconds * fps));
       for (int start = 0; start < frames; start += static_cast<int>(workers)) {

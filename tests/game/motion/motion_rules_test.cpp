@@ -1,0 +1,199 @@
+// The rules of the movers, the animator driver, the camera and the gamepad quantiser, on plain objects.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/data/stats/character_static_info.hpp"
+#include "game/motion/animation/animator_component.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/camera/camera_states.hpp"
+#include "game/motion/camera/possible_targets_handler.hpp"
+#include "game/motion/cotrollable_movement_component.hpp"
+#include "game/motion/input/gamepad_input_systems.hpp"
+#include "tests/game/support/game_fixture.hpp"
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+
+class MotionRules : public GameTest {};
+
+TEST_F(MotionRules, GamepadQuantisesTheMoveStickToWalkAndRunSteps) {
+  struct Case {
+    float forward, side;
+    bool locked;
+    float wantForward, wantSide;
+  };
+  const Case cases[] = {
+      {0.8f, 0.2f, false, 1, 0.2f},    {0.8f, 0.2f, true, 1, 0.5f}, {0.2f, 0.25f, false, 0.2f, 0.5f},
+      {0.2f, 0.25f, true, 0.5f, 0.5f}, {0.05f, 0.05f, false, 0, 0}, {-0.9f, 0, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    XboxInputSystem pad;
+    pad.CustomBool = c.locked;
+    engine::Vec2 sent{9};
+    pad.DeltaPosition.Add([&sent](float forward, float side) { sent = {forward, side}; });
+    pad.calcDelta = {c.forward, c.side};
+    pad.absDeltas = {std::abs(c.forward), std::abs(c.side)};
+    pad.RebuildDelta();
+    EXPECT_FLOAT_EQ(sent.x, c.wantForward) << c.forward << ", " << c.side << " locked " << c.locked;
+    EXPECT_FLOAT_EQ(std::abs(sent.y), std::abs(c.wantSide)) << c.forward << ", " << c.side << " locked " << c.locked;
+  }
+}
+
+constexpr const char* kDriverGraph = R"({
+  "parameters": [{"name": "STATE", "type": "int"}, {"name": "VERTICAL", "type": "float"},
+                 {"name": "HORIZONTAL", "type": "float"}, {"name": "VELOCITY_MOVEMENT", "type": "float"},
+                 {"name": "FLOAT_STATE", "type": "float"}, {"name": "DEATH", "type": "trigger"},
+                 {"name": "ForceRes", "type": "trigger"}, {"name": "RESSURECTION", "type": "trigger"},
+                 {"name": "DISBALANCE", "type": "trigger"}, {"name": "DISBALANCE_FORWARD", "type": "trigger"},
+                 {"name": "disbalanceDif", "type": "float"}, {"name": "DeadByAffect", "type": "bool"}],
+  "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})";
+
+class AnimatorDriver : public MotionRules {
+ protected:
+  void SetUp() override {
+    MotionRules::SetUp();
+    engine::Tweens::Install();
+    std::string error;
+    auto graph = engine::AnimatorController::Parse(kDriverGraph, "animators/driver_test.json", error);
+    ASSERT_TRUE(graph) << error;
+    body = Object::Create("Body")->AddComponent<engine::Animator>();
+    body->SetController(graph);
+    driver = std::make_unique<AnimatorComponent>(body);
+  }
+  engine::Animator* body = nullptr;
+  std::unique_ptr<AnimatorComponent> driver;
+};
+
+TEST_F(AnimatorDriver, SnapsTheMinorAxisAndSetsTheMovementState) {
+  struct Case {
+    float vertical, horizontal;
+    bool locked;
+    float wantVertical, wantHorizontal;
+    int wantState;
+  };
+  const Case cases[] = {{1, 0.3f, false, 1, 1, 2},
+                        {0.3f, -1, false, 1, -1, 2},
+                        {0.5f, 0.5f, false, 0.5f, 0.5f, 2},
+                        {0, 0, false, 0, 0, 0},
+                        {0, 0.7f, true, 0, 0.7f, 1}};
+  for (const Case& c : cases) {
+    driver->SetLockTarget(c.locked);
+    driver->SetMoveValues(c.vertical, c.horizontal);
+    EXPECT_FLOAT_EQ(driver->getVerticalTilt, c.wantVertical) << c.vertical << ", " << c.horizontal;
+    EXPECT_FLOAT_EQ(driver->getHorizontalTilt, c.wantHorizontal) << c.vertical << ", " << c.horizontal;
+    EXPECT_EQ(body->GetInteger(CharacterStaticInfo::TRANSITION_STATE), c.wantState);
+  }
+}
+
+TEST_F(AnimatorDriver, FiresTheProtocolsTriggers) {
+  driver->ExecuteDisbalanced(true, 0.4f);
+  EXPECT_TRUE(body->IsTriggerSet(CharacterStaticInfo::HASHCODE_DISBALANCE));
+  EXPECT_FALSE(body->IsTriggerSet(CharacterStaticInfo::HASHCODE_DISBALANCEFWD));
+  EXPECT_FLOAT_EQ(body->GetFloat(CharacterStaticInfo::HASHCODE_DISBALANCEVAL), 0.4f);
+
+  driver->ExecuteDeath();
+  EXPECT_FALSE(body->IsTriggerSet(CharacterStaticInfo::HASHCODE_DISBALANCE)) << "death resets the action triggers";
+  EXPECT_TRUE(body->IsTriggerSet(CharacterStaticInfo::HASHCODE_DEATH));
+  driver->ExecuteRessurection(true);
+  EXPECT_FALSE(body->IsTriggerSet(CharacterStaticInfo::HASHCODE_DEATH));
+  EXPECT_TRUE(body->IsTriggerSet(CharacterStaticInfo::HASHCODE_FORCERES));
+  EXPECT_FALSE(body->GetBool(CharacterStaticInfo::HASHCODE_DEADBYAFFECT));
+}
+
+TEST_F(AnimatorDriver, TurnInPlaceBlocksTheMoverUntilItsTweenEnds) {
+  driver->RotateWhenMoving(170, true);
+  EXPECT_TRUE(driver->BlockByRootMotion);
+  RunFrames(20);
+  EXPECT_TRUE(driver->BlockByRootMotion);
+  RunFrames(20);
+  EXPECT_FALSE(driver->BlockByRootMotion) << "a turn lasts 0.65 s";
+  EXPECT_FLOAT_EQ(driver->curRotateTime, driver->rotateTimeWhenRun);
+}
+
+TEST_F(MotionRules, LockCameraClampsTheLookVector) {
+  Object* rig = Object::Create("Rig");
+  Object* navigator = Object::Create("Navigator");
+  Object* player = Object::Create("Player");
+  Object* target = Object::Create("Target");
+  navigator->SetPosition({0, 1.65f, 0});
+  target->SetPosition({10, 1.65f, 1});
+  CameraLockState state(rig, navigator, player, target);
+  state.Execute(3);
+  EXPECT_FLOAT_EQ(state.temporary.x, 3.5f);
+  EXPECT_FLOAT_EQ(state.temporary.y, -0.5f);
+  EXPECT_FLOAT_EQ(state.temporary.z, 1);
+}
+
+TEST_F(MotionRules, FreeCameraPitchStopsAtItsBounds) {
+  Object* rig = Object::Create("Rig");
+  Object* navigator = Object::Create("Navigator");
+  Object* player = Object::Create("Player");
+  for (float drag : {1000.0f, -1000.0f}) {
+    CameraFreeState state(rig, navigator, player);
+    state.RotateCamera(0, drag);
+    state.Execute(3);
+    EXPECT_FLOAT_EQ(state.xAngleToApplyRotation,
+                    drag > 0 ? CameraFollowState::minYAngle : CameraFollowState::maxYAngle);
+  }
+}
+
+TEST_F(MotionRules, ZoomAfterTheLobbyDistanceUsesTheFullViewRow) {
+  auto* camera = CameraProccesor::Current();
+  camera->ClearCamera();
+  camera->SetDistance(CameraProccesor::DefaultDistance);
+  camera->SetDistanceDelta({0, 0, -10});
+  Vec3 offset = camera->GetMainCameraTransform()->LocalPosition();
+  EXPECT_FLOAT_EQ(offset.z, camera->minlimitations[1].z);
+  EXPECT_FLOAT_EQ(offset.y, camera->minlimitations[1].y);
+}
+
+TEST_F(MotionRules, LockCandidatesAreListedOncePerEntryAndPickedByDistance) {
+  Object* rig = Object::Create("Rig");
+  PossibleTargetsHandler handler(rig);
+  int cancelled = 0;
+  handler.AddCancelTarget([&cancelled] { ++cancelled; });
+  auto* far = Object::Create("Far")->AddComponent<engine::SphereCollider>();
+  auto* near = Object::Create("Near")->AddComponent<engine::SphereCollider>();
+  far->GetObject().SetPosition({0, 0, 12});
+  near->GetObject().SetPosition({0, 0, 5});
+  handler.OnEnter(*far);
+  handler.OnEnter(*near);
+  handler.OnEnter(*near);
+  EXPECT_EQ(handler.GetCountPossibleTarget(), 3);
+  ASSERT_TRUE(handler.GetPossibleNearestTarget());
+  EXPECT_EQ(handler.GetNearestTarget(), &near->GetObject());
+  handler.OnExit(*near);
+  EXPECT_EQ(handler.GetCountPossibleTarget(), 2) << "one exit removes one entry";
+  EXPECT_FALSE(handler.CheckValidate()) << "the pick left the volume";
+  EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(MotionRules, MoverSpeedFollowsTheStickAndNearTargetsTurnIntoCircling) {
+  CotrollableMovementComponent mover(nullptr, 0);
+  mover.SetBaseMoveSpeed({1.45f, 4, 5.6f});
+  struct Case {
+    float factor, speed;
+  };
+  for (const Case& c : {Case{0.1f, 0}, Case{0.3f, 1.45f}, Case{0.5f, 1.45f}, Case{0.51f, 4}}) {
+    mover.movementFactor = c.factor;
+    EXPECT_FLOAT_EQ(mover.GetMoveSpeedByDirections(), c.speed) << c.factor;
+  }
+
+  Object* self = Object::Create("Self");
+  Object* target = Object::Create("Target");
+  target->SetPosition({0, 0, 1});
+  mover.cashedTransform = self;
+  mover.lockTarget = target;
+  mover.TargetLocked = FunctorHandlerStruct<bool>([] { return true; });
+  mover.SetMovementDeltas(1, 0);
+  float a = 1 / 1.57f;
+  EXPECT_NEAR(mover.vertAxis, a * a * a * a, 1e-5f);
+  EXPECT_FLOAT_EQ(std::abs(mover.horAxis), 1);
+}
+
+}  // namespace
