@@ -25,6 +25,8 @@
 #include "game/data/records/char_info.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/input/input_wrapper.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/quest_system.hpp"
@@ -94,7 +96,7 @@ void Show(const engine::Ref<engine::Object>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-engine::Camera* MainCamera() { return engine::Camera::Main(); }
+engine::Camera* MainCamera() { return CameraProccesor::Camera(); }
 
 }  // namespace
 
@@ -169,7 +171,10 @@ void GamePlayWindow::InitWindow() {
   for (int badge = 0; badge < static_cast<int>(recieved.size()); ++badge) ShowBadge(badge, false);
   if (srw) srw->WantSpellRoll += engine::Action<int>(this, &GamePlayWindow::ChangeRowSide);
   // The device events of the spell rows and the use key stay subscribed for the window's life.
-  engine::Unbuilt("GamePlayWindow::InitWindow (device events)");
+  auto* input = InputWrapper::Current();
+  input->ChangeSpells += engine::Action<>(this, &GamePlayWindow::ChangeSpells);
+  input->UseSpells += engine::Action<int>(this, &GamePlayWindow::UseSpellB);
+  input->InteractiveUsedFoD += engine::Action<>(this, &GamePlayWindow::UseFOD);
   UIWindow::InitWindow();
 }
 
@@ -247,7 +252,9 @@ UIWindow* GamePlayWindow::Close() {
 }
 
 void GamePlayWindow::SubscribeEvents() {
-  // The camera's lock-on events come with the camera.
+  auto* camera = CameraProccesor::Current();
+  camera->OnLockTarget += engine::Action<engine::Object*>(this, &GamePlayWindow::TargetLocked);
+  camera->LockAvailable += engine::Action<bool>(this, &GamePlayWindow::EnableLocker);
   using Op = PlayerEntityOperator;
   Op::InventoryChanged += engine::Action<>(this, &GamePlayWindow::CheckBlockAvaliable);
   Op::SpellsAttuned += engine::Action<>(this, &GamePlayWindow::RedrawSpells);
@@ -264,6 +271,9 @@ void GamePlayWindow::SubscribeEvents() {
 }
 
 void GamePlayWindow::UnsubscribeEvents() {
+  auto* camera = CameraProccesor::Current();
+  camera->OnLockTarget -= engine::Action<engine::Object*>(this, &GamePlayWindow::TargetLocked);
+  camera->LockAvailable -= engine::Action<bool>(this, &GamePlayWindow::EnableLocker);
   using Op = PlayerEntityOperator;
   Op::InventoryChanged -= engine::Action<>(this, &GamePlayWindow::CheckBlockAvaliable);
   Op::SpellsAttuned -= engine::Action<>(this, &GamePlayWindow::RedrawSpells);
@@ -383,7 +393,7 @@ void GamePlayWindow::TargetLocked(engine::Object* target) {
   Show(S_PingLockMark, locked);
   if (lockTargetMark) lockTargetMark->Activate(target, MainCamera(), engine::UIRoot::Main());
   if (auto* stick = Touch(kJoystick)) stick->CustomBool = locked;
-  engine::Unbuilt("GamePlayWindow::TargetLocked (the input hub's lock state)");
+  InputWrapper::SetCustomBool(locked);
 }
 
 void GamePlayWindow::EnableFightPad(bool show) { Show(FightPad, show); }
@@ -602,9 +612,11 @@ void GamePlayWindow::ShowAdsWindow() { UISingleton::Current()->ShowPopUp(UIWindo
 
 // Input handlers: the touch controls go on to the input hub.
 
-void GamePlayWindow::JoystickDeltaChanged(float, float) { engine::Unbuilt("GamePlayWindow::JoystickDeltaChanged"); }
-void GamePlayWindow::Dodge() { engine::Unbuilt("GamePlayWindow::Dodge"); }
-void GamePlayWindow::LockPressed() { engine::Unbuilt("GamePlayWindow::LockPressed"); }
-void GamePlayWindow::SendAttackEvent() { engine::Unbuilt("GamePlayWindow::SendAttackEvent"); }
-void GamePlayWindow::BlockChange() { engine::Unbuilt("GamePlayWindow::BlockChange"); }
-void GamePlayWindow::WantSwapWeapon(int) { engine::Unbuilt("GamePlayWindow::WantSwapWeapon"); }
+void GamePlayWindow::JoystickDeltaChanged(float vertical, float horizontal) {
+  InputWrapper::Current()->ChangeDeltaPosition(vertical, horizontal);
+}
+void GamePlayWindow::Dodge() { InputWrapper::Current()->SendDodgeEvent(); }
+void GamePlayWindow::LockPressed() { InputWrapper::Current()->ELockTarget(); }
+void GamePlayWindow::SendAttackEvent() { InputWrapper::Current()->SendAttackEvent(); }
+void GamePlayWindow::BlockChange() { InputWrapper::Current()->EBlockShieldChanged(); }
+void GamePlayWindow::WantSwapWeapon(int) { InputWrapper::Current()->EWantSwapWeapon(); }

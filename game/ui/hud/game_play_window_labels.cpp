@@ -15,6 +15,7 @@
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/status/base_tick_element.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
 #include "game/online/stream_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -63,7 +64,7 @@ bool GamePlayWindow::OnCharacterJoined(engine::Object* lookTransform, const std:
     }
     label->Show(false);
     label->SetLookTransform(lookTransform);
-    label->UpdateLookPosition(false, engine::Camera::Main(), engine::UIRoot::Main());
+    label->UpdateLookPosition(false, CameraProccesor::Camera(), engine::UIRoot::Main());
     label->Show(true);
     characterLabels.emplace_back(label);
   }

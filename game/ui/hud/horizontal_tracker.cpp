@@ -121,7 +121,8 @@ bool Tracker::BindMark(engine::Object& marker, const engine::Vec3& point, engine
   auto* rig = processor && processor->CameraTransform ? processor->CameraTransform.Get() : &mainCamera.GetObject();
   engine::Vec3 c = rig->InverseTransformPoint(point);
   if (distance && label) {
-    float d = engine::Distance(point, rig->Position()) - kDistanceOffset;
+    auto* navigator = processor && processor->NavigatorTransform ? processor->NavigatorTransform.Get() : rig;
+    float d = engine::Distance(point, navigator->Position()) - kDistanceOffset;
     label->SetText(d > 0 ? DistanceText(d) : "");
   }
   if (c.z > 0) {

@@ -4,6 +4,7 @@
 
 #include "game/data/items/item_container.hpp"
 #include "game/data/items/meta_item_object.hpp"
+#include "game/motion/input/input_wrapper.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -29,6 +30,9 @@ void BindedConsumePopUP::InitWindow() {
       slot->Pressed += engine::Action<int>(this, &BindedConsumePopUP::RealiseClick);
     }
   }
+  auto* input = InputWrapper::Current();
+  input->ChangeConsume += engine::Action<>(this, &BindedConsumePopUP::ChangeRow);
+  input->UseConsume += engine::Action<int>(this, &BindedConsumePopUP::RealiseClick);
   UIWindow::InitWindow();
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/records/char_info.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/motion/input/input_wrapper.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/ui/framework/ui_operation.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -50,6 +51,7 @@ void DialoguePopUp::ClearLabels() {
 void DialoguePopUp::InitWindow() {
   ClearLabels();
   UIWindow::InitWindow();
+  InputWrapper::Current()->SkipDialogue += engine::Action<>(this, &DialoguePopUp::PressNext);
 }
 
 UIWindow* DialoguePopUp::Open() {
