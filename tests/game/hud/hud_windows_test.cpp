@@ -8,9 +8,11 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "tests/game/support/game_fixture.hpp"
@@ -134,6 +136,36 @@ TEST_F(HudWindowsTest, TheUseKeyPressesNothingOnceThePromptsAreGone) {
   hud->UseFOD();
   EXPECT_EQ(used, 1);
   EXPECT_EQ(hud->GetPopPreview("chest-1"), nullptr);
+}
+
+TEST_F(HudWindowsTest, AttuningGoesIntoThePressedSlotWhateverItsValue) {
+  MakeCurrentCharacter();
+  Character().CharacterSpells = {2, 4};
+  Character().CharacterSpellsLevels = {0, 0};
+  Character().AttunedSpells = {2, -1, -1, -1, -1, -1};
+  folder.Write("content/templates/row.json", R"({"name": "Row", "components": [{"type": "SpellsButton"}]})");
+  auto* object = engine::Object::Create("Attune");
+  auto* window = object->AddComponent<AttuneSpellsWindow>();
+  window->rowTemplate = "templates/row.json";
+  for (int k = 0; k < AttuneSpellsWindow::kSlots; ++k)
+    window->attunedSpells.emplace_back(engine::Object::Create("Slot", object)->AddComponent<SpellsButton>());
+  window->InitWindow();
+  window->Open();
+  // Empty slot 2 carries its index, 2, which is also the id of the spell in slot 0.
+  EXPECT_EQ(window->attunedSpells[2]->callBackObject, 2);
+  window->ShowSpellInfoAvaliable(4);
+  window->AttuneSpellBeging(0);
+  window->SlotPressed(2);
+  EXPECT_EQ(Character().AttunedSpells, (std::vector<std::int32_t>{2, -1, 4, -1, -1, -1}));
+  EXPECT_FALSE(window->attuneSp);
+  EXPECT_TRUE(window->attunedSpells[2]->spellAttunedHere);
+}
+
+TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(0), "-");
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(0.0f), "-");
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(1.5f), "1.5");
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(25), "25");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -61,8 +62,9 @@ class HudPictures : public ::testing::Test {
     host_.reset();
     engine::Log::SetListener(nullptr);
     for (auto& error : errors_)
-      for (const char* mine : {"GamePlayWindow", "ArenaResultWindow", "EventPopUp", "DialoguePopUp",
-                               "BindedConsumePopUP", "StatusInvadePopUp", "DeathWindow", "templates/ui/hud"})
+      for (const char* mine :
+           {"GamePlayWindow", "ArenaResultWindow", "EventPopUp", "DialoguePopUp", "BindedConsumePopUP",
+            "StatusInvadePopUp", "DeathWindow", "AttuneSpellsWindow", "templates/ui/hud"})
         EXPECT_EQ(error.find(mine), std::string::npos) << error;
   }
 
@@ -72,6 +74,8 @@ class HudPictures : public ::testing::Test {
     character->Name = "Ann";
     character->AttunedSpells = {0, 3, 7, -1, 12, -1};
     character->FreePoints = 2;
+    character->CharacterSpells = {0, 3, 7, 12, 2, 5, 9};
+    character->CharacterSpellsLevels = {0, 2, 1, 0, 0, 1, 0};
     PlayerEntity::CurrentCharacter = character;
     auto calculator = std::make_shared<CharacterCalculator>();
     std::vector<std::int32_t> attributes = {5, 5, 5, 5, 5, 4, 3, 3};
@@ -144,6 +148,23 @@ TEST_F(HudPictures, TheDeathWindowAtLevelTwelve) {
   death->ShowButtonRessurect([] {});
   Wait(0.5f);
   Screenshot("death_ress_1280x720");
+}
+
+TEST_F(HudPictures, TheAttunementWindowFromTheHud) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenMMWindow();
+  auto* attune = UISingleton::Current()->GetWindow<AttuneSpellsWindow>();
+  ASSERT_NE(attune, nullptr);
+  ASSERT_TRUE(attune->opened);
+  EXPECT_EQ(attune->avaliableSpellButtons.size(), 7u);
+  attune->ShowSpellInfoAvaliable(3);
+  Wait(1);
+  Screenshot("attune_1280x720");
+  attune->ShowSpellInfoAvaliable(2);
+  attune->AttuneSpellBeging(0);
+  Wait(0.3f);
+  Screenshot("attune_choose_slot");
 }
 
 class HudPicturesWide : public HudPictures {
