@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/scene.hpp"
+#include "game/progression/player_entity_operator.hpp"
 
 PhotonManager* PhotonManager::Current() { return engine::Scenes::FindFirst<PhotonManager>(true); }
 bool PhotonManager::WeAreInRoom() {
@@ -17,5 +18,14 @@ void PhotonManager::Disconnect(engine::Action<> disconnected) {
   disconnected();
 }
 void PhotonManager::Activate(bool) { engine::Unbuilt("PhotonManager::Activate"); }
+bool PhotonManager::LevelDifferenceMax(int level) {
+  int own = PlayerEntityOperator::MainLvL();
+  return (own <= 24 && level <= 24) || (own >= 25 && level >= 25);
+}
+void PhotonManager::ConnectToServer() { engine::Unbuilt("PhotonManager::ConnectToServer"); }
+void PhotonManager::CloseRoom() { engine::Unbuilt("PhotonManager::CloseRoom"); }
+void PhotonManager::InvadeRandom() { engine::Unbuilt("PhotonManager::InvadeRandom"); }
+void PhotonManager::CancelFindInvade() { engine::Unbuilt("PhotonManager::CancelFindInvade"); }
+void PhotonManager::JoinToRoom(const std::string&) { engine::Unbuilt("PhotonManager::JoinToRoom"); }
 
 TARNMAIN_COMPONENT(PhotonManager);

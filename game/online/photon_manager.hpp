@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/action.hpp"
 #include "engine/scene/component.hpp"
+#include "services/rooms/room_client.hpp"
 
 /// The room-service connection: hosting, invading, helping and the world search.
 class PhotonManager : public engine::Component {
@@ -28,4 +30,26 @@ class PhotonManager : public engine::Component {
   void Disconnect(engine::Action<> disconnected);
   /// Allows or forbids automatic online play in the current world and restarts the connection timer.
   void Activate(bool allowed);
+
+  // The room search and the matchmaking panel.
+  /// The prefix of every room name; the world number follows it in the name's first field.
+  static inline std::string articleWorld = "qelvan-";
+  /// The name of the room this client created last.
+  static inline std::string roomname;
+  /// The open, visible rooms of the lobby.
+  std::vector<services::rooms::RoomInfo> AVAILABLEROOMS;
+  /// Invoked after every room-list update.
+  engine::Action<> RoomUpdated;
+  /// True when the own level and `level` are both at most 24 or both at least 25.
+  static bool LevelDifferenceMax(int level);
+  /// Connects to the room service with the player's identity.
+  void ConnectToServer();
+  /// Leaves the current room and stays connected.
+  void CloseRoom();
+  /// Unless a connection step runs: the invader side, and the search for a room.
+  void InvadeRandom();
+  /// Stops the room creation and the search.
+  void CancelFindInvade();
+  /// Prepares the world and joins the listed room of that name; a warning when it is no longer listed.
+  void JoinToRoom(const std::string& name);
 };

@@ -16,3 +16,4 @@ void StreamComponent::SetCollisionEffect(const std::string&, int) {
 void StreamComponent::SendRestore(std::array<int, 3>) { engine::Unbuilt("StreamComponent::SendRestore"); }
 
 TARNMAIN_COMPONENT(StreamComponent);
+void StreamComponent::SendChatMessage(const std::string&) { engine::Unbuilt("StreamComponent::SendChatMessage"); }

@@ -22,4 +22,7 @@ class StreamComponent : public engine::Component {
   void SetCollisionEffect(const std::string& target, int effect);
   /// At a replica sends the amounts to the entity's owner; at the owner applies them.
   void SendRestore(std::array<int, 3> values);
+  /// Sends the text to every client of the room, this one included; each shows it in its HUD's chat after the
+  /// sender's name.
+  void SendChatMessage(const std::string& text);
 };

@@ -8,14 +8,14 @@ namespace ui_operation_detail {
 
 int ParseInt(std::string_view text) {
   int value = 0;
-  auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 float ParseFloat(std::string_view text) {
   float value = 0;
-  auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 bool ParseBool(std::string_view text) {

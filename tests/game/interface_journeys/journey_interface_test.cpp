@@ -1,5 +1,6 @@
 // The front end as a player meets it: the start-up, the login, the lobby and the character creator, played on the
 // real game and its content.
+#include "engine/assets/data_assets.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
@@ -56,10 +57,16 @@ class JourneyInterface : public testing_support::Journey {
 
   void PlayFirstHero(const std::string& shape);
 
-  /// Boots, waits for the login, and reads its terms.
+  /// Boots, waits for the login, and reads its terms. Loads read their files off the main thread while the
+  /// journey's clock runs faster than real time; each check lets them finish first.
   LoginWindow* ReachLogin() {
     Boot();
-    EXPECT_TRUE(WaitUntil([this] { return Shown<LoginWindow>() != nullptr; }, 30));
+    EXPECT_TRUE(WaitUntil(
+        [this] {
+          engine::DataAssets::WaitAll();
+          return Shown<LoginWindow>() != nullptr;
+        },
+        30));
     return Shown<LoginWindow>();
   }
 };

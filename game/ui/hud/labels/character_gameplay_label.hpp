@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/life.hpp"
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+class Camera;
+class Label;
+class ProgressBar;
+class UIRoot;
+class Widget;
+class WidgetTween;
+}  // namespace engine
+class BaseTickElement;
+
+/// A nameplate over a character (or the fixed boss bar): name, optional title, health bar and a floating damage
+/// text. Each physics step it follows a point of its character; when that point is behind the camera or 19 units or
+/// more away it is parked far off the screen instead of hidden.
+///
+/// Authored fields: "currentHpSlider", "damageLabel", "tweeners" (the emphasis tweens of a critical hit's text),
+/// "nicknameLabel", "tittleLabel", "widget", "offsetPos" ((0, 2, 0)), "fallOffPos" ((0, 9999, 0)).
+class CharacterGameplayLabel : public engine::Component {
+ public:
+  /// Nameplates are drawn while the followed point is nearer than this, in camera depth.
+  static constexpr float kViewDepth = 19;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  void SetSliderValue(float percent);
+  void SetNickName(const std::string& text);
+  void SetTittle(const std::string& text);
+  /// White name for a friend, red for a foe.
+  void SetSide(bool side);
+  void SetLookTransform(engine::Object* target);
+  void ShowDamage(int damage);
+  /// A text such as "userblock", or a number with "!" for a critical hit (which plays the emphasis tweens).
+  void ShowDamage(const std::string& text);
+  /// Places the label over its point through the main camera and the UI root; nothing moves when `critical`.
+  void UpdateLookPosition(bool critical, engine::Camera* mainCamera, engine::UIRoot* uiRoot);
+  void Show(bool show);
+
+  /// Listens to a character's health; `StopListening` detaches it again.
+  void Listen(const std::shared_ptr<BaseTickElement>& element);
+  void StopListening();
+
+  int cashedHashCode = 0;
+  engine::Ref<engine::ProgressBar> currentHpSlider;
+  engine::Ref<engine::Label> damageLabel;
+  std::vector<engine::Ref<engine::WidgetTween>> tweeners;
+  engine::Ref<engine::Label> nicknameLabel;
+  engine::Ref<engine::Label> tittleLabel;
+  engine::Ref<engine::Widget> widget;
+  std::string GUID;
+  engine::Ref<engine::Object> lookTransform;
+  engine::Vec3 offsetPos{0, 2, 0};
+  engine::Vec3 offsetView{0};
+  engine::Vec3 fallOffPos{0, 9999, 0};
+
+ private:
+  void FadeDamage(float alpha);
+  std::weak_ptr<BaseTickElement> listened_;
+};
+
+/// The mark over the locked target: it starts at twice its size and shrinks to its own during half a second.
+///
+/// Authored fields: "activeMarker", "markerTransform", "animSpeed" (5), "animTime" (0.5), "startSize" ((2, 2, 2)),
+/// "finalSize" ((1, 1, 1)).
+class LockTargetMark : public engine::Component {
+ public:
+  void Fields(engine::FieldVisitor& v) override;
+  /// Follows the target, or hides the mark with none.
+  void Activate(engine::Object* newTarget, engine::Camera* mainCamera, engine::UIRoot* uiRoot);
+  /// One step: over the target's screen point, shrinking while the animation runs.
+  void Execute(engine::Camera* mainCamera, engine::UIRoot* uiRoot);
+
+  engine::Ref<engine::Object> activeMarker;
+  engine::Ref<engine::Object> markerTransform;
+  engine::Ref<engine::Object> target;
+  bool targetLocked = false;
+  bool animation = false;
+  float animSpeed = 5;
+  float animTime = 0.5f;
+  float currentAnimTime = 0;
+  engine::Vec3 startSize{2, 2, 2};
+  engine::Vec3 finalSize{1, 1, 1};
+};

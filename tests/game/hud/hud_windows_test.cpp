@@ -1,0 +1,171 @@
+// Rules of the HUD's windows, on windows made in code (no templates): the death window's choices and penalty
+// text, the banner timing, the quick-use bar's subscriptions and the prompts' use key.
+#include <gtest/gtest.h>
+
+#include "engine/scene/object.hpp"
+#include "engine/widgets/label.hpp"
+#include "game/data/records/player_data.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
+#include "game/ui/hud/death_window.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/windows/attune_spells_window.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
+#include "tests/game/support/game_fixture.hpp"
+
+namespace {
+
+using HudWindowsTest = GameTest;
+
+template <class T>
+T* MakeWindow(const char* name) {
+  auto* object = engine::Object::Create(name);
+  auto* window = object->AddComponent<T>();
+  window->InitWindow();
+  return window;
+}
+
+TEST(DeathWindowText, PrintsThePenaltiesInTheirShortForm) {
+  const struct {
+    float exp, gold;
+    const char* text;
+  } cases[] = {
+      {20, 10, "Lose 20% and 10%."},
+      {3, 2, "Lose 3% and 2%."},
+      {2.5f, 0.5f, "Lose 2.5% and 0.5%."},
+      {0, 0, "Lose 0% and 0%. Nothing."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeathWindow::PenaltyText("Lose & and *.", " Nothing.", c.exp, c.gold), c.text);
+}
+
+TEST_F(HudWindowsTest, ADeathChoiceRunsOnceAndAStaleOneNever) {
+  auto* death = MakeWindow<DeathWindow>("Death");
+  int returned = 0;
+  death->Open();
+  death->ShowButtonReturn([&returned] { ++returned; });
+  death->ShowRessWindow(false);
+  death->ActUseReturn();
+  death->ActUseReturn();
+  EXPECT_EQ(returned, 1);
+  EXPECT_TRUE(death->LOCKED);
+  death->Close();
+  death->Open();
+  death->ActUseReturn();
+  EXPECT_EQ(returned, 1) << "a reopened window forgets the last death's return";
+  EXPECT_FALSE(death->LOCKED) << "a press without an armed action does not lock";
+}
+
+TEST_F(HudWindowsTest, DecliningAResurrectionBringsTheReturnBack) {
+  auto* death = MakeWindow<DeathWindow>("Death");
+  int returned = 0, raised = 0;
+  death->Open();
+  death->ShowButtonReturn([&returned] { ++returned; });
+  death->ShowRessWindow(false);
+  // The offer shows the window again, which forgets the armed return.
+  death->Close();
+  death->Open();
+  death->ShowButtonRessurect([&raised] { ++raised; });
+  death->CancelRess();
+  death->ActUseReturn();
+  EXPECT_EQ(returned, 1);
+  EXPECT_EQ(raised, 0);
+  death->ActUseRessurect();
+  EXPECT_EQ(raised, 0) << "one choice per opening";
+}
+
+TEST_F(HudWindowsTest, ABannerOfThreeLinesLastsFourStepsOfTheTextSpeed) {
+  PlayerEntity::LocalConfig->TimeTextSpeed = 0.2f;
+  auto* banner = MakeWindow<EventPopUp>("Banner");
+  for (int i = 0; i < 3; ++i)
+    banner->uILabels.emplace_back(engine::Object::Create("Line", &banner->GetObject())->AddComponent<engine::Label>());
+  int closed = 0;
+  banner->Open();
+  banner->ClosedEvp = [&closed] { ++closed; };
+  banner->OpenView("Level 3", "Stronger", "-", true);
+  EXPECT_FLOAT_EQ(banner->previewTime, 1.8f);
+  RunFrames(350);  // 7.0 s
+  EXPECT_TRUE(banner->opened);
+  EXPECT_EQ(banner->uILabels[0]->Text(), "Level 3");
+  RunFrames(20);  // 7.4 s
+  EXPECT_FALSE(banner->opened);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(HudWindowsTest, TheQuickUseBarFollowsTheInventoryOnceHoweverOftenItOpens) {
+  auto* bar = MakeWindow<BindedConsumePopUP>("Bar");
+  auto before = PlayerEntityOperator::InventoryChanged.Count();
+  bar->Open();
+  bar->Open();
+  EXPECT_EQ(PlayerEntityOperator::InventoryChanged.Count(), before + 1);
+  EXPECT_EQ(PlayerEntityOperator::ConsumeWindowBindChanged.Count(), 1u);
+  bar->Close();
+  EXPECT_EQ(PlayerEntityOperator::InventoryChanged.Count(), before);
+  EXPECT_EQ(PlayerEntityOperator::ConsumeWindowBindChanged.Count(), 0u);
+}
+
+TEST_F(HudWindowsTest, TheQuickUseBarReportsThePanelSlotOfItsPage) {
+  auto* bar = MakeWindow<BindedConsumePopUP>("Bar");
+  bar->Open();
+  std::vector<int> reported;
+  bar->Subcribe([&reported](int slot) { reported.push_back(slot); });
+  bar->RealiseClick(2);
+  bar->ChangePanel(0);
+  bar->RealiseClick(2);
+  EXPECT_EQ(reported, (std::vector<int>{2, 6}));
+  bar->Open();
+  bar->RealiseClick(1);
+  EXPECT_EQ(reported.size(), 2u) << "reopening without a new handler leaves the slots without effect";
+}
+
+TEST_F(HudWindowsTest, TheUseKeyPressesNothingOnceThePromptsAreGone) {
+  folder.Write("content/templates/ui/hud/prompt.json",
+               R"({"name": "Prompt", "components": [{"type": "PopGamePlayInteractiveLabel"}]})");
+  auto* hud = MakeWindow<GamePlayWindow>("Hud");
+  hud->popPreview = "templates/ui/hud/prompt.json";
+  int used = 0;
+  hud->OnPopUsePreview({0, 0, 0}, "chest-1", "", "", "Open", [&used] { ++used; });
+  ASSERT_NE(hud->GetPopPreview("chest-1"), nullptr);
+  hud->UseFOD();
+  EXPECT_EQ(used, 1);
+  hud->OnPopHideAll();
+  EXPECT_TRUE(UISingleton::AvailInteractive) << "hiding all prompts leaves the flag as it was";
+  hud->UseFOD();
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(hud->GetPopPreview("chest-1"), nullptr);
+}
+
+TEST_F(HudWindowsTest, AttuningGoesIntoThePressedSlotWhateverItsValue) {
+  MakeCurrentCharacter();
+  Character().CharacterSpells = {2, 4};
+  Character().CharacterSpellsLevels = {0, 0};
+  Character().AttunedSpells = {2, -1, -1, -1, -1, -1};
+  folder.Write("content/templates/row.json", R"({"name": "Row", "components": [{"type": "SpellsButton"}]})");
+  auto* object = engine::Object::Create("Attune");
+  auto* window = object->AddComponent<AttuneSpellsWindow>();
+  window->rowTemplate = "templates/row.json";
+  for (int k = 0; k < AttuneSpellsWindow::kSlots; ++k)
+    window->attunedSpells.emplace_back(engine::Object::Create("Slot", object)->AddComponent<SpellsButton>());
+  window->InitWindow();
+  window->Open();
+  // Empty slot 2 carries its index, 2, which is also the id of the spell in slot 0.
+  EXPECT_EQ(window->attunedSpells[2]->callBackObject, 2);
+  window->ShowSpellInfoAvaliable(4);
+  window->AttuneSpellBeging(0);
+  window->SlotPressed(2);
+  EXPECT_EQ(Character().AttunedSpells, (std::vector<std::int32_t>{2, -1, 4, -1, -1, -1}));
+  EXPECT_FALSE(window->attuneSp);
+  EXPECT_TRUE(window->attunedSpells[2]->spellAttunedHere);
+}
+
+TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(0), "-");
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(0.0f), "-");
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(1.5f), "1.5");
+  EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(25), "25");
+}
+
+}  // namespace

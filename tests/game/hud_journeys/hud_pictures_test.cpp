@@ -1,0 +1,199 @@
+// Pictures of the HUD and its windows with real data in them, on the real content, saved to build/screenshots/
+// when the run draws (TARNMAIN_JOURNEY_PIXELS=1).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/host/host.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/widgets/widgets.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/data/records/char_info.hpp"
+#include "game/data/stats/char_characteristics.hpp"
+#include "game/data/stats/character_calculator.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/death_window.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/windows/attune_spells_window.hpp"
+#include "game/ui/hud/windows/dialogue_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+namespace {
+
+/// Boots the game to its first state and leaves the HUD's windows to the test. Errors that name the HUD's own
+/// windows and templates fail the test; the rest of the interface is not this test's business.
+class HudPictures : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error) return;
+      std::lock_guard lock(mutex_);
+      errors_.emplace_back(line);
+    });
+    host_ = std::make_unique<engine::Host>("tarnmain", "hud-pictures");
+    auto& options = host_->MutableOptions();
+    options.dataDir = data_ / "data";
+    options.seed = 1;
+    options.width = width;
+    options.height = height;
+    pixels_ = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
+    ASSERT_TRUE(host_->Open(pixels_ ? engine::HostMode::Offscreen : engine::HostMode::Headless));
+    engine::Scenes::Load("Boot");
+    // Loads read their files off the main thread while this clock runs faster than real time; each check lets
+    // them finish first.
+    ASSERT_TRUE(host_->StepUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
+        },
+        30, kFrame));
+    Wait(0.5f);
+    MakeCharacter();
+  }
+
+  void TearDown() override {
+    host_->Close();
+    host_.reset();
+    engine::Log::SetListener(nullptr);
+    for (auto& error : errors_)
+      for (const char* mine :
+           {"GamePlayWindow", "ArenaResultWindow", "EventPopUp", "DialoguePopUp", "BindedConsumePopUP",
+            "StatusInvadePopUp", "DeathWindow", "AttuneSpellsWindow", "templates/ui/hud"})
+        EXPECT_EQ(error.find(mine), std::string::npos) << error;
+  }
+
+  void MakeCharacter() {
+    auto character = std::make_shared<CharInfo>();
+    character->GUID = "hud-pictures";
+    character->Name = "Ann";
+    character->AttunedSpells = {0, 3, 7, -1, 12, -1};
+    character->FreePoints = 2;
+    character->CharacterSpells = {0, 3, 7, 12, 2, 5, 9};
+    character->CharacterSpellsLevels = {0, 2, 1, 0, 0, 1, 0};
+    PlayerEntity::CurrentCharacter = character;
+    auto calculator = std::make_shared<CharacterCalculator>();
+    std::vector<std::int32_t> attributes = {5, 5, 5, 5, 5, 4, 3, 3};
+    calculator->SetCharacteristics(std::make_shared<CharCharacteristics>(12, attributes, attributes));
+    PlayerEntity::CharacterCalcr = calculator;
+    PlayerEntityOperator::getCExp = "37.5";
+    PlayerEntityOperator::percentExp = 0.375f;
+  }
+
+  void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
+
+  void Screenshot(const std::string& name) {
+    if (!pixels_) return;
+    engine::Graphics::SaveScreenshot(engine::Host::ExecutableDir() + "/../screenshots/" + name + ".png");
+  }
+
+  int width = 1280;
+  int height = 720;
+
+ private:
+  testing_support::ScratchFolder data_;
+  std::unique_ptr<engine::Host> host_;
+  bool pixels_ = false;
+  std::mutex mutex_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(HudPictures, TheHudWithABannerAndALine) {
+  auto* windows = UISingleton::Current();
+  auto* hud = windows->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->GetObject().ActiveInHierarchy());
+  hud->EnableChat(true);
+  hud->SendToChat("Bram: well met");
+  hud->OnPopUsePreview({0, 0, 0}, "shrine-1", "icons", "control_shrine", "Rest at the shrine", nullptr);
+  Wait(1);
+  Screenshot("hud_1280x720");
+  auto* banner = windows->ShowPopUp<EventPopUp>();
+  ASSERT_NE(banner, nullptr);
+  banner->OpenView("Level 12", "You grow stronger", "-", true);
+  auto* dialogue = windows->ShowPopUp<DialoguePopUp>();
+  ASSERT_NE(dialogue, nullptr);
+  dialogue->SetTextOneShot("npc_hermit", "dlg_hermit_0");
+  Wait(2);
+  Screenshot("hud_banner_dialogue");
+}
+
+TEST_F(HudPictures, TheTipScreen) {
+  auto* loading = UISingleton::Current()->ShowPopUp<ArenaResultWindow>();
+  ASSERT_NE(loading, nullptr);
+  int loaded = 0;
+  loading->ScreenLoaded += [&loaded] { ++loaded; };
+  loading->LoadScreen();
+  EXPECT_EQ(loaded, 0) << "a load never completes inside the request";
+  Wait(0.2f);
+  EXPECT_EQ(loaded, 1);
+  Screenshot("tips_1280x720");
+}
+
+TEST_F(HudPictures, TheDeathWindowAtLevelTwelve) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* death = windows->ShowWindow<DeathWindow>();
+  ASSERT_NE(death, nullptr);
+  int returned = 0;
+  death->ShowButtonReturn([&returned] { ++returned; });
+  death->ShowRessWindow(false);
+  Wait(7.5f);
+  Screenshot("death_1280x720");
+  death->ShowButtonRessurect([] {});
+  Wait(0.5f);
+  Screenshot("death_ress_1280x720");
+}
+
+TEST_F(HudPictures, TheAttunementWindowFromTheHud) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenMMWindow();
+  auto* attune = UISingleton::Current()->GetWindow<AttuneSpellsWindow>();
+  ASSERT_NE(attune, nullptr);
+  ASSERT_TRUE(attune->opened);
+  EXPECT_EQ(attune->avaliableSpellButtons.size(), 7u);
+  attune->ShowSpellInfoAvaliable(3);
+  Wait(1);
+  Screenshot("attune_1280x720");
+  attune->ShowSpellInfoAvaliable(2);
+  attune->AttuneSpellBeging(0);
+  Wait(0.3f);
+  Screenshot("attune_choose_slot");
+}
+
+class HudPicturesWide : public HudPictures {
+ protected:
+  HudPicturesWide() { width = 1600, height = 720; }
+};
+
+TEST_F(HudPicturesWide, TheHudAt20By9) {
+  ASSERT_NE(UISingleton::Current()->ShowWindow<GamePlayWindow>(), nullptr);
+  Wait(1);
+  Screenshot("hud_20x9");
+}
+
+class HudPicturesSquare : public HudPictures {
+ protected:
+  HudPicturesSquare() { width = 1024, height = 768; }
+};
+
+TEST_F(HudPicturesSquare, TheHudAt4By3) {
+  ASSERT_NE(UISingleton::Current()->ShowWindow<GamePlayWindow>(), nullptr);
+  Wait(1);
+  Screenshot("hud_4x3");
+}
+
+}  // namespace
