@@ -267,3 +267,36 @@ TEST_F(UiTest, TheChoiceListReusesItsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, ALanguageChangeRedrawsEveryWindowMadeSoFarButTheWarning) {
+  auto& table = *app->localization;
+  table.keys = {"title"};
+  table.languages.resize(2);
+  table.languages[0].Value = {"Settings"};
+  table.languages[1].Value = {"Настройки"};
+  table.GenerateLib(0);
+  const char* labelled = R"({"name": "W", "components": [{"type": "%s", "fields": {"WindowEnum": %d,
+    "autoTranslatedLabels": [{"object": "Title", "component": "Label"}]}}],
+    "children": [{"name": "Title", "components": [{"type": "Label", "fields": {"key": "title"}}]}]})";
+  char text[512];
+  std::snprintf(text, sizeof text, labelled, "CountingWindow", 22);
+  Window(UIWindowEnum::SettingsWindow, text);
+  std::snprintf(text, sizeof text, labelled, "WarningPopUp", 28);
+  Window(UIWindowEnum::WarningPopUp, text);
+  ui->ShowPopUp(UIWindowEnum::SettingsWindow);
+  ui->ShowPopUp(UIWindowEnum::WarningPopUp);
+  ui->HideAll();
+  auto title = [&](UIWindowEnum id) {
+    return ui->GetWindow(id)->GetObject().Find("Title")->GetComponent<engine::Label>();
+  };
+  ASSERT_EQ(title(UIWindowEnum::SettingsWindow)->Text(), "Settings");
+
+  table.GenerateLib(1);
+  app->localizationChanged.Raise();
+  EXPECT_EQ(title(UIWindowEnum::SettingsWindow)->Text(), "Настройки") << "closed windows redraw too";
+  EXPECT_EQ(title(UIWindowEnum::WarningPopUp)->Text(), "Settings") << "the warning takes no part";
+}
+
+}  // namespace
