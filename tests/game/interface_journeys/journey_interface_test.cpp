@@ -1,6 +1,7 @@
 // The front end as a player meets it: the start-up, the login, the lobby and the character creator, played on the
 // real game and its content.
 #include "engine/assets/data_assets.hpp"
+#include "engine/assets/settings.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
@@ -8,10 +9,12 @@
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/app/sh.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/loading_progress.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
@@ -59,8 +62,8 @@ class JourneyInterface : public testing_support::Journey {
 
   /// Boots, waits for the login, and reads its terms. Loads read their files off the main thread while the
   /// journey's clock runs faster than real time; each check lets them finish first.
-  LoginWindow* ReachLogin() {
-    Boot();
+  LoginWindow* ReachLogin(bool boot = true) {
+    if (boot) Boot();
     EXPECT_TRUE(WaitUntil(
         [this] {
           engine::DataAssets::WaitAll();
@@ -72,7 +75,10 @@ class JourneyInterface : public testing_support::Journey {
 };
 
 TEST_F(JourneyInterface, FirstStartShowsTheTermsAndNoGuestWay) {
-  auto* login = ReachLogin();
+  Boot();
+  WaitUntil([this] { return Shown<LoadingProgress>() != nullptr; }, 5);
+  Screenshot("loading_progress");
+  auto* login = ReachLogin(false);
   ASSERT_TRUE(login);
   Wait(4.5f);
   Screenshot("login_terms");
@@ -147,6 +153,19 @@ void JourneyInterface::PlayFirstHero(const std::string& shape) {
 }
 
 TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) { PlayFirstHero(""); }
+
+TEST_F(JourneyInterface, TheRememberedOfflineWayRunsByItselfAtTheStart) {
+  // A device that accepted the terms and asked to be signed in the offline way again.
+  engine::Settings::SetString(SH::ApplicationString::PrefsKey,
+                              R"({"ViewedTUPP": true, "AutoLatestIntering": true, "RememberLatestIntering": 0})");
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  EXPECT_FALSE(Part(login, "Terms")->ActiveSelf()) << "the terms were accepted before";
+  ASSERT_TRUE(Shown<WarningPopUp>()) << "the remembered way goes straight to the offline warning";
+  EXPECT_TRUE(login->rememberToggleView->ActiveSelf());
+  Wait(0.5f);
+  Screenshot("login_remembered_offline");
+}
 
 class JourneyInterfaceWide : public JourneyInterface {
  protected:
