@@ -154,6 +154,30 @@ void JourneyInterface::PlayFirstHero(const std::string& shape) {
 
 TEST_F(JourneyInterface, AnOfflineFirstHeroIsMadeAndWaitsInTheLobby) { PlayFirstHero(""); }
 
+TEST_F(JourneyInterface, ASecondHeroCanBeAbandonedAndTheLastOneDeleted) {
+  PlayFirstHero("");
+  auto* lobby = Shown<LobbyWindow>();
+  ASSERT_TRUE(lobby);
+  TapOn(Part(lobby, "Roster/Create"));
+  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  auto* creator = Shown<CharacterCreationWindow>();
+  ASSERT_TRUE(WaitUntil([creator] { return creator->closeButton->GetObject().ActiveSelf(); }, 5))
+      << "with a hero in the lobby the creator may go back";
+  TapOn(Part(creator, "Back"));
+  ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+
+  lobby = Shown<LobbyWindow>();
+  TapOn(Part(lobby, "Roster/Delete"));
+  EXPECT_EQ(lobby->_acceptWidget->Alpha(), 1);
+  EXPECT_EQ(TextOf(lobby, "DeleteQuestion/Frame/Question"), engine::Widgets::Text("delete") + " \"Ann\"?");
+  Wait(0.3f);
+  Screenshot("lobby_delete_question");
+  TapOn(Part(lobby, "DeleteQuestion/Frame/Yes"));
+  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20))
+      << "deleting the last hero leads to the creator";
+  EXPECT_EQ(PlayerEntityOperator::GetCharCount(), 0);
+}
+
 TEST_F(JourneyInterface, TheRememberedOfflineWayRunsByItselfAtTheStart) {
   // A device that accepted the terms and asked to be signed in the offline way again.
   engine::Settings::SetString(SH::ApplicationString::PrefsKey,
