@@ -17,12 +17,18 @@
 #include "game/data/records/char_info.hpp"
 #include "game/data/stats/char_characteristics.hpp"
 #include "game/data/stats/character_calculator.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/progression/quest_system.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/online/search_worlds_pop_up.hpp"
+#include "game/ui/hud/online/show_inst_travel.hpp"
+#include "game/ui/hud/online/siege_registration_window.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
@@ -165,6 +171,57 @@ TEST_F(HudPictures, TheAttunementWindowFromTheHud) {
   attune->AttuneSpellBeging(0);
   Wait(0.3f);
   Screenshot("attune_choose_slot");
+}
+
+TEST_F(HudPictures, TheShrineMenuAndTravel) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
+  ASSERT_NE(shrine, nullptr);
+  Wait(0.5f);
+  Screenshot("shrine_menu");
+  PlayerEntityOperator::weKnowCP = {-1, 1, 3, 10};
+  shrine->GlobalTravel(0);
+  auto* travel = windows->GetWindow<ShowGlobalTravel>();
+  ASSERT_NE(travel, nullptr);
+  EXPECT_TRUE(travel->opened);
+  EXPECT_FALSE(shrine->opened);
+  Wait(0.5f);
+  Screenshot("shrine_travel");
+  travel->DrawContext(2);
+  Wait(0.3f);
+  Screenshot("shrine_travel_unknown");
+}
+
+TEST_F(HudPictures, TheInstanceTravelAndTheSiege) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* quests = QuestSystem::Current();
+  quests->working = true;
+  auto* passages = windows->ShowPopUp<ShowInstTravel>();
+  ASSERT_NE(passages, nullptr);
+  EXPECT_EQ(passages->_tpd.size(), 3u);
+  Wait(0.5f);
+  Screenshot("instance_travel");
+  passages->SClose();
+  auto* siege = windows->ShowPopUp<SiegeRegistrationWindow>();
+  ASSERT_NE(siege, nullptr);
+  EXPECT_EQ(siege->indexForSiege, 0);
+  Wait(0.5f);
+  Screenshot("siege_registration");
+}
+
+TEST_F(HudPictures, TheWorldSearch) {
+  auto* photon = PhotonManager::Current();
+  if (!photon) photon = engine::Object::Create("Rooms")->AddComponent<PhotonManager>();
+  for (const char* room : {"qelvan-0_Bram_14_21", "qelvan-0_Eda_31_5", "qelvan-1_Far_3_1", "qelvan-0_Cole_Ash_9_77"})
+    photon->AVAILABLEROOMS.push_back({room});
+  auto* search = UISingleton::Current()->ShowPopUp<SearchWorldsPopUP>();
+  ASSERT_NE(search, nullptr);
+  search->RefreshInner();
+  Wait(1);
+  EXPECT_EQ(search->currentCI.size(), 3u);
+  Screenshot("world_search");
 }
 
 class HudPicturesWide : public HudPictures {
