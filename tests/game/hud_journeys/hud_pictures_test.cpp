@@ -30,6 +30,7 @@
 #include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/online/siege_registration_window.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -222,6 +223,31 @@ TEST_F(HudPictures, TheWorldSearch) {
   Wait(1);
   EXPECT_EQ(search->currentCI.size(), 3u);
   Screenshot("world_search");
+}
+
+TEST_F(HudPictures, TheClassMasterOfAWarden) {
+  PlayerEntityOperator::MasterClass = 1;
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenClassWindow();
+  auto* master = UISingleton::Current()->GetWindow<ClassMasterPopUp>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_TRUE(master->opened);
+  EXPECT_EQ(master->selectedClass, 4);
+  EXPECT_EQ(master->spellsButtons.size(), 4u);
+  Wait(1.5f);
+  Screenshot("class_master");
+  master->DrawSpellInfo(8);
+  Wait(0.3f);
+  Screenshot("class_master_spell");
+}
+
+TEST_F(HudPictures, NoClassFollowsNoWindowOpens) {
+  PlayerEntityOperator::MasterClass = 9;
+  auto* master = UISingleton::Current()->ShowPopUp<ClassMasterPopUp>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_FALSE(master->opened);
+  EXPECT_FALSE(master->GetObject().ActiveSelf());
 }
 
 class HudPicturesWide : public HudPictures {
