@@ -147,7 +147,7 @@ Vec3 ClosestPointOn(const Body& body, const Vec3& point, bool* inside = nullptr)
 const std::vector<Vec4>& HullPlanes(const Body& body);
 /// Builds the Bullet shape for a spec; null for an unusable one.
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec, std::shared_ptr<MeshData>& meshData);
-/// The spec of a collider now.
+/// What the collider's shape is now.
 ShapeSpec Describe(const Collider& collider);
 
 }  // namespace engine::physics_detail

@@ -3,6 +3,7 @@
 #include "game/app/game_judge.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
@@ -30,10 +31,10 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/loading_fade.hpp"
+#include "game/ui/framework/preview_location_pop_up.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
-#include "game/ui/framework/preview_location_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
@@ -56,6 +57,11 @@ std::optional<float> PositionField(const std::string& field) {
   float fraction = static_cast<float>(*hundredths) / 100.0f;
   bool negative = engine::text::StartsWith(engine::text::Trim(field), "-");
   return static_cast<float>(*whole) + (negative ? -fraction : fraction);
+}
+
+/// A sky named by itself is the material of that name in materials/.
+std::string SkyMaterialPath(const std::string& sky) {
+  return sky.find('/') == std::string::npos ? "materials/" + sky + ".json" : sky;
 }
 
 engine::Object* Instantiated(const std::string& templatePath) {
@@ -330,13 +336,14 @@ void GameJudge::ConfigSceneSettings() {
   if (level < 0 || level >= static_cast<int>(levels.size())) level = 0;
   const SceneConfigRenderSettings& settings = levels[level];
   if (!settings.skybox.empty()) {
-    std::string error;
-    auto sky = engine::Material::LoadResource(settings.skybox, error);
-    if (sky) {
-      engine::RenderSettings::SetSkybox(sky);
-    } else {
-      engine::Log::Error("The sky \"{}\" could not be loaded: {}", settings.skybox, error);
+    static std::map<std::string, std::shared_ptr<engine::Material>> skies;
+    auto& sky = skies[settings.skybox];
+    if (!sky) {
+      std::string error;
+      sky = engine::Material::LoadResource(SkyMaterialPath(settings.skybox), error);
+      if (!sky) engine::Log::Error("The sky \"{}\" could not be loaded: {}", settings.skybox, error);
     }
+    if (sky) engine::RenderSettings::SetSkybox(sky);
   }
   engine::RenderSettings::SetFogEnabled(settings.fog_Density > 0);
   engine::RenderSettings::SetFogColor(settings.fog_Color);

@@ -99,7 +99,7 @@ class GameJudge {
   /// Moves the stay to the teleport point of that key (the first point when none has it) and restarts play.
   static void CurrentTeleport(int i, bool saveCheckPoint);
   static void ResetMainCheckPointAfterDead();
-  /// Applies the world's sky and fog for the chosen render level.
+  /// Applies the world's sky and fog for the chosen render level; a sky named by itself is materials/<name>.json.
   static void ConfigSceneSettings();
   /// Tears down the per-stay services before a state's data phase.
   static void DisableGameGlobal();

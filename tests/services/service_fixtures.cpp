@@ -312,7 +312,12 @@ std::string NewGuid() {
 
 TempFolder::TempFolder() {
   std::string pattern = Root() + "/folder-XXXXXX";
-  if (mkdtemp(pattern.data())) path_ = pattern;
+  if (mkdtemp(pattern.data())) {
+    path_ = pattern;
+  } else {
+    ADD_FAILURE() << "cannot make a folder in " << Root();
+    path_ = Root() + "/missing";
+  }
 }
 
 TempFolder::~TempFolder() {

@@ -14,12 +14,14 @@
 // screenshots; without it the game runs headless, which is everything but drawing and sound output.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -73,7 +75,17 @@ class Journey : public ::testing::Test {
   /// Runs frames for `seconds` of game time.
   void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
   /// Runs frames until `done` holds, for at most `seconds`; true when it held.
-  bool WaitUntil(const std::function<bool()>& done, float seconds) { return host_->StepUntil(done, seconds, kFrame); }
+  /// Loads run on worker threads in real time while the game runs on the manual clock, so a wait also grants the
+  /// same number of real seconds before it gives up: a slow machine (or a sanitizer build) is not a failure.
+  bool WaitUntil(const std::function<bool()>& done, float seconds) {
+    if (host_->StepUntil(done, seconds, kFrame)) return true;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (std::chrono::steady_clock::now() < giveUp) {
+      if (host_->StepUntil(done, kFrame, kFrame)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
 
   /// Plays input as a player gives it, from the next frame on, and waits until it has all been given.
   void Play(const engine::InputScript& script) {

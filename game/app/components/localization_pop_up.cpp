@@ -6,8 +6,10 @@
 #include "engine/widgets/sprite.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/ui/framework/ui_operation.hpp"
 
 void LocalizationPopUp::Fields(engine::FieldVisitor& v) {
+  UIWindow::Fields(v);
   v("selectiontext", selectiontext);
   v("sprites", sprites);
   v("spritesEnable", spritesEnable);
@@ -48,3 +50,4 @@ void LocalizationPopUp::ApplyLanguage() {
 TARNMAIN_COMPONENT(LocalizationPopUp);
 TARNMAIN_OPERATION(LocalizationPopUp, SelectLang);
 TARNMAIN_OPERATION(LocalizationPopUp, ApplyLanguage);
+TARNMAIN_UI_OPERATION(LocalizationPopUp, Close);

@@ -6,8 +6,8 @@
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/task_list_executor.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
-#include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/splash_screen.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 

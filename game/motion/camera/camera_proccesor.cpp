@@ -5,10 +5,10 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/app/components/stream_trigger.hpp"
-#include "game/world/interactive/map_grid_placer.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/motion/input/input_wrapper.hpp"
 #include "game/progression/player_entity.hpp"
+#include "game/world/interactive/map_grid_placer.hpp"
 
 using engine::Object;
 using engine::Vec3;

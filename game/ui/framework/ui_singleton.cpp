@@ -12,6 +12,7 @@
 #include "game/app/app_helper.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/motion/audio/audio_manager.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/ui_object_configurator.hpp"
@@ -72,9 +73,10 @@ UIWindow* UISingleton::FindOrCreate(UIWindowEnum window) {
 }
 
 UIWindow* UISingleton::Create(int index) {
-  if (!uiCollector) {
-    // Only code run without the interface (a test of the rules behind a window) asks before the set-up.
-    engine::Log::Warning("The window {} is asked for before the window list has loaded",
+  if (!uiCollector || uiCollector->windows.empty()) {
+    // Only a game run without its interface (a test of the rules behind a window) asks for a window without a
+    // window list; it gets none.
+    engine::Log::Warning("The window {} is asked for, but there is no window list",
                          WindowClassName(static_cast<UIWindowEnum>(index)));
     return nullptr;
   }
@@ -185,7 +187,8 @@ void UISingleton::INIT() {
   UIObjectConfigurator::ConfigureUIRoot(*root);
   root->SetEventsEnabled(true);
   engine::Widgets::SetTextProvider(LabelText);
-  WindowSkin::Register();
+  // An interface without windows draws nothing, so it needs no skin either.
+  if (uiCollector && !uiCollector->windows.empty()) WindowSkin::Register();
 }
 
 void UISingleton::DefailtGameConfig() {
@@ -218,10 +221,7 @@ void UISingleton::FlushAtlases() {
 engine::AudioSource* UISingleton::AudioSource() { return audioSource_.Get(); }
 
 void UISingleton::PlaySound(const std::string& key, engine::AudioSource* source) {
-  // The interface's sounds go through the audio manager's catalog once it plays them.
-  (void)key;
-  (void)source;
-  engine::Unbuilt("AudioManager::PlaySound");
+  AudioManager::Current()->PlaySound(source ? source : AudioSource(), key);
 }
 
 // The game states.

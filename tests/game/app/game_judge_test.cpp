@@ -1,7 +1,14 @@
 #include "game/app/game_judge.hpp"
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/random.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/render_settings.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/records/character_slot.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "tests/game/app/registry_fixture.hpp"
 
@@ -96,6 +103,68 @@ TEST_F(GameJudgeTest, RequiredKillsCountOnlyMobsAndTheirReturnEndsWithTheStay) {
   GameJudge::Final();
   RunFrames(820);
   EXPECT_EQ(GameJudge::currentWorld, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameJudgeTest, ARefusedVisitIsCancelledAndThePlayerReturnsToItsOwnWorld) {
+  auto guid = MakeCurrentCharacter();
+  auto* main = registry->CreateControlledEntities<MainCharacterEntity>(guid);
+  ASSERT_NE(main, nullptr);
+  PhotonManager::WeAreInGame = false;
+  GameJudge::NetPrepare();
+  EXPECT_FALSE(registry->StreamersForViewerSetted);
+  RunFrames(500);  // the room never comes into play
+  EXPECT_TRUE(GameJudge::NetFindBlocked) << "the visit ends";
+  EXPECT_TRUE(GameJudge::routineAfterTarget.IsRunning());
+  RunFrames(400);
+  EXPECT_FALSE(GameJudge::routineAfterTarget.IsRunning());
+  EXPECT_FALSE(GameJudge::NetFindBlocked) << "back in its own world";
+  EXPECT_TRUE(registry->enabledTracking) << "its own layout tracks again, though no cache was taken";
+  EXPECT_EQ(EntityManager::PlayerTeam, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameJudgeTest, TheRenderLevelPicksSkyAndFogAndALevelThatIsNoneTakesTheFirst) {
+  std::filesystem::create_directories(folder.Path() / "content/materials");
+  std::ofstream(folder.Path() / "content/materials/dusk.json")
+      << R"({"shader": "Sky", "colors": {"_SkyColor": [0.2, 0.1, 0.4, 1]}})";
+  WorldBuild world;
+  world.sceneConfigRenderSettings.resize(2);
+  world.sceneConfigRenderSettings[0].fog_Density = 0.01f;
+  world.sceneConfigRenderSettings[1].fog_Density = 0.03f;
+  world.sceneConfigRenderSettings[1].skybox = "dusk";
+  GameJudge::worldBuild = world;
+  PlayerEntity::LocalConfig->CameraRender = 1;
+  GameJudge::ConfigSceneSettings();
+  EXPECT_FLOAT_EQ(engine::RenderSettings::FogDensity(), 0.03f);
+  ASSERT_NE(engine::RenderSettings::Skybox(), nullptr);
+  EXPECT_EQ(engine::RenderSettings::Skybox()->Name(), "materials/dusk.json");
+  PlayerEntity::LocalConfig->CameraRender = 7;
+  GameJudge::ConfigSceneSettings();
+  EXPECT_FLOAT_EQ(engine::RenderSettings::FogDensity(), 0.01f);
+}
+
+TEST_F(GameJudgeTest, ADeathStatusThatArrivesAfterTheStayEndedBuildsNothing) {
+  auto guid = MakeCurrentCharacter();
+  GameJudge::worldBuild.getStatusDeath = true;
+  GameJudge::worldBuild.trackEntities = GameJudge::worldBuild.trackBoxes = false;
+  GameJudge::resPosition = engine::Vec3(0, 1, 0);
+  int readies = 0;
+  GameJudge::BuildMainEntity([&readies] { ++readies; });
+  GameJudge::DisableGameGlobal();  // the player left before the stored status came back
+  RunFrames(3);
+  EXPECT_EQ(readies, 0);
+  EXPECT_FALSE(registry->ENTITY_EXIST(guid));
+  GameJudge::BuildMainEntity([&readies] { ++readies; });
+  RunFrames(3);
+  EXPECT_EQ(readies, 1);
+  EXPECT_TRUE(registry->ENTITY_EXIST(guid));
 }
 
 }  // namespace

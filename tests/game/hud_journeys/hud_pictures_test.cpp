@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/data_assets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/host/host.hpp"
 #include "engine/render/graphics.hpp"
@@ -58,8 +59,14 @@ class HudPictures : public ::testing::Test {
     pixels_ = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
     ASSERT_TRUE(host_->Open(pixels_ ? engine::HostMode::Offscreen : engine::HostMode::Headless));
     engine::Scenes::Load("Boot");
-    ASSERT_TRUE(host_->StepUntil([] { return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading(); },
-                                 30, kFrame));
+    // Loads read their files off the main thread while this clock runs faster than real time; each check lets
+    // them finish first.
+    ASSERT_TRUE(host_->StepUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
+        },
+        30, kFrame));
     Wait(0.5f);
     MakeCharacter();
   }

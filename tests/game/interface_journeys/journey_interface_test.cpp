@@ -1,5 +1,6 @@
 // The front end as a player meets it: the start-up, the login, the lobby and the character creator, played on the
 // real game and its content.
+#include "engine/assets/data_assets.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -34,7 +35,10 @@ class JourneyInterface : public testing_support::Journey {
     ASSERT_TRUE(widget) << object->Path();
     auto* root = widget->Root();
     ASSERT_TRUE(root);
-    Tap(root->WorldToScreen(widget->WorldCenter()));
+    // Widgets place themselves in the window's pixels; touches come in the pixels the world is drawn at, which a
+    // lower resolution step makes fewer.
+    engine::Vec2 window = root->WorldToScreen(widget->WorldCenter());
+    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
   }
 
   /// The text a label under a window shows.
@@ -44,10 +48,16 @@ class JourneyInterface : public testing_support::Journey {
     return label ? label->Text() : std::string();
   }
 
-  /// Boots, waits for the login, and reads its terms.
+  /// Boots, waits for the login, and reads its terms. Loads read their files off the main thread while the
+  /// journey's clock runs faster than real time; each check lets them finish first.
   LoginWindow* ReachLogin() {
     Boot();
-    EXPECT_TRUE(WaitUntil([this] { return Shown<LoginWindow>() != nullptr; }, 30));
+    EXPECT_TRUE(WaitUntil(
+        [this] {
+          engine::DataAssets::WaitAll();
+          return Shown<LoginWindow>() != nullptr;
+        },
+        30));
     return Shown<LoginWindow>();
   }
 };

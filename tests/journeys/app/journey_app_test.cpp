@@ -1,0 +1,135 @@
+// The way in: the process starts, loads its content and walks to the entry of the game.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/settings.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/sh.hpp"
+#include "game/app/states/game_state.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/data/spells/spells_storage.hpp"
+#include "game/data/texts/localization_storage.hpp"
+#include "game/data/world/worlds_data.hpp"
+#include "game/motion/audio/audio_manager.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/loading_progress.hpp"
+#include "game/ui/framework/splash_screen.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
+#include "tests/support/journey.hpp"
+
+namespace {
+
+class JourneyApp : public testing_support::Journey {
+ protected:
+  /// The entry state has been entered and has finished its logic phase.
+  static bool AtTheEntry() {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == GameStates::EnterGameState &&
+           !machine->gameStateLoader->State();
+  }
+  /// Taps the middle of a widget's object as a player would.
+  void TapOn(const engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    auto* root = engine::UIRoot::Main();
+    ASSERT_NE(root, nullptr);
+    // Widgets lie in the window's pixels; touches come in the screen's, which a resolution step makes smaller.
+    engine::Vec2 window = root->WorldToScreen(widget->GetObject().Position());
+    Tap(window * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
+        engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight()));
+  }
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
+  }
+  /// How often the log of this run holds the line.
+  int LogCount(const std::string& line) {
+    std::ifstream log(DataDir() + "/log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    std::string all = text.str();
+    int count = 0;
+    for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++count;
+    return count;
+  }
+};
+
+TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  auto* root = AppHelper::Current();
+  EXPECT_FALSE(root->Loading());
+  EXPECT_EQ(root->checkSum, 0);
+  EXPECT_TRUE(root->localization && root->uICollector && root->audioContainer && root->subjectEntityStorage &&
+              root->worldData && root->metaItemStorage && root->spellsStorage && root->nPCConstructor && root->nPCB &&
+              root->characterViewData && root->characterBalance && root->characterInfoAttack && root->specialStorage &&
+              root->hrStorage && root->questProvider && root->dialogueProvider && root->iboxProvider &&
+              root->packagesProvider && root->irProvider);
+  EXPECT_EQ(engine::Scenes::Active().Name(), root->worldData->sharedScenePool[1]);
+  EXPECT_TRUE(engine::Settings::HasKey(SH::ApplicationString::Language)) << "the language picked is stored";
+  Wait(1);
+  engine::Settings::Flush();
+  EXPECT_EQ(LogCount("All Ready!"), 1);
+  EXPECT_GE(static_cast<int>(root->spellsStorage->Spells.size()), 37) << "the return spell 36 exists";
+  auto* windows = UISingleton::Current();
+  auto* progress = windows->GetWindow<LoadingProgress>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->progB, 17) << "the bar counts the assets loaded together";
+  EXPECT_EQ(progress->progA, 17);
+  ASSERT_TRUE(progress->lastProg);
+  EXPECT_TRUE(progress->lastProg->Text().starts_with("loaded - ")) << progress->lastProg->Text();
+  EXPECT_FALSE(progress->opened) << "hidden once everything is in";
+  auto* login = windows->GetWindow<LoginWindow>();
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(login->opened);
+  auto* audio = AudioManager::Current();
+  ASSERT_TRUE(WaitUntil([audio] { return audio->channelB && audio->ChannelKey(audio->channelB.Get()) == "Brave"; }, 5))
+      << "the start-up music plays";
+  Screenshot("app-entry");
+}
+
+// Runs once the creator's window is in the window list: its state reports the missing window as an error.
+TEST_F(JourneyApp, DISABLED_AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  auto* login = UISingleton::Current()->GetWindow<LoginWindow>();
+  ASSERT_NE(login, nullptr);
+  Wait(SplashScreen::kFirstSeconds + SplashScreen::kSecondSeconds + 0.5f);  // the studio pictures pass first
+  if (auto* agree = login->_TermsOfUseAccept.Get(); agree && agree->GetObject().ActiveInHierarchy()) {
+    TapOn(agree);
+    Wait(0.5f);
+  }
+  TapOn(login->_ContinueAsOffline.Get());
+  Wait(0.5f);
+  auto* warning = UISingleton::Current()->GetWindow<WarningPopUp>();
+  ASSERT_TRUE(warning && warning->opened) << "offline play is announced";
+  TapOn(warning->okButton.Get());
+  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 20));
+  EXPECT_EQ(engine::Scenes::Active().Name(), AppHelper::WorldsData()->sharedScenePool[2]);
+  EXPECT_EQ(EntityManager::Current()->CharacterEntities().size(), 1u) << "the creator's preview";
+  Screenshot("app-creator");
+}
+
+TEST_F(JourneyApp, TheLanguageOfAnEarlierRunIsKept) {
+  {
+    std::error_code error;
+    std::filesystem::create_directories(DataDir(), error);
+  }
+  engine::Settings::SetInt(SH::ApplicationString::Language, 3);
+  engine::Settings::Flush();
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  EXPECT_EQ(AppHelper::Localization()->CurrentLanguageIndex, 3);
+  EXPECT_EQ(AppHelper::Localization()->Text("sp36"), "Rückkehr");
+}
+
+}  // namespace
