@@ -16,6 +16,7 @@
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/data/records/player_data.hpp"
 #include "game/data/stats/char_characteristics.hpp"
 #include "game/data/stats/character_calculator.hpp"
 #include "game/online/photon_manager.hpp"
@@ -24,12 +25,14 @@
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/online/arena_registration_window.hpp"
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/online/siege_registration_window.hpp"
+#include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
@@ -255,6 +258,29 @@ TEST_F(HudPictures, NoClassFollowsNoWindowOpens) {
   ASSERT_NE(master, nullptr);
   EXPECT_FALSE(master->opened);
   EXPECT_FALSE(master->GetObject().ActiveSelf());
+}
+
+TEST_F(HudPictures, TheLayoutEditorMovesTheHudsControlsAtOnce) {
+  auto* windows = UISingleton::Current();
+  auto* hud = windows->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto& attack = hud->touchElements[GamePlayWindow::kAttack]->GetObject();
+  engine::Vec3 home = attack.LocalPosition();
+  auto* editor = windows->ShowPopUp<UIButtonBindPopUp>();
+  ASSERT_NE(editor, nullptr);
+  Wait(0.3f);
+  Screenshot("layout_editor");
+  auto& copy = *editor->bbs[1].BindedTransform;
+  EXPECT_EQ(copy.LocalPosition(), home) << "the copy stands where the HUD's control does";
+  copy.SetLocalPosition(home + engine::Vec3(-120, 60, 0));
+  editor->SaveWE();
+  EXPECT_FALSE(editor->opened);
+  EXPECT_EQ(attack.LocalPosition(), home + engine::Vec3(-120, 60, 0));
+  EXPECT_EQ(PlayerEntity::LocalConfig->GetBindPosesButtons(1).pps, home + engine::Vec3(-120, 60, 0));
+  windows->ShowPopUp<UIButtonBindPopUp>();
+  editor->ResetLayout();
+  EXPECT_EQ(attack.LocalPosition(), home);
+  EXPECT_EQ(PlayerEntity::LocalConfig->GetBindPosesButtons(1).pps, home) << "reset stores the template's places";
 }
 
 class HudPicturesWide : public HudPictures {
