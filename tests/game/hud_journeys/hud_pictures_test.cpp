@@ -32,11 +32,13 @@
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/online/siege_registration_window.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/hud/windows/interactiov_pop_up.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace {
@@ -281,6 +283,54 @@ TEST_F(HudPictures, TheLayoutEditorMovesTheHudsControlsAtOnce) {
   editor->ResetLayout();
   EXPECT_EQ(attack.LocalPosition(), home);
   EXPECT_EQ(PlayerEntity::LocalConfig->GetBindPosesButtons(1).pps, home) << "reset stores the template's places";
+}
+
+TEST_F(HudPictures, TheFirstLevelUpStartsTheAttributeTutorial) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->previosLvl = 1;
+  PlayerEntity::CharacterCalcr->Characteristics->Level = 2;
+  hud->DrawLvlUp();
+  auto* tutorial = UISingleton::Current()->GetWindow<CharacteristicsTutorialPopUp>();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_TRUE(tutorial->opened);
+  EXPECT_EQ(tutorial->currentTutorialPass, 0);
+  EXPECT_TRUE(tutorial->slides[0]->ActiveSelf());
+  auto* banner = UISingleton::Current()->GetWindow<EventPopUp>();
+  EXPECT_TRUE(!banner || !banner->opened) << "no level-up banner at the first level";
+  Wait(0.5f);
+  Screenshot("attribute_tutorial");
+  tutorial->PrimaryPass(3);
+  EXPECT_TRUE(tutorial->slides[2]->ActiveSelf());
+}
+
+TEST_F(HudPictures, TheFightTutorialShowsThePadAtItsEnd) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->EnableFightPad(false);
+  auto* fight = UISingleton::Current()->ShowPopUp<FightTutorialPopUp>();
+  ASSERT_NE(fight, nullptr);
+  UISingleton::Current()->ShowPopUp<FightTutorialPopUp>();
+  int started = 0;
+  fight->Completed += [&started] { ++started; };
+  fight->Continue();
+  Wait(0.5f);
+  Screenshot("fight_tutorial");
+  for (int step = 1; step <= 4; ++step) fight->Continue();
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(hud->FightPadEnabled());
+  EXPECT_FALSE(fight->opened);
+}
+
+TEST_F(HudPictures, TheOffersWindow) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->ShowAdsWindow();
+  auto* ads = UISingleton::Current()->GetWindow<AdsPopUp>();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_TRUE(ads->opened);
+  Wait(0.3f);
+  Screenshot("offers");
 }
 
 class HudPicturesWide : public HudPictures {
