@@ -49,7 +49,7 @@ TEST(ServerProgram, AnswersHealthAndStopsCleanlyOnTerm) {
   EXPECT_NE(health.find("200 OK"), std::string::npos) << health;
   EXPECT_NE(health.find("\"status\":\"ok\""), std::string::npos) << health;
   EXPECT_NE(HttpGet(server.Port(), "/elsewhere").find("404"), std::string::npos);
-  EXPECT_EQ(server.Terminate(), 0);
+  EXPECT_EQ(server.Terminate(), 0) << server.Log();
   std::string log = server.Log();
   EXPECT_NE(log.find("stopped"), std::string::npos) << log;
   EXPECT_EQ(log.find("SECRET1"), std::string::npos) << "the log holds no secret";

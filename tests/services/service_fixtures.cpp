@@ -243,7 +243,8 @@ pid_t Spawn(const std::vector<std::string>& command, int out, const std::string&
   _exit(127);
 }
 
-/// Reaps `pid` if it has ended; gives its exit status, -1 for a signal, or nothing while it runs.
+/// Reaps `pid` if it has ended; gives its exit status (128 and the signal's number when a signal ended it), or
+/// nothing while it runs.
 std::optional<int> Reap(pid_t pid, bool wait) {
   int status = 0;
   pid_t got;
@@ -253,10 +254,11 @@ std::optional<int> Reap(pid_t pid, bool wait) {
   if (got == 0) return std::nullopt;
   Untrack(pid);
   if (got < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-/// Waits at most `limit` for `pid` to end, then kills it; gives its exit status, -1 when killed by a signal.
+/// Waits at most `limit` for `pid` to end, then kills it; gives its exit status as `Reap` does, -1 when it had to
+/// be killed.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
   auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {

@@ -36,7 +36,8 @@ class ServerProcess {
   pid_t Pid() const { return pid_; }
   /// SIGKILL now, and wait for it.
   void Kill();
-  /// SIGTERM, and wait (at most 10 s, then SIGKILL) for the exit; gives the exit status.
+  /// SIGTERM, and wait (at most 20 s, then SIGKILL) for the exit; gives the exit status, 128 and the signal's
+  /// number when a signal ended it, -1 when it had to be killed.
   int Terminate();
   /// Stops the process, and returns only once every one of its threads has stopped.
   void Pause();

@@ -16,17 +16,29 @@
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/data/records/player_data.hpp"
 #include "game/data/stats/char_characteristics.hpp"
 #include "game/data/stats/character_calculator.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/progression/quest_system.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/online/search_worlds_pop_up.hpp"
+#include "game/ui/hud/online/show_inst_travel.hpp"
+#include "game/ui/hud/online/siege_registration_window.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/hud/windows/interactiov_pop_up.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace {
@@ -172,6 +184,153 @@ TEST_F(HudPictures, TheAttunementWindowFromTheHud) {
   attune->AttuneSpellBeging(0);
   Wait(0.3f);
   Screenshot("attune_choose_slot");
+}
+
+TEST_F(HudPictures, TheShrineMenuAndTravel) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
+  ASSERT_NE(shrine, nullptr);
+  Wait(0.5f);
+  Screenshot("shrine_menu");
+  PlayerEntityOperator::weKnowCP = {-1, 1, 3, 10};
+  shrine->GlobalTravel(0);
+  auto* travel = windows->GetWindow<ShowGlobalTravel>();
+  ASSERT_NE(travel, nullptr);
+  EXPECT_TRUE(travel->opened);
+  EXPECT_FALSE(shrine->opened);
+  Wait(0.5f);
+  Screenshot("shrine_travel");
+  travel->DrawContext(2);
+  Wait(0.3f);
+  Screenshot("shrine_travel_unknown");
+}
+
+TEST_F(HudPictures, TheInstanceTravelAndTheSiege) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* quests = QuestSystem::Current();
+  quests->working = true;
+  auto* passages = windows->ShowPopUp<ShowInstTravel>();
+  ASSERT_NE(passages, nullptr);
+  EXPECT_EQ(passages->_tpd.size(), 3u);
+  Wait(0.5f);
+  Screenshot("instance_travel");
+  passages->SClose();
+  auto* siege = windows->ShowPopUp<SiegeRegistrationWindow>();
+  ASSERT_NE(siege, nullptr);
+  EXPECT_EQ(siege->indexForSiege, 0);
+  Wait(0.5f);
+  Screenshot("siege_registration");
+}
+
+TEST_F(HudPictures, TheWorldSearch) {
+  auto* photon = PhotonManager::Current();
+  if (!photon) photon = engine::Object::Create("Rooms")->AddComponent<PhotonManager>();
+  for (const char* room : {"qelvan-0_Bram_14_21", "qelvan-0_Eda_31_5", "qelvan-1_Far_3_1", "qelvan-0_Cole_Ash_9_77"})
+    photon->AVAILABLEROOMS.push_back({room});
+  auto* search = UISingleton::Current()->ShowPopUp<SearchWorldsPopUP>();
+  ASSERT_NE(search, nullptr);
+  search->RefreshInner();
+  Wait(1);
+  EXPECT_EQ(search->currentCI.size(), 3u);
+  Screenshot("world_search");
+}
+
+TEST_F(HudPictures, TheClassMasterOfAWarden) {
+  PlayerEntityOperator::MasterClass = 1;
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenClassWindow();
+  auto* master = UISingleton::Current()->GetWindow<ClassMasterPopUp>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_TRUE(master->opened);
+  EXPECT_EQ(master->selectedClass, 4);
+  EXPECT_EQ(master->spellsButtons.size(), 4u);
+  Wait(1.5f);
+  Screenshot("class_master");
+  master->DrawSpellInfo(8);
+  Wait(0.3f);
+  Screenshot("class_master_spell");
+}
+
+TEST_F(HudPictures, NoClassFollowsNoWindowOpens) {
+  PlayerEntityOperator::MasterClass = 9;
+  auto* master = UISingleton::Current()->ShowPopUp<ClassMasterPopUp>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_FALSE(master->opened);
+  EXPECT_FALSE(master->GetObject().ActiveSelf());
+}
+
+TEST_F(HudPictures, TheLayoutEditorMovesTheHudsControlsAtOnce) {
+  auto* windows = UISingleton::Current();
+  auto* hud = windows->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto& attack = hud->touchElements[GamePlayWindow::kAttack]->GetObject();
+  engine::Vec3 home = attack.LocalPosition();
+  auto* editor = windows->ShowPopUp<UIButtonBindPopUp>();
+  ASSERT_NE(editor, nullptr);
+  Wait(0.3f);
+  Screenshot("layout_editor");
+  auto& copy = *editor->bbs[1].BindedTransform;
+  EXPECT_EQ(copy.LocalPosition(), home) << "the copy stands where the HUD's control does";
+  copy.SetLocalPosition(home + engine::Vec3(-120, 60, 0));
+  editor->SaveWE();
+  EXPECT_FALSE(editor->opened);
+  EXPECT_EQ(attack.LocalPosition(), home + engine::Vec3(-120, 60, 0));
+  EXPECT_EQ(PlayerEntity::LocalConfig->GetBindPosesButtons(1).pps, home + engine::Vec3(-120, 60, 0));
+  windows->ShowPopUp<UIButtonBindPopUp>();
+  editor->ResetLayout();
+  EXPECT_EQ(attack.LocalPosition(), home);
+  EXPECT_EQ(PlayerEntity::LocalConfig->GetBindPosesButtons(1).pps, home) << "reset stores the template's places";
+}
+
+TEST_F(HudPictures, TheFirstLevelUpStartsTheAttributeTutorial) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->previosLvl = 1;
+  PlayerEntity::CharacterCalcr->Characteristics->Level = 2;
+  hud->DrawLvlUp();
+  auto* tutorial = UISingleton::Current()->GetWindow<CharacteristicsTutorialPopUp>();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_TRUE(tutorial->opened);
+  EXPECT_EQ(tutorial->currentTutorialPass, 0);
+  EXPECT_TRUE(tutorial->slides[0]->ActiveSelf());
+  auto* banner = UISingleton::Current()->GetWindow<EventPopUp>();
+  EXPECT_TRUE(!banner || !banner->opened) << "no level-up banner at the first level";
+  Wait(0.5f);
+  Screenshot("attribute_tutorial");
+  tutorial->PrimaryPass(3);
+  EXPECT_TRUE(tutorial->slides[2]->ActiveSelf());
+}
+
+TEST_F(HudPictures, TheFightTutorialShowsThePadAtItsEnd) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->EnableFightPad(false);
+  auto* fight = UISingleton::Current()->ShowPopUp<FightTutorialPopUp>();
+  ASSERT_NE(fight, nullptr);
+  UISingleton::Current()->ShowPopUp<FightTutorialPopUp>();
+  int started = 0;
+  fight->Completed += [&started] { ++started; };
+  fight->Continue();
+  Wait(0.5f);
+  Screenshot("fight_tutorial");
+  for (int step = 1; step <= 4; ++step) fight->Continue();
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(hud->FightPadEnabled());
+  EXPECT_FALSE(fight->opened);
+}
+
+TEST_F(HudPictures, TheOffersWindow) {
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->ShowAdsWindow();
+  auto* ads = UISingleton::Current()->GetWindow<AdsPopUp>();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_TRUE(ads->opened);
+  Wait(0.3f);
+  Screenshot("offers");
 }
 
 class HudPicturesWide : public HudPictures {
