@@ -10,11 +10,14 @@
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/sh.hpp"
+#include "game/data/records/player_data.hpp"
+#include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/loading_progress.hpp"
+#include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
@@ -189,6 +192,19 @@ TEST_F(JourneyInterface, TheRememberedOfflineWayRunsByItselfAtTheStart) {
   EXPECT_TRUE(login->rememberToggleView->ActiveSelf());
   Wait(0.5f);
   Screenshot("login_remembered_offline");
+}
+
+// Opened straight away for a look: in play the HUD's settings button opens it.
+TEST_F(JourneyInterface, TheSettingsWindowShowsItsChoices) {
+  ASSERT_TRUE(ReachLogin());
+  auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>();
+  ASSERT_TRUE(settings);
+  Wait(1);
+  Screenshot("settings_graphics");
+  TapOn(Part(settings, "Frame/Graphics/Fps/F3"));
+  EXPECT_EQ(PlayerEntity::LocalConfig->CountMaxFps, 60);
+  TapOn(Part(settings, "Frame/Close"));
+  EXPECT_FALSE(settings->opened);
 }
 
 class JourneyInterfaceWide : public JourneyInterface {
