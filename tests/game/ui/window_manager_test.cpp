@@ -300,3 +300,51 @@ TEST_F(UiTest, ALanguageChangeRedrawsEveryWindowMadeSoFarButTheWarning) {
 }
 
 }  // namespace
+
+#include "game/ui/framework/preview_location_pop_up.hpp"
+
+namespace {
+
+TEST_F(UiTest, ThePlaceBannerFadesInStaysAndFadesOutThenCloses) {
+  Window(UIWindowEnum::PreviewLocationPopUp, R"({"name": "Banner", "components": [
+    {"type": "PreviewLocationPopUp", "fields": {"WindowEnum": 20, "llbl": {"object": "Bg/Name"},
+     "bg": {"object": "Bg", "component": "Sprite"}}}],
+    "children": [{"name": "Bg", "components": [{"type": "Sprite"}],
+                  "children": [{"name": "Name", "components": [{"type": "Label"}]}]}]})");
+  auto* banner = ui->ShowPopUp<PreviewLocationPopUp>();
+  ASSERT_TRUE(banner);
+  banner->Show("Greywater");
+  EXPECT_EQ(banner->llbl->Text(), "Greywater");
+  auto background = [&] { return banner->bg->Alpha(); };
+  struct Step {
+    float seconds, alpha;
+    bool open;
+  };
+  // In over 3.4 s, fully shown while the hiding fade falls from 3 to 1 (2.4 s), out over 1.2 s.
+  for (auto [seconds, alpha, open] : {Step{1.7f, 0.5f, true}, Step{1.75f, 1, true}, Step{2.3f, 1, true},
+                                      Step{0.6f, 0.5f, true}, Step{0.7f, 0, false}}) {
+    Frames(engine::TruncToInt(seconds * 100), 0.01f);
+    EXPECT_NEAR(background(), alpha, 0.06f) << "after " << seconds << " s more";
+    EXPECT_EQ(banner->opened, open);
+  }
+}
+
+TEST_F(UiTest, AShortMessageFadesOverSixSecondsAndANewOneStartsAgain) {
+  Window(UIWindowEnum::MiniWarningPopUp, R"({"name": "Mini", "components": [
+    {"type": "MiniWarningPopUp", "fields": {"WindowEnum": 18, "messageField": {"object": "Text"}}}],
+    "children": [{"name": "Text", "components": [{"type": "Label"}]}]})");
+  auto* mini = ui->ShowPopUp<MiniWarningPopUp>();
+  ASSERT_TRUE(mini);
+  mini->Show("No arrows");
+  Frames(300, 0.01f);
+  EXPECT_NEAR(mini->messageField->Alpha(), 0.5f, 0.02f);
+  mini->Show("No mana");
+  EXPECT_EQ(mini->messageField->Text(), "No mana");
+  Frames(1);
+  EXPECT_GT(mini->messageField->Alpha(), 0.95f) << "the fade starts again from full";
+  Frames(620, 0.01f);
+  EXPECT_EQ(mini->messageField->Alpha(), 0);
+  EXPECT_TRUE(mini->opened) << "only the text fades; the pop-up stays open";
+}
+
+}  // namespace
