@@ -348,3 +348,37 @@ TEST_F(UiTest, AShortMessageFadesOverSixSecondsAndANewOneStartsAgain) {
 }
 
 }  // namespace
+
+/// A window whose closing opens another window, which the manager makes then.
+class ChainingWindow : public UIWindow {
+ public:
+  UIWindow* Close() override {
+    UISingleton::Current()->ShowPopUp(UIWindowEnum::StatusPopUp);
+    return UIWindow::Close();
+  }
+};
+TARNMAIN_COMPONENT(ChainingWindow);
+
+namespace {
+
+TEST_F(WindowManagerTest, ClosingEveryWindowCopesWithWindowsMadeMeanwhile) {
+  Window(UIWindowEnum::SettingsWindow, Counting(22, "ChainingWindow"));
+  ui->ShowPopUp(UIWindowEnum::SettingsWindow);
+  ASSERT_EQ(ui->windows.size(), 1u);
+  ui->ShowWindow(UIWindowEnum::LobbyWindow);
+  EXPECT_EQ(ui->windows.size(), 3u) << "the window made while closing is cached";
+  EXPECT_FALSE(ui->GetWindow(UIWindowEnum::SettingsWindow)->opened);
+  EXPECT_TRUE(Lobby()->opened);
+}
+
+TEST_F(LoadingFadeTest, ClosingDuringAFadeDropsItsCallbacks) {
+  int black = 0;
+  fade->OnLoadIn(engine::Action<>([&] { ++black; }));
+  Frames(20);
+  fade->Close();
+  Frames(100);
+  EXPECT_EQ(black, 0);
+  EXPECT_EQ(Black(), 1) << "the fade itself runs on";
+}
+
+}  // namespace
