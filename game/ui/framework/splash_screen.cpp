@@ -42,6 +42,8 @@ void SplashScreen::OnCreate() {
   locker->SetEnabled(false);
   screenLocker.Reset(locker);
   _splashViewer->SetEnabled(false);
+  // Off until a picture shows, so that the windows' root stays the game's first one.
+  root->SetEnabled(false);
 }
 
 void SplashScreen::ShowIntro() { intro = StartRoutine(Intro()); }
@@ -52,6 +54,7 @@ void SplashScreen::ShowSplash() {
 }
 
 void SplashScreen::ShowSplash(const std::string& name) {
+  if (auto* root = GetObject().GetComponent<engine::UIRoot>()) root->SetEnabled(true);
   if (_splashViewer) _splashViewer->SetEnabled(true);
   if (auto* picture = _showSprite.Get()) {
     picture->GetObject().SetActive(true);
@@ -93,6 +96,7 @@ void SplashScreen::Hide() {
     picture->GetObject().SetActive(false);
   }
   if (_splashViewer) _splashViewer->SetEnabled(false);
+  if (auto* root = GetObject().GetComponent<engine::UIRoot>()) root->SetEnabled(false);
 }
 
 TARNMAIN_COMPONENT(SplashScreen);
