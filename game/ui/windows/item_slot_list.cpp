@@ -53,6 +53,7 @@ void ItemSlotList::Show(const std::vector<ItemRef>& items, const engine::Action<
     slot->Pressed.Clear();
     slot->Pressed += pressed;
   }
+  Reposition();
 }
 
 void ItemSlotList::Filter(int type) {

@@ -21,6 +21,7 @@
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "tests/support/journey.hpp"
 
@@ -105,6 +106,27 @@ class JourneyWindows : public testing_support::Journey {
   }
 
   static std::string T(const char* key) { return engine::Widgets::Text(key); }
+
+  /// How many of an item the character carries, over all stacks.
+  int Held(std::uint32_t id) {
+    int count = 0;
+    for (auto& item : Character().Inventory)
+      if (item && item->MetaID() == id) count += item->Count;
+    return count;
+  }
+  /// The shown slot of a list that holds an item of that id.
+  template <class Slots>
+  static MetaItemSlot* SlotOf(const Slots& slots, std::uint32_t id) {
+    for (auto& slot : slots)
+      if (slot && slot->ItemContainer && slot->ItemContainer->MetaID() == id && slot->GetObject().ActiveSelf())
+        return slot.Get();
+    return nullptr;
+  }
+  /// Sets the gold as the game's own operations change it.
+  void Gold(std::uint32_t gold) {
+    Op::RemoveGold(Character().GetGold);
+    Op::AddGold(gold);
+  }
 
   GamePlayWindow* hud = nullptr;
 
