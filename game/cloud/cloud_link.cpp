@@ -79,6 +79,12 @@ services::tree::TreeClient* CloudLink::Tree() {
   return Prepare(state) ? state.tree.get() : nullptr;
 }
 
+services::tree::TreeClient* CloudLink::Existing() {
+  auto& state = State();
+  std::lock_guard guard(state.lock);
+  return state.tree.get();
+}
+
 std::shared_ptr<services::identity::Credentials> CloudLink::Credentials() {
   auto& state = State();
   std::lock_guard guard(state.lock);

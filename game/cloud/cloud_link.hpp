@@ -28,6 +28,8 @@ class CloudLink {
   /// The database client, made on first use; null (and logged once) when the data folder or the embedded server
   /// cannot be used.
   static services::tree::TreeClient* Tree();
+  /// The database client when one is made, without making one.
+  static services::tree::TreeClient* Existing();
   /// The installation's proofs, shared by every client; null like `Tree`.
   static std::shared_ptr<services::identity::Credentials> Credentials();
   /// The URL every client talks to; starts the embedded server when it is the one in use. "" when it cannot start.

@@ -150,7 +150,8 @@ void FireBaseProcessor::ReadIntOnWorker(const Keys& keys, int absent, Number cal
 // Connection.
 
 FireBaseProcessor::~FireBaseProcessor() {
-  if (databaseR) databaseR->Database().GoOffline();
+  // The client may have been closed before this component goes.
+  if (databaseR && CloudLink::Existing() == &databaseR->Database()) databaseR->Database().GoOffline();
   _ready = nullptr;
 }
 
