@@ -21,9 +21,8 @@ struct LogState {
     logger = std::make_shared<spdlog::logger>("tarnmain", std::make_shared<spdlog::sinks::stderr_sink_mt>());
     logger->set_pattern("%H:%M:%S.%e %L %v");
     logger->set_level(spdlog::level::info);
-    // Every line the file gets is on disk at once: a game that is stopped or crashes keeps its whole story, and a
-    // test reading the file sees what was logged just before.
-    logger->flush_on(spdlog::level::info);
+    // Every line reaches the file at once: a crash or a kill must not cost the lines before it.
+    logger->flush_on(spdlog::level::trace);
   }
 };
 
