@@ -10,6 +10,7 @@
 #include "game/app/entity_manager.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/effect_view_component.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 
 void EffectObject::Fields(engine::FieldVisitor& v) {
@@ -48,7 +49,7 @@ void EffectObject::SetZeroBind() {
 void EffectObject::SetMasterEntity(CharacterEntity* entity) {
   masterEntity = entity;
   callViewComponent = entity != nullptr;
-  engine::Unbuilt("EffectObject::SetMasterEntity");
+  if (entity && entity->EffectViewComponent) entity->EffectViewComponent->AddEffect(this);
 }
 
 bool EffectObject::IsIgnored(const engine::Collider& collider) const {
