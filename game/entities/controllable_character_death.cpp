@@ -47,6 +47,8 @@ void ControllableCharacter::ExecuteRessurection(bool immediately) {
   StopSprint();
   InfoComponent->CurrentlyEventsLocked = true;
   CharacterEntity::ExecuteRessurection(immediately);
+  // A body just placed has not touched the ground yet; settle it, or its first step would count as a fall.
+  if (MovementComponent) MovementComponent->MoveForward(0);
   InfoComponent->Dodge = !immediately;
   std::array<int, 3> full{};
   for (int i = 0; i < 3; ++i) full[i] = StatComponent->BaseTickElements[i]->Max;
@@ -111,6 +113,8 @@ engine::Routine ControllableCharacter::FallingRoutine() {
     time += engine::Time::FixedStep();
     lastFallTime = time;
     co_await engine::NextPhysicsStep();
+    // The locked mover moves nothing: gravity carries the body down until it stands again.
+    if (MovementComponent) MovementComponent->MoveForward(0);
   }
   FallDamage(time);
   if (dead) {

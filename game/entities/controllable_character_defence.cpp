@@ -87,11 +87,8 @@ engine::Routine ControllableCharacter::RollRoutine(float forward, float side) {
         direction = moved->Right() * (side > kMovingFactor ? 1.0f : -1.0f);
     }
     while (remaining > 0) {
-      if (MovementComponent) {
-        engine::Vec3 at = MovementComponent->CurrentPosition();
-        MovementComponent->MoveByACertainDirection(at + direction,
-                                                   CharacterStaticInfo::dodgeSpeedCurve.Evaluate(remaining));
-      }
+      if (MovementComponent)
+        MovementComponent->MoveByACertainDirection(direction, CharacterStaticInfo::dodgeSpeedCurve.Evaluate(remaining));
       remaining -= currentFFrame;
       co_await engine::NextPhysicsStep();
     }

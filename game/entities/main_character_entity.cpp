@@ -42,11 +42,21 @@ std::shared_ptr<MetaSpell> FetchSpell(int id) {
   return storage->Spells[id];
 }
 
-/// Subscribes a handler and remembers how to take it off again.
+/// Subscribes a handler and remembers how to take it off again; an event of a component that has gone is left.
 template <class... Args>
-void Bind(engine::Event<Args...>& event, engine::Action<Args...> action, std::vector<std::function<void()>>& off) {
+void Bind(engine::Event<Args...>& event, engine::Action<Args...> action, std::vector<std::function<void()>>& off,
+          const engine::Referable* holder = nullptr) {
   event += action;
-  off.push_back([&event, action] { event -= action; });
+  std::weak_ptr<engine::Life> alive;
+  if (holder) alive = holder->LifeToken();
+  bool held = holder != nullptr;
+  off.push_back([&event, action, alive, held] {
+    if (held) {
+      auto life = alive.lock();
+      if (!life || !life->alive) return;
+    }
+    event -= action;
+  });
 }
 }  // namespace
 
@@ -59,10 +69,7 @@ MainCharacterEntity::MainCharacterEntity() {
   checkerRequired = true;
 }
 
-MainCharacterEntity::~MainCharacterEntity() {
-  secondaryPlayerRoutine.Stop();
-  if (!unsubscribe_.empty()) UnsubscribeAll();
-}
+MainCharacterEntity::~MainCharacterEntity() { secondaryPlayerRoutine.Stop(); }
 
 void MainCharacterEntity::UnsubscribeAll() {
   auto off = std::move(unsubscribe_);
@@ -81,9 +88,10 @@ void MainCharacterEntity::SubscribeInput() {
   Bind(input->SpamAttack,
        engine::Action<>(static_cast<ControllableCharacter*>(this), &ControllableCharacter::SetEventAttack),
        unsubscribe_);
-  Bind(input->BlockShieldChanged, engine::Action<>(this, &MainCharacterEntity::ExecuteBlockShield), unsubscribe_);
-  Bind(input->WantSwapWeapon, engine::Action<>(this, &MainCharacterEntity::WantSwapWeapon), unsubscribe_);
-  Bind(input->Sprint, engine::Action<bool>(this, &MainCharacterEntity::Sprint), unsubscribe_);
+  Bind(input->BlockShieldChanged, engine::Action<>(this, &MainCharacterEntity::ExecuteBlockShield), unsubscribe_,
+       input);
+  Bind(input->WantSwapWeapon, engine::Action<>(this, &MainCharacterEntity::WantSwapWeapon), unsubscribe_, input);
+  Bind(input->Sprint, engine::Action<bool>(this, &MainCharacterEntity::Sprint), unsubscribe_, input);
 }
 
 void MainCharacterEntity::SetMovementDeltas(float vert, float hor) {
