@@ -94,7 +94,7 @@ class CharacterEntity : public engine::Referable {
 
   // Set-up.
   /// Builds the components that depend on the body; run again after each new look.
-  void InitComponents();
+  virtual void InitComponents();
   virtual void SetUniqueComponents();
   virtual void SubscribeMCFull() {}
   virtual void ReSetWrapperData(std::shared_ptr<CharacterWrapperData> wrapperData);
@@ -103,7 +103,7 @@ class CharacterEntity : public engine::Referable {
   virtual void SetStats() {}
   virtual void SetSide(int team);
   virtual void ExecuteRessurection(bool immediately);
-  void MakeInfHP();
+  virtual void MakeInfHP();
 
   // Online and offline play.
   /// Destroys the previous stream, keeps the new one and sets the sync flag to whether one is given.
@@ -146,9 +146,9 @@ class CharacterEntity : public engine::Referable {
   virtual void ExecuteRoll(float forward, float side);
   virtual void ExecuteBlockShield() {}
   virtual void ExecuteAttack(int attackNum);
-  void ExecuteSprintAttack();
-  void ExecuteDodgeAttack();
-  void ExecuteBlock(bool enabled);
+  virtual void ExecuteSprintAttack();
+  virtual void ExecuteDodgeAttack();
+  virtual void ExecuteBlock(bool enabled);
   virtual void ExecuteBackStab();
   virtual void AffectBackStab(const std::string& sender, engine::Vec3 position, engine::Quat rotation, int affectIndex,
                               bool host);
@@ -178,12 +178,17 @@ class CharacterEntity : public engine::Referable {
   virtual void SubcrubeSuccesfullCast(engine::Action<bool> callback);
   /// Tells the cast listener the outcome once and forgets it.
   void CallSuccesfullCast(bool success);
-  EffectObject* RealiseSpell(int id, engine::Vec3 position, engine::Quat rotation, int syncIdentificator, bool host,
-                             const std::string& targetGuid);
-  void ArmRealiseSpell(int id, bool sub, float segmentSyncTime);
-  void Effect_Disable_Recieved(int syncIdentificator);
-  void Effect_Final_Recieved(int syncIdentificator, engine::Vec3 position, const std::string& guid);
-  void Effect_CustomBind_Recieved(int syncIdentificator, engine::Vec3 position, bool worldPos);
+  virtual EffectObject* RealiseSpell(int id, engine::Vec3 position, engine::Quat rotation, int syncIdentificator,
+                                     bool host, const std::string& targetGuid);
+  virtual void ArmRealiseSpell(int id, bool sub, float segmentSyncTime);
+  /// Send an effect event of a synced effect to the other clients, when the entity is synced and owned here.
+  void Effect_CustomBind_Send(int syncIdentificator, engine::Vec3 position, bool worldPos);
+  void Effect_Final_Send(int syncIdentificator, engine::Vec3 position, const std::string& guid);
+  void Effect_Disable_Send(int syncIdentificator);
+  /// Apply an effect event received from the entity's owner.
+  virtual void Effect_Disable_Recieved(int syncIdentificator);
+  virtual void Effect_Final_Recieved(int syncIdentificator, engine::Vec3 position, const std::string& guid);
+  virtual void Effect_CustomBind_Recieved(int syncIdentificator, engine::Vec3 position, bool worldPos);
   virtual void CollisionEffect(int poolId);
   /// Casts the armed critical-hit spell at the body that took a critical hit.
   void CritEffectTrigger(EntityWrapper* target);

@@ -18,12 +18,5 @@ EffectObject* CharacterEntity::RealiseSpell(int, engine::Vec3, engine::Quat, int
   return nullptr;
 }
 void CharacterEntity::ArmRealiseSpell(int, bool, float) { engine::Unbuilt("CharacterEntity::ArmRealiseSpell"); }
-void CharacterEntity::Effect_Disable_Recieved(int) { engine::Unbuilt("CharacterEntity::Effect_Disable_Recieved"); }
-void CharacterEntity::Effect_Final_Recieved(int, engine::Vec3, const std::string&) {
-  engine::Unbuilt("CharacterEntity::Effect_Final_Recieved");
-}
-void CharacterEntity::Effect_CustomBind_Recieved(int, engine::Vec3, bool) {
-  engine::Unbuilt("CharacterEntity::Effect_CustomBind_Recieved");
-}
 void CharacterEntity::CollisionEffect(int) { engine::Unbuilt("CharacterEntity::CollisionEffect"); }
 void CharacterEntity::CritEffectTrigger(EntityWrapper*) { engine::Unbuilt("CharacterEntity::CritEffectTrigger"); }

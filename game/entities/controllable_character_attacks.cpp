@@ -8,6 +8,7 @@
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/effect_object.hpp"
 #include "game/entities/effect_view_component.hpp"
+#include "game/entities/nuke_behaviour.hpp"
 #include "game/entities/status/timer_systems.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/movement_component.hpp"
@@ -215,7 +216,7 @@ void ControllableCharacter::ActiveHitCollision(int weaponBoxNumber) {
     }
     return;
   }
-  auto* arrow = EffectViewComponent ? EffectViewComponent->CashedNuke.Get() : nullptr;
+  auto* arrow = EffectViewComponent ? EffectViewComponent->CashedNuke() : nullptr;
   auto* wrapper = SkinComponent ? SkinComponent->GetTransformWrapper() : nullptr;
   if (!arrow || !wrapper) return;
   engine::Object& held = arrow->SceneObject();
