@@ -12,6 +12,8 @@ class InfoComponent {
   bool Local = false;
   bool Invulnerable = false;
   bool Dodge = false;
+  /// Lock-on is active; the mover, the camera and attacks read it.
+  bool TargetLocked = false;
   bool CriticalEffect = false;
   std::int32_t idCrititcalEffect = 0;
   std::int32_t CrititcalEffectLvl = 0;
