@@ -104,6 +104,8 @@ services::identity::LoginService& CloudLink::Login(const std::string& provider) 
   if (!service) {
     std::string id = standInLoginId;
     if (id.empty() && serverUrl.empty()) id = kEmbeddedStandInId;
+    engine::Log::Info("the {} login service cannot be reached from here: a development stand-in signs in as \"{}\"",
+                      provider, id);
     service = std::make_unique<services::identity::StandInLoginService>(provider, id);
   }
   return *service;

@@ -10,6 +10,7 @@
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/fire_base_processor.hpp"
 #include "game/cloud/user_authorization.hpp"
+#include "services/identity/login_service.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 namespace {
@@ -274,6 +275,93 @@ TEST_F(CloudRequests, TheRosterLeavesOutAListedCharacterWithoutARecordAndCountsE
   ASSERT_EQ(PlayerEntityOperator::GetCharCount(), 1);
   EXPECT_EQ(PlayerEntityOperator::tempCharsInfo[0]->GUID, kept);
   EXPECT_EQ(PlayerEntityOperator::tempCharsInfo[0]->Name, "Ann");
+}
+
+}  // namespace
+
+namespace {
+
+/// The answer of one link check, and what the check left as the current account.
+struct LinkOutcome {
+  bool answered = false;
+  bool wantResolve = false;
+};
+
+TEST_F(CloudRequests, ALinkCheckSettlesTheAccountByItsFiveCases) {
+  // A connection proves one login of a service at a time, as a sign-in leaves it.
+  auto check = [&](const std::string& id) {
+    CloudLink::Tree()->AddLoginProof({"FB", services::identity::StandInLoginService::TokenFor(id)});
+    UserAuthorization::FBLinkerID = id;
+    LinkOutcome outcome;
+    UserAuthorization::CheckCurrentFBIDLink([&outcome](bool wantResolve) {
+      outcome.answered = true;
+      outcome.wantResolve = wantResolve;
+    });
+    EXPECT_TRUE(RunUntil([&] { return outcome.answered; })) << id;
+    return outcome;
+  };
+  const std::string guest = UserAuthorization::CurrentGUID;
+
+  // An id never seen, with an account current: it is linked to that account.
+  EXPECT_FALSE(check("first-id").wantResolve);
+  EXPECT_EQ(UserAuthorization::CurrentGUID, guest);
+  // The same again: nothing to settle.
+  EXPECT_FALSE(check("first-id").wantResolve);
+  // Another account current: the player must choose.
+  UserAuthorization::CurrentGUID = engine::text::NewGuid();
+  EXPECT_TRUE(check("first-id").wantResolve);
+  // Keeping the current account moves the link to it; taking the linked one makes it current.
+  bool ready = false;
+  UserAuthorization::FBOverWriteFromGuest([&ready] { ready = true; });
+  ASSERT_TRUE(RunUntil([&] { return ready; }));
+  const std::string other = UserAuthorization::CurrentGUID;
+  UserAuthorization::CurrentGUID = guest;
+  ready = false;
+  UserAuthorization::SetFBAsCurrent([&ready] { ready = true; });
+  ASSERT_TRUE(RunUntil([&] { return ready; }));
+  EXPECT_EQ(UserAuthorization::CurrentGUID, other);
+  // No account current: the linked one becomes current.
+  UserAuthorization::CurrentGUID.clear();
+  EXPECT_FALSE(check("first-id").wantResolve);
+  EXPECT_EQ(UserAuthorization::CurrentGUID, other);
+  // Neither: a new account is registered and linked.
+  UserAuthorization::CurrentGUID.clear();
+  EXPECT_FALSE(check("second-id").wantResolve);
+  const std::string made = UserAuthorization::CurrentGUID;
+  EXPECT_TRUE(engine::text::IsGuid(made));
+  std::int64_t count = -2;
+  cloud->CheckCountOfCharacters([&count](std::int64_t characters) { count = characters; });
+  ASSERT_TRUE(RunUntil([&] { return count != -2; }));
+  EXPECT_EQ(count, 0) << "the new account exists with no hero";
+  EXPECT_EQ(refusals, 0);
+}
+
+TEST_F(CloudRequests, ADefenceRateSubscriberHearsItsCharacterUntilItLeaves) {
+  std::string c = Create();
+  auto subscriber = std::make_shared<FireBaseProcessor::RefreshDefRate>();
+  subscriber->guid = c;
+  std::vector<std::vector<int>> heard;
+  subscriber->NewDefRate = [&heard](std::vector<int> values) { heard.push_back(values); };
+  cloud->SubcribeChangeStat(c, subscriber);
+  auto set = [&](const char* key, const char* value) {
+    bool stored = false;
+    CloudLink::Tree()->Root().Child("Ch/" + c + "/SharingParams/" + key).Set(value, [&stored](const auto& result) {
+      stored = result.Succeeded();
+    });
+    EXPECT_TRUE(RunUntil([&] { return stored; }));
+  };
+  set("1", "5");
+  ASSERT_TRUE(RunUntil([&] { return heard.size() == 1; }));
+  EXPECT_EQ(heard[0], (std::vector<int>{0, 5})) << "child 1 fills the second entry only";
+  cloud->UnsubcribeChangeStat("not-" + c);
+  set("0", "7");
+  ASSERT_TRUE(RunUntil([&] { return heard.size() == 2; }));
+  EXPECT_EQ(heard[1], (std::vector<int>{7, 5}));
+  cloud->UnsubcribeChangeStat(c);
+  set("0", "9");
+  auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  RunUntil([&] { return std::chrono::steady_clock::now() > later; });
+  EXPECT_EQ(heard.size(), 2u) << "an unsubscribed watcher hears nothing more";
 }
 
 }  // namespace
