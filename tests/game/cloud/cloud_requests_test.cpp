@@ -365,3 +365,29 @@ TEST_F(CloudRequests, ADefenceRateSubscriberHearsItsCharacterUntilItLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CloudRequests, ValuesAnotherClientSpoiltReadAsTheirSubstitutes) {
+  std::string c = Create();
+  services::tree::UpdateEntries spoilt = {
+      {"/Ch/" + c + "/mmp", "many"},
+      {"/Ch/" + c + "/chGold", "-"},
+      {"/Ch/" + c + "/Level", "99999999999"},
+      {"/Ch/" + c + "/CWSlot/deeper", "10"},
+      {"/Ch/" + c + "/dead", "x"},
+      {"/Ch/" + c + "/Characteristics/0/deeper", 4},
+  };
+  bool stored = false;
+  CloudLink::Tree()->Root().Update(spoilt, [&stored](const auto& result) { stored = result.Succeeded(); });
+  ASSERT_TRUE(RunUntil([&] { return stored; }));
+  auto answers = ReadAll(c);
+  EXPECT_EQ(answers["mmp"], "1500");
+  EXPECT_EQ(answers["chGold"], "0");
+  EXPECT_EQ(answers["params"], "1|0,2,3,4,5,6,7,8") << "an unreadable level or attribute takes its default";
+  EXPECT_EQ(answers["CWSlot"], "10");
+  EXPECT_EQ(answers["dead"], "-1");
+  EXPECT_EQ(refusals, 0);
+}
+
+}  // namespace
