@@ -235,12 +235,24 @@ class CharacterEntity : public engine::Referable {
                                 const std::string& /*sender*/) {}
   virtual void AddStackStatusSh(int /*metaId*/, int /*segment*/, int /*level*/, const std::string& /*sender*/) {}
   void RemoveStackStatusSh(int type);
+  /// The spell of that id; none when the catalog has none.
+  static std::shared_ptr<MetaSpell> FetchSpell(int metaSpellID);
+  /// Puts the status on this entity's list without any routing.
+  void AddStackStatus(const std::shared_ptr<MetaSpell>& spell, int indexDefine, int level, const std::string& sender);
+  /// The start and end of a visible control effect (stun, silences, slow, undead, reflect).
+  void CriticalAffectBegin(int type, float time);
+  void CriticalAffectEnd(int type);
+  /// Attaches the stun or silence effect; none for other types.
+  EffectObject* BindObjectByAffectType(int type);
+  /// Binds a pooled effect to the body by its anchor flags; listed among the entity's effects when asked.
+  void BindObject(EffectObject* effect, bool unbindedViews);
   virtual void AddedTickValue(const std::vector<int>& /*types*/, const std::vector<int>& /*values*/) {}
   virtual void RemovedTickValue(const std::string& /*sender*/, const std::vector<int>& /*types*/,
                                 const std::vector<int>& /*values*/) {}
   virtual bool NewTickStatus(int /*metaId*/, int /*indexDefine*/, int /*level*/) { return false; }
   virtual void ApprouveTickStatus(const std::vector<int>& /*types*/, const std::vector<int>& /*values*/) {}
-  virtual void DeletedTickStatus(int /*metaId*/, int /*indexDefine*/, int /*level*/) {}
+  /// Reacts to an ended status: defence, control flags, armed spells, stamina regeneration.
+  void DeletedTickStatus(int metaId, int indexDefine, int level);
   virtual void SetStaminaRegen();
 
   // Spell effects on the entity.

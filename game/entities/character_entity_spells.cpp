@@ -18,5 +18,4 @@ EffectObject* CharacterEntity::RealiseSpell(int, engine::Vec3, engine::Quat, int
   return nullptr;
 }
 void CharacterEntity::ArmRealiseSpell(int, bool, float) { engine::Unbuilt("CharacterEntity::ArmRealiseSpell"); }
-void CharacterEntity::CollisionEffect(int) { engine::Unbuilt("CharacterEntity::CollisionEffect"); }
 void CharacterEntity::CritEffectTrigger(EntityWrapper*) { engine::Unbuilt("CharacterEntity::CritEffectTrigger"); }

@@ -123,6 +123,18 @@ class ControllableCharacter : public CharacterEntity {
   void ExecuteRoll(float forward, float side) override;
   void ExecuteBlockShield() override;
   void DefenceChanged() override;
+  using CharacterEntity::AddStackStatusSh;
+  void AddStackStatusSh(std::shared_ptr<MetaSpell> spell, int segment, int level, const std::string& sender) override;
+  void AddStackStatusSh(int metaId, int segment, int level, const std::string& sender) override;
+  bool NewTickStatus(int metaId, int indexDefine, int level) override;
+  void ApprouveTickStatus(const std::vector<int>& types, const std::vector<int>& values) override;
+  void AddedTickValue(const std::vector<int>& types, const std::vector<int>& values) override;
+  void RemovedTickValue(const std::string& sender, const std::vector<int>& types,
+                        const std::vector<int>& values) override;
+  void ManaBurn(int amount) override;
+  void Affected() override;
+  /// The resistance roll of a stun (type 15) or of a silence or slow; true when the effect takes hold.
+  bool RollResistance(int type, int power, float time);
 
   // The queue.
   /// Asks for the action to start as soon as the entity is free.

@@ -36,12 +36,6 @@
 #include "game/ui/hud/game_play_window.hpp"
 
 namespace {
-std::shared_ptr<MetaSpell> FetchSpell(int id) {
-  auto storage = AppHelper::SpellsStorage();
-  if (!storage || id < 0 || id >= static_cast<int>(storage->Spells.size())) return nullptr;
-  return storage->Spells[id];
-}
-
 /// Subscribes a handler and remembers how to take it off again; an event of a component that has gone is left.
 template <class... Args>
 void Bind(engine::Event<Args...>& event, engine::Action<Args...> action, std::vector<std::function<void()>>& off,
