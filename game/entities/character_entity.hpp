@@ -153,6 +153,8 @@ class CharacterEntity : public engine::Referable {
   virtual void AffectBackStab(const std::string& sender, engine::Vec3 position, engine::Quat rotation, int affectIndex,
                               bool host);
   virtual void RenderAffectBackstab(const std::string& /*sender*/, int /*affectIndex*/) {}
+  /// The backstabbed state as a client that does not own the victim shows it.
+  engine::Routine AffectedBackstabRoutine(int affectIndex);
   virtual void SleepAndOut() {}
   void Falling();
   void Landing();

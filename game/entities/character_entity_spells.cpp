@@ -2,10 +2,6 @@
 #include "engine/core/log.hpp"
 #include "game/entities/character_entity.hpp"
 
-void CharacterEntity::ExecuteBackStab() { engine::Unbuilt("CharacterEntity::ExecuteBackStab"); }
-void CharacterEntity::AffectBackStab(const std::string&, engine::Vec3, engine::Quat, int, bool) {
-  engine::Unbuilt("CharacterEntity::AffectBackStab");
-}
 void CharacterEntity::PrepareArrow() { engine::Unbuilt("CharacterEntity::PrepareArrow"); }
 void CharacterEntity::ShotNuke(engine::Vec3, engine::Vec3, int, int&, const std::string&) {
   engine::Unbuilt("CharacterEntity::ShotNuke");

@@ -162,6 +162,9 @@ class ControllableCharacter : public CharacterEntity {
   bool CheckDefineBackstab(std::string& targetGuid);
   using CharacterEntity::ExecuteBackStab;
   void ExecuteBackStab(const std::string& targetGuid, int affectIndex);
+  /// One metre ahead of the attacker: where the victim is snapped to.
+  engine::Vec3 BindPositionBackStab() const;
+  void RenderAffectBackstab(const std::string& sender, int affectIndex) override;
 
  protected:
   engine::Routine AttackRoutine(HitInfo hitInfo);
@@ -171,6 +174,8 @@ class ControllableCharacter : public CharacterEntity {
   engine::Routine RessurectionRoutine(bool immediately);
   engine::Routine RollRoutine(float forward, float side);
   engine::Routine DoorRoutine();
+  engine::Routine BackstabRoutine(std::string targetGuid, engine::Vec3 cast);
+  engine::Routine AffectedBackstabMainRoutine(std::string sender, int affectIndex);
   engine::Routine ParryRoutine();
   engine::Routine TimedLockRoutine(float seconds);
   /// Stops sprinting on the mover.
