@@ -16,6 +16,7 @@ class Collider;
 class Object;
 }  // namespace engine
 class AnimatorComponent;
+class ArmBoxBehaviour;
 class CharacterWrapperData;
 class CooldownComponent;
 class EffectObject;
@@ -183,6 +184,10 @@ class CharacterEntity : public engine::Referable {
   virtual EffectObject* RealiseSpell(int id, engine::Vec3 position, engine::Quat rotation, int syncIdentificator,
                                      bool host, const std::string& targetGuid);
   virtual void ArmRealiseSpell(int id, bool sub, float segmentSyncTime);
+  /// Makes a hand hit box of the template on the hands; none when the template is no hand box.
+  ArmBoxBehaviour* MakeArmBox(int id, bool sub, float segmentSyncTime);
+  /// The cast's visual span: the cast-forward layer is raised for it when asked.
+  engine::Routine CastRoutine(float waitTime, bool forward);
   /// Send an effect event of a synced effect to the other clients, when the entity is synced and owned here.
   void Effect_CustomBind_Send(int syncIdentificator, engine::Vec3 position, bool worldPos);
   void Effect_Final_Send(int syncIdentificator, engine::Vec3 position, const std::string& guid);

@@ -155,6 +155,17 @@ class ControllableCharacter : public CharacterEntity {
   void DodgeAttack();
   void StartRenderAttack(const HitInfo& hitInfo);
 
+  // Casts.
+  void ExecuteCastSpell(int id, float castSpeed, int level, std::shared_ptr<MetaSpell> spell) override;
+  /// Stops the regeneration of each value the cast costs.
+  void PrepareCastSpell(const std::vector<int>& costs);
+  /// Pays the costs, the mana cost moved by the cost statuses.
+  void DecreaseCosts(std::vector<int> costs);
+  void MagicalSpellRealise(const std::shared_ptr<MetaSpell>& spell, engine::Object* wrapper, int level);
+  void CastSpellLogic(const std::shared_ptr<MetaSpell>& spell, int level, EffectObject* effect);
+  void SphereCastArea(engine::Vec3 position, const std::shared_ptr<MetaSpell>& spell, int level);
+  ArmBoxBehaviour* ArmSpellRealise(bool useB, const std::shared_ptr<MetaSpell>& spell, int level, float segmentTime);
+
   // Backstabs.
   /// Starts a backstab when a victim stands right in front; false when there is none.
   bool TryBackstab();
@@ -174,6 +185,8 @@ class ControllableCharacter : public CharacterEntity {
   engine::Routine RessurectionRoutine(bool immediately);
   engine::Routine RollRoutine(float forward, float side);
   engine::Routine DoorRoutine();
+  engine::Routine MagicalSpellCastRoutine(std::shared_ptr<MetaSpell> spell, float cspeed, int level);
+  engine::Routine ArmBoxSpellCastRoutine(std::shared_ptr<MetaSpell> spell, int level);
   engine::Routine BackstabRoutine(std::string targetGuid, engine::Vec3 cast);
   engine::Routine AffectedBackstabMainRoutine(std::string sender, int affectIndex);
   engine::Routine ParryRoutine();

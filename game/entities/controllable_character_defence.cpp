@@ -200,10 +200,3 @@ engine::Routine ControllableCharacter::DoorRoutine() {
   InfoComponent->Dodge = false;
   InfoComponent->CurrentlyEventsLocked = false;
 }
-
-void ControllableCharacter::AfterCastSpell() {
-  InfoComponent->CurrentlyEventsLocked = false;
-  StatComponent->Stamina().Freeze(false);
-  protectBalance = false;
-  executionEventPQ = kNone;
-}

@@ -339,4 +339,6 @@ void ControllableCharacter::Affected() {
   falling = false;
   protectBalance = false;
   WeaponCollisionOff();
+  // A cut cast reports its failure, so a consumable's listener is neither kept nor paid for.
+  CallSuccesfullCast(false);
 }
