@@ -169,6 +169,8 @@ class CharacterEntity : public engine::Referable {
   engine::Routine ParryWindowRoutine();
   /// True when this entity stands in front of the transform.
   bool TargetCanBlocking(engine::Object* transform) const;
+  /// The animator reports the active phase of an action; a body without an animator never holds an action back.
+  bool AnimationReady() const;
   /// The body's lock-on collider's object.
   virtual engine::Object* GetLockCollider();
   /// Shows or hides the weapon in hand.

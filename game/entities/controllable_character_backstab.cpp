@@ -112,7 +112,7 @@ engine::Routine CharacterEntity::AffectedBackstabRoutine(int affectIndex) {
   InfoComponent->CanParry = false;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
   float length = StateTime(affectIndex);
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   protectBalance = true;
   co_await engine::Seconds(length - 0.2f);
   protectBalance = false;
@@ -176,7 +176,7 @@ engine::Routine ControllableCharacter::BackstabRoutine(std::string targetGuid, e
   AnimatorAlways(true);
   AnimatorPhysic(true);
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   const auto times = InfoComponent->AttackInfo.timeBackstabs;
   float time = 0;
   PayAttack(kBackstabCost);
@@ -225,7 +225,7 @@ engine::Routine ControllableCharacter::AffectedBackstabMainRoutine(std::string s
   AnimatorAlways(true);
   InfoComponent->currentlyOnlywalk = false;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   protectBalance = true;
   WeaponCollisionOff();
   LowerShield();

@@ -132,7 +132,7 @@ engine::Routine ControllableCharacter::ParryRoutine() {
   InfoComponent->CurrentlyEventsLocked = true;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
   AnimatorPhysic(true);
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   while (time <= kParryLength) {
     if (MovementComponent) MovementComponent->CustomAttackRotation(CharacterStaticInfo::ParryCurve.Evaluate(time));
     InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;

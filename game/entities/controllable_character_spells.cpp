@@ -140,7 +140,7 @@ engine::Routine ControllableCharacter::ArmBoxSpellCastRoutine(std::shared_ptr<Me
   AnimatorAlways(true);
   AnimatorPhysic(!InfoComponent->currentlyOnlywalk);
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   if (InfoComponent->Sync() && StreamComponent) StreamComponent->CastSpell(spell->MetaID, 1, level);
   PrepareCastSpell(costs);
   DecreaseCosts(costs);
