@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
+#include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/motion/movement_component.hpp"
@@ -12,11 +13,15 @@ CharacterEntity::CharacterEntity()
     : InfoComponent(std::make_shared<::InfoComponent>()),
       StatComponent(std::make_shared<::StatComponent>()),
       SkinComponent(std::make_shared<::SkinComponent>()),
-      MovementComponent(std::make_shared<::MovementComponent>()) {}
+      MovementComponent(std::make_shared<::MovementComponent>()),
+      CooldownComponent(std::make_shared<::CooldownComponent>()) {}
 
 CharacterEntity::~CharacterEntity() = default;
 
-void CharacterEntity::Destroy() { MarkDestroyed(); }
+void CharacterEntity::Destroy() {
+  willbedestroyed = true;
+  MarkDestroyed();
+}
 
 void CharacterEntity::Net_SetStreamComponent(::StreamComponent* stream) {
   if (auto* previous = StreamComponent.Get(); previous && previous != stream)

@@ -13,6 +13,7 @@ namespace engine {
 class Object;
 }
 class CharacterWrapperData;
+class CooldownComponent;
 class EffectObject;
 class InfoComponent;
 class MetaSpell;
@@ -37,12 +38,18 @@ class CharacterEntity : public engine::Referable {
   std::shared_ptr<::MovementComponent> MovementComponent;
   /// The entity's network endpoint; none offline.
   engine::Ref<::StreamComponent> StreamComponent;
+  std::shared_ptr<::CooldownComponent> CooldownComponent;
   /// Set while dead.
   bool dead = false;
   /// A death while set runs without the defeat event and rewards.
   bool stillborn = false;
   /// Set for bodies without a brain.
   bool brainDead = false;
+  /// Set once the entity has been torn down; its passes then do nothing.
+  bool destroyed = false;
+  /// Set by the teardown as it begins.
+  bool willbedestroyed = false;
+  bool checkerRequired = false;
 
   // The registry's passes.
   virtual void ExecuteUpdate(float /*deltaTime*/) {}

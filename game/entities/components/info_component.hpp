@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
+#include "engine/core/routine.hpp"
+
 #include "game/data/items/item_container.hpp"
+
+class WeaponObject;
 
 /// The per-entity flags and identity.
 class InfoComponent {
@@ -19,6 +23,27 @@ class InfoComponent {
   ItemRef ShieldInfo;
   /// Set while the entity has a stream.
   bool sync = false;
+  /// Busy with an action, a stagger, a fall, a stun, death or revival.
+  bool CurrentlyEventsLocked = false;
+  bool MagicalSilence = false;
+  bool PhysicalSilence = false;
+  /// The parry window is open.
+  bool CanParry = false;
+  /// All damage is ignored.
+  bool IgnoreIncomeDamage = false;
+  /// The shield is raised.
+  bool ShieldBlock = false;
+  bool TargetLocked = false;
+  bool canBackstapable = true;
+  /// Damage and balance-damage multipliers of the hit segment under way.
+  float MultDamage = 0;
+  float MultDisbalance = 0;
+  /// The action routine under way.
+  engine::Routine RoutineCurrentEvent;
+  /// The weapon object in the hands: the pooled weapon, or the body's own one.
+  engine::Ref<WeaponObject> CashedWeaponObject;
+  /// A mob's aggro delay under way.
+  engine::Routine RoutineAgrCurrentEvent;
 
   /// The sync flag is set and the room service is connected and in game.
   bool Sync() const;
