@@ -90,6 +90,7 @@ bool AIEntity::ExecuteCastSPAI(int ind) {
   if (cooldowns.CheckCD(kCastPauseIndex) || cooldowns.CheckCD(arch)) return false;
   if (at(spellsLock, false)) {
     if (!InfoComponent->TargetLocked && AI_Behaviour) AI_Behaviour->ReverseLock();
+    if (!MovementComponent->GetLockTargetTransform()) return false;
     if (!(MovementComponent->CheckDistanceToTarget() < at(SpellsRange, 0.0f))) return false;
   }
   cooldowns.SetToRender(arch, at(SpellsCD, 0.0f));
