@@ -5,6 +5,7 @@
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/effect_view_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/online/stream_component.hpp"
@@ -14,6 +15,7 @@ CharacterEntity::CharacterEntity()
       StatComponent(std::make_shared<::StatComponent>()),
       SkinComponent(std::make_shared<::SkinComponent>()),
       MovementComponent(std::make_shared<::MovementComponent>()),
+      EffectViewComponent(std::make_shared<::EffectViewComponent>()),
       CooldownComponent(std::make_shared<::CooldownComponent>()) {}
 
 CharacterEntity::~CharacterEntity() = default;
@@ -83,13 +85,6 @@ EffectObject* CharacterEntity::RealiseSpell(int, engine::Vec3, engine::Quat, int
   return nullptr;
 }
 void CharacterEntity::ArmRealiseSpell(int, bool, float) { engine::Unbuilt("CharacterEntity::ArmRealiseSpell"); }
-void CharacterEntity::Effect_Disable_Recieved(int) { engine::Unbuilt("CharacterEntity::Effect_Disable_Recieved"); }
-void CharacterEntity::Effect_Final_Recieved(int, engine::Vec3, const std::string&) {
-  engine::Unbuilt("CharacterEntity::Effect_Final_Recieved");
-}
-void CharacterEntity::Effect_CustomBind_Recieved(int, engine::Vec3, bool) {
-  engine::Unbuilt("CharacterEntity::Effect_CustomBind_Recieved");
-}
 void CharacterEntity::CollisionEffect(int) { engine::Unbuilt("CharacterEntity::CollisionEffect"); }
 void CharacterEntity::GettedDamage(const std::string&, int, int, engine::Vec3, bool) {
   engine::Unbuilt("CharacterEntity::GettedDamage");

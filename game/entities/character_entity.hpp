@@ -15,6 +15,7 @@ class Object;
 class CharacterWrapperData;
 class CooldownComponent;
 class EffectObject;
+class EffectViewComponent;
 class InfoComponent;
 class MetaSpell;
 class MovementComponent;
@@ -36,6 +37,8 @@ class CharacterEntity : public engine::Referable {
   std::shared_ptr<::StatComponent> StatComponent;
   std::shared_ptr<::SkinComponent> SkinComponent;
   std::shared_ptr<::MovementComponent> MovementComponent;
+  /// The effects that belong to the entity and its synced effects by id.
+  std::shared_ptr<::EffectViewComponent> EffectViewComponent;
   /// The entity's network endpoint; none offline.
   engine::Ref<::StreamComponent> StreamComponent;
   std::shared_ptr<::CooldownComponent> CooldownComponent;
@@ -104,6 +107,11 @@ class CharacterEntity : public engine::Referable {
   virtual EffectObject* RealiseSpell(int id, engine::Vec3 position, engine::Quat rotation, int syncIdentificator,
                                      bool host, const std::string& targetGuid);
   virtual void ArmRealiseSpell(int id, bool sub, float segmentSyncTime);
+  /// Send an effect event of a synced effect to the other clients, when the entity is synced and owned here.
+  void Effect_CustomBind_Send(int syncIdentificator, engine::Vec3 position, bool worldPos);
+  void Effect_Final_Send(int syncIdentificator, engine::Vec3 position, const std::string& guid);
+  void Effect_Disable_Send(int syncIdentificator);
+  /// Apply an effect event received from the entity's owner.
   virtual void Effect_Disable_Recieved(int syncIdentificator);
   virtual void Effect_Final_Recieved(int syncIdentificator, engine::Vec3 position, const std::string& guid);
   virtual void Effect_CustomBind_Recieved(int syncIdentificator, engine::Vec3 position, bool worldPos);

@@ -22,6 +22,11 @@ class StreamComponent : public engine::Component {
   void SetCollisionEffect(const std::string& target, int effect);
   /// At a replica sends the amounts to the entity's owner; at the owner applies them.
   void SendRestore(std::array<int, 3> values);
+  /// Tell the other clients about a synced effect of the entity: its far end was placed, it hit (the GUID of the
+  /// character hit, or "_"), or it was switched off.
+  void Effect_CustomBind(const std::string& guid, int syncIdentificator, engine::Vec3 position, bool worldPos);
+  void Effect_Final(const std::string& guid, int syncIdentificator, engine::Vec3 position, const std::string& other);
+  void Effect_Disable(const std::string& guid, int syncIdentificator);
   /// Sends the text to every client of the room, this one included; each shows it in its HUD's chat after the
   /// sender's name.
   void SendChatMessage(const std::string& text);

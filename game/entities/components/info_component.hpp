@@ -16,6 +16,8 @@ class InfoComponent {
   bool Local = false;
   bool Invulnerable = false;
   bool Dodge = false;
+  /// Lock-on is active; the mover, the camera and attacks read it.
+  bool TargetLocked = false;
   bool CriticalEffect = false;
   std::int32_t idCrititcalEffect = 0;
   std::int32_t CrititcalEffectLvl = 0;
@@ -33,7 +35,6 @@ class InfoComponent {
   bool IgnoreIncomeDamage = false;
   /// The shield is raised.
   bool ShieldBlock = false;
-  bool TargetLocked = false;
   bool canBackstapable = true;
   /// Damage and balance-damage multipliers of the hit segment under way.
   float MultDamage = 0;
