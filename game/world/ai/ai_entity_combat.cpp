@@ -15,6 +15,7 @@
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/online/photon_manager.hpp"
@@ -139,7 +140,7 @@ void AIEntity::ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 clos
   if (!target) return;
   if (target->InfoComponent->Invulnerable && !forceCrit) return;
   if (!ignoreShield && target->InfoComponent->CanParry) {
-    engine::Unbuilt("CameraProccesor::ShakeCamera");
+    CameraProccesor::Current()->ShakeCamera(kParryShakeTime, kParryShakePower, 0);
     ExecuteDisbalanced(100, true, false);
     return;
   }

@@ -9,6 +9,7 @@
 #include "game/data/appearance/character_view_data_storage.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/effect_view_component.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -122,6 +123,7 @@ void AIEntity::PayRewards() {
 engine::Routine AIEntity::DeathRoutine() {
   std::string guid = InfoComponent->GUID;
   co_await engine::Seconds(kBodyLinger);
+  EffectViewComponent->ClearEffects();
   EntityManager::Current()->RemoveControlledEntity(guid);
 }
 

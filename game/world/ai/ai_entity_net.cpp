@@ -6,6 +6,7 @@
 #include "game/app/entity_manager.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/effect_view_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/online/photon_manager.hpp"
@@ -46,6 +47,7 @@ void AIEntity::Net_SetStreamComponent(::StreamComponent* stream) {
 void AIEntity::ClearByNetConnected() {
   engine::Log::Info("#4 ClearByNetConnected");
   CheckVisibilitySkin();
+  EffectViewComponent->Destruct();
 }
 
 void AIEntity::NET_SetAndApplyHP(int hp, float curRespTime, std::vector<std::string> agrList,
