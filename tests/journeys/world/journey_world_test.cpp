@@ -13,6 +13,7 @@
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
@@ -79,6 +80,7 @@ TEST_F(JourneyWorld, TheStarterWorldsMobsWakeInTheirPeaceStatesOnTheNavigationMe
     auto* mob = FirstMob(e.guid);
     ASSERT_NE(mob, nullptr) << e.guid;
     ASSERT_NE(mob->AI_Behaviour, nullptr) << e.guid;
+    EXPECT_NE(mob->SkinComponent->GetWrapper(), nullptr) << e.guid << " has a body";
     EXPECT_TRUE(mob->BrainExecutable()) << e.guid;
     EXPECT_EQ(mob->GetCurrentState(), 1) << e.guid << " starts in its peace state";
     EXPECT_EQ(dynamic_cast<AIState_Patrol*>(mob->AI_Behaviour->CurrentState) != nullptr, e.patrols) << e.guid;
