@@ -36,7 +36,7 @@ void SetMaximum(BaseTickElement& element, int maximum) {
 
 AIEntity::AIEntity() {
   InfoComponent->Local = true;
-  InfoComponent->Team = 1;
+  SetSide(1);  // the base's: the entity is not fully made yet
   checkerRequired = true;
 }
 
@@ -74,8 +74,10 @@ void AIEntity::SetDataAI(std::shared_ptr<NPCData> data, int tier, bool ignoreAni
   particleDeathPrefab = data->ParticleAfterDeath;
   auto* player = EntityManager::Current()->GetSkinComponent(PlayerEntity::MainCharacterGUID());
   mainPlayerTransform.Reset(player ? player->GetTransformWrapper() : nullptr);
-  skin.DeadTrigger.Clear();
-  skin.DeadTrigger += engine::Action<>(this, &AIEntity::ForceDead);
+  // arming copies the subscribers as they are now; a set-up run again must not subscribe twice
+  engine::Action<> forceDead(this, &AIEntity::ForceDead);
+  skin.DeadTrigger -= forceDead;
+  skin.DeadTrigger += forceDead;
   skin.SetDeathCollision();
   CheckVisibilitySkin();
   FightTimeout = kFightTimeout;
@@ -229,14 +231,14 @@ void AIEntity::ExecutePhysic() {
     bool fightingGone = BrainExecutable() && GetCurrentState() == 0 &&
                         !(AI_Behaviour->TargetEntity && !AI_Behaviour->TargetEntity->dead);
     if (!fightingGone && movement.GetLockTargetTransform()) {
-      movement.lookPoint = movement.GetLockTargetPos();
+      movement.pointToRotation = movement.GetLockTargetPos();
     } else {
       LockTarget(nullptr);
       Cancel();
       FindNearestTargets();
     }
   } else if (auto* body = movement.cashedTransform.Get()) {
-    movement.lookPoint = body->Forward() + body->Right();
+    movement.pointToRotation = body->Forward() + body->Right();
   }
   if (BrainExecutable()) ControllableCharacter::ExecutePhysic();
 }

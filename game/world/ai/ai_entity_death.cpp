@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -72,8 +73,11 @@ void AIEntity::ExecuteEntityDeath(const std::string& sender) {
   if (AI_Behaviour) AI_Behaviour->BrainOff();
   if (stillborn) return;
   auto defeated = Defeated;  // a listener may clear the event while it is raised
+  auto drops = std::tuple{goldDrop, dropIds, dropCounts, dropChances, lootGroup};
   defeated();
-  if (destroyed) return;
+  // a listener may have removed the mob (a boss fight that ends with it): its death still runs to the end
+  bool removed = destroyed;
+  if (removed) std::tie(goldDrop, dropIds, dropCounts, dropChances, lootGroup) = drops;
   auto* player = registry->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   if (player && player->dead) return;
   engine::Vec3 at = MovementComponent->CurrentPosition();
@@ -85,7 +89,7 @@ void AIEntity::ExecuteEntityDeath(const std::string& sender) {
   }
   if (penalty) return;
   if (InfoComponent->Team != EntityManager::PlayerTeam) PayRewards();
-  InfoComponent->RoutineCurrentEvent = registry->StartRoutine(DeathRoutine());
+  if (!removed) InfoComponent->RoutineCurrentEvent = registry->StartRoutine(DeathRoutine());
 }
 
 void AIEntity::PayRewards() {

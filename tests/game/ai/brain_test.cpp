@@ -16,6 +16,9 @@ TEST_F(MobTest, EveryModelOfTheTableGetsItsBrainAndOthersKeepTheOldOne) {
   mob.DetermineAIModel(static_cast<AI_Models>(0), true);
   mob.DetermineAIModel(static_cast<AI_Models>(42), true);
   EXPECT_EQ(mob.AI_Behaviour.get(), before);
+  mob.DetermineAIModel(AI_Models::Rogue, true);
+  EXPECT_EQ(mob.WantFightCallback.Count(), 1u) << "a new brain replaces the old one's subscriptions";
+  EXPECT_EQ(mob.TargetCanceled.Count(), 1u);
 }
 
 TEST_F(MobTest, APeaceStateIsAPatrolOnlyWithPointsAndTheMobStartsInIt) {

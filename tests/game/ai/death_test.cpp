@@ -56,6 +56,16 @@ TEST_F(MobDeathTest, AFarKillPaysExperienceButNoGoldAndAPenaltyPaysNothing) {
   EXPECT_TRUE(registry->ENTITY_EXIST("owed")) << "a mob that pays nothing is not removed by its own death";
 }
 
+TEST_F(MobDeathTest, AMobRemovedByItsOwnDefeatStillPaysOut) {
+  auto& boss = Prey(engine::Vec3(0, 0, 3));
+  boss.Defeated += engine::Action<>([this] { registry->RemoveControlledEntity("mob"); });
+  boss.EntityDeath("hero");
+  EXPECT_EQ(defeats, 1);
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->CurrentExp, 100u) << "the death ends with its rewards";
+  EXPECT_FALSE(registry->ENTITY_EXIST("mob"));
+  RunFrames(300);
+}
+
 TEST_F(MobDeathTest, ALeashedFightTurnsTheMobHome) {
   auto& mob = Prey(engine::Vec3(0, 0, 2));
   mob.AgrBoxCallback(PlayerEntity::MainCharacterGUID(), false);
