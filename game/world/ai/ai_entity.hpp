@@ -140,9 +140,9 @@ class AIEntity : public ControllableCharacter {
   int GetCurrentState() const;
   std::vector<std::string> Net_GetAgrListStr() const;
   std::vector<int> Net_GetAgrListInt() const;
-  bool CanBackstab() const { return canBaskstabing; }
-  float GetStunResist() const { return _resistStun; }
-  float GetMentalResist() const { return _resistMental; }
+  bool CanBackstab() { return canBaskstabing; }
+  float GetStunResist() { return _resistStun; }
+  float GetMentalResist() { return _resistMental; }
   /// Alive and not fighting: the registry may take it out by distance.
   bool Bussy() const override;
   /// The brain exists and runs.
