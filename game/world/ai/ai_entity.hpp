@@ -177,7 +177,7 @@ class AIEntity : public ControllableCharacter {
   void SortHate();
 
   // Combat.
-  void ExecuteAttack(int attackNum) override;
+  using ControllableCharacter::ExecuteAttack;
   /// Starts a queued attack: spends the combo budget.
   void ExecuteAttack();
   void ExecuteAttackNumber(int number);

@@ -40,12 +40,6 @@ float NetScale() {
 
 }  // namespace
 
-void AIEntity::ExecuteAttack(int attackNum) {
-  // the registry's verb: a queued light attack starts the combo budget's way
-  if (attackNum < 0) return;
-  ExecuteAttack();
-}
-
 void AIEntity::ExecuteAttack() {
   if (hitCounter <= 0) return;
   hitCounter -= 1;
