@@ -1,38 +1,21 @@
 #pragma once
-#include <map>
+#include <utility>
+#include <vector>
 
-/// The running cooldowns of an entity, keyed by cooldown index; slots that share an index share one cooldown.
+/// An entity's running spell cooldowns, keyed by the spell's archetype index and counted down each frame.
 class CooldownComponent {
  public:
-  /// True while the cooldown of that index runs.
-  bool CheckCD(int archIndex) const {
-    auto found = running_.find(archIndex);
-    return found != running_.end() && found->second.left > 0;
-  }
-  /// Starts (or restarts) the cooldown of that index for `totalcd` seconds.
-  void SetToRender(int archIndex, float totalcd) { running_[archIndex] = {totalcd, totalcd}; }
-  /// Advances every cooldown by `deltaTime` seconds and forgets the finished ones.
-  void Render(float deltaTime) {
-    for (auto it = running_.begin(); it != running_.end();) {
-      it->second.left -= deltaTime;
-      it = it->second.left > 0 ? std::next(it) : running_.erase(it);
-    }
-  }
-  /// Seconds left of the running cooldown, 0 when none.
-  float GetCD(int archIndex) const {
-    auto found = running_.find(archIndex);
-    return found == running_.end() ? 0 : found->second.left;
-  }
-  /// The full length of the running cooldown, 0 when none.
-  float GetTotalCD(int archIndex) const {
-    auto found = running_.find(archIndex);
-    return found == running_.end() ? 0 : found->second.total;
-  }
+  std::vector<std::pair<int, float>> cooldownLib;
+  std::vector<std::pair<int, float>> cooldownTotalLib;
+  std::vector<int> renderIndexes;
+  std::vector<int> toOut;
 
- private:
-  struct Running {
-    float left = 0;
-    float total = 0;
-  };
-  std::map<int, Running> running_;
+  /// Ignored while the index runs.
+  void SetToRender(int archIndex, float totalcd);
+  void Render(float ticktime);
+  void FillOut(int archIndex) { toOut.push_back(archIndex); }
+  void Remove(int archIndex);
+  bool CheckCD(int archIndex) const;
+  float GetCD(int archIndex) const;
+  float GetTotalCD(int archIndex) const;
 };

@@ -11,6 +11,8 @@
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/time_render_component.hpp"
+#include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/cotrollable_movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -28,8 +30,8 @@ constexpr float kMobManaRegen = 55.0f;
 constexpr float kMobSprintSpeed = 5.6f;
 
 void SetMaximum(BaseTickElement& element, int maximum) {
-  element.maxValue = static_cast<float>(maximum);
-  element.currentValue = static_cast<float>(maximum);
+  element.ChangeMaxValue(maximum);
+  element.SetCurrent(maximum);
 }
 
 }  // namespace
@@ -79,6 +81,7 @@ void AIEntity::SetDataAI(std::shared_ptr<NPCData> data, int tier, bool ignoreAni
   skin.DeadTrigger -= forceDead;
   skin.DeadTrigger += forceDead;
   skin.SetDeathCollision();
+  if (AnimatorComponent) AnimatorComponent->SupportMultyLayers(skin.LayersAvailable());
   CheckVisibilitySkin();
   FightTimeout = kFightTimeout;
   InfoComponent->canBackstapable = param.canBackstapable;
@@ -107,7 +110,7 @@ void AIEntity::ApplyStats(const NPCData& data, int tier) {
   auto defenceAt = [&p](std::size_t i) { return i < p.Defence.size() ? p.Defence[i] : 0; };
   SetMaximum(*ticks[StatComponent::kHealth], p.Hp);
   SetMaximum(*ticks[StatComponent::kMana], kMobMana);
-  ticks[StatComponent::kMana]->regeneration = kMobManaRegen;
+  ticks[StatComponent::kMana]->SetRegenValue(kMobManaRegen);
   SetMaximum(*ticks[StatComponent::kStamina], p.Stamina);
   SetMaximum(*ticks[StatComponent::kBalance], defenceAt(2));
   defence = {defenceAt(0), defenceAt(1)};
@@ -209,7 +212,10 @@ void AIEntity::Cancel() {
 
 void AIEntity::ExecuteUpdate(float deltaTime) {
   if (destroyed) return;
-  if (RemoteCopy()) return;
+  if (RemoteCopy()) {
+    if (TimeRenderComponent) TimeRenderComponent->Render(deltaTime);
+    return;
+  }
   if (BrainExecutable()) AI_Behaviour->Execute();
   if (destroyed) return;
   CooldownComponent->Render(deltaTime);

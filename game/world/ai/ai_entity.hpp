@@ -140,9 +140,9 @@ class AIEntity : public ControllableCharacter {
   int GetCurrentState() const;
   std::vector<std::string> Net_GetAgrListStr() const;
   std::vector<int> Net_GetAgrListInt() const;
-  bool CanBackstab() { return canBaskstabing; }
-  float GetStunResist() { return _resistStun; }
-  float GetMentalResist() { return _resistMental; }
+  bool CanBackstab() override { return canBaskstabing; }
+  float GetStunResist() override { return _resistStun; }
+  float GetMentalResist() override { return _resistMental; }
   /// Alive and not fighting: the registry may take it out by distance.
   bool Bussy() const override;
   /// The brain exists and runs.
@@ -179,7 +179,7 @@ class AIEntity : public ControllableCharacter {
   // Combat.
   using ControllableCharacter::ExecuteAttack;
   /// Starts a queued attack: spends the combo budget.
-  void ExecuteAttack();
+  void ExecuteAttack() override;
   void ExecuteAttackNumber(int number);
   void CallSpecialSealed(int number) override;
   bool ExecuteCastSPAI(int ind);
@@ -187,17 +187,18 @@ class AIEntity : public ControllableCharacter {
   void AfterCastSpell() override;
   void AfterAttack() override;
   void CustomRotation(float time) override;
-  float CorrectXcor();
-  void ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 closedPoint, bool ignoreShield, bool forceCrit);
+  float CorrectXcor() override;
+  void ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 closedPoint, bool ignoreShield,
+                         bool forceCrit) override;
   void ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) override;
   void ExecuteMagicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) override;
   int GetFaithMult(int healvalue) override;
   void GettedDamage(const std::string& sender, int damaged, int disBalance, engine::Vec3 closedPoint,
                     bool critical) override;
   void Net_OneSideDamage(const std::string& sender, int damaged, int disBalance, engine::Vec3 closedPoint,
-                         bool critical);
+                         bool critical) override;
   void DefenceChanged() override;
-  std::vector<EntityWrapper*> SphereCastWrappers(engine::Vec3 point, float radius);
+  std::vector<engine::Ref<EntityWrapper>> SphereCastWrappers(engine::Vec3 point, float radius) override;
   /// The point lies ahead of the body: its forward coordinate in body space exceeds `offset`.
   bool CheckVisiblePoint(engine::Vec3 point, float offset) const;
 
@@ -210,7 +211,7 @@ class AIEntity : public ControllableCharacter {
   void ClearByNetConnected();
 
   // Death.
-  void ForceDead();
+  void ForceDead() override;
   void DeadByFall();
   void EntityDeath(const std::string& sender) override;
   void ExecuteEntityDeath(const std::string& sender) override;
@@ -218,11 +219,13 @@ class AIEntity : public ControllableCharacter {
   engine::Routine DeathRoutine();
   void ExecuteRessurection(bool immediatly) override;
   void Resed() override;
-  void SleepAndOut();
+  void SleepAndOut() override;
   void Destroy() override;
 
  private:
   void ApplyStats(const NPCData& data, int tier);
+  /// A spell of the mob hit the character: physical or magical damage, the hit effect, and the owner's send.
+  void DealSpellHit(const std::string& ownerGuid, bool magical, int spellDamage, int disbalance, int collEffect);
   void ArmBodyWeapon();
   void FollowStream();
   bool OwnedHere() const;

@@ -14,6 +14,8 @@
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
+#include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
@@ -30,6 +32,8 @@ namespace {
 constexpr float kMinRestore = 3;
 /// How hard the parrying client's camera shakes, and for how long.
 constexpr float kParryShakeTime = 0.1f, kParryShakePower = 0.2f;
+/// The boost indices of a mob's physical and magical critical hits, and the intelligence of its spells.
+constexpr int kMobCritBoost = 24, kMobMagicBoost = 25, kMobIntelligence = 5;
 
 /// The share of a hit that reaches a mob in a room of that many players.
 float NetScale() {
@@ -44,7 +48,7 @@ void AIEntity::ExecuteAttack() {
   if (hitCounter <= 0) return;
   hitCounter -= 1;
   if (hitCounter == 0) restoreHitCounter = engine::Random::Range(kMinRestore, _timeRestoreHitCounter);
-  ControllableCharacter::ExecuteAttack(0);
+  ControllableCharacter::ExecuteAttack();
   SetCollision(true);
 }
 
@@ -61,6 +65,7 @@ void AIEntity::CallSpecialSealed(int number) {
   latestSealedSpell = number;
   executionEventPQ = 5;
   InfoComponent->ShieldBlock = false;
+  if (AnimatorComponent) AnimatorComponent->ExecuteSealedSpell(number);
   if (BrainExecutable()) SetCollision(true);
   if (OwnedHere()) {
     InfoComponent->CurrentlyEventsLocked = true;
@@ -132,16 +137,20 @@ void AIEntity::ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 clos
   auto* registry = EntityManager::Current();
   auto* target = registry->GetCharacterEntity(ownerGuid);
   if (!target) return;
-  if (target->InfoComponent->Invulnerable && !forceCrit) return;
+  if ((target->InfoComponent->Invulnerable && !forceCrit) || target->StatusComponent->CollectUndead()) return;
   if (!ignoreShield && target->InfoComponent->CanParry) {
     CameraProccesor::Current()->ShakeCamera(kParryShakeTime, kParryShakePower, 0);
     ExecuteDisbalanced(100, true, false);
     return;
   }
-  int attack = static_cast<int>(InfoComponent->MultDamage * static_cast<float>(_attackRate));
+  auto& statuses = *StatusComponent;
+  int rate = statuses.CollectPAR(_attackRate, 0, -1, -1);
+  int attack = static_cast<int>(InfoComponent->MultDamage * static_cast<float>(rate));
   bool critical = false;
-  int damage = CharacterCalculator::CalculateDamageWithBoostCR(target->StatComponent->Defence[0], attack, 0, 0,
-                                                               critical, forceCrit);
+  int damage = CharacterCalculator::CalculateDamageWithBoostCR(
+      target->StatComponent->Defence[0], attack, statuses.CollectPhysicalCritChance_Percent(kMobCritBoost, -1),
+      statuses.CollectPhysicalCritPower_Percent(kMobCritBoost, -1), critical, forceCrit);
+  if (critical && !forceCrit && InfoComponent->CriticalEffect) CritEffectTrigger(target->Body());
   int balance = static_cast<int>(InfoComponent->MultDisbalance * static_cast<float>(_disbalanceAttack));
   int dealtBalance = forceCrit ? 0 : (critical ? balance * 2 : balance);
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, dealtBalance, closedPoint, critical);
@@ -149,34 +158,35 @@ void AIEntity::ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 clos
     engine::Unbuilt("StreamComponent::SimpleDamage");
 }
 
-void AIEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) {
+void AIEntity::DealSpellHit(const std::string& ownerGuid, bool magical, int spellDamage, int disbalance,
+                            int collEffect) {
   auto* registry = EntityManager::Current();
   auto* target = registry->GetCharacterEntity(ownerGuid);
-  if (!target || target->InfoComponent->Invulnerable) return;
+  if (!target || target->InfoComponent->Invulnerable || target->StatusComponent->CollectUndead()) return;
+  auto& statuses = *StatusComponent;
   bool critical = false;
-  int damage = spellDamage == 0 ? 0
-                                : CharacterCalculator::CalculatePhysSpellDamage(
-                                      target->StatComponent->Defence[0], _attackRate, spellDamage, critical, 0, 0);
+  int damage = 0;
+  if (spellDamage != 0 && !magical) {
+    damage = CharacterCalculator::CalculatePhysSpellDamage(
+        target->StatComponent->Defence[0], statuses.CollectPAR(_attackRate, 0, -1, -1), spellDamage, critical, 0, 0);
+  } else if (spellDamage != 0) {
+    damage = CharacterCalculator::CalculateMagicSpellDamage(
+        target->StatComponent->Defence[1], statuses.CollectMAR(_attackRate, 0, -1, -1), kMobIntelligence, spellDamage,
+        critical, statuses.CollectMagicalCritChance_Percent(kMobMagicBoost, -1),
+        statuses.CollectMagicalCritPower_Percent(kMobMagicBoost, -1));
+  }
   engine::Vec3 point = registry->GetCharacterEntityPosition(ownerGuid) + engine::axis::kUp;
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, disbalance, point, critical);
   registry->SetCollisionEffect(ownerGuid, collEffect);
   if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine()) engine::Unbuilt("StreamComponent::Damage");
 }
 
+void AIEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) {
+  DealSpellHit(ownerGuid, false, spellDamage, disbalance, collEffect);
+}
+
 void AIEntity::ExecuteMagicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) {
-  auto* registry = EntityManager::Current();
-  auto* target = registry->GetCharacterEntity(ownerGuid);
-  if (!target || target->InfoComponent->Invulnerable) return;
-  bool critical = false;
-  constexpr int kMobIntelligence = 5;
-  int damage = spellDamage == 0
-                   ? 0
-                   : CharacterCalculator::CalculateMagicSpellDamage(target->StatComponent->Defence[1], _attackRate,
-                                                                    kMobIntelligence, spellDamage, critical, 0, 0);
-  engine::Vec3 point = registry->GetCharacterEntityPosition(ownerGuid) + engine::axis::kUp;
-  registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, disbalance, point, critical);
-  registry->SetCollisionEffect(ownerGuid, collEffect);
-  if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine()) engine::Unbuilt("StreamComponent::Damage");
+  DealSpellHit(ownerGuid, true, spellDamage, disbalance, collEffect);
 }
 
 int AIEntity::GetFaithMult(int healvalue) {
@@ -215,20 +225,21 @@ void AIEntity::Net_OneSideDamage(const std::string&, int damaged, int, engine::V
 }
 
 void AIEntity::DefenceChanged() {
-  // statuses change the defence through the entity's status component once it has one
-  StatComponent->Defence = {defence[0], defence[1]};
+  StatComponent->Defence = {StatusComponent->CollectPD(defence[0], -1, -1),
+                            StatusComponent->CollectMD(defence[1], -1, -1)};
   ControllableCharacter::DefenceChanged();
 }
 
-std::vector<EntityWrapper*> AIEntity::SphereCastWrappers(engine::Vec3 point, float radius) {
-  std::vector<EntityWrapper*> found;
+std::vector<engine::Ref<EntityWrapper>> AIEntity::SphereCastWrappers(engine::Vec3 point, float radius) {
+  std::vector<engine::Ref<EntityWrapper>> found;
   for (const auto& hit :
        engine::Physics::SphereCastAll(point, radius, engine::axis::kUp, 1, CharacterStaticInfo::HitBoxLayers)) {
     auto* collider = hit.collider.Get();
     if (!collider) continue;
     auto* parent = collider->GetObject().Parent();
     auto* wrapper = parent ? parent->GetComponent<EntityWrapper>() : nullptr;
-    if (wrapper && std::find(found.begin(), found.end(), wrapper) == found.end()) found.push_back(wrapper);
+    if (wrapper && std::find(found.begin(), found.end(), engine::Ref<EntityWrapper>(wrapper)) == found.end())
+      found.emplace_back(wrapper);
   }
   return found;
 }

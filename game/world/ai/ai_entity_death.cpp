@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -10,7 +11,9 @@
 #include "game/data/appearance/character_view_data_storage.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/effect_view_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -44,7 +47,7 @@ int MobRewards::EnergyCost(std::uint32_t expReward, int level, std::uint32_t rat
 void AIEntity::ForceDead() {
   if (dead) return;
   InfoComponent->RoutineCurrentEvent.Stop();
-  DeadFalling(engine::Action<>(this, &AIEntity::DeadByFall));
+  InfoComponent->RoutineCurrentEvent = StartOnRegistry(DeadFalling(engine::Action<>(this, &AIEntity::DeadByFall)));
 }
 
 void AIEntity::DeadByFall() {
@@ -54,8 +57,7 @@ void AIEntity::DeadByFall() {
 
 void AIEntity::EntityDeath(const std::string& sender) {
   if (dead) return;
-  if (InfoComponent->Invulnerable && OwnedHere()) return;
-  ExecuteEntityDeath(sender);
+  ControllableCharacter::EntityDeath(sender);
 }
 
 void AIEntity::ExecuteEntityDeath(const std::string& sender) {
@@ -118,9 +120,17 @@ void AIEntity::PayRewards() {
     }
   }
   std::uint32_t rate = PlayerEntityOperator::CollectRate();
-  PlayerEntityOperator::RemoveEnergy(MobRewards::EnergyCost(expReward, _lvlMoba, rate));
-  PlayerEntityOperator::AddExp(expReward * rate, true);
-  PlayerEntityOperator::AddSP(spReward * rate);
+  auto* player = MainCharacterEntity::Current;
+  auto* bonuses = player ? player->StatusComponent.get() : nullptr;
+  float energy = static_cast<float>(MobRewards::EnergyCost(expReward, _lvlMoba, rate));
+  PlayerEntityOperator::RemoveEnergy(static_cast<int>(bonuses ? bonuses->CollectEnergyDecrease(energy) : energy));
+  // the status bonus is signed, the rewards are not
+  auto withBonus = [bonuses, rate](std::uint32_t reward) {
+    std::int64_t total = static_cast<std::int64_t>(reward) * rate + (bonuses ? bonuses->CollectExpBoost(reward) : 0);
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(total, 0));
+  };
+  PlayerEntityOperator::AddExp(withBonus(expReward), true);
+  PlayerEntityOperator::AddSP(withBonus(spReward));
   QuestSystem::Current()->CheckAndFillQuestLogByDead(InfoComponent->GUID);
 }
 
@@ -135,6 +145,7 @@ void AIEntity::ExecuteRessurection(bool immediatly) {
   net_latestTimeResp = kAlive;
   penalty = false;
   ControllableCharacter::ExecuteRessurection(immediatly);
+  StatusComponent->RemoveAll();
   if (OwnedHere() && AI_Behaviour) AI_Behaviour->BrainOn();
 }
 

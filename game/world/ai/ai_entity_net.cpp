@@ -53,11 +53,11 @@ void AIEntity::ClearByNetConnected() {
 void AIEntity::NET_SetAndApplyHP(int hp, float curRespTime, std::vector<std::string> agrList,
                                  std::vector<int> damageList) {
   auto& health = *StatComponent->BaseTickElements[StatComponent::kHealth];
-  health.currentValue = static_cast<float>(hp);
+  health.SetCurrent(hp);
   if (AI_Behaviour) AI_Behaviour->BrainOff();
   if (hp <= 0) {
     if (SecondLife) {
-      health.currentValue = health.maxValue;
+      health.SetCurrent(health.Max);
       ExecuteCastSpell(kSecondLifeSpell, 1, 0, nullptr);
       SecondLife = false;
     } else {

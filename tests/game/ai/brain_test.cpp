@@ -84,10 +84,10 @@ TEST_F(MobTest, TheCloseAttackNeedsHitsAndATargetAhead) {
   state.TrackTransform(ahead.lockPoint.Get());
   mob.hitCounter = 0;
   EXPECT_FALSE(state.ShortDistanceLogic(false, true));
-  EXPECT_TRUE(mob.acts.empty());
+  EXPECT_FALSE(mob.Queued());
   mob.hitCounter = 2;
   EXPECT_TRUE(state.ShortDistanceLogic(false, true));
-  EXPECT_TRUE(mob.Has("event 1"));
+  EXPECT_TRUE(mob.Queued());
   EXPECT_TRUE(mob.InfoComponent->TargetLocked);
   auto& behind = Hero("behind", engine::Vec3(0, 0, -1));
   state.TrackTransform(behind.lockPoint.Get());
@@ -169,7 +169,7 @@ TEST_F(MobTest, ABusyPatrolFeedsNoMovementAndTheAgentFollowsThePath) {
   EXPECT_TRUE(agent->IsOnNavMesh());
   EXPECT_TRUE(agent->HasPath()) << "the agent plans to the first point on the mesh";
   auto& patrol = dynamic_cast<AIState_Patrol&>(*mob.AI_Behaviour->State(1));
-  mob.busy = true;
+  mob.Busy(true);
   engine::Vec3 heading = patrol.latestPoint;
   patrol.Execute();
   EXPECT_EQ(patrol.latestPoint, heading);
@@ -219,7 +219,7 @@ TEST_F(MobTest, TheDefenderDrinksOnceAndTheRogueRollsTowardsItsHits) {
   auto& hero = Hero("hero", engine::Vec3(0, 0, 8));
   defender.Brain(true);
   defender.AI_Behaviour->WannaFight("hero", true);
-  defender.StatComponent->BaseTickElements[0]->currentValue = 50;
+  defender.StatComponent->BaseTickElements[0]->SetCurrent(50);
   auto& guard = dynamic_cast<AIState_Defender&>(Combat(defender));
   guard.Execute();
   guard.Execute();

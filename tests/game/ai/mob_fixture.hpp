@@ -16,13 +16,11 @@
 #include "game/world/ai/ai_state.hpp"
 #include "tests/game/app/registry_fixture.hpp"
 
-/// A mob whose combat model records what its brain asks of it instead of acting it out.
+/// A mob whose combat model records what its brain asks of it instead of acting it out; its specials end at once.
 class TestMob : public AIEntity {
  public:
   std::vector<std::string> acts;
-  bool busy = false;
 
-  void SetNextEvent(int event) override { acts.push_back("event " + std::to_string(event)); }
   void LockTarget(engine::Object* target) override {
     InfoComponent->TargetLocked = target != nullptr;
     MovementComponent->lockTarget = target;
@@ -40,16 +38,22 @@ class TestMob : public AIEntity {
   void ExecuteCastSpell(int id, float, int, std::shared_ptr<MetaSpell>) override {
     acts.push_back("cast " + std::to_string(id));
   }
-  engine::Routine AttackRoutine(HitInfo) override {
-    acts.push_back("special");
-    return {};
+  void CallSpecialSealed(int number) override {
+    executionEventPQ = kNone;
+    AIEntity::CallSpecialSealed(number);
+    if (executionEventPQ != kSpecial) return;
+    acts.push_back("special " + std::to_string(number));
+    InfoComponent->RoutineCurrentEvent.Stop();
+    InfoComponent->CurrentlyEventsLocked = false;
   }
-  bool ChangePositionAndEventsLocked() const override { return busy; }
   void ExecuteRessurection(bool) override {
     dead = false;
     if (AI_Behaviour) AI_Behaviour->BrainOn();
   }
   bool Has(const std::string& act) const { return std::find(acts.begin(), acts.end(), act) != acts.end(); }
+  /// A light attack is queued.
+  bool Queued() const { return nextEventPQ == kAttack; }
+  void Busy(bool busy) { InfoComponent->CurrentlyEventsLocked = busy; }
 };
 
 /// A character that others may fight: its lock-on collider is an object of its own.

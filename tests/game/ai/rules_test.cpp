@@ -48,9 +48,9 @@ TEST_F(MobTest, ASpecialNumberOutOfRangeIsIgnored) {
   auto& mob = Mob(AI_Models::BlackKnight);
   mob._sealedSpells.ComboHits.resize(2);
   for (int number : {-1, 2, 99}) mob.CallSpecialSealed(number);
-  EXPECT_FALSE(mob.Has("special"));
+  EXPECT_TRUE(mob.acts.empty());
   mob.CallSpecialSealed(1);
-  EXPECT_TRUE(mob.Has("special"));
+  EXPECT_TRUE(mob.Has("special 1"));
   EXPECT_EQ(mob.latestSealedSpell, 1);
   EXPECT_EQ(mob.executionEventPQ, 5);
 }
@@ -102,7 +102,7 @@ TEST_F(MobTest, TheBlackKnightLowersItsShieldForADashAndFeintsBeforeItsNextDash)
   auto& state = dynamic_cast<AIState_BossBlackKnight&>(Combat(knight));
   state.Execute();
   EXPECT_TRUE(knight.Has("shield down"));
-  EXPECT_TRUE(knight.Has("special"));
+  EXPECT_TRUE(knight.Has("special 0"));
   EXPECT_FLOAT_EQ(state.closeRangeBlock, 2);
   knight.acts.clear();
   hero.lockPoint->SetPosition(engine::Vec3(0, 0, 1));  // in reach, no hits left, no bash band
@@ -111,7 +111,7 @@ TEST_F(MobTest, TheBlackKnightLowersItsShieldForADashAndFeintsBeforeItsNextDash)
   EXPECT_TRUE(knight.Has("roll -1 0")) << "the first feint comes at once";
   knight.acts.clear();
   state.Execute();
-  EXPECT_TRUE(knight.Has("special")) << "after a feint the next step in reach dashes";
+  EXPECT_TRUE(knight.Has("special 0")) << "after a feint the next step in reach dashes";
   EXPECT_FLOAT_EQ(state.timePrikola, 6);
 }
 
@@ -120,11 +120,11 @@ TEST_F(MobTest, TheStagedBossPlaysEachStagesOpeningOnce) {
   boss._sealedSpells.ComboHits.resize(4);
   boss.AI_Behaviour->Executable = true;
   auto& health = *boss.StatComponent->BaseTickElements[0];
-  health.currentValue = 30;  // straight past the middle band
+  health.SetCurrent(30);  // straight past the middle band
   boss.AI_Behaviour->Execute();
   boss.AI_Behaviour->Execute();
   EXPECT_EQ(boss.GetCurrentState(), 2);
-  health.currentValue = 90;
+  health.SetCurrent(90);
   boss.AI_Behaviour->Execute();
   EXPECT_EQ(boss.GetCurrentState(), 2) << "healed above 70 % it keeps its stage";
 }

@@ -71,7 +71,7 @@ TEST_F(MobStatesTest, ARatAttacksAtItsFirstFrameWhateverTheDistance) {
   auto& rat = Fighting(AI_Models::Rat, engine::Vec3(0, 0, 30));
   rat.hitCounter = 1;
   Combat(rat).Execute();
-  EXPECT_TRUE(rat.Has("event 1"));
+  EXPECT_TRUE(rat.Queued());
   EXPECT_TRUE(rat.DoNotCurveRot);
 }
 
@@ -105,7 +105,7 @@ TEST_F(MobStatesTest, TheBlindBossAnswersItsRollWithAnAttackEvenWithoutHits) {
   EXPECT_TRUE(blind.Has("roll -1 0"));
   blind.hitCounter = 0;
   state.Execute();
-  EXPECT_EQ(Count(blind, "event 1"), 1);
+  EXPECT_TRUE(blind.Queued());
   EXPECT_FALSE(state.afterool);
 }
 
@@ -114,7 +114,7 @@ TEST_F(MobStatesTest, TheTutorialKnightsFirstWoundStartsItsEndOnce) {
   auto& state = dynamic_cast<AIState_BKbeginner&>(Combat(knight));
   state.Execute();
   EXPECT_FALSE(state.casted) << "at full health it duels";
-  knight.StatComponent->BaseTickElements[0]->currentValue = 99;
+  knight.StatComponent->BaseTickElements[0]->SetCurrent(99);
   state.Execute();
   EXPECT_TRUE(state.casted);
   RunFrames(75);  // the line, then the closing spell
