@@ -69,7 +69,11 @@ MainCharacterEntity::MainCharacterEntity() {
   checkerRequired = true;
 }
 
-MainCharacterEntity::~MainCharacterEntity() { secondaryPlayerRoutine.Stop(); }
+MainCharacterEntity::~MainCharacterEntity() {
+  secondaryPlayerRoutine.Stop();
+  // A respawn makes the next one; until then nobody may reach the body that is gone.
+  if (Current == this) Current = nullptr;
+}
 
 void MainCharacterEntity::UnsubscribeAll() {
   auto off = std::move(unsubscribe_);
