@@ -16,6 +16,7 @@
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
@@ -172,6 +173,25 @@ TEST_F(JourneyOnline, GuestSignsInAndKeepsACharacter) {
   EXPECT_TRUE(PlayerEntityOperator::tempCharsInfo[0]->Equiped[10]) << "the hero holds the class's weapon";
   Wait(1.5f);
   Screenshot("online_lobby");
+}
+
+TEST_F(JourneyOnline, AGuestEntersTheWorldWithItsCloudHero) {
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  TapOn(login->_ContinueAsGuest);
+  auto* lobby = CreateHero("Ann");
+  ASSERT_TRUE(lobby);
+  Wait(1);
+  TapOn(Part(lobby, "Enter"));
+  ASSERT_TRUE(WaitUntil([] { return AppHelper::Current()->CurrentGameState() == GameStates::GamePlayState; }, 30));
+  Wait(5);
+  // The whole hero came from its cloud record, the values it never stored as their defaults.
+  ASSERT_TRUE(PlayerEntity::CurrentCharacter);
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->Name, "Ann");
+  EXPECT_EQ(PlayerEntityOperator::MainLvL(), 1);
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->GetGold, 0u);
+  EXPECT_EQ(PlayerEntityOperator::currentEnergy(), 10000);
+  Screenshot("online_world");
 }
 
 TEST_F(JourneyOnline, ALostServerSendsTheGuestBackToTheLogin) {
