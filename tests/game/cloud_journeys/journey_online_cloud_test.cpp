@@ -117,19 +117,33 @@ class JourneyOnline : public testing_support::Journey {
     return Shown<LobbyWindow>();
   }
 
+  /// Signs in as the device's guest and makes a first hero; the lobby it ends in.
+  LobbyWindow* GuestWithHero(const std::string& name) {
+    auto* login = ReachLogin();
+    if (!login) return nullptr;
+    TapOn(login->_ContinueAsGuest);
+    return CreateHero(name);
+  }
+  void GuestHeroInTheWorld(const std::string& name) {
+    auto* lobby = GuestWithHero(name);
+    ASSERT_TRUE(lobby);
+    EnterWorld(lobby);
+  }
+
   /// From the lobby into the world, until the hero stands and may change what it wears.
   void EnterWorld(LobbyWindow* lobby) {
     Wait(1);
     TapOn(Part(lobby, "Enter"));
     ASSERT_TRUE(WaitUntil([] { return AppHelper::Current()->CurrentGameState() == GameStates::GamePlayState; }, 30));
     ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30));
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
-          return hero && !hero->ChangePositionAndEventsLocked();
-        },
-        15));
     Wait(1.5f);
+    ASSERT_TRUE(WaitUntil(HeroFree, 15));
+  }
+
+  /// The hero stands free: nothing it does locks what it wears.
+  static bool HeroFree() {
+    auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+    return hero && !hero->ChangePositionAndEventsLocked();
   }
 
   /// Waits until the stored leaf at `path` reads `text`.
@@ -200,12 +214,7 @@ TEST_F(JourneyOnline, GuestSignsInAndKeepsACharacter) {
 }
 
 TEST_F(JourneyOnline, AGuestEntersTheWorldWithItsCloudHero) {
-  auto* login = ReachLogin();
-  ASSERT_TRUE(login);
-  TapOn(login->_ContinueAsGuest);
-  auto* lobby = CreateHero("Ann");
-  ASSERT_TRUE(lobby);
-  EnterWorld(lobby);
+  ASSERT_NO_FATAL_FAILURE(GuestHeroInTheWorld("Ann"));
   // The whole hero came from its cloud record, the values it never stored as their defaults.
   ASSERT_TRUE(PlayerEntity::CurrentCharacter);
   EXPECT_EQ(PlayerEntity::CurrentCharacter->Name, "Ann");
@@ -216,12 +225,7 @@ TEST_F(JourneyOnline, AGuestEntersTheWorldWithItsCloudHero) {
 }
 
 TEST_F(JourneyOnline, GoldAndGearChangedInTheWorldAreKeptUntilTheServerGoes) {
-  auto* login = ReachLogin();
-  ASSERT_TRUE(login);
-  TapOn(login->_ContinueAsGuest);
-  auto* lobby = CreateHero("Ann");
-  ASSERT_TRUE(lobby);
-  EnterWorld(lobby);
+  ASSERT_NO_FATAL_FAILURE(GuestHeroInTheWorld("Ann"));
   const std::string hero = PlayerEntity::MainCharacterGUID();
 
   // Gold earned as loot pays it, and the weapon taken off in the inventory.
@@ -233,8 +237,10 @@ TEST_F(JourneyOnline, GoldAndGearChangedInTheWorldAreKeptUntilTheServerGoes) {
   ASSERT_TRUE(inventory);
   Wait(0.5f);
   TapOn(Part(inventory, "Frame/Equipment/Slot10"));
+  ASSERT_TRUE(WaitUntil([inventory] { return inventory->previewWidget->Alpha() == 1; }, 5)) << "the weapon is shown";
+  ASSERT_TRUE(WaitUntil(HeroFree, 10));
   TapOn(Part(inventory, "Frame/Preview/Action"));
-  ASSERT_FALSE(PlayerEntity::GetEquipedItems()[10]) << "the weapon is off";
+  ASSERT_TRUE(WaitUntil([] { return !PlayerEntity::GetEquipedItems()[10]; }, 10)) << "the weapon is off";
   EXPECT_TRUE(StoredBecomes("Ch/" + hero + "/chGold", "1234"));
   EXPECT_TRUE(StoredBecomes("Ch/" + hero + "/Equiped/10", "-1"));
   auto items = Stored("Ch/" + hero + "/Inventory");
@@ -251,10 +257,7 @@ TEST_F(JourneyOnline, GoldAndGearChangedInTheWorldAreKeptUntilTheServerGoes) {
 }
 
 TEST_F(JourneyOnline, ALostServerSendsTheGuestBackToTheLogin) {
-  auto* login = ReachLogin();
-  ASSERT_TRUE(login);
-  TapOn(login->_ContinueAsGuest);
-  auto* lobby = CreateHero("Bob");
+  auto* lobby = GuestWithHero("Bob");
   ASSERT_TRUE(lobby);
   std::string localBefore = engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD);
 
