@@ -99,7 +99,6 @@ void UserAuthorization::ConnectFb(engine::Action<bool> connected, engine::Action
                                   engine::Action<std::shared_ptr<engine::Image>> UserIcon, engine::Component& main) {
   engine::Ref<engine::Component> host(main);
   if (Facebook().IsInitialized()) return FacebookUp(connected, Authorized, UserIcon, host);
-  ViletiNaIoS(false);
   Facebook().Initialize([connected, Authorized, UserIcon, host](bool) {
     if (!Facebook().IsInitialized()) {
       connected(false);
@@ -130,8 +129,6 @@ engine::Routine UserAuthorization::FBroutine(engine::Action<bool> Authorized) {
     FacebookSignedIn(result.user_id, Authorized);
   });
 }
-
-void UserAuthorization::ViletiNaIoS(bool hidden) { onhidenlol = hidden; }
 
 void UserAuthorization::ProfilePhotoCallback(std::shared_ptr<engine::Image> picture) {
   if (!picture || UserIconAction.Empty()) return;
