@@ -1,89 +1,22 @@
 // Journeys of motion: the hero enters a world and the camera takes it up. Errors that name motion, its graphs, its
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "engine/assets/data_assets.hpp"
-#include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
-#include "engine/widgets/ui_root.hpp"
-#include "engine/widgets/widget.hpp"
-#include "engine/widgets/widgets.hpp"
-#include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
-#include "game/progression/player_entity_operator.hpp"
-#include "game/progression/player_save_handler.hpp"
-#include "game/ui/framework/frontend/lobby_window.hpp"
-#include "game/ui/framework/ui_singleton.hpp"
-#include "game/ui/hud/game_play_window.hpp"
-#include "tests/support/journey.hpp"
+#include "tests/support/world_journey.hpp"
 
 namespace {
 
-class JourneyMotion : public testing_support::Journey {
+class JourneyMotion : public testing_support::WorldJourney {
  protected:
-  void SetUp() override {
-    testing_support::Journey::SetUp();
-    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
-      if (level != engine::LogLevel::Error) return;
-      std::lock_guard lock(mutex_);
-      errors_.emplace_back(line);
-    });
-  }
-
-  void TearDown() override {
-    testing_support::Journey::TearDown();
-    std::lock_guard lock(mutex_);
-    for (auto& error : errors_)
-      for (const char* mine : {"animators/", "effects/", "siege_gate", "texts/motion", "Camera", "Animator", "Nuke",
-                               "AreaRepetableHit", "ArmBoxBehaviour", "ConstructionEntity", "Skin", "Wrapper"})
-        EXPECT_EQ(error.find(mine), std::string::npos) << error;
-  }
-
-  /// Boots, makes a warden offline as the creator does, and enters the world from the lobby.
-  void Enter() {
-    Boot();
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30));
-    Wait(0.5f);
-    PlayerSaveHandler::OFFLINE = true;
-    PlayerEntityOperator::ResetCharInfo();
-    PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
-    PlayerEntityOperator::CreateCharacter("Aldric");
-    ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
-    Wait(0.5f);
-    TapOn(Shown<LobbyWindow>()->GetObject().Find("Enter"));
-    ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30));
-    Wait(1.5f);
-  }
-
-  template <class T>
-  T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
-
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget) << object->Path();
-    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
-  }
-
-  std::mutex mutex_;
-  std::vector<std::string> errors_;
+  JourneyMotion()
+      : WorldJourney({"animators/", "effects/", "siege_gate", "texts/motion", "Camera", "Animator", "Nuke",
+                      "AreaRepetableHit", "ArmBoxBehaviour", "ConstructionEntity", "Skin", "Wrapper"}) {}
 };
 
 TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
