@@ -79,15 +79,19 @@ class WorldJourney : public Journey {
     return object;
   }
 
+  /// The screen point, in pixels, of the middle of a widget.
+  static engine::Vec2 ScreenPoint(engine::Object* object) {
+    auto* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
+    EXPECT_TRUE(widget && widget->Root()) << (object ? object->Path() : std::string("no object"));
+    if (!widget || !widget->Root()) return engine::Vec2(0);
+    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
+    return window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize());
+  }
+
   /// A tap on the middle of a widget, as a finger gives it.
   void TapOn(engine::Object* object) {
     ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget) << object->Path();
-    auto* root = widget->Root();
-    ASSERT_TRUE(root);
-    engine::Vec2 window = root->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
+    Tap(ScreenPoint(object));
   }
   void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
 

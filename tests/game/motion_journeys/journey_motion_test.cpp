@@ -6,6 +6,7 @@
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/input/input_wrapper.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "tests/support/world_journey.hpp"
@@ -17,6 +18,26 @@ class JourneyMotion : public testing_support::WorldJourney {
   JourneyMotion()
       : WorldJourney({"animators/", "effects/", "siege_gate", "texts/motion", "Camera", "Animator", "Nuke",
                       "AreaRepetableHit", "ArmBoxBehaviour", "ConstructionEntity", "Skin", "Wrapper"}) {}
+
+  /// What the input hub has told its listeners since `Listen`.
+  struct Heard {
+    float forward = 0, side = 0;
+    bool sprint = false;
+    int dodges = 0, attacks = 0, locks = 0;
+  };
+  void Listen() {
+    auto* hub = InputWrapper::Current();
+    hub->DeltaPosition += [this](float forward, float side) {
+      heard.forward = forward;
+      heard.side = side;
+    };
+    hub->Sprint += [this](bool sprint) { heard.sprint = sprint; };
+    hub->Dodge += [this] { ++heard.dodges; };
+    hub->SpamAttack += [this] { ++heard.attacks; };
+    hub->LockTarget += [this] { ++heard.locks; };
+  }
+
+  Heard heard;
 };
 
 TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
@@ -51,6 +72,57 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   Screenshot("motion_camera_high");
   EXPECT_NEAR(pitchAfterDrags(200), -20, 0.01f) << "looking up stops at -20";
   Screenshot("motion_camera_low");
+}
+
+TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
+  Enter();
+  Listen();
+  engine::InputScript keys;
+  keys.At(0).KeyDown(engine::KeyCode::W);
+  Play(keys);
+  Wait(0.5f);
+  EXPECT_GT(heard.forward, 0.9f) << "W walks forward";
+  EXPECT_EQ(heard.side, 0);
+  engine::InputScript run;
+  run.At(0).KeyDown(engine::KeyCode::LeftShift);
+  Play(run);
+  Wait(0.3f);
+  EXPECT_TRUE(heard.sprint) << "shift while moving sprints";
+  engine::InputScript actions;
+  actions.At(0).Press(engine::KeyCode::Space, 2).At(20).Press(engine::KeyCode::J, 2);
+  Play(actions);
+  Wait(0.3f);
+  EXPECT_EQ(heard.dodges, 1);
+  EXPECT_EQ(heard.attacks, 1);
+  engine::InputScript stop;
+  stop.At(0).KeyUp(engine::KeyCode::LeftShift).KeyUp(engine::KeyCode::W);
+  Play(stop);
+  Wait(0.5f);
+  EXPECT_EQ(heard.forward, 0) << "the axes rest at exactly 0";
+  EXPECT_FALSE(heard.sprint);
+}
+
+TEST_F(JourneyMotion, TwoFingersMoveOnTheStickWhileTheOtherRollsAndAttacks) {
+  Enter();
+  Listen();
+  engine::Vec2 stick = ScreenPoint(Part(hud, "Joystick/Scaled/Stick"));
+  engine::Vec2 attack = ScreenPoint(Part(hud, "Pad/Scaled/Attack"));
+  engine::Vec2 dodge = ScreenPoint(Part(hud, "Pad/Scaled/Dodge"));
+  engine::InputScript fingers;
+  fingers.At(0).TouchDown(0, stick);
+  for (int frame = 1; frame <= 10; ++frame) fingers.At(frame).TouchMove(0, stick + engine::Vec2(0, 8.0f * frame));
+  fingers.Tap(20, dodge, 1).Tap(40, attack, 1);
+  Play(fingers);
+  Wait(0.2f);
+  EXPECT_GT(heard.forward, 0.5f) << "the stick pushed up walks forward";
+  EXPECT_EQ(heard.dodges, 1) << "the second finger rolls while the first holds the stick";
+  EXPECT_EQ(heard.attacks, 1);
+  Screenshot("motion_two_fingers");
+  engine::InputScript lift;
+  lift.At(0).TouchUp(0, stick + engine::Vec2(0, 80));
+  Play(lift);
+  Wait(0.2f);
+  EXPECT_EQ(heard.forward, 0) << "releasing the stick stops";
 }
 
 }  // namespace
