@@ -1,12 +1,16 @@
 // Journeys of motion: the hero enters a world and the camera takes it up. Errors that name motion, its graphs, its
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
+#include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/components/stat_component.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/input/input_wrapper.hpp"
+#include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "tests/support/world_journey.hpp"
@@ -35,6 +39,18 @@ class JourneyMotion : public testing_support::WorldJourney {
     hub->Dodge += [this] { ++heard.dodges; };
     hub->SpamAttack += [this] { ++heard.attacks; };
     hub->LockTarget += [this] { ++heard.locks; };
+  }
+
+  /// The hero's body animator.
+  static engine::Animator* HeroAnimator() {
+    auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+    auto* body = hero ? hero->SkinComponent->GetWrapper() : nullptr;
+    return body ? body->Animator.Get() : nullptr;
+  }
+  /// Runs until the hero's base layer plays the state, for at most that long.
+  bool HeroReaches(const char* state, float seconds) {
+    return WaitUntil([state] { return HeroAnimator() && HeroAnimator()->GetCurrentAnimatorStateInfo(0).IsName(state); },
+                     seconds);
   }
 
   Heard heard;
@@ -82,15 +98,30 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   Play(keys);
   Wait(0.5f);
   EXPECT_GT(heard.forward, 0.9f) << "W walks forward";
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  engine::Vec3 from = body->Position();
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
   EXPECT_EQ(heard.side, 0);
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);
   Play(run);
   Wait(0.3f);
   EXPECT_TRUE(heard.sprint) << "shift while moving sprints";
+  from = body->Position();
+  auto& stamina = *hero->StatComponent->BaseTickElements[StatComponent::kStamina];
+  int rested = stamina.Current;
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 5.6f, 0.1f) << "sprinting runs at 5.6 m/s";
+  EXPECT_LT(stamina.Current, rested) << "and drains stamina";
+  Screenshot("motion_keys_sprint");
   engine::InputScript actions;
   actions.At(0).Press(engine::KeyCode::Space, 2).At(20).Press(engine::KeyCode::J, 2);
-  Play(actions);
+  engine::Input::Play(actions);
+  EXPECT_TRUE(HeroReaches("Roll", 1)) << "a dodge while running rolls";
+  EXPECT_TRUE(WaitUntil([] { return HeroAnimator()->GetCurrentAnimatorStateInfo(0).IsTag("ONFIRE"); }, 2))
+      << "then the attack swings";
   Wait(0.3f);
   EXPECT_EQ(heard.dodges, 1);
   EXPECT_EQ(heard.attacks, 1);
@@ -102,24 +133,54 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   EXPECT_FALSE(heard.sprint);
 }
 
-TEST_F(JourneyMotion, TwoFingersMoveOnTheStickWhileTheOtherRollsAndAttacks) {
+TEST_F(JourneyMotion, TwoFingersMoveSprintRollAndAttack) {
   Enter();
   Listen();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  auto* body = hero->SkinComponent->GetTransformWrapper();
   engine::Vec2 stick = ScreenPoint(Part(hud, "Joystick/Scaled/Stick"));
   engine::Vec2 attack = ScreenPoint(Part(hud, "Pad/Scaled/Attack"));
   engine::Vec2 dodge = ScreenPoint(Part(hud, "Pad/Scaled/Dodge"));
-  engine::InputScript fingers;
-  fingers.At(0).TouchDown(0, stick);
-  for (int frame = 1; frame <= 10; ++frame) fingers.At(frame).TouchMove(0, stick + engine::Vec2(0, 8.0f * frame));
-  fingers.Tap(20, dodge, 1).Tap(40, attack, 1);
-  Play(fingers);
-  Wait(0.2f);
-  EXPECT_GT(heard.forward, 0.5f) << "the stick pushed up walks forward";
-  EXPECT_EQ(heard.dodges, 1) << "the second finger rolls while the first holds the stick";
-  EXPECT_EQ(heard.attacks, 1);
+  engine::Vec2 open{600, 330};
+  // The first finger pushes the stick a little: a walk; then all the way: a run.
+  engine::InputScript push;
+  push.At(0).TouchDown(0, stick);
+  for (int frame = 1; frame <= 5; ++frame) push.At(frame).TouchMove(0, stick + engine::Vec2(0, 4.0f * frame));
+  Play(push);
+  Wait(0.5f);
+  engine::Vec3 from = body->Position();
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 1.45f, 0.05f) << "a light push walks";
+  engine::InputScript full;
+  for (int frame = 0; frame < 5; ++frame) full.At(frame).TouchMove(0, stick + engine::Vec2(0, 20 + 16.0f * frame));
+  Play(full);
+  Wait(0.5f);
+  from = body->Position();
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs";
+  // The second finger taps twice on open ground: a sprint.
+  engine::InputScript twice;
+  twice.Tap(0, open, 1).Tap(6, open, 1);
+  Play(twice);
+  Wait(0.5f);
+  from = body->Position();
+  Wait(1);
+  EXPECT_TRUE(hero->MovementComponent->CurrentSprint());
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 5.6f, 0.1f) << "a double tap while moving sprints";
   Screenshot("motion_two_fingers");
+  Wait(0.13f);
+  Screenshot("motion_two_fingers_b");
+  engine::InputScript actions;
+  actions.Tap(0, dodge, 1).Tap(20, attack, 1);
+  engine::Input::Play(actions);
+  EXPECT_TRUE(HeroReaches("Roll", 1)) << "the second finger rolls while the first holds the stick";
+  EXPECT_TRUE(WaitUntil([] { return HeroAnimator()->GetCurrentAnimatorStateInfo(0).IsTag("ONFIRE"); }, 2))
+      << "then it attacks";
+  Wait(0.5f);
+  EXPECT_EQ(heard.dodges, 1);
+  EXPECT_EQ(heard.attacks, 1);
   engine::InputScript lift;
-  lift.At(0).TouchUp(0, stick + engine::Vec2(0, 80));
+  lift.At(0).TouchUp(0, stick + engine::Vec2(0, 84));
   Play(lift);
   Wait(0.2f);
   EXPECT_EQ(heard.forward, 0) << "releasing the stick stops";
