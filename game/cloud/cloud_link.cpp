@@ -1,5 +1,6 @@
 #include "game/cloud/cloud_link.hpp"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -17,6 +18,8 @@ namespace {
 /// The id the stand-in login services use with the embedded server when none is configured.
 constexpr const char* kEmbeddedStandInId = "local-player";
 
+std::atomic<bool> closing{false};
+
 /// Everything the link holds. The clients go before the server they talk to.
 struct LinkState {
   std::recursive_mutex lock;
@@ -28,6 +31,7 @@ struct LinkState {
   std::map<std::string, std::unique_ptr<services::identity::LoginService>> logins;
 
   ~LinkState() {
+    closing = true;
     tree.reset();
     if (server) server->Stop();
   }
@@ -104,6 +108,8 @@ services::identity::LoginService& CloudLink::Login(const std::string& provider) 
   if (!service) {
     std::string id = standInLoginId;
     if (id.empty() && serverUrl.empty()) id = kEmbeddedStandInId;
+    engine::Log::Info("the {} login service cannot be reached from here: a development stand-in signs in as \"{}\"",
+                      provider, id);
     service = std::make_unique<services::identity::StandInLoginService>(provider, id);
   }
   return *service;
@@ -119,12 +125,16 @@ void CloudLink::PollLogins() {
   for (auto* service : services) service->Poll();
 }
 
+bool CloudLink::Closing() { return closing; }
+
 void CloudLink::Shutdown() {
   auto& state = State();
   std::lock_guard guard(state.lock);
+  closing = true;
   state.tree.reset();
   if (state.server) state.server->Stop();
   state.server.reset();
   state.credentials.reset();
   state.failed = false;
+  closing = false;
 }

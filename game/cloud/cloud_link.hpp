@@ -41,4 +41,6 @@ class CloudLink {
 
   /// Closes the clients and stops the embedded server (after its last acknowledged write is stored).
   static void Shutdown();
+  /// True while `Shutdown` runs: the answers it cancels must not reach a game that may be gone already.
+  static bool Closing();
 };

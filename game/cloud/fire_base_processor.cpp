@@ -34,7 +34,10 @@ constexpr const char* kConsumeBindAbsent = "-1,-1,-1,-1,-1,-1,-1,-1";
 constexpr const char* kQuestsAbsent = "_";
 constexpr const char* kCraftLineAbsent = "-1";
 
-void Post(engine::Action<> action) { AppHelper::Current()->DeferredInvoke(std::move(action)); }
+void Post(engine::Action<> action) {
+  if (CloudLink::Closing()) return;
+  AppHelper::Current()->DeferredInvoke(std::move(action));
+}
 
 /// The failure of every request: the game goes to `DisconnectState`, from the main thread.
 void RequestDisconnect() {

@@ -44,12 +44,12 @@ void ConstructionEntity::SetData(std::shared_ptr<NPCData> data) {
   auto& values = StatComponent->BaseTickElements;
   values.clear();
   for (int i = 0; i < 4; ++i) values.push_back(std::make_shared<BaseTickElement>());
-  values[StatComponent::kHealth]->maxValue = static_cast<float>(scheme.Hp);
-  values[StatComponent::kHealth]->currentValue = static_cast<float>(scheme.Hp);
-  values[StatComponent::kMana]->maxValue = kMana;
-  values[StatComponent::kMana]->regeneration = kManaRegeneration;
-  values[StatComponent::kStamina]->maxValue = static_cast<float>(scheme.Stamina);
-  values[StatComponent::kBalance]->maxValue = static_cast<float>(EntryOr(scheme.Defence, 2));
+  values[StatComponent::kHealth]->ChangeMaxValue(scheme.Hp);
+  values[StatComponent::kHealth]->SetCurrent(scheme.Hp);
+  values[StatComponent::kMana]->ChangeMaxValue(static_cast<int>(kMana));
+  values[StatComponent::kMana]->SetRegenValue(kManaRegeneration);
+  values[StatComponent::kStamina]->ChangeMaxValue(scheme.Stamina);
+  values[StatComponent::kBalance]->ChangeMaxValue(EntryOr(scheme.Defence, 2));
 
   SkinComponent = std::make_shared<::SkinComponent>(data->ID);
   auto* body = dynamic_cast<InteractiveConstruction*>(SkinComponent->GetWrapper());
@@ -97,9 +97,8 @@ void ConstructionEntity::GettedDamage(const std::string& sender, int damage, int
     }
   }
   auto& health = *StatComponent->BaseTickElements[StatComponent::kHealth];
-  health.currentValue = std::max(0.0f, health.currentValue - static_cast<float>(damage));
-  health.Changed(health.Percent());
-  if (health.currentValue <= kFallHealth) EntityDeath(sender);
+  health.RemoveCurrent(damage);
+  if (health.Current <= kFallHealth) EntityDeath(sender);
 }
 
 void ConstructionEntity::EntityDeath(const std::string& /*sender*/) {

@@ -11,6 +11,7 @@
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/app/app_helper.hpp"
 #include "game/app/sh.hpp"
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
@@ -238,6 +239,42 @@ TEST_F(JourneyOnlineWithLogins, ASocialSignInLinksItsIdToTheGuestAccount) {
   auto link = Stored("FB/journey-player");
   ASSERT_TRUE(link.result.Succeeded()) << link.result.error;
   EXPECT_EQ(link.snapshot.Text(), guest);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyOnlineWithLogins, APlayGamesIdLinkedToAnotherAccountAsksWhichToKeep) {
+  // Another installation made an account and linked the same Play Games id to it.
+  services::tree::TreeClientOptions options;
+  options.server_url = server_->Url();
+  options.credentials = services::identity::Credentials::InMemory(std::string(64, 'a'));
+  services::tree::TreeClient other(options);
+  other.GoOnline();
+  other.AddLoginProof({"GPC", services::identity::StandInLoginService::TokenFor("journey-player")});
+  const std::string elsewhere = st::NewGuid();
+  ASSERT_TRUE(st::SetNow(other.Root().Child("AccountsData/" + elsewhere + "/Protected/_ReservedSlot"), "_ReservedSlot")
+                  .Succeeded());
+  ASSERT_TRUE(st::SetNow(other.Root().Child("GPC/journey-player"), elsewhere).Succeeded());
+
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  const std::string guest = UserAuthorization::CurrentGUID;
+  TapOn(login->_ContinueAsGPC);
+  ASSERT_TRUE(WaitUntil([login] { return login->GPCInteractiveWindow->ActiveSelf(); }, 20));
+  EXPECT_EQ(UserAuthorization::gettedGPCId, "journey-player");
+  TapOn(Part(login, "PlayGamesAccount/Continue"));
+  ASSERT_TRUE(WaitUntil([this] { return Shown<AcceptWindow>() != nullptr; }, 20)) << "the two accounts differ";
+  auto* question = Shown<AcceptWindow>();
+  Wait(0.5f);
+  Screenshot("online_login_conflict");
+  TapOn(Part(question, "Three/Frame/Left"));
+  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20))
+      << "the linked account has no hero yet";
+  EXPECT_EQ(UserAuthorization::CurrentGUID, elsewhere) << "the linked account was chosen";
+  EXPECT_EQ(engine::Settings::GetString(SH::NetworkString::AccountKeyNETGUID), guest)
+      << "the device keeps its guest account";
 }
 
 }  // namespace

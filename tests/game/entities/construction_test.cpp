@@ -45,17 +45,17 @@ class GateTest : public GameTest {
     gate->SetData(data);
   }
 
-  float Health() const { return gate->StatComponent->BaseTickElements[StatComponent::kHealth]->currentValue; }
+  float Health() const { return gate->StatComponent->BaseTickElements[StatComponent::kHealth]->Current; }
 
   ConstructionEntity* gate = nullptr;
 };
 
 TEST_F(GateTest, TheGateTakesItsValuesFromTheFirstSchemeAndWaitsBeforeItCanBeHurt) {
   auto& values = gate->StatComponent->BaseTickElements;
-  EXPECT_EQ(values[StatComponent::kHealth]->maxValue, 100);
-  EXPECT_EQ(values[StatComponent::kMana]->maxValue, 500);
-  EXPECT_EQ(values[StatComponent::kStamina]->maxValue, 40);
-  EXPECT_EQ(values[StatComponent::kBalance]->maxValue, 300);
+  EXPECT_EQ(values[StatComponent::kHealth]->Max, 100);
+  EXPECT_EQ(values[StatComponent::kMana]->Max, 500);
+  EXPECT_EQ(values[StatComponent::kStamina]->Max, 40);
+  EXPECT_EQ(values[StatComponent::kBalance]->Max, 300);
   EXPECT_EQ(gate->StatComponent->Defence, (std::array<int, 2>{12, 7}));
   ASSERT_TRUE(gate->construction);
   EXPECT_EQ(gate->construction->OwnerGUID, "northGate");
