@@ -21,11 +21,14 @@
 #include "game/app/game_judge.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/attack/weapon_object.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
@@ -258,6 +261,40 @@ TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
   Op::GetStatusDead([&](int state) { saved = state; });
   Wait(0.1f);
   EXPECT_EQ(saved, -1);
+}
+
+TEST_F(JourneyCombat, TwoTapsInTheComboWindowSwingTwiceAndEachHitLands) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  ASSERT_NE(main.Weapon(), nullptr) << "the warden holds a weapon";
+  auto* mover = main.MovementComponent.get();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  // A sparring partner without a brain stands a step ahead, on the other side.
+  engine::Vec3 ahead = mover->CurrentPosition() + body->Forward() * 0.9f;
+  auto* dummy = EntityManager::Current()->CreateNPC<ControllableCharacter>(
+      "Sparring", 1, false, false, ahead, body->EulerAngles() + engine::Vec3(0, 180, 0), false, false);
+  ASSERT_NE(dummy, nullptr);
+  Wait(0.5f);
+  auto& target = dummy->StatComponent->Health();
+  int before = target.Current;
+  int stamina = Stamina().Current;
+  Press(GamePlayWindow::kAttack);
+  EXPECT_EQ(main.executionEventPQ, ControllableCharacter::kAttack) << "the press answers at once";
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked);
+  EXPECT_EQ(main.CurrentComboAttack, 0);
+  const auto& combo = main.InfoComponent->AttackInfo.ComboHits;
+  ASSERT_GE(combo.size(), 2u);
+  ASSERT_TRUE(WaitUntil([&] { return target.Current < before; }, 2)) << "the blade's sweep lands on the partner";
+  EXPECT_EQ(stamina - Stamina().Current, combo[0].StaminaCost) << "the swing pays once";
+  Screenshot("combat-hit");
+  // The second tap, once the first swing's queue time has passed, continues the combo.
+  Wait(combo[0].halfTimeQueue);
+  Press(GamePlayWindow::kAttack);
+  int afterFirst = target.Current;
+  ASSERT_TRUE(WaitUntil([&] { return main.CurrentComboAttack == 1; }, 2));
+  ASSERT_TRUE(WaitUntil([&] { return target.Current < afterFirst; }, 2)) << "the second swing lands too";
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3)) << "nothing stays locked";
 }
 
 }  // namespace
