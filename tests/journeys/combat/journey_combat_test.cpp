@@ -246,8 +246,8 @@ TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
   Op::GetStatusDead([&](int state) { saved = state; });
   Wait(0.1f);
   EXPECT_EQ(saved, 0) << "the death was saved before its window opened";
+  Wait(1.5f);  // the window fades in
   Screenshot("combat-death");
-  Wait(1);
   ASSERT_TRUE(window->buttonReturn);
   Tap(window->buttonReturn.Get());
   ASSERT_TRUE(WaitUntil(
