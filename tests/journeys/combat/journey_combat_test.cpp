@@ -297,4 +297,33 @@ TEST_F(JourneyCombat, TwoTapsInTheComboWindowSwingTwiceAndEachHitLands) {
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3)) << "nothing stays locked";
 }
 
+TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsMoment) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  // The partner stands a metre ahead with its back turned.
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
+  auto* victim = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
+                                                                            body->EulerAngles(), false, false);
+  ASSERT_NE(victim, nullptr);
+  Wait(0.5f);
+  auto& target = victim->StatComponent->Health();
+  int before = target.Current, stamina = Stamina().Current;
+  Press(GamePlayWindow::kAttack);
+  EXPECT_TRUE(main.InfoComponent->Invulnerable) << "the attacker is spared through the pose";
+  EXPECT_TRUE(victim->InfoComponent->Invulnerable);
+  EXPECT_TRUE(victim->InfoComponent->CurrentlyEventsLocked);
+  engine::Vec3 snapped = victim->MovementComponent->CurrentPosition();
+  engine::Vec3 expected = main.MovementComponent->CurrentPosition() + body->Forward();
+  EXPECT_NEAR(snapped.x, expected.x, 0.05f);
+  EXPECT_NEAR(snapped.z, expected.z, 0.05f);
+  ASSERT_TRUE(WaitUntil([&] { return target.Current < before; }, 3)) << "the critical lands";
+  EXPECT_EQ(stamina - Stamina().Current, ControllableCharacter::kBackstabCost);
+  EXPECT_EQ(main.prevGuid, victim->InfoComponent->GUID);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
+  EXPECT_GT(main.currentTimeBackstab, 0) << "the same victim is refused for a while";
+  EXPECT_TRUE(WaitUntil([&] { return !main.InfoComponent->Invulnerable; }, 1)) << "the pose's protection ends";
+}
+
 }  // namespace
