@@ -22,6 +22,7 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/attack/weapon_object.hpp"
+#include "game/data/items/meta_item_object.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -324,6 +325,56 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
   EXPECT_GT(main.currentTimeBackstab, 0) << "the same victim is refused for a while";
   EXPECT_TRUE(WaitUntil([&] { return !main.InfoComponent->Invulnerable; }, 1)) << "the pose's protection ends";
+}
+
+TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpty) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  // The warden straps on the round shield it carries, as the inventory does.
+  ItemRef shield = Op::GetItem(3301);
+  ASSERT_TRUE(shield);
+  Op::SetItem(shield, true);
+  Wait(0.2f);
+  ASSERT_TRUE(main.InfoComponent->ShieldInfo) << "the warden carries a shield";
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 3.0f;
+  auto* foe = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
+                                                                         body->EulerAngles(), false, false);
+  ASSERT_NE(foe, nullptr);
+  EXPECT_EQ(Stamina().RegenValue, 5);
+  Press(GamePlayWindow::kBlock);
+  ASSERT_TRUE(main.InfoComponent->ShieldBlock);
+  EXPECT_EQ(Stamina().RegenValue, 2) << "a raised shield halves the stamina's return";
+  // The foe's blow from the front, as its brain delivers it through the registry.
+  const std::string& guid = main.InfoComponent->GUID;
+  engine::Vec3 front = main.MovementComponent->CurrentPosition() + body->Forward() + engine::Vec3(0, 1, 0);
+  int health = Health().Current;
+  float absorb = main.InfoComponent->ShieldInfo->MetaItem->ExcliseveAdditiveStats;
+  EntityManager::Current()->SetDamage(guid, foe->InfoComponent->GUID, 40, 6, front, false);
+  EXPECT_EQ(health - Health().Current, 40 - static_cast<int>(absorb * 40)) << "the shield takes its share";
+  EXPECT_LT(Stamina().Current, Stamina().Max) << "a block costs stamina";
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked);
+  // With the stamina nearly gone the next block breaks the guard into the longest stagger.
+  Stamina().SetCurrent(12);
+  EntityManager::Current()->SetDamage(guid, foe->InfoComponent->GUID, 40, 6, front, false);
+  EXPECT_LE(Stamina().Current, ControllableCharacter::kGuardBreakStamina);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the guard breaks";
+  EXPECT_FALSE(main.InfoComponent->ShieldBlock);
+  Wait(CharacterStaticInfo::DisbalanceTime[3] + 0.1f);
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "the stagger ends";
+  // A blow from behind is not blocked.
+  Press(GamePlayWindow::kBlock);
+  ASSERT_TRUE(main.InfoComponent->ShieldBlock);
+  foe->MovementComponent->ForceSetPosition(main.MovementComponent->CurrentPosition() - body->Forward() * 2.0f);
+  Stamina().SetCurrent(Stamina().Max);
+  health = Health().Current;
+  EntityManager::Current()->SetDamage(
+      guid, foe->InfoComponent->GUID, 40, 6,
+      main.MovementComponent->CurrentPosition() - body->Forward() + engine::Vec3(0, 1, 0), false);
+  EXPECT_EQ(health - Health().Current, 40) << "a hit from behind lands in full";
+  EXPECT_EQ(Stamina().Current, Stamina().Max);
+  Screenshot("combat-shield");
 }
 
 }  // namespace
