@@ -17,3 +17,5 @@ void StreamComponent::SendRestore(std::array<int, 3>) { engine::Unbuilt("StreamC
 
 TARNMAIN_COMPONENT(StreamComponent);
 void StreamComponent::SendChatMessage(const std::string&) { engine::Unbuilt("StreamComponent::SendChatMessage"); }
+void StreamComponent::SyncEvent(int, const std::string&) { engine::Unbuilt("StreamComponent::SyncEvent"); }
+void StreamComponent::SendReadyBF(int) { engine::Unbuilt("StreamComponent::SendReadyBF"); }

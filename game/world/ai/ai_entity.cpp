@@ -7,3 +7,5 @@ void AIEntity::SetDrop(const std::vector<std::int32_t>&, const std::vector<std::
                        const std::vector<std::int32_t>&, const std::vector<float>&, const std::vector<bool>&) {
   engine::Unbuilt("AIEntity::SetDrop");
 }
+void AIEntity::Brain(bool) { engine::Unbuilt("AIEntity::Brain"); }
+void AIEntity::Cancel() { engine::Unbuilt("AIEntity::Cancel"); }
