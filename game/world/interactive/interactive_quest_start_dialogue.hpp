@@ -14,7 +14,7 @@ class InteractiveQuestStartDialogue : public engine::Component {
   std::string text = "qvtalk";
   /// The prompt key, drawn anew at every placement.
   std::string Guidx = "dialogueQuest";
-  std::string nameIcon = "control_talk";
+  std::string nameIcon = "control_interact";
   std::string atlas = "icons";
   engine::Vec3 offset{0, 1, 0};
   bool showed = false;
@@ -40,7 +40,7 @@ class InteractiveQuestStartDialogue : public engine::Component {
 class InteractiveTutorCompleted : public engine::Component {
  public:
   std::string Guid = "tutorMarker";
-  std::string nameIcon = "control_bag";
+  std::string nameIcon = "control_inventory";
   std::string text = "itut1";
   std::string atlas = "icons";
   engine::Vec3 offset{0, 1, 0};
