@@ -5,6 +5,7 @@
 #include "engine/assets/settings.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
@@ -12,14 +13,24 @@
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/texts/localization_storage.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/windows/dialogue_pop_up.hpp"
+#include "game/world/interactive/interactive_box.hpp"
+#include "game/world/interactive/interactive_loot.hpp"
+#include "game/world/interactive/npc_services.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -58,15 +69,105 @@ class JourneyWorld : public testing_support::Journey {
     return window && window->opened ? window : nullptr;
   }
 
+  /// Spots of the first world: by the hermit, and by the chest near the start.
+  static constexpr engine::Vec3 kHermit{36, 0.2f, 27.5f};
+  static constexpr engine::Vec3 kChest{6, 0.2f, -2};
+
+  void WalkTo(const engine::Vec3& spot);
+  static GamePlayWindow* Hud() { return UISingleton::Current()->GetWindow<GamePlayWindow>(); }
+  static std::string Text(const std::string& key) { return AppHelper::Localization()->Text(key); }
+  static InteractiveLoot* LootPile(const std::string& guid) {
+    for (auto* pile : engine::Scenes::FindAll<InteractiveLoot>(false))
+      if (pile->Guid == guid && pile->SceneObject().ActiveInHierarchy()) return pile;
+    return nullptr;
+  }
+
   static MainCharacterEntity* Main() {
     return dynamic_cast<MainCharacterEntity*>(
         EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
   }
 };
 
-TEST_F(JourneyWorld, TheFirstWorldIsEntered) {
+/// Walks the main character to a spot, as the stick would bring it there, and lets the world notice. Until the
+/// character's own set-up binds its body to its movement and names the body's owner, the walk carries the body
+/// itself and names the owner as that set-up will.
+void JourneyWorld::WalkTo(const engine::Vec3& spot) {
+  auto* main = Main();
+  ASSERT_TRUE(main && main->SkinComponent && main->MovementComponent);
+  auto* body = main->SkinComponent->GetWrapper();
+  ASSERT_TRUE(body);
+  if (body->OwnerGUID.empty()) main->SkinComponent->SetOnCharWrapperOwnerGUID(PlayerEntity::MainCharacterGUID());
+  if (main->MovementComponent->cashedTransform)
+    main->MovementComponent->ForceSetPosition(spot);
+  else
+    body->GetObject().SetPosition(spot);
+  Wait(0.3f);
+}
+
+TEST_F(JourneyWorld, ATraderOffersSevenChoicesAndSaysGoodbyeOnceWhenLeftAlone) {
   EnterWorld();
-  Screenshot("world_first");
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->GetPopPreview("Hermit"), nullptr);
+  WalkTo(kHermit);
+  auto* prompt = hud->GetPopPreview("Hermit");
+  ASSERT_TRUE(prompt) << "standing by the hermit puts his prompt up";
+  EXPECT_EQ(prompt->label->Text(), Text("use_talk"));
+  Screenshot("world_trader_prompt");
+  hud->UseFOD();
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->currentButtons.size(), 7u) << "five shops, selling and the quests";
+  std::vector<std::string> labels;
+  for (auto& button : menu->currentButtons) labels.push_back(button->uILabel->Text());
+  EXPECT_EQ(labels.front(), Text("npcdbw"));
+  EXPECT_EQ(labels.back(), Text("npcQv"));
+  EXPECT_EQ(hud->GetPopPreview("Hermit"), nullptr) << "the use takes the prompt away";
+  Wait(0.5f);
+  Screenshot("world_trader_menu");
+
+  WalkTo(kHermit + engine::Vec3(30, 0, 0));
+  EXPECT_FALSE(Shown<ShowBySelectedWindow>()) << "walking away closes the menu";
+  EXPECT_TRUE(Shown<GamePlayWindow>()) << "and brings the HUD back";
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkmerchB"));
+  Screenshot("world_trader_goodbye");
+  dialogue->Close();
+  WalkTo(kHermit);
+  WalkTo(kHermit + engine::Vec3(30, 0, 0));
+  EXPECT_FALSE(Shown<DialoguePopUp>()) << "without a new conversation nothing is owed";
+}
+
+TEST_F(JourneyWorld, ChestGivesLootOnce) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  WalkTo(kChest);
+  ASSERT_TRUE(hud->GetPopPreview("bc1")) << "the chest by the start offers itself";
+  Screenshot("world_chest_prompt");
+  hud->UseFOD();
+  Wait(1);
+  EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr);
+  EXPECT_TRUE(Op::GetBoxUsed("bc1")) << "the opened chest is stored with the character";
+  auto* chest = engine::Scenes::FindFirst<InteractiveBox>(false);
+  ASSERT_TRUE(chest);
+  EXPECT_TRUE(chest->Used);
+  auto* pile = LootPile("bc1loot");
+  ASSERT_TRUE(pile) << "the chest drops its loot in front of it";
+  EXPECT_EQ(pile->loot.size(), 2u) << "both of its certain drops";
+  Screenshot("world_chest_open");
+
+  WalkTo(kChest + engine::Vec3(0, 0, 40));
+  WalkTo(kChest);
+  EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr) << "an opened chest offers nothing more";
+  // Far enough for the chest to go back to its pool, and back: it comes up open.
+  WalkTo(kChest + engine::Vec3(19000, 0, 0));
+  EXPECT_FALSE(chest->SceneObject().ActiveSelf());
+  WalkTo(kChest);
+  EXPECT_TRUE(chest->SceneObject().ActiveSelf());
+  EXPECT_TRUE(chest->Used);
+  EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr);
 }
 
 }  // namespace
