@@ -21,6 +21,8 @@ class PhotonManager : public engine::Component {
   static inline bool WeAreInGame = false;
   /// A connection step is in progress.
   static inline bool inProcces = false;
+  /// The character GUIDs of the invaders in the room.
+  static inline std::vector<std::string> teamInvaders;
 
   /// The room's player count as last cached.
   static inline int CountPlayers = 0;

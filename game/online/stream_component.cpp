@@ -17,5 +17,10 @@ void StreamComponent::SendRestore(std::array<int, 3>) { engine::Unbuilt("StreamC
 
 TARNMAIN_COMPONENT(StreamComponent);
 void StreamComponent::SendChatMessage(const std::string&) { engine::Unbuilt("StreamComponent::SendChatMessage"); }
-void StreamComponent::SyncEvent(int, const std::string&) { engine::Unbuilt("StreamComponent::SyncEvent"); }
-void StreamComponent::SendReadyBF(int) { engine::Unbuilt("StreamComponent::SendReadyBF"); }
+void StreamComponent::Effect_CustomBind(const std::string&, int, engine::Vec3, bool) {
+  engine::Unbuilt("StreamComponent::Effect_CustomBind");
+}
+void StreamComponent::Effect_Final(const std::string&, int, engine::Vec3, const std::string&) {
+  engine::Unbuilt("StreamComponent::Effect_Final");
+}
+void StreamComponent::Effect_Disable(const std::string&, int) { engine::Unbuilt("StreamComponent::Effect_Disable"); }

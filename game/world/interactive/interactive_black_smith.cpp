@@ -33,7 +33,7 @@ void InteractiveBlackSmith::Enchant(const std::string& line, int mode) {
   dialogue->SetTextPull({kSpeaker}, {line},
                         engine::Action<>([mode] {
                           if (auto* enchant = UISingleton::Current()->ShowPopUp<EnchantItemWindow>())
-                            enchant->TypeEnchanting(mode);
+                            enchant->SetTypeEnchanting(mode);
                         }).TiedTo(*this));
 }
 

@@ -3,7 +3,8 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
-#include "game/ui/windows/item_vendor_window.hpp"
+#include "game/ui/windows/buy_item_window.hpp"
+#include "game/ui/windows/sell_items_window.hpp"
 #include "game/world/interactive/npc_services.hpp"
 
 void InteractiveTrader::Fields(engine::FieldVisitor& v) {

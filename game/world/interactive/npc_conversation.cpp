@@ -5,7 +5,8 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
-#include "game/ui/windows/item_vendor_window.hpp"
+#include "game/ui/windows/buy_item_window.hpp"
+#include "game/ui/windows/sell_items_window.hpp"
 #include "game/world/interactive/interactive_in_game_object.hpp"
 
 void NpcConversation::Fields(engine::FieldVisitor& v) {
@@ -83,6 +84,8 @@ std::vector<ItemRef> NpcConversation::Goods(const std::vector<std::int32_t>& ids
 }
 
 void NpcConversation::ShowShop(const std::vector<std::int32_t>& ids, const std::string& titleKey, bool priceSort) {
-  if (auto* shop = UISingleton::Current()->ShowPopUp<BuyItemWindow>())
-    shop->SetItemContainers(Goods(ids), world_prompt::Text(titleKey), priceSort, false);
+  if (auto* shop = UISingleton::Current()->ShowPopUp<BuyItemWindow>()) {
+    auto goods = Goods(ids);
+    shop->SetItemContainers(goods, world_prompt::Text(titleKey), priceSort, false);
+  }
 }
