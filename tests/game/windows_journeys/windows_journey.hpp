@@ -15,7 +15,9 @@
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/entities/character_entity.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
@@ -68,6 +70,13 @@ class JourneyWindows : public testing_support::Journey {
     Wait(0.5f);
     TapOn(Shown<LobbyWindow>(), "Enter");
     ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+    // The hero arrives standing; until it has settled on the ground it can change nothing it wears.
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+          return hero && !hero->ChangePositionAndEventsLocked();
+        },
+        10));
     Wait(1.5f);
   }
 
