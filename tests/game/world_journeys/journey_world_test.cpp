@@ -28,6 +28,7 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
@@ -252,6 +253,34 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   EXPECT_FALSE(fog->parent->ActiveSelf()) << "a world set up again keeps the beaten fog cleared";
   Wait(3);
   Screenshot("world_fog_won");
+}
+
+TEST_F(JourneyWorld, AGateOpensBehindASkippedCinematicAndStaysOpen) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  auto* gate = engine::Scenes::FindFirst<InteractiveOpenGate>(false);
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(gate->gatePAn->ActiveSelf()) << "a fresh character finds the gate closed";
+  WalkTo(kGate);
+  ASSERT_TRUE(hud->GetPopPreview("BarrowGate"));
+  hud->UseFOD();
+  EXPECT_TRUE(Main()->cantControll) << "the cinematic holds the character";
+  auto* fade = UISingleton::Current()->GetWindow<LoadingFade>();
+  ASSERT_TRUE(fade);
+  ASSERT_TRUE(WaitUntil([fade] { return fade->SkipButton && fade->SkipButton->GetObject().ActiveInHierarchy(); }, 5))
+      << "the cinematic can be skipped";
+  Screenshot("world_gate_cinematic");
+  fade->Skip();
+  ASSERT_TRUE(WaitUntil([] { return Op::Progress == 2; }, 6)) << "the opened gate raises the world's progress";
+  EXPECT_FALSE(Main()->cantControll);
+  EXPECT_TRUE(gate->gateStat->ActiveSelf());
+  EXPECT_FALSE(gate->gatePAn->ActiveSelf());
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+  EXPECT_EQ(hud->GetPopPreview("BarrowGate"), nullptr);
+  Screenshot("world_gate_open");
+  GlobalFogMasterInstance::PrepareFogs();
+  EXPECT_TRUE(gate->gateStat->ActiveSelf()) << "the world set up again keeps it open";
 }
 
 }  // namespace
