@@ -19,7 +19,9 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -34,8 +36,10 @@
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
@@ -43,6 +47,7 @@
 #include "game/world/interactive/interactive_box.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 #include "game/world/interactive/interactive_open_gate.hpp"
+#include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/npc_services.hpp"
 #include "tests/support/journey.hpp"
 
@@ -111,6 +116,10 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kChest{6, 0.2f, -2};
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
   static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
+  /// The siege world, where the player stands at its start, and its horn.
+  static constexpr int kSiegeWorld = 4;
+  static constexpr engine::Vec3 kSiegeStart{0, 0.5f, -30};
+  static constexpr engine::Vec3 kHorn{0, 0.2f, 40};
 
   void WalkTo(const engine::Vec3& spot);
   static GamePlayWindow* Hud() { return UISingleton::Current()->GetWindow<GamePlayWindow>(); }
@@ -281,6 +290,65 @@ TEST_F(JourneyWorld, AGateOpensBehindASkippedCinematicAndStaysOpen) {
   Screenshot("world_gate_open");
   GlobalFogMasterInstance::PrepareFogs();
   EXPECT_TRUE(gate->gateStat->ActiveSelf()) << "the world set up again keeps it open";
+}
+
+TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThePlayerHome) {
+  EnterWorld();
+  // The siege registration's travel: the band, then the siege world.
+  GameJudge::TempInt = 0;
+  GameJudge::resPosition = kSiegeStart;
+  GameJudge::SelectWorld(kSiegeWorld);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return GameJudge::currentWorld == kSiegeWorld && InState(GameStates::GamePlayState) && Main() != nullptr &&
+               EntityManager::Current()->SummonerSiege.Get() != nullptr;
+      },
+      30));
+  Wait(0.5f);
+  auto* summoner = EntityManager::Current()->SummonerSiege.Get();
+  EXPECT_EQ(summoner->currentCount, 40);
+  auto* hud = Hud();
+  WalkTo(kHorn);
+  ASSERT_TRUE(hud->GetPopPreview("SiegeHorn"));
+  hud->UseFOD();
+  auto* warning = Shown<MiniWarningPopUp>();
+  ASSERT_TRUE(warning) << "the horn answers nobody while captains live";
+  EXPECT_EQ(warning->messageField->Text(), Text("nokilledcaptain"));
+  EXPECT_EQ(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"), nullptr);
+
+  // Combat on this branch fells nobody yet; each death reports itself to the horn as the mob's death does.
+  for (int i = 0; i < 20; ++i) summoner->ChangeCurrentCount(false);
+  EXPECT_FALSE(summoner->show) << "before the gates fall no bar is shown";
+  summoner->draw = true;  // the siege gate falls
+  for (int i = 0; i < 10; ++i) summoner->ChangeCurrentCount(false);
+  for (int i = 0; i < 2; ++i) summoner->ChangeCurrentCount(true);
+  EXPECT_TRUE(summoner->show);
+  EXPECT_EQ(summoner->currentCount, 10);
+  EXPECT_EQ(summoner->captainCount, 0);
+  EXPECT_TRUE(hud->BossLbl->GetObject().ActiveSelf()) << "the forces are shown as a boss bar";
+  Screenshot("world_siege_forces");
+
+  WalkTo(kHorn + engine::Vec3(0, 0, -20));
+  WalkTo(kHorn);
+  hud->UseFOD();
+  auto* boss = dynamic_cast<AIEntity*>(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"));
+  ASSERT_TRUE(boss) << "the band's siege lord answers the horn";
+  EXPECT_FLOAT_EQ(summoner->percenter, 56.25f) << "10 of 40 left: the boss loses 56.25 % of its health";
+  // Its health has a size once the mob's own set-up gives it its template's stats.
+  if (boss->StatComponent->Health().Max > 0) {
+    EXPECT_NEAR(boss->StatComponent->Health().Percent(), 0.44f, 0.005f);
+  }
+  EXPECT_FALSE(summoner->obstacle->ActiveSelf()) << "the barricade is gone";
+  Screenshot("world_siege_boss");
+  int coins = Op::CheckConsume(61023);
+  boss->Defeated.Raise();
+  EXPECT_EQ(Op::CheckConsume(61023), coins + 5) << "the band's reward in siege coins";
+  ASSERT_TRUE(Shown<EventPopUp>()) << "the siege's end is announced";
+  Wait(9);
+  EXPECT_EQ(GameJudge::currentWorld, kSiegeWorld);
+  ASSERT_TRUE(WaitUntil([] { return GameJudge::currentWorld == 1 && InState(GameStates::GamePlayState); }, 20))
+      << "ten seconds later the player is home";
 }
 
 }  // namespace
