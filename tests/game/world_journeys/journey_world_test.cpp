@@ -7,6 +7,7 @@
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
@@ -38,8 +39,11 @@
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/windows/enchant_item_window.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
@@ -116,6 +120,9 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kChest{6, 0.2f, -2};
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
   static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
+  static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
+  static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
+  static constexpr engine::Vec3 kShrine{-0.41f, 0.3f, -9.12f};
   /// The siege world, where the player stands at its start, and its horn.
   static constexpr int kSiegeWorld = 4;
   static constexpr engine::Vec3 kSiegeStart{0, 0.5f, -30};
@@ -349,6 +356,72 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EXPECT_EQ(GameJudge::currentWorld, kSiegeWorld);
   ASSERT_TRUE(WaitUntil([] { return GameJudge::currentWorld == 1 && InState(GameStates::GamePlayState); }, 20))
       << "ten seconds later the player is home";
+}
+
+TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  auto* windows = UISingleton::Current();
+
+  WalkTo(kTrainer);
+  ASSERT_TRUE(hud->GetPopPreview("Trainer"));
+  hud->UseFOD();
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->currentButtons.size(), 4u) << "learning, attunement, the reset and the quests";
+  EXPECT_EQ(menu->currentButtons[0]->uILabel->Text(), Text("Learn ???? Spells"));
+  menu->InvokeCashed(2);
+  auto* accept = Shown<AcceptWindow>();
+  ASSERT_TRUE(accept) << "the reset asks first, with its price";
+  EXPECT_NE(accept->textLabel->Text().find(std::to_string(Op::GetSumPayResetStats())), std::string::npos);
+  Wait(0.5f);
+  Screenshot("world_trainer_reset");
+  windows->HideWindow<AcceptWindow>();
+  WalkTo(kTrainer + engine::Vec3(0, 0, 12));
+  EXPECT_FALSE(Shown<ShowBySelectedWindow>());
+  ASSERT_TRUE(Shown<DialoguePopUp>());
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("trainerbye"));
+  Shown<DialoguePopUp>()->Close();
+
+  WalkTo(kSmith);
+  ASSERT_TRUE(hud->GetPopPreview("Smith"));
+  hud->UseFOD();
+  menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->currentButtons.size(), 5u);
+  EXPECT_TRUE(hud->GetPopPreview("Smith")) << "the smith's prompt stays while his menu is open";
+  menu->InvokeCashed(0);
+  EXPECT_FALSE(Shown<ShowBySelectedWindow>());
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkwbs0"));
+  EXPECT_FALSE(Shown<EnchantItemWindow>()) << "the enchanting waits for the introduction to end";
+  dialogue->PressNext();
+  ASSERT_TRUE(WaitUntil([] { return Shown<EnchantItemWindow>() != nullptr; }, 2));
+  Wait(0.5f);
+  Screenshot("world_smith_enchant");
+  windows->HideWindow<EnchantItemWindow>();
+  WalkTo(kSmith + engine::Vec3(0, 0, 12));
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 2)) << "an enchanting still owes the goodbye";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("optalkbs"));
+  Shown<DialoguePopUp>()->Close();
+
+  auto* keeper = engine::Scenes::FindFirst<InteractiveGateKeeper>(false);
+  ASSERT_TRUE(keeper);
+  WalkTo(kShrine);
+  ASSERT_TRUE(hud->GetPopPreview(keeper->Guid));
+  EXPECT_TRUE(keeper->pointLight->Enabled()) << "the keeper's lamp burns for whoever comes near";
+  hud->UseFOD();
+  auto* shrine = Shown<ArenaRegistrationWindow>();
+  ASSERT_TRUE(shrine);
+  EXPECT_EQ(shrine->currentKEY, keeper->key);
+  EXPECT_EQ(shrine->guidTP, keeper->Guid);
+  Wait(0.5f);
+  Screenshot("world_shrine_menu");
+  WalkTo(kShrine + engine::Vec3(0, 0, 12));
+  EXPECT_FALSE(Shown<ArenaRegistrationWindow>()) << "walking away closes the shrine menu";
+  EXPECT_FALSE(keeper->pointLight->Enabled());
 }
 
 }  // namespace
