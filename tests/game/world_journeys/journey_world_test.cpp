@@ -48,6 +48,7 @@
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
+#include "game/world/boss/wvrn_entry.hpp"
 #include "game/world/interactive/interactive_box.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 #include "game/world/interactive/interactive_open_gate.hpp"
@@ -121,6 +122,10 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
   static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
   static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
+  /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
+  static constexpr int kAshenWorld = 3;
+  static constexpr int kAshenPoint = 20;
+  static constexpr engine::Vec3 kWyvernFog{10, 0.2f, 20};
   static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
   static constexpr engine::Vec3 kShrine{-0.41f, 0.3f, -9.12f};
   /// The siege world, where the player stands at its start, and its horn.
@@ -422,6 +427,70 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
   WalkTo(kShrine + engine::Vec3(0, 0, 12));
   EXPECT_FALSE(Shown<ArenaRegistrationWindow>()) << "walking away closes the shrine menu";
   EXPECT_FALSE(keeper->pointLight->Enabled());
+}
+
+TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAfterTheMove) {
+  EnterWorld();
+  GameJudge::CurrentTeleport(kAshenPoint, false);
+  // The stay starts again in the new world; its own fog registry tells that it is there.
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* registry = GlobalFogMasterInstance::Current.Get();
+        return InState(GameStates::GamePlayState) && Main() != nullptr && registry &&
+               registry->GetObject().Name() == "AshenFogs";
+      },
+      30));
+  Wait(0.5f);
+  auto* hud = Hud();
+  WalkTo(kWyvernFog);
+  ASSERT_TRUE(hud->GetPopPreview("WyvernFog"));
+  hud->UseFOD();
+  auto* fog = GameJudge::LastBFFog.Get();
+  ASSERT_TRUE(fog);
+  auto* entry = dynamic_cast<WvrnEntry*>(fog->getBaseBFEntry());
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 8))
+      << "the spirits speak as the fight begins";
+  auto* registry = EntityManager::Current();
+  EXPECT_TRUE(registry->GetCharacterEntity("SpiritDS"));
+  EXPECT_TRUE(registry->GetCharacterEntity("SpiritLR"));
+  auto* wyvern = dynamic_cast<AIEntity*>(registry->GetCharacterEntity("Wyvern"));
+  ASSERT_TRUE(wyvern) << "she lies in her lair, under her own key";
+  EXPECT_EQ(entry->wvrn.Get(), wyvern);
+  EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().z, fog->Ppos.z, 0.5f) << "the player stands in the lair";
+  Wait(2);
+  EXPECT_TRUE(entry->fog.changed);
+  EXPECT_TRUE(entry->Noiser->ActiveSelf());
+  Screenshot("world_wyvern_spirits");
+
+  auto* dialogue = Shown<DialoguePopUp>();
+  dialogue->PressNext();
+  dialogue->PressNext();
+  ASSERT_TRUE(WaitUntil([registry] { return registry->GetCharacterEntity("SpiritDS") == nullptr; }, 3))
+      << "heard out, the spirits fade away";
+  EXPECT_EQ(registry->GetCharacterEntity("SpiritLR"), nullptr);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* line = Shown<DialoguePopUp>();
+        return line && line->textField->Text() == Text("wyv_woke");
+      },
+      10))
+      << "and the wyvern's line follows her waking";
+  Screenshot("world_wyvern_awake");
+
+  // Combat on this branch cannot fell her yet; her death raises the defeat the encounter waits for.
+  wyvern->Defeated.Raise();
+  EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex), 0)
+      << "the victory waits for the move";
+  ASSERT_TRUE(WaitUntil(
+      [fog] { return std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex) == 1; },
+      8));
+  EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().z, entry->finalPosPl.z, 0.5f);
+  EXPECT_EQ(registry->GetCharacterEntity("Wyvern"), nullptr) << "the encounter takes her away";
+  EXPECT_FALSE(fog->GetObject().ActiveSelf());
+  Wait(5);
+  EXPECT_FALSE(entry->fog.changed) << "the scene fog thins back to its own";
+  Screenshot("world_wyvern_won");
 }
 
 }  // namespace
