@@ -4,12 +4,16 @@
 #include "engine/physics/collider.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/components/quest_pool.hpp"
+#include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
 #include "game/data/world/ibox_provider.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/world/ai/ai_entity.hpp"
+#include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
 #include "game/world/interactive/box_placer.hpp"
@@ -271,6 +275,44 @@ TEST_F(WorldTest, AFreedPropIsReusedByTheNextZoneWithThatZonesPlace) {
   EXPECT_TRUE(prop->ActiveSelf());
   EXPECT_EQ(prop->Position(), engine::Vec3(7, 0, 7));
   EXPECT_EQ(prop->LocalScale(), engine::Vec3(2, 2, 2));
+}
+
+TEST_F(WorldTest, AGateReplayedFromAHostNeverLowersTheProgress) {
+  auto* gate = Make<InteractiveOpenGate>("Gate");
+  gate->upProgressFor = 2;
+  for (int before : {1, 2, 5}) {
+    Op::Progress = before;
+    gate->ProgressUp();
+    EXPECT_EQ(Op::Progress, std::max(before, 2)) << "from " << before;
+  }
+}
+
+TEST_F(WorldTest, AnAbandonedFightTakesItsLivingBossesAwayAndLeavesADyingOneToItsDeath) {
+  auto* registry = EntityManager::Current();
+  auto* fog = Make<InteractiveBossFight>("Fog");
+  auto* entry = fog->GetObject().AddComponent<BlackKnightEntry>();
+  entry->keyBK = "Second";
+  fog->baseBFEntry.Reset(entry);
+  fog->bfEntryEnable = true;
+  for (bool dying : {false, true}) {
+    auto* boss = registry->CreateControlledEntities<AIEntity>("Firstboss");
+    auto* second = registry->CreateControlledEntities<AIEntity>("Secondboss");
+    ASSERT_TRUE(boss && second);
+    boss->InfoComponent->GUID = "Firstboss";
+    boss->dead = second->dead = dying;
+    fog->BOSSENTITY.Reset(boss);
+    entry->BOSSENTITY.Reset(second);
+    entry->actived = true;
+    PhotonManager::WeAreJoined = true;
+    fog->CancelBF();
+    PhotonManager::WeAreJoined = false;
+    EXPECT_EQ(registry->ENTITY_EXIST("Firstboss"), dying) << "a guest's copy of the boss goes unless it is dying";
+    EXPECT_EQ(registry->ENTITY_EXIST("Secondboss"), dying) << "the second knight goes with the fight";
+    EXPECT_FALSE(entry->actived);
+    registry->RemoveControlledEntity("Firstboss");
+    registry->RemoveControlledEntity("Secondboss");
+    RunFrames(1);
+  }
 }
 
 }  // namespace

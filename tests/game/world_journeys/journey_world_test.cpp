@@ -30,6 +30,7 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/progression/quest_system.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/show_by_selected_window.hpp"
@@ -122,6 +123,9 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
   static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
   static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
+  /// The keep, its shrine's teleport key and its scout.
+  static constexpr int kKeepPoint = 10;
+  static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
   /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
   static constexpr int kAshenWorld = 3;
   static constexpr int kAshenPoint = 20;
@@ -383,11 +387,14 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
   Wait(0.5f);
   Screenshot("world_trainer_reset");
   windows->HideWindow<AcceptWindow>();
-  WalkTo(kTrainer + engine::Vec3(0, 0, 12));
-  EXPECT_FALSE(Shown<ShowBySelectedWindow>());
-  ASSERT_TRUE(Shown<DialoguePopUp>());
-  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("trainerbye"));
+  ASSERT_TRUE(Shown<ShowBySelectedWindow>()) << "the menu stays behind the question";
+  Shown<ShowBySelectedWindow>()->InvokeCashed(3);
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "a trainer without quests says so";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("noqv"));
+  EXPECT_TRUE(Shown<GamePlayWindow>());
   Shown<DialoguePopUp>()->Close();
+  WalkTo(kTrainer + engine::Vec3(0, 0, 12));
+  EXPECT_FALSE(Shown<DialoguePopUp>()) << "after the quest option no goodbye is owed";
 
   WalkTo(kSmith);
   ASSERT_TRUE(hud->GetPopPreview("Smith"));
@@ -491,6 +498,45 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
   Wait(5);
   EXPECT_FALSE(entry->fog.changed) << "the scene fog thins back to its own";
   Screenshot("world_wyvern_won");
+}
+
+TEST_F(JourneyWorld, TheScoutsOfferDeclinedLeavesThePlayerAtTheHudAndItsOptionSpent) {
+  EnterWorld();
+  GameJudge::CurrentTeleport(kKeepPoint, false);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* scout = engine::Scenes::FindFirst<InteractiveInvader>(false);
+        return InState(GameStates::GamePlayState) && Main() != nullptr && scout != nullptr;
+      },
+      30));
+  ASSERT_TRUE(WaitUntil([] { return QuestSystem::Current()->working; }, 10));
+  auto* hud = Hud();
+  WalkTo(kScout);
+  ASSERT_TRUE(hud->GetPopPreview("Scout"));
+  hud->UseFOD();
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->currentButtons.size(), 1u);
+  EXPECT_EQ(menu->currentButtons[0]->uILabel->Text(), Text("qOpt15"));
+  menu->InvokeCashed(0);
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkinvader0"));
+  dialogue->PressNext();
+  dialogue->PressNext();
+  ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 2)) << "the offer ends with a question";
+  Wait(0.5f);
+  Screenshot("world_scout_offer");
+  Shown<AcceptWindow>()->Cancel();
+  EXPECT_TRUE(Shown<GamePlayWindow>()) << "declining leaves the player at the HUD";
+  auto& active = Op::GetActiveQuests();
+  EXPECT_EQ(std::count(active.begin(), active.end(), 3), 0);
+  WalkTo(kScout + engine::Vec3(0, 0, 15));
+  WalkTo(kScout);
+  hud->UseFOD();
+  ASSERT_TRUE(Shown<ShowBySelectedWindow>());
+  Shown<ShowBySelectedWindow>()->InvokeCashed(0);
+  EXPECT_FALSE(Shown<DialoguePopUp>()) << "the declined option stays spent for the stay";
 }
 
 }  // namespace
