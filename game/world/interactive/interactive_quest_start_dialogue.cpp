@@ -74,9 +74,15 @@ void InteractiveTutorCompleted::OnTriggerEnter(engine::Collider& other) {
                      engine::Action<>(this, &InteractiveTutorCompleted::SomeAction));
   auto* tutorial = UISingleton::Current()->ShowPopUp<TutorialPopUp>();
   if (!tutorial) return;
-  tutorial->LookPoint(&GetObject());
+  tutorial->LookPoint.Reset(&GetObject());
   tutorial->Continue();
-  tutorial->Completed += engine::Action<>(this, &InteractiveTutorCompleted::CloseAndDisable);
+  // The tutorial keeps one completion action; the one it had runs first.
+  auto before = tutorial->Completed;
+  engine::Ref<InteractiveTutorCompleted> self(this);
+  tutorial->Completed = engine::Action<>([before, self] {
+    before();
+    if (auto* marker = self.Get()) marker->CloseAndDisable();
+  });
 }
 
 void InteractiveTutorCompleted::SomeAction() { engine::Log::Info("The tutorial marker was pressed"); }
