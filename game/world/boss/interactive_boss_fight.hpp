@@ -51,7 +51,7 @@ class InteractiveBossFight : public InteractiveInGameObject {
   std::string ketnot;
   /// The fight's music.
   bool startPlayAfterBegin = false;
-  std::string soundKey = "music/boss";
+  std::string soundKey = "boss";
   engine::Ref<engine::AudioSource> bfSFx;
 
   engine::Ref<AIEntity> BOSSENTITY;

@@ -54,6 +54,7 @@
 #include "game/world/interactive/interactive_loot.hpp"
 #include "game/world/interactive/interactive_open_gate.hpp"
 #include "game/world/interactive/interactive_summoner_siege.hpp"
+#include "game/world/interactive/map_grid_placer.hpp"
 #include "game/world/interactive/npc_services.hpp"
 #include "tests/support/journey.hpp"
 
@@ -123,6 +124,9 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
   static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
   static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
+  /// The quarry's shrine key and a spot in its far corner.
+  static constexpr int kQuarryPoint = 50;
+  static constexpr engine::Vec3 kQuarryFar{-35, 0.5f, -35};
   /// The keep, its shrine's teleport key and its scout.
   static constexpr int kKeepPoint = 10;
   static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
@@ -537,6 +541,24 @@ TEST_F(JourneyWorld, TheScoutsOfferDeclinedLeavesThePlayerAtTheHudAndItsOptionSp
   ASSERT_TRUE(Shown<ShowBySelectedWindow>());
   Shown<ShowBySelectedWindow>()->InvokeCashed(0);
   EXPECT_FALSE(Shown<DialoguePopUp>()) << "the declined option stays spent for the stay";
+}
+
+TEST_F(JourneyWorld, TheQuarrysPropsComeAndGoWithTheCamera) {
+  EnterWorld();
+  GameJudge::CurrentTeleport(kQuarryPoint, false);
+  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() && GameJudge::mpg.Get(); }, 30));
+  auto* placer = GameJudge::mpg.Get();
+  auto placed = [placer] {
+    std::size_t count = 0;
+    for (auto& [zone, queue] : placer->activePair) count += queue.size();
+    return count;
+  };
+  ASSERT_TRUE(WaitUntil([&placed] { return placed() > 0; }, 5)) << "the zone the camera stands in has its props";
+  Wait(0.5f);
+  Screenshot("world_quarry_props");
+  std::size_t before = placed();
+  WalkTo(kQuarryFar);
+  ASSERT_TRUE(WaitUntil([&placed, before] { return placed() != before; }, 5)) << "moving on changes the zones out";
 }
 
 }  // namespace
