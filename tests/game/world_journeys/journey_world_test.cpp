@@ -276,6 +276,8 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), 1), 1)
       << "the boss is recorded as beaten";
   EXPECT_FALSE(fog->GetObject().ActiveSelf()) << "the fog is gone";
+  EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), 0), 1)
+      << "the trial's end starts the first quest";
   EXPECT_FALSE(fog->blockExit[0]->ActiveSelf());
   EXPECT_FALSE(fog->blockExit[1]->ActiveSelf());
   GlobalFogMasterInstance::PrepareFogs();
