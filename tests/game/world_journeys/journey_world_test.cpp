@@ -45,6 +45,7 @@
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/windows/enchant_item_window.hpp"
+#include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
@@ -228,6 +229,20 @@ TEST_F(JourneyWorld, ChestGivesLootOnce) {
   ASSERT_TRUE(pile) << "the chest drops its loot in front of it";
   EXPECT_EQ(pile->loot.size(), 2u) << "both of its certain drops";
   Screenshot("world_chest_open");
+
+  WalkTo(pile->SceneObject().Position());
+  ASSERT_TRUE(hud->GetPopPreview("bc1loot")) << "the dropped loot offers itself";
+  hud->UseFOD();
+  auto* window = Shown<PopUpLootPreview>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->label->Text(), Text("pickupit"));
+  EXPECT_EQ(window->labelAccept->Text(), Text("itut2"));
+  Wait(0.5f);
+  Screenshot("world_chest_loot");
+  int potions = Op::CheckConsume(1102);
+  window->TakeReward();
+  EXPECT_EQ(Op::CheckConsume(1102), potions + 2) << "taking puts the loot in the bag";
+  EXPECT_FALSE(pile->SceneObject().ActiveSelf()) << "and the pile goes";
 
   WalkTo(kChest + engine::Vec3(0, 0, 40));
   WalkTo(kChest);
