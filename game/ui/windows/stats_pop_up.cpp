@@ -122,6 +122,12 @@ void StatsPopUp::LateUpdate() {
     if (bar) bar->LUpdate();
 }
 
+void StatsPopUp::SetInGame(bool value) {
+  bool changed = ingame != value;
+  ingame = value;
+  if (changed && opened) Refresh();
+}
+
 bool StatsPopUp::CanSpend() const { return freePoints > 0 && !InGame(); }
 
 void StatsPopUp::Refresh() {
