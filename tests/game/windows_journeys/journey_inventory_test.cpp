@@ -1,4 +1,5 @@
 // The inventory as a player uses it: open it from the HUD, look at an item, wear it and take it off.
+#include "engine/widgets/grid.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
@@ -35,6 +36,23 @@ TEST_F(JourneyWindows, TheInventoryWearsAndTakesOffWhatIsCarried) {
   TapOn(inventory, "Frame/Preview/Action");
   EXPECT_FALSE(PlayerEntity::GetEquipedItems()[18]);
   EXPECT_TRUE(inventory->GetItemContainerVirtual(3502));
+
+  // A family filter shows only that family; all of them again come back in the inventory's order.
+  Op::AddItemInInventory(2004, 0, 1, true);
+  TapOn(inventory, "Frame/Sort1");
+  int shown = 0;
+  for (auto& slot : inventory->metaInventorySlots)
+    if (slot && slot->GetObject().ActiveSelf()) {
+      ++shown;
+      EXPECT_EQ(slot->MetaItemArchType, MetaItemArchType::Weapon);
+    }
+  EXPECT_EQ(shown, 1);
+  Screenshot("inventory_weapons");
+  TapOn(inventory, "Frame/Sort0");
+  auto placed = inventory->grid->PlacedChildren();
+  ASSERT_EQ(placed.size(), Character().Inventory.size());
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    EXPECT_EQ(placed[i]->GetComponent<MetaItemSlot>()->ItemContainer, Character().Inventory[i]) << "slot " << i;
   TapOn(inventory, "Frame/Close");
   EXPECT_FALSE(Shown<InventoryPopUp>());
 }
