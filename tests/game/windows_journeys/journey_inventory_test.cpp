@@ -46,7 +46,10 @@ TEST_F(JourneyWindows, TheInventoryWearsAndTakesOffWhatIsCarried) {
       ++shown;
       EXPECT_EQ(slot->MetaItemArchType, MetaItemArchType::Weapon);
     }
-  EXPECT_EQ(shown, 1);
+  int weapons = 0;
+  for (auto& item : Character().Inventory) weapons += item->MetaItem->MetaItemArchType == MetaItemArchType::Weapon;
+  EXPECT_GE(weapons, 1);
+  EXPECT_EQ(shown, weapons);
   Screenshot("inventory_weapons");
   TapOn(inventory, "Frame/Sort0");
   auto placed = inventory->grid->PlacedChildren();
