@@ -85,6 +85,13 @@ TEST_F(JourneyWindows, ABoundConsumableGoesToEveryQuickSlotTappedAndClosingGives
   Screenshot("inventory_bound");
   TapOn(inventory, "Frame/Close");
   EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD has its bar again";
+
+  // Everything closing at once (a scene change) leaves nothing open, the bar included.
+  TapOn(hud, "Top/Inventory");
+  ASSERT_TRUE(Shown<InventoryPopUp>());
+  UISingleton::Current()->HideAll();
+  EXPECT_FALSE(Shown<BindedConsumePopUP>());
+  EXPECT_FALSE(Shown<InventoryPopUp>());
 }
 
 }  // namespace
