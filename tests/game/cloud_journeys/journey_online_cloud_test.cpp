@@ -357,3 +357,32 @@ TEST_F(JourneyOnlineWithLogins, APlayGamesIdLinkedToAnotherAccountAsksWhichToKee
 }
 
 }  // namespace
+
+namespace {
+
+/// A server off the plain socket: TLS with a certificate of the journey's own, which the game is told to trust.
+class JourneyOnlineOverTls : public JourneyOnline {
+ protected:
+  std::vector<std::string> ServerArguments() override {
+    return {"--tls-cert", store_.Path() + "/cert.pem", "--tls-key", store_.Path() + "/key.pem"};
+  }
+  void SetUp() override {
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+        "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+        store_.Path() + "/key.pem -out " + store_.Path() + "/cert.pem >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl program cannot make a test certificate";
+    CloudLink::serverCaFile = store_.Path() + "/cert.pem";
+    JourneyOnline::SetUp();
+  }
+};
+
+TEST_F(JourneyOnlineOverTls, AGuestSignsInOverTlsToAServerItWasToldToTrust) {
+  ASSERT_EQ(server_->Url().rfind("wss://", 0), 0u) << server_->Log();
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  TapOn(login->_ContinueAsGuest);
+  EXPECT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+}
+
+}  // namespace
