@@ -1,5 +1,7 @@
 // Signing in and keeping characters in the cloud, played on the real game against a server process of the
 // journey's own on loopback, which it ends by its id.
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/assets/data_assets.hpp"
@@ -211,6 +213,14 @@ TEST_F(JourneyOnline, GuestSignsInAndKeepsACharacter) {
   EXPECT_TRUE(PlayerEntityOperator::tempCharsInfo[0]->Equiped[10]) << "the hero holds the class's weapon";
   Wait(1.5f);
   Screenshot("online_lobby");
+
+  // The device key is the account's secret: neither the game's log nor the server's holds it.
+  auto key = services::identity::Credentials::LoadOrCreate(engine::Settings::DataDir(), nullptr)->DeviceKey();
+  std::ifstream file(engine::Settings::DataDir() + "/log.txt");
+  std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(log.empty());
+  EXPECT_EQ(log.find(key), std::string::npos);
+  EXPECT_EQ(server_->Log().find(key), std::string::npos);
 }
 
 TEST_F(JourneyOnline, AGuestEntersTheWorldWithItsCloudHero) {
