@@ -574,3 +574,19 @@ TEST_F(FighterTest, AComboNumberFromAPeerThatNamesNoHitIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerRulesTest, TheDeathZonesDelayIsNotCancelledByAnActionBegunWithinIt) {
+  player->ForceDead();
+  ASSERT_TRUE(player->deathZoneRoutine.IsRunning());
+  player->BreakRoutines();  // what every new action routine does first
+  player->InfoComponent->RoutineCurrentEvent.Stop();
+  EXPECT_TRUE(player->deathZoneRoutine.IsRunning());
+  player->ForceDead();
+  EXPECT_TRUE(player->deathZoneRoutine.IsRunning()) << "one delay at a time";
+  RunFrames(30);
+  EXPECT_TRUE(player->deathZoneRoutine.IsDone()) << "the delay ran out and the fall-out death followed";
+}
+
+}  // namespace
