@@ -9,6 +9,7 @@
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
 #include "game/data/world/ibox_provider.hpp"
+#include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity_operator.hpp"
@@ -17,6 +18,7 @@
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
 #include "game/world/interactive/box_placer.hpp"
+#include "game/world/interactive/interactive_cfc_bonfire.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 #include "game/world/interactive/interactive_open_gate.hpp"
 #include "game/world/interactive/interactive_summoner_siege.hpp"
@@ -313,6 +315,66 @@ TEST_F(WorldTest, AnAbandonedFightTakesItsLivingBossesAwayAndLeavesADyingOneToIt
     registry->RemoveControlledEntity("Secondboss");
     RunFrames(1);
   }
+}
+
+class AltarTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Define(600, MetaItemArchType::Etc, ItemSlotType::NoItemSlot);
+    Define(601, MetaItemArchType::Etc, ItemSlotType::NoItemSlot).StackableInInventory = true;
+    Define(602, MetaItemArchType::Etc, ItemSlotType::NoItemSlot);
+    app->worldData = std::make_shared<WorldsData>();
+    TeleportPointData point;
+    point.world = 0;
+    point.key = 5;
+    app->worldData->TeleportPointData = {point};
+    app->worldData->worldBuilds.resize(1);
+    altar = Make<InteractiveCFCBonfire>("Altar");
+    altar->ids = {600, 601};
+    altar->counts = {1, 3};
+    altar->tpId = 5;
+    GameJudge::AfterTPAction.Clear();
+    Op::weKnowCP.clear();
+    Op::CompletedQuests().clear();
+  }
+  /// The altar's take: true when it sent the player on.
+  bool Paid() {
+    GameJudge::AfterTPAction.Clear();
+    altar->Pay();
+    return !GameJudge::AfterTPAction.Empty();
+  }
+
+  InteractiveCFCBonfire* altar = nullptr;
+};
+
+TEST_F(AltarTest, ThePriceIsCheckedWholeThenTakenAndAnEarnedPassageIsFree) {
+  Op::AddItemInInventory(601, 0, 5, true);
+  EXPECT_FALSE(Paid()) << "without the first entry nothing is taken";
+  EXPECT_EQ(Op::CheckConsume(601), 5);
+  Op::AddItemInInventory(600, 0, 1, true);
+  EXPECT_TRUE(Paid());
+  EXPECT_EQ(Op::GetItem(600), nullptr) << "a price of one takes the entry whole";
+  EXPECT_EQ(Op::CheckConsume(601), 2) << "a price of three takes three";
+  EXPECT_FALSE(Paid()) << "two left are not enough";
+
+  Op::weKnowCP = {altar->lockabletpind};
+  Op::CompletedQuests() = {altar->qvIndCompleted};
+  EXPECT_TRUE(Paid()) << "an earned passage asks for nothing";
+  EXPECT_EQ(Op::CheckConsume(601), 2);
+}
+
+TEST_F(AltarTest, TheKeyItemComesOnceItsBossIsBeatenAndBeforeTheCheckpointIsKnown) {
+  altar->itemIdGiveaway = 602;
+  altar->bossRequired = 4;
+  EXPECT_FALSE(altar->KeyItemDue());
+  Op::weKnowBossProgress = {4};
+  EXPECT_TRUE(altar->KeyItemDue());
+  Op::AddItemInInventory(602, 0, 1, true);
+  EXPECT_FALSE(altar->KeyItemDue()) << "one is enough";
+  Op::RemoveFromInventory(Op::GetItem(602), nullptr);
+  Op::weKnowCP = {altar->lockabletpind};
+  EXPECT_FALSE(altar->KeyItemDue()) << "not once the passage is earned";
 }
 
 }  // namespace
