@@ -204,6 +204,7 @@ TEST_F(JourneyWorld, ATraderOffersSevenChoicesAndSaysGoodbyeOnceWhenLeftAlone) {
   auto* dialogue = Shown<DialoguePopUp>();
   ASSERT_TRUE(dialogue);
   EXPECT_EQ(dialogue->textField->Text(), Text("optalkmerchB"));
+  Wait(0.2f);
   Screenshot("world_trader_goodbye");
   dialogue->Close();
   WalkTo(kHermit);
@@ -228,6 +229,7 @@ TEST_F(JourneyWorld, ChestGivesLootOnce) {
   auto* pile = LootPile("bc1loot");
   ASSERT_TRUE(pile) << "the chest drops its loot in front of it";
   EXPECT_EQ(pile->loot.size(), 2u) << "both of its certain drops";
+  Wait(0.2f);
   Screenshot("world_chest_open");
 
   WalkTo(pile->SceneObject().Position());
@@ -275,6 +277,7 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("talk1"));
   EXPECT_TRUE(Shown<GamePlayWindow>());
   EXPECT_TRUE(fog->blockExit[1]->ActiveSelf()) << "the way back is barred";
+  Wait(0.2f);
   Screenshot("world_fog_fight");
 
   // The first knight's scripted end: its lightning and the darkening fog, after which the second knight enters.
@@ -284,6 +287,7 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 10))
       << "the second knight comes once its spot is seen";
   EXPECT_TRUE(engine::RenderSettings::FogDensity() > 0.01f) << "the scene fog has thickened";
+  Wait(0.2f);
   Screenshot("world_fog_second_knight");
   // Combat on this branch cannot fell a knight yet; its death raises the defeat the fight waits for.
   entry->BOSSENTITY->Defeated.Raise();
@@ -364,6 +368,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EXPECT_EQ(summoner->currentCount, 10);
   EXPECT_EQ(summoner->captainCount, 0);
   EXPECT_TRUE(hud->BossLbl->GetObject().ActiveSelf()) << "the forces are shown as a boss bar";
+  Wait(0.2f);
   Screenshot("world_siege_forces");
 
   WalkTo(kHorn + engine::Vec3(0, 0, -20));
@@ -377,6 +382,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
     EXPECT_NEAR(boss->StatComponent->Health().Percent(), 0.44f, 0.005f);
   }
   EXPECT_FALSE(summoner->obstacle->ActiveSelf()) << "the barricade is gone";
+  Wait(0.2f);
   Screenshot("world_siege_boss");
   int coins = Op::CheckConsume(61023);
   boss->Defeated.Raise();
@@ -504,6 +510,7 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
       },
       10))
       << "and the wyvern's line follows her waking";
+  Wait(0.2f);
   Screenshot("world_wyvern_awake");
 
   // Combat on this branch cannot fell her yet; her death raises the defeat the encounter waits for.
