@@ -448,6 +448,7 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
 
   auto* keeper = engine::Scenes::FindFirst<InteractiveGateKeeper>(false);
   ASSERT_TRUE(keeper);
+  EXPECT_FALSE(keeper->pointLight->Enabled()) << "the lamp is out while nobody is near";
   WalkTo(kShrine);
   ASSERT_TRUE(hud->GetPopPreview(keeper->Guid));
   EXPECT_TRUE(keeper->pointLight->Enabled()) << "the keeper's lamp burns for whoever comes near";
