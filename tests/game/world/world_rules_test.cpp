@@ -11,6 +11,7 @@
 #include "game/data/world/ibox_provider.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/world/ai/ai_entity.hpp"
@@ -21,6 +22,7 @@
 #include "game/world/interactive/interactive_cfc_bonfire.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 #include "game/world/interactive/interactive_open_gate.hpp"
+#include "game/world/interactive/interactive_quest_start_dialogue.hpp"
 #include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/map_grid_placer.hpp"
 #include "game/world/interactive/npc_services.hpp"
@@ -375,6 +377,44 @@ TEST_F(AltarTest, TheKeyItemComesOnceItsBossIsBeatenAndBeforeTheCheckpointIsKnow
   Op::RemoveFromInventory(Op::GetItem(602), nullptr);
   Op::weKnowCP = {altar->lockabletpind};
   EXPECT_FALSE(altar->KeyItemDue()) << "not once the passage is earned";
+}
+
+TEST_F(WorldTest, AQuestMarkerDrawsItsOwnKeyAndRunsItsActionOnce) {
+  auto* first = Make<InteractiveQuestStartDialogue>("First");
+  auto* second = Make<InteractiveQuestStartDialogue>("Second");
+  int talks = 0;
+  first->SetActionUse(1, 2, 3, engine::Action<>([&talks] { ++talks; }));
+  second->SetActionUse(4, 5, 6, nullptr);
+  EXPECT_NE(first->Guidx, second->Guidx) << "hiding one prompt leaves the other";
+  EXPECT_NE(first->Guidx.find("dialog"), std::string::npos);
+  EXPECT_EQ(first->GetObject().Position(), engine::Vec3(1, 2, 3));
+  EXPECT_TRUE(first->GetObject().ActiveSelf());
+  first->OnInteractiveActived();
+  EXPECT_EQ(talks, 1);
+  EXPECT_FALSE(first->GetObject().ActiveSelf()) << "a used marker goes off";
+  first->OnInteractiveActived();
+  EXPECT_EQ(talks, 1) << "its action runs once a placement";
+}
+
+TEST_F(WorldTest, AHiderWhoseFirstObjectIsOnAlreadyChangesNothing) {
+  auto* hider = Make<InteractiveHider>("Hider");
+  auto* on = engine::Object::Create("On");
+  auto* off = engine::Object::Create("Off");
+  auto* gone = engine::Object::Create("Gone");
+  off->SetActive(false);
+  hider->enableGameObjects = {engine::Ref<engine::Object>(on), engine::Ref<engine::Object>(off)};
+  hider->disableGameObjects = {engine::Ref<engine::Object>(gone)};
+  auto* body = Make<HumanoidWrapper>("Body");
+  body->OwnerGUID = PlayerEntity::MainCharacterGUID();
+  auto* box = body->GetObject().AddComponent<engine::BoxCollider>();
+  hider->OnTriggerEnter(*box);
+  EXPECT_FALSE(off->ActiveSelf());
+  EXPECT_TRUE(gone->ActiveSelf()) << "not even its disable list";
+  on->SetActive(false);
+  hider->OnTriggerEnter(*box);
+  EXPECT_TRUE(on->ActiveSelf());
+  EXPECT_TRUE(off->ActiveSelf());
+  EXPECT_FALSE(gone->ActiveSelf());
 }
 
 }  // namespace
