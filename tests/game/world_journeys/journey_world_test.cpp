@@ -20,6 +20,7 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
@@ -280,17 +281,29 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   Wait(0.2f);
   Screenshot("world_fog_fight");
 
-  // The first knight's scripted end: its lightning and the darkening fog, after which the second knight enters.
+  // A hit on the first knight brings its scripted end: a line, a spell, the lightning that fells it, and the
+  // darkening fog out of which the second knight comes once its spot is seen.
   auto* entry = dynamic_cast<BlackKnightEntry*>(fog->getBaseBFEntry());
   ASSERT_TRUE(entry);
-  entry->BeginShow();
-  ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 10))
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  registry->SetDamage("Knightboss", me, 40, 0, knight->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* line = Shown<DialoguePopUp>();
+        return line && line->textField->Text() == Text("talk2");
+      },
+      5))
+      << "the hurt knight speaks its last line";
+  ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 20))
       << "the second knight comes once its spot is seen";
   EXPECT_TRUE(engine::RenderSettings::FogDensity() > 0.01f) << "the scene fog has thickened";
   Wait(0.2f);
   Screenshot("world_fog_second_knight");
-  // Combat on this branch cannot fell a knight yet; its death raises the defeat the fight waits for.
-  entry->BOSSENTITY->Defeated.Raise();
+  auto* second = entry->BOSSENTITY.Get();
+  ASSERT_TRUE(second);
+  registry->SetDamage(second->InfoComponent->GUID, me, 1000000, 0, second->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil([] { return !Main()->InBossFight; }, 5)) << "the second knight's fall ends the fight";
   EXPECT_FALSE(Main()->InBossFight);
   EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), 1), 1)
       << "the boss is recorded as beaten";
