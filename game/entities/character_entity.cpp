@@ -104,6 +104,13 @@ void CharacterEntity::DefenceChanged() { engine::Unbuilt("CharacterEntity::Defen
 void CharacterEntity::AddStackStatusSh(std::shared_ptr<MetaSpell>, int, int, const std::string&) {
   engine::Unbuilt("CharacterEntity::AddStackStatusSh");
 }
+void CharacterEntity::CriticalAffectBegin(int, float) { engine::Unbuilt("CharacterEntity::CriticalAffectBegin"); }
+void CharacterEntity::CriticalAffectEnd(int) { engine::Unbuilt("CharacterEntity::CriticalAffectEnd"); }
+void CharacterEntity::RemoveStackStatusSh(int) { engine::Unbuilt("CharacterEntity::RemoveStackStatusSh"); }
+void CharacterEntity::PureDamage(const std::string&, int) { engine::Unbuilt("CharacterEntity::PureDamage"); }
+void CharacterEntity::AddStackStatus(int, int, int, const std::string&) {
+  engine::Unbuilt("CharacterEntity::AddStackStatus");
+}
 bool CharacterEntity::ChangePositionAndEventsLocked() const {
   engine::Unbuilt("CharacterEntity::ChangePositionAndEventsLocked");
   return false;

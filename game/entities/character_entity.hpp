@@ -12,6 +12,7 @@
 namespace engine {
 class Object;
 }
+class AnimatorComponent;
 class CharacterWrapperData;
 class EffectObject;
 class InfoComponent;
@@ -35,6 +36,8 @@ class CharacterEntity : public engine::Referable {
   std::shared_ptr<::StatComponent> StatComponent;
   std::shared_ptr<::SkinComponent> SkinComponent;
   std::shared_ptr<::MovementComponent> MovementComponent;
+  /// The animation driver; none until the body has an animator.
+  std::shared_ptr<::AnimatorComponent> AnimatorComponent;
   /// The entity's network endpoint; none offline.
   engine::Ref<::StreamComponent> StreamComponent;
   /// Set while dead.
@@ -124,6 +127,17 @@ class CharacterEntity : public engine::Referable {
   // Spell effects on the entity.
   virtual void AddStackStatusSh(std::shared_ptr<MetaSpell> spell, int segment, int level, const std::string& sender);
   virtual void DropLockTarget() {}
+  /// Starts a control effect (15 stun, 16 and 17 silences, 18 slow, 19 invulnerable, 35 reflect) for `time`
+  /// seconds; a copy of an entity simulated elsewhere also ends it itself after that time.
+  virtual void CriticalAffectBegin(int type, float time);
+  /// Ends that control effect unless a status still carries it.
+  virtual void CriticalAffectEnd(int type);
+  /// Removes the statuses of that type; the owner of a synced entity shares the removal.
+  virtual void RemoveStackStatusSh(int type);
+  /// Removes that much health, without defence or effects.
+  virtual void PureDamage(const std::string& sender, int damage);
+  /// Adds the status of the spell's define here.
+  virtual void AddStackStatus(int metaId, int defineIndex, int level, const std::string& sender);
   virtual void AddRessurect() {}
   virtual void ManaBurn(int /*amount*/) {}
   virtual int GetFaithMult(int /*healValue*/) { return 0; }

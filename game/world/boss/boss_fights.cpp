@@ -7,3 +7,11 @@ void InteractiveBossFight::CancelBF() { engine::Unbuilt("InteractiveBossFight::C
 
 TARNMAIN_COMPONENT(GlobalFogMaster);
 TARNMAIN_COMPONENT(InteractiveBossFight);
+bool GlobalFogMasterInstance::Available() {
+  engine::Unbuilt("GlobalFogMasterInstance::Available");
+  return false;
+}
+void GlobalFogMasterInstance::ActivateEvent(int, const std::string&) {
+  engine::Unbuilt("GlobalFogMasterInstance::ActivateEvent");
+}
+void GlobalFogMasterInstance::ReadyEventBF(int) { engine::Unbuilt("GlobalFogMasterInstance::ReadyEventBF"); }
