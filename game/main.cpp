@@ -1,7 +1,8 @@
 // The program: the host reads the command line and opens the window, the boot scene starts the game.
 #include "engine/host/host.hpp"
 #include "engine/scene/scene.hpp"
-#include "game/online/online_services.hpp"
+#include "game/cloud/cloud_link.hpp"
+#include "game/cloud/user_authorization.hpp"
 
 namespace {
 /// The scene the game starts from; its one object loads the rest.
@@ -10,9 +11,16 @@ constexpr const char* kBootScene = "Boot";
 
 int main(int argc, char** argv) {
   engine::Host host("tarnmain", TARNMAIN_VERSION);
-  OnlineServices::AddOptions(host);
+  host.AddOption("--server", "URL", "the online server (ws:// or wss://); without it the game runs its own",
+                 &CloudLink::serverUrl);
+  host.AddOption("--dev-login", "ID", "the user id of the development stand-in for the outside login services",
+                 &CloudLink::standInLoginId);
   if (auto exit = host.ParseCommandLine(argc, argv)) return *exit;
   if (!host.Open()) return 1;
+  // The outside login services are missing here, so every installation holds a guest account from its first start.
+  UserAuthorization::SetGuidAsGuest(false);
   engine::Scenes::Load(kBootScene);
-  return host.Run();
+  int code = host.Run();
+  CloudLink::Shutdown();
+  return code;
 }

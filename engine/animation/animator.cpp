@@ -313,6 +313,10 @@ void Animator::CrossFade(std::string_view stateName, float normalizedDuration, i
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float normalizedOffset) {
+  StartFade(stateHash, normalizedDuration, false, layer, normalizedOffset);
+}
+
+void Animator::StartFade(int stateHash, float duration, bool inSeconds, int layer, float normalizedOffset) {
   EnsureRuntime();
   int state = -1;
   int at = LayerOf(controller_.get(), layer, stateHash, state);
@@ -320,7 +324,7 @@ void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, flo
     Log::Warning("{}: the animator has no state {} to fade to", GetObject().Path(), stateHash);
     return;
   }
-  runtime_->StartTransition(runtime_->layers[at], at, state, normalizedDuration, false, normalizedOffset);
+  runtime_->StartTransition(runtime_->layers[at], at, state, duration, inSeconds, normalizedOffset);
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float normalizedOffset) {
@@ -328,14 +332,7 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, i
 }
 
 void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, float normalizedOffset) {
-  EnsureRuntime();
-  int state = -1;
-  int at = LayerOf(controller_.get(), layer, stateHash, state);
-  if (at < 0) {
-    Log::Warning("{}: the animator has no state {} to fade to", GetObject().Path(), stateHash);
-    return;
-  }
-  runtime_->StartTransition(runtime_->layers[at], at, state, seconds, true, normalizedOffset);
+  StartFade(stateHash, seconds, true, layer, normalizedOffset);
 }
 
 bool Animator::IsVisible() const { return MeshLink::AnyVisible(GetObject()); }

@@ -227,6 +227,8 @@ class Animator final : public Component {
   static constexpr float kUnset = -std::numeric_limits<float>::infinity();
 
  private:
+  /// Starts a transition to the state over a duration in seconds or in the target state's normalized time.
+  void StartFade(int stateHash, float duration, bool inSeconds, int layer, float normalizedOffset);
   friend struct AnimatorRuntime;
   void EnsureRuntime();
 

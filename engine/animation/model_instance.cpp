@@ -5,6 +5,7 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/template.hpp"
 
 namespace engine {
 
@@ -16,6 +17,21 @@ ModelInstances::RendererFactory& Factory() {
   static ModelInstances::RendererFactory factory = &MeshLink::AttachRenderer;
   return factory;
 }
+
+/// Builds the nodes of a templated model as soon as its path is read, so that the template can name them. A copy
+/// of a live instance already carries them.
+[[maybe_unused]] const bool kBuildsInTemplates = [] {
+  Templates::AddFieldsReadHook([](Component& component) {
+    auto* instance = dynamic_cast<ModelInstance*>(&component);
+    if (!instance || instance->GetModel() || instance->model.empty()) return;
+    auto read = Resources::Load<Model>(instance->model);
+    if (!read) return;  // the error is logged, naming the file
+    for (int root : read->roots)
+      if (instance->GetObject().Find(read->nodes[root].name)) return;
+    ModelInstances::Build(read, instance->GetObject());
+  });
+  return true;
+}();
 
 std::string FileName(const std::string& path) {
   auto slash = path.find_last_of('/');

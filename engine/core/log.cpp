@@ -21,7 +21,8 @@ struct LogState {
     logger = std::make_shared<spdlog::logger>("tarnmain", std::make_shared<spdlog::sinks::stderr_sink_mt>());
     logger->set_pattern("%H:%M:%S.%e %L %v");
     logger->set_level(spdlog::level::info);
-    logger->flush_on(spdlog::level::warn);
+    // Every line reaches the file at once: a crash or a kill must not cost the lines before it.
+    logger->flush_on(spdlog::level::trace);
   }
 };
 

@@ -3,16 +3,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-
-InputEvent Make(InputEvent::Kind kind) {
-  InputEvent event;
-  event.kind = kind;
-  return event;
-}
-
-}  // namespace
-
 InputScript& InputScript::At(int frame) {
   cursor_ = frame < 0 ? 0 : frame;
   return *this;
@@ -23,17 +13,9 @@ InputScript& InputScript::Add(InputEvent event) {
   return *this;
 }
 
-InputScript& InputScript::KeyDown(KeyCode key) {
-  auto event = Make(InputEvent::Kind::KeyDown);
-  event.key = key;
-  return Add(event);
-}
+InputScript& InputScript::KeyDown(KeyCode key) { return Add({.kind = InputEvent::Kind::KeyDown, .key = key}); }
 
-InputScript& InputScript::KeyUp(KeyCode key) {
-  auto event = Make(InputEvent::Kind::KeyUp);
-  event.key = key;
-  return Add(event);
-}
+InputScript& InputScript::KeyUp(KeyCode key) { return Add({.kind = InputEvent::Kind::KeyUp, .key = key}); }
 
 InputScript& InputScript::Press(KeyCode key, int frames) {
   int at = cursor_;
@@ -43,15 +25,11 @@ InputScript& InputScript::Press(KeyCode key, int frames) {
 }
 
 InputScript& InputScript::JoystickDown(int button) {
-  auto event = Make(InputEvent::Kind::JoystickDown);
-  event.button = button;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::JoystickDown, .button = button});
 }
 
 InputScript& InputScript::JoystickUp(int button) {
-  auto event = Make(InputEvent::Kind::JoystickUp);
-  event.button = button;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::JoystickUp, .button = button});
 }
 
 InputScript& InputScript::PressJoystick(int button, int frames) {
@@ -62,44 +40,27 @@ InputScript& InputScript::PressJoystick(int button, int frames) {
 }
 
 InputScript& InputScript::HoldAxis(std::string name, float value) {
-  auto event = Make(InputEvent::Kind::HoldAxis);
-  event.axis = std::move(name);
-  event.value = value;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::HoldAxis, .value = value, .axis = std::move(name)});
 }
 
 InputScript& InputScript::ReleaseAxis(std::string name) {
-  auto event = Make(InputEvent::Kind::ReleaseAxis);
-  event.axis = std::move(name);
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::ReleaseAxis, .axis = std::move(name)});
 }
 
 InputScript& InputScript::MoveGamepadAxis(GamepadAxis axis, float value) {
-  auto event = Make(InputEvent::Kind::GamepadMove);
-  event.gamepadAxis = axis;
-  event.value = value;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::GamepadMove, .gamepadAxis = axis, .value = value});
 }
 
 InputScript& InputScript::TouchDown(int finger, Vec2 position) {
-  auto event = Make(InputEvent::Kind::TouchDown);
-  event.finger = finger;
-  event.position = position;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::TouchDown, .finger = finger, .position = position});
 }
 
 InputScript& InputScript::TouchMove(int finger, Vec2 position) {
-  auto event = Make(InputEvent::Kind::TouchMove);
-  event.finger = finger;
-  event.position = position;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::TouchMove, .finger = finger, .position = position});
 }
 
 InputScript& InputScript::TouchUp(int finger, Vec2 position) {
-  auto event = Make(InputEvent::Kind::TouchUp);
-  event.finger = finger;
-  event.position = position;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::TouchUp, .finger = finger, .position = position});
 }
 
 InputScript& InputScript::Tap(int frame, Vec2 position, int finger) {
@@ -120,23 +81,15 @@ InputScript& InputScript::Drag(int frame, Vec2 from, Vec2 to, int frames, int fi
 }
 
 InputScript& InputScript::MouseMove(Vec2 position) {
-  auto event = Make(InputEvent::Kind::MouseMove);
-  event.position = position;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::MouseMove, .position = position});
 }
 
 InputScript& InputScript::MouseDown(int button, Vec2 position) {
-  auto event = Make(InputEvent::Kind::MouseDown);
-  event.button = button;
-  event.position = position;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::MouseDown, .button = button, .position = position});
 }
 
 InputScript& InputScript::MouseUp(int button, Vec2 position) {
-  auto event = Make(InputEvent::Kind::MouseUp);
-  event.button = button;
-  event.position = position;
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::MouseUp, .button = button, .position = position});
 }
 
 InputScript& InputScript::Click(int frame, Vec2 position) {
@@ -146,16 +99,10 @@ InputScript& InputScript::Click(int frame, Vec2 position) {
   return At(at);
 }
 
-InputScript& InputScript::Scroll(Vec2 delta) {
-  auto event = Make(InputEvent::Kind::MouseWheel);
-  event.delta = delta;
-  return Add(event);
-}
+InputScript& InputScript::Scroll(Vec2 delta) { return Add({.kind = InputEvent::Kind::MouseWheel, .delta = delta}); }
 
 InputScript& InputScript::Type(std::string text) {
-  auto event = Make(InputEvent::Kind::Text);
-  event.text = std::move(text);
-  return Add(event);
+  return Add({.kind = InputEvent::Kind::Text, .text = std::move(text)});
 }
 
 int InputScript::LastFrame() const {

@@ -227,6 +227,7 @@ std::shared_ptr<Material> Material::LoadResource(const std::string& path, std::s
   auto material = std::make_shared<Material>();
   material->SetName(path);
   for (auto& [key, value] : root.items()) {
+    if (key.starts_with("//")) continue;  // an author's note, as in the other content files
     if (key == "shader") {
       if (!value.is_string() || !material->SetShader(value.get<std::string>()))
         return fail("shader", "expected one of \"Lit\", \"Unlit\", \"Particle\", \"Sky\"");

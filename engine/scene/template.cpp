@@ -22,6 +22,11 @@ std::map<std::string, std::shared_ptr<const Node>, std::less<>>& Cache() {
   return cache;
 }
 
+std::vector<std::function<void(Component&)>>& FieldsReadHooks() {
+  static std::vector<std::function<void(Component&)>> hooks;
+  return hooks;
+}
+
 const char* const kNodeKeys[] = {"include",  "template", "name",  "active",     "layer",    "tag",
                                  "position", "rotation", "scale", "components", "children", "overrides"};
 
@@ -237,13 +242,15 @@ class Builder {
   /// Fills the fields of every component made, resolving references into the copy.
   void FillFields() {
     for (auto& entry : pending_) {
-      if (!entry.fields || entry.fields->is_null()) continue;
-      json::Reader reader(
-          *entry.fields, file_, report_,
-          [this](const Node& value, RefSlot slot, const std::string& place) { Resolve(value, slot, place); });
-      reader.SetRootPlace(entry.place);
-      reader.ReadRoot(
-          RecordSlot{entry.component, [](void* c, FieldVisitor& v) { static_cast<Component*>(c)->Fields(v); }});
+      if (entry.fields && !entry.fields->is_null()) {
+        json::Reader reader(
+            *entry.fields, file_, report_,
+            [this](const Node& value, RefSlot slot, const std::string& place) { Resolve(value, slot, place); });
+        reader.SetRootPlace(entry.place);
+        reader.ReadRoot(
+            RecordSlot{entry.component, [](void* c, FieldVisitor& v) { static_cast<Component*>(c)->Fields(v); }});
+      }
+      for (auto& hook : FieldsReadHooks()) hook(*entry.component);
     }
   }
 
@@ -393,6 +400,10 @@ Object* Templates::Instantiate(std::string_view path, const Vec3& position, cons
   Object* root = Instantiate(path, parent);
   if (root) root->SetPositionAndRotation(position, rotation);
   return root;
+}
+
+void Templates::AddFieldsReadHook(std::function<void(Component&)> hook) {
+  FieldsReadHooks().push_back(std::move(hook));
 }
 
 bool Templates::Exists(std::string_view path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,8 @@
 #include "engine/scene/object.hpp"
 
 namespace engine {
+
+class Component;
 
 /// Object templates: JSON files under content/ describing an object tree with its components and their fields.
 ///
@@ -39,6 +42,10 @@ class Templates {
   static bool CheckScene(std::string_view path, json::Report& report);
   /// Forgets the files read so far.
   static void ClearCache();
+  /// Runs `hook` on every component of every copy right after its fields are read, before the components that
+  /// follow resolve their references. A component that makes objects under its own (a model's nodes) does so here,
+  /// so that the rest of the template can refer to them by path.
+  static void AddFieldsReadHook(std::function<void(Component&)> hook);
 };
 
 }  // namespace engine

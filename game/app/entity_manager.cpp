@@ -322,8 +322,9 @@ std::shared_ptr<NPCData> EntityManager::GetMobData(const std::string& key) const
 void EntityManager::AddSubjectForFixedMove(SubjectEntity* subject) { updatableSubjectEntities.emplace_back(subject); }
 
 void EntityManager::RemoveSubjectForFixedMove(SubjectEntity* subject) {
+  // Leaves a hole rather than shifting the list: the step may be walking it, and must skip no other subject.
   auto found = std::find(updatableSubjectEntities.begin(), updatableSubjectEntities.end(), subject);
-  if (found != updatableSubjectEntities.end()) updatableSubjectEntities.erase(found);
+  if (found != updatableSubjectEntities.end()) found->Reset();
 }
 
 // Network hand-over.
@@ -385,6 +386,7 @@ void EntityManager::FixedUpdate() {
   FreeRemoved();
   regenTicker.Tick();
   for (std::size_t i = 0; i < characterEntities_.size(); ++i) characterEntities_[i]->ExecutePhysic();
+  std::erase_if(updatableSubjectEntities, [](const engine::Ref<SubjectEntity>& subject) { return !subject; });
   for (std::size_t i = 0; i < updatableSubjectEntities.size(); ++i)
     if (auto* subject = updatableSubjectEntities[i].Get()) subject->FixedMove();
   if (enabledTracking) CheckSqrCE();

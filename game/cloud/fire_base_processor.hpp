@@ -1,17 +1,21 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/action.hpp"
 #include "engine/core/routine.hpp"
 #include "game/app/singleton.hpp"
+#include "game/app/states/state_participant.hpp"
+#include "services/tree/tree_client.hpp"
 
 /// The game's client of the cloud database: one asynchronous operation per stored value of the account and its
 /// characters. A character's values live under "Ch"/GUID. A request that fails posts a switch to `DisconnectState`
 /// and never calls its callback. Callbacks said to arrive on a worker thread must only hand their values on.
-class FireBaseProcessor : public Singleton<FireBaseProcessor> {
+class FireBaseProcessor : public Singleton<FireBaseProcessor>, public IStateTaskExecutor, public IGameStateMethods {
  public:
   using Done = engine::Action<>;
   using Text = engine::Action<std::string>;
@@ -24,17 +28,47 @@ class FireBaseProcessor : public Singleton<FireBaseProcessor> {
     std::string guid;
     engine::Action<std::vector<int>> NewDefRate;
     std::vector<int> newValue = {0, 0};
+
+    /// The child-changed handler: stores the changed value and hands a copy of both to `NewDefRate` on the main
+    /// thread. Runs on a worker thread.
+    void UpdateDefenceRate(const services::tree::Snapshot& changed);
   };
+
+  ~FireBaseProcessor() override;
 
   /// A routine for the caller to run: brings the client online, then runs `rdy` (at once when it is online already).
   engine::Routine Init(Done rdy);
   /// Takes the database offline when the client is online.
   void Offline();
+  /// Takes the database offline; stays initialised.
+  void Disconnect();
   /// Registers the current account in the database when it is missing there, then runs `rdy`.
   void StartWithCheckOfReg(Done rdy);
 
   void CheckVersion(Number version);
+  /// Requests `DisconnectState` on the main thread; `action` is dropped, never called.
   void FailConnection(Done action);
+
+  /// Answers (on a worker thread) whether the account node exists; a failed read answers false.
+  void ChekOrReg(const std::string& newguid, engine::Action<bool> completed);
+  /// Writes the account's reserved entry; `completed` on a worker thread.
+  void RegistrationNewAccountFromGUID(const std::string& newguid, Done completed);
+
+  // The login links; every answer on the main thread. A missing link reads as "".
+  void SetFBLinkerGuestID(const std::string& currentGUID, const std::string& fBLinkerID, Done setted);
+  void GetFBLinker(const std::string& fBLinkerID, Text res);
+  void SetGPCLinkerGuestID(const std::string& currentGUID, const std::string& GPClinker, Done setted);
+  void GetGPCLinker(const std::string& gpcLinker, Text res);
+
+  void SetFallBack(engine::Action<std::string> onFallBack) override { _fallback = std::move(onFallBack); }
+  void SetOnReady(engine::Action<> onReady) override { _ready = std::move(onReady); }
+  void EnterGameState() override { _ready(); }
+  void LoginState() override { _ready(); }
+  void LobbyState() override { _ready(); }
+  void CharacterCreationState() override { _ready(); }
+  void GamePlayState() override { _ready(); }
+  void DisconnectState() override { Disconnect(); }
+  void Dispose() override { _ready(); }
 
   void GetMMpoints(const std::string& guid, Number callback);
   void SetMMpoints(const std::string& guid, int points);
@@ -115,4 +149,75 @@ class FireBaseProcessor : public Singleton<FireBaseProcessor> {
   /// Appearance text, equipped item texts, slot keys; main thread.
   void GetCharacterData(const std::string& guid,
                         engine::Action<std::string, std::vector<std::string>, std::vector<std::string>> callback);
+
+  /// Appends one character to the roster being collected; main thread.
+  void SCallbackUploadedCharacters(const std::string& cashedCharWrapper, const std::string& cashedCharName,
+                                   const std::string& cashedCharGuid,
+                                   const std::vector<std::string>& scashedCharEquiped,
+                                   const std::vector<std::string>& scashedChareqSlots);
+
+  /// The per-frame step of the character-list load.
+  void Update() override;
+
+  // The character-list load.
+  std::int64_t checkSumUploadedCharacters = 0;
+  bool callbackRequiredCheckSum = false;
+  std::vector<std::string> cashedCharWrappers, cashedCharNames, cashedCharGuids;
+  std::vector<std::vector<std::string>> cashedCharEquiped, cashedChareqSlots;
+  Done SUploadedCharactersCallback;
+  /// Seconds: 10 while no character has arrived, 3 from the first on.
+  float timeout = 10;
+  float currtime = 0;
+
+ private:
+  struct Subscriber {
+    std::shared_ptr<RefreshDefRate> subscriber;
+    services::tree::Reference node;
+    std::int64_t handler = 0;
+  };
+  using Keys = std::vector<std::string>;
+  using SnapshotDone = std::function<void(const services::tree::Snapshot&)>;
+
+  /// Starts a load, or starts it again after a time-out.
+  void SuploadCharList();
+  /// Ends a load whose answers can no longer all arrive; the game is leaving for `DisconnectState`.
+  void AbandonCharList();
+
+  using Root = std::optional<services::tree::Reference>;
+  /// The reference at these keys under the root; none when the client is not initialised or a key could retarget
+  /// the request (empty, or holding "/").
+  static Root Node(const Root& root, const Keys& keys);
+  /// One read: `success` runs on a worker thread; a failure takes the disconnect path. Continuations hold a copy
+  /// of the root, never this component.
+  static void Read(const Root& root, const Keys& keys, SnapshotDone success);
+  /// One write of a leaf; `success` (may be empty) runs on a worker thread.
+  static void Write(const Root& root, const Keys& keys, services::tree::Leaf value, std::function<void()> success = {});
+  static void UpdatePaths(const Root& root, services::tree::UpdateEntries entries, std::function<void()> success);
+  static void Remove(const Root& root, const Keys& keys, std::function<void()> success);
+  /// A read whose text (or `absent`) reaches `callback` on the main thread.
+  void ReadTextOnMain(const Keys& keys, std::string absent, Text callback) const;
+  void ReadIntOnMain(const Keys& keys, int absent, Number callback) const;
+  void ReadUnsignedOnMain(const Keys& keys, engine::Action<std::uint32_t> callback) const;
+  /// The same, called on the worker thread.
+  void ReadTextOnWorker(const Keys& keys, std::string absent, Text callback) const;
+  void ReadIntOnWorker(const Keys& keys, int absent, Number callback) const;
+  /// A link table's entry for a login id.
+  void GetLinker(const char* table, const std::string& id, Text res) const;
+  void SetLinker(const char* table, const std::string& id, const std::string& account, Done setted) const;
+  /// The appearance and equipment of one record: `data` on the main thread; `missing` when the record has no
+  /// appearance (an interrupted creation); a failed read takes the disconnect path and calls `failed`.
+  static void ReadCharacterData(const Root& root, const std::string& guid,
+                                engine::Action<std::string, std::vector<std::string>, std::vector<std::string>> data,
+                                engine::Action<> missing, engine::Action<> failed);
+
+  Root databaseR;
+  std::vector<Subscriber> refreshList;
+  engine::Action<std::string> _fallback;
+  engine::Action<> _ready;
+  std::shared_ptr<std::atomic<services::tree::DependencyStatus>> dependencyStatus =
+      std::make_shared<std::atomic<services::tree::DependencyStatus>>(
+          services::tree::DependencyStatus::UnavailableDisabled);
+  bool inited = false;
+  /// Tells the answers of the current load from those of attempts given up on.
+  int loadAttempt = 0;
 };

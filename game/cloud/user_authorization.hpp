@@ -22,6 +22,10 @@ class UserAuthorization {
   static inline std::string CurrentGUID;
   static inline std::string gettedGPCId;
   static inline std::string FBLinkerID;
+  /// The last value handed to the hide-app callback of the Facebook initialisation.
+  static inline bool onhidenlol = false;
+  /// True from `ConnectGPC` until `GPCLogout` or `GPCDropConnect`.
+  static inline bool wantConnect = false;
 
   /// The guest GUID stored on the device becomes current; without one, a new one is made and stored, unless
   /// `ignoreGen`.
@@ -31,10 +35,18 @@ class UserAuthorization {
   /// `Authorized` whether the log-in worked, and `UserIcon` receives the profile picture.
   static void ConnectFb(engine::Action<bool> connected, engine::Action<bool> Authorized,
                         engine::Action<std::shared_ptr<engine::Image>> UserIcon, engine::Component& main);
+  /// The Facebook sign-in routine: waits for the service, then signs in or asks for the id of the signed-in user.
+  static engine::Routine FBroutine(engine::Action<bool> Authorized);
+  /// The hide-app callback of the Facebook initialisation.
+  static void ViletiNaIoS(bool hidden);
+  /// Hands the profile picture, cut to 128 by 128 pixels, to `UserIconAction`; dropped when there is none.
+  static void ProfilePhotoCallback(std::shared_ptr<engine::Image> picture);
   /// The same for Google Play Games.
   static void ConnectGPC(engine::Action<bool> connected, engine::Action<bool> authoprized, engine::Component& main);
   /// Settles the current account from the signed-in id's link; `wantResolve`(true) reports that the id is linked
   /// to another account than the current one.
+  /// Waits until Play Games reports the player authenticated, takes the player id and reports it.
+  static engine::Routine GPCroutine(engine::Action<bool> authoprized);
   static void CheckCurrentFBIDLink(engine::Action<bool> wantResolve);
   static void CheckCurrentGPCLink(engine::Action<bool> wantResolve);
   /// The account linked to the signed-in id becomes current.

@@ -9,6 +9,7 @@
 #include "engine/assets/content.hpp"
 #include "engine/assets/content_checks.hpp"
 #include "engine/core/text.hpp"
+#include "engine/render/material.hpp"
 #include "engine/scene/template.hpp"
 #include "game/data/appearance/character_view_data_storage.hpp"
 #include "game/data/appearance/hair_storage.hpp"
@@ -60,6 +61,7 @@ class Rules {
     bool havePool = Load("data/subject_entities.json", pool, report_);
     poolSize_ = havePool ? static_cast<int>(pool.ObjectPathes.size()) : -1;
     CheckAppearance();
+    CheckSounds();
     CheckWorlds();
     CheckShop();
     CheckQuests();
@@ -235,6 +237,42 @@ class Rules {
     }
   }
 
+  void CheckSounds() {
+    AudioContainer sounds;
+    if (!Load("data/audio.json", sounds, report_)) return;
+    const char* file = "data/audio.json";
+    if (sounds.audioNames.size() != sounds.assetReference.size())
+      Add(file, "", "every sound name needs its file, in the same place of the two lists");
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < sounds.audioNames.size(); ++i)
+      if (!names.insert(sounds.audioNames[i]).second)
+        Add(file, fmt::format("audioNames[{}]", i),
+            fmt::format("the name \"{}\" is there twice", sounds.audioNames[i]));
+    for (std::size_t i = 0; i < sounds.assetReference.size(); ++i)
+      if (!engine::Content::Exists(sounds.assetReference[i]))
+        Add(file, fmt::format("assetReference[{}]", i),
+            fmt::format("the sound file {} is neither in the content nor generated", sounds.assetReference[i]));
+  }
+
+  /// The templates a world puts into its scene when their switch is on, and the skies of its render settings.
+  void CheckWorldPieces(const char* file, const std::string& place, const WorldBuild& world) {
+    const std::pair<bool, const std::string*> pieces[] = {{world.mpgEnabled, &world.MapGridPlacer},
+                                                          {world.fogEnabled, &world.GlobalFogMaster},
+                                                          {world.checkPointsEnabled, &world.authorCheckPoint},
+                                                          {world.ambientSoundEnabled, &world.SfxA}};
+    for (auto& [enabled, path] : pieces)
+      if (enabled && !engine::Templates::Exists(*path))
+        Add(file, place, fmt::format("the template \"{}\" is missing", *path));
+    for (std::size_t r = 0; r < world.sceneConfigRenderSettings.size(); ++r) {
+      const std::string& sky = world.sceneConfigRenderSettings[r].skybox;
+      if (sky.empty()) continue;
+      std::string error;
+      std::string path = sky.find('/') == std::string::npos ? "materials/" + sky + ".json" : sky;
+      if (!engine::Material::LoadResource(path, error))
+        Add(file, fmt::format("{}.sceneConfigRenderSettings[{}].skybox", place, r), error);
+    }
+  }
+
   void CheckWorlds() {
     WorldsData worlds;
     NPCConstructor npcs;
@@ -312,6 +350,7 @@ class Rules {
       auto& world = worlds.worldBuilds[w];
       std::string place = fmt::format("worldBuilds[{}]", w);
       if (world.MasterScene.empty()) Add(file, place, "a world needs its master scene");
+      CheckWorldPieces(file, place, world);
       if (world.sceneConfigRenderSettings.size() < 2) Add(file, place, "two render settings per world");
       if (world.trackEntities && haveLayouts &&
           (world.sceneBuildEntities < 0 || world.sceneBuildEntities >= static_cast<int>(layouts.NPCBdata.size())))

@@ -10,6 +10,8 @@
 #include "game/app/entity_manager.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/effect_view_component.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 
 void EffectObject::Fields(engine::FieldVisitor& v) {
@@ -48,13 +50,32 @@ void EffectObject::SetZeroBind() {
 void EffectObject::SetMasterEntity(CharacterEntity* entity) {
   masterEntity = entity;
   callViewComponent = entity != nullptr;
-  engine::Unbuilt("EffectObject::SetMasterEntity");
+  if (entity && entity->EffectViewComponent) entity->EffectViewComponent->AddToUnbindedCollisionEffects(this);
+}
+
+void EffectObject::MarkSynced(int id) {
+  SyncIdentificator = id;
+  synced_ = true;
+}
+
+void EffectObject::RunAfterRelease() {
+  if (afterRelease_.Empty()) return;
+  auto work = std::move(afterRelease_);
+  afterRelease_ = nullptr;
+  work();
 }
 
 bool EffectObject::IsIgnored(const engine::Collider& collider) const {
   for (auto& own : ignored)
     if (own.Get() == &collider) return true;
   return false;
+}
+
+EffectObject::Entry EffectObject::Examine(engine::Collider& col, int friendlyTeam) const {
+  if (col.GetObject().Layer() == EntityWrapper::kAnchorLayer || IsIgnored(col)) return {};
+  auto* body = col.GetObject().GetComponentInParent<EntityWrapper>();
+  if (body && body->Team == friendlyTeam) return {};
+  return {true, body};
 }
 
 void EffectObject::FadeSource(float from, float to) {
@@ -88,6 +109,7 @@ void EffectObject::Enable() {
 }
 
 void EffectObject::FixedMove() {
+  RunAfterRelease();
   if (!moveOut) return;
   cashedlifeTime -= engine::Time::FixedStep();
   if (cashedlifeTime <= 0) ReturnToPool();
@@ -117,7 +139,15 @@ void EffectObject::Disable() {
   }
   while (registrations_ > 0) Unregister();
   if (auto* particles = pSystem.Get()) particles->Stop(true);
-  callViewComponent = false;
+  if (callViewComponent) {
+    callViewComponent = false;
+    if (auto* master = masterEntity.Get(); master && master->EffectViewComponent)
+      master->EffectViewComponent->EffectObjectEnded(this);
+  }
+  // The use ends here: holders of this use let go, and its sync registration and late work lapse with it.
+  ++useCount_;
+  synced_ = false;
+  afterRelease_ = nullptr;
   SceneObject().SetActive(false);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/action.hpp"
 #include "engine/core/life.hpp"
 #include "engine/core/math.hpp"
 #include "game/data/pool/subject_entity.hpp"
@@ -12,12 +14,18 @@ class Collider;
 class ParticleSystem;
 }  // namespace engine
 class CharacterEntity;
+class EntityWrapper;
 
 /// Every visible or audible effect of combat: a pooled object that is placed or bound to a body part, enabled
 /// (particles, sound, a life countdown), stepped each physics step by the entity registry, and returned to the pool
 /// at the end of its life. Projectiles and hit volumes derive from it.
 class EffectObject : public SubjectEntity {
  public:
+  /// Called with the point of each hit.
+  using OnCollisionSubmit = engine::Event<engine::Vec3>;
+  /// Replaces a hit volume's own handling: the body hit and the point.
+  using PrimaryHit = engine::Action<EntityWrapper*, engine::Vec3>;
+
   /// Seconds over which the effect's source fades in and out.
   static constexpr float kVolumeFade = 0.2f;
 
@@ -71,6 +79,24 @@ class EffectObject : public SubjectEntity {
   /// Detaches the effect and hands it to the pool.
   virtual void ReturnToPool();
 
+  /// Counts the ends of the effect's uses: each `Disable` closes one. A holder that remembers the count it saw can
+  /// tell whether the effect it holds has since gone back to the pool.
+  std::uint32_t UseCount() const { return useCount_; }
+  /// The effect is registered for sync under that id for this use.
+  void MarkSynced(int id);
+  bool IsSynced() const { return synced_; }
+  /// Runs the work at the start of the effect's next step, unless the use ends first.
+  void ApplyAfterRelease(engine::Action<> work) { afterRelease_ = std::move(work); }
+
+  /// What a collider entering a hit volume amounts to: whether to react at all, and the character body it belongs
+  /// to, if any. Anchors (layer 2), the releasing character's own colliders and bodies of the friendly team are
+  /// passed over.
+  struct Entry {
+    bool react = false;
+    EntityWrapper* body = nullptr;
+  };
+  Entry Examine(engine::Collider& col, int friendlyTeam) const;
+
   /// Registrations with the registry's per-step list held now.
   int Registrations() const { return registrations_; }
   /// Removes one per-step registration.
@@ -82,4 +108,11 @@ class EffectObject : public SubjectEntity {
  private:
   void FadeSource(float from, float to);
   int registrations_ = 0;
+  std::uint32_t useCount_ = 0;
+  bool synced_ = false;
+  engine::Action<> afterRelease_;
+
+ protected:
+  /// Runs the work left by `ApplyAfterRelease`; each step override calls it first.
+  void RunAfterRelease();
 };

@@ -15,11 +15,8 @@ constexpr float kNearShaping = 1.57f;
 constexpr float kReleasedFactor = 0.05f;
 
 // The stamina element's whole current value, and a spend of it.
-int StaminaNow(const BaseTickElement& stamina) { return engine::TruncToInt(stamina.currentValue); }
-void Spend(BaseTickElement& stamina, int amount) {
-  stamina.currentValue = std::max(0.0f, stamina.currentValue - static_cast<float>(amount));
-  stamina.Changed.Raise(stamina.Percent());
-}
+int StaminaNow(const BaseTickElement& stamina) { return stamina.Current; }
+void Spend(BaseTickElement& stamina, int amount) { stamina.RemoveCurrent(amount); }
 }  // namespace
 
 CotrollableMovementComponent::CotrollableMovementComponent(engine::CharacterController* cc, float yCenter)

@@ -14,6 +14,7 @@
 #include "game/data/appearance/hair_storage.hpp"
 #include "game/data/appearance/special_storage.hpp"
 #include "game/data/attack/character_attack_info_storage.hpp"
+#include "game/data/attack/weapon_object.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/stats/character_static_info.hpp"
@@ -456,9 +457,25 @@ void SkinComponent::ApplyBodySegments() {
 
 // Weapon and animator
 
-SubjectEntity* SkinComponent::SetWeapon(std::uint32_t) {
-  engine::Unbuilt("SkinComponent::SetWeapon");
-  return nullptr;
+SubjectEntity* SkinComponent::SetWeapon(std::uint32_t weaponID) {
+  UnEquipWeapon();
+  auto meta = Pool().GetMetaItem(weaponID);
+  if (!meta || meta->TemplateIds.empty()) return nullptr;
+  auto* weapon = Take<WeaponObject>(meta->TemplateIds.front());
+  if (!weapon) return nullptr;
+  CashedWeapon = weapon;
+  weapon->Enable();
+  if (auto* body = GetWrapper()) {
+    if (weapon->Inverse) {
+      body->SetOnLeftHand(&weapon->SceneObject());
+    } else {
+      body->SetOnRightHand(&weapon->SceneObject());
+    }
+    if (auto* second = weapon->secondWeaponObject.Get(); second && weapon->useSecond)
+      body->SetOnLeftHand(&second->SceneObject());
+  }
+  weapon->BindPos(gender + 1);
+  return weapon;
 }
 
 void SkinComponent::UnEquipWeapon() {

@@ -23,7 +23,7 @@
 
 namespace {
 /// The copy's health is shown on a scale of this many points; the owner's reports set it.
-constexpr float kDisplayHealth = 10000;
+constexpr int kDisplayHealth = 10000;
 /// The quest target that counts player kills.
 constexpr const char* kPlayerKillTarget = "Net_Player";
 constexpr float kAnnounceSeconds = 2;
@@ -39,8 +39,8 @@ NetCharacterEntity::NetCharacterEntity() {
   InfoComponent->Local = false;
   if (!StatComponent->BaseTickElements.empty()) {
     auto& health = StatComponent->BaseTickElements[StatComponent::kHealth];
-    health->maxValue = kDisplayHealth;
-    health->currentValue += kDisplayHealth;
+    health->ChangeMaxValue(kDisplayHealth);
+    health->AddCurrent(kDisplayHealth);
   }
   if (auto* main = MainCharacter(); main && main->SkinComponent)
     mainPlayerTransform = main->SkinComponent->GetTransformWrapper();
@@ -175,22 +175,21 @@ void NetCharacterEntity::SetWeapon(std::uint32_t id, int state, bool) {
   if (AnimatorComponent) AnimatorComponent->EquipWeapon();
 }
 
-void NetCharacterEntity::EntityDeath(const std::string& sender) {
+void NetCharacterEntity::ExecuteEntityDeath(const std::string& sender) {
   if (sender == PlayerEntity::MainCharacterGUID()) PlayerEntityOperator::PlusPVP();
   if (InfoComponent->Team != EntityManager::PlayerTeam) {
     QuestSystem::Current()->CheckAndFillQuestLogByDead(kPlayerKillTarget);
     PlayerEntityOperator::PlusMMpts();
   }
   EntityManager::Current()->ClearCustomStr(InfoComponent->GUID);
-  CharacterEntity::EntityDeath(sender);
+  CharacterEntity::ExecuteEntityDeath(sender);
 }
 
 void NetCharacterEntity::ExecuteAttack(int attackNum) {
   InfoComponent->RoutineCurrentEvent.Stop();
-  const auto& info = InfoComponent->AttackInfo;
-  if (info && attackNum >= 0 && attackNum < static_cast<int>(info->ComboHits.size()))
-    InfoComponent->RoutineCurrentEvent =
-        EntityManager::Current()->StartRoutine(Net_AttackRoutine(info->ComboHits[attackNum]));
+  const auto& hits = InfoComponent->AttackInfo.ComboHits;
+  if (attackNum >= 0 && attackNum < static_cast<int>(hits.size()))
+    InfoComponent->RoutineCurrentEvent = EntityManager::Current()->StartRoutine(Net_AttackRoutine(hits[attackNum]));
   CharacterEntity::ExecuteAttack(attackNum);
 }
 

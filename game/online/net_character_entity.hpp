@@ -41,7 +41,8 @@ class NetCharacterEntity : public CharacterEntity {
   NetCharacterEntity();
 
   void Net_SetStreamComponent(::StreamComponent* stream) override;
-  void Net_OneSideDamage(const std::string& sender, int damage, int disBalance, engine::Vec3 point, bool critical);
+  void Net_OneSideDamage(const std::string& sender, int damage, int disBalance, engine::Vec3 point,
+                         bool critical) override;
   void Offline_Prepare() override;
   void AddStackStatusSh(std::shared_ptr<MetaSpell> spell, int segment, int level, const std::string& sender) override;
   void ExecutePhysic() override;
@@ -49,7 +50,7 @@ class NetCharacterEntity : public CharacterEntity {
   void SetSide(int team) override;
   void SetWeapon(std::uint32_t id, int state, bool ignoreAnimator) override;
   /// The owner announced the death; `sender` killed it.
-  void EntityDeath(const std::string& sender) override;
+  void ExecuteEntityDeath(const std::string& sender) override;
   void ExecuteAttack(int attackNum) override;
   /// Shows the hit and takes one display point: the owner applies the real damage and reports the health.
   void GettedDamage(const std::string& sender, int damage, int disBalance, engine::Vec3 closedPoint,

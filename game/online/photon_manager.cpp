@@ -97,6 +97,12 @@ void PhotonManager::OnDestroy() {
   client_.reset();
 }
 
+PhotonManager::~PhotonManager() {
+  if (!client_) return;
+  client_->RemoveListener(this);
+  client_->SetObjectSpawner(nullptr);
+}
+
 void PhotonManager::Update() {
   if (client_) client_->Poll();
   if (!actived) return;
@@ -290,21 +296,17 @@ int PhotonManager::GetCountPlayers() {
 // Side lists and status lines.
 
 void PhotonManager::AddToSide(const std::string& guid, int team) {
-  auto* manager = Current();
-  if (!manager) return;
-  auto& list = team != 0 ? manager->teamInvaders : manager->teamSentinel;
+  auto& list = team != 0 ? teamInvaders : teamSentinel;
   if (std::find(list.begin(), list.end(), guid) == list.end()) list.push_back(guid);
 }
 
 void PhotonManager::RemoveFromSides(const std::string& guid) {
-  auto* manager = Current();
-  if (!manager) return;
-  auto& sentinel = manager->teamSentinel;
+  auto& sentinel = teamSentinel;
   if (auto found = std::find(sentinel.begin(), sentinel.end(), guid); found != sentinel.end()) {
     sentinel.erase(found);
     return;
   }
-  auto& invaders = manager->teamInvaders;
+  auto& invaders = teamInvaders;
   if (auto found = std::find(invaders.begin(), invaders.end(), guid); found != invaders.end()) invaders.erase(found);
 }
 

@@ -46,8 +46,8 @@ class PhotonManager : public engine::Component, public services::rooms::RoomList
   /// The open, visible rooms of the lobby.
   std::vector<services::rooms::RoomInfo> AVAILABLEROOMS;
   /// GUIDs of the players of the shared game on the owner's side, and on any other side.
-  std::vector<std::string> teamSentinel;
-  std::vector<std::string> teamInvaders;
+  static inline std::vector<std::string> teamSentinel;
+  static inline std::vector<std::string> teamInvaders;
   /// Seconds of active time before an automatic connection may happen; the active time, which only grows.
   float penaltyTime = 1;
   float currentPenaltyTime = 0;
@@ -73,6 +73,7 @@ class PhotonManager : public engine::Component, public services::rooms::RoomList
   /// Runs once when a disconnection this client asked for has completed.
   engine::Action<> disconnected;
 
+  ~PhotonManager() override;
   void OnCreate() override;
   void Update() override;
   void OnDestroy() override;

@@ -1,5 +1,6 @@
 // Entering a room: the join sequence of host and guest, the player's carrier, players coming and going, leaving.
 #include <algorithm>
+#include "engine/core/log.hpp"
 
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
@@ -47,13 +48,13 @@ engine::Routine PhotonManager::JoinRoutine() {
   registry->netMobPushed = false;
   co_await engine::Until([] { return WeAreInRoom(); });
   InstSyncObject();
-  std::string own = PlayerEntity::MainCharacterGUID();
-  co_await engine::Until([registry, own] {
-    auto* main = registry->GetCharacterEntity(own);
+  // Captures stay trivial: the compiler destroys a captured text of an awaited expression twice.
+  co_await engine::Until([registry] {
+    auto* main = registry->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
     return main && main->InfoComponent->sync;
   });
   registry->CasheMobs();
-  if (auto* main = registry->GetCharacterEntity(own); main && main->StreamComponent)
+  if (auto* main = registry->GetCharacterEntity(PlayerEntity::MainCharacterGUID()); main && main->StreamComponent)
     main->StreamComponent->GetDataByJoin();
   co_await engine::Until([registry] { return registry->netMobPushed; });
   registry->StreamersForViewerSetted = false;
@@ -109,7 +110,7 @@ void PhotonManager::OnRoomLeft() {
 void PhotonManager::CheckTargetCompleted() {
   auto* manager = Current();
   if (!manager || !WeAreInRoom() || !manager->hostGUID || manager->hostGUID->empty()) return;
-  const auto& sentinel = manager->teamSentinel;
+  const auto& sentinel = teamSentinel;
   if (std::find(sentinel.begin(), sentinel.end(), *manager->hostGUID) != sentinel.end()) return;
   if (WeAreJoined) GameJudge::TargetCompleted();
   WeAreInGame = false;

@@ -5,9 +5,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
+#include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/online/remote_calls.hpp"
@@ -61,7 +63,8 @@ CharacterEntity* StreamComponent::Entity() const {
 void StreamComponent::Send(const char* name, rooms::NetValues args, PlayerRef one) {
   const RemoteCall* call = FindRemoteCall(name);
   if (!call || !link_) return;
-  link_->Send(name, WireTarget(call->target), std::move(args), one);
+  // An answer names its one receiver; everything else goes where the table says.
+  link_->Send(name, one.actor != 0 ? rooms::RpcTarget::One : WireTarget(call->target), std::move(args), one);
 }
 
 // The pose.
@@ -158,17 +161,21 @@ void StreamComponent::Destroy() {
 
 void StreamComponent::OnDestroy() {
   if (!link_) return;
-  auto link = std::move(link_);
-  auto* registry = EntityManager::Current();
+  link_.reset();
+  // The consequences run after the frame: they destroy entities and labels, and may make new carriers, which must
+  // not happen while the scene frees what was destroyed.
   if (wantMessage) {
-    if (cashedGUID && *cashedGUID != PlayerEntity::MainCharacterGUID()) registry->OnDisconnectedCharacter(*cashedGUID);
+    if (!cashedGUID || *cashedGUID == PlayerEntity::MainCharacterGUID()) return;
+    std::string guid = *cashedGUID;
+    AppHelper::Current()->DeferredInvoke([guid] { EntityManager::Current()->OnDisconnectedCharacter(guid); });
     return;
   }
   if (cashedOwnerID && cashedOwnerID->empty()) return;
+  auto* registry = EntityManager::Current();
   if (!registry->Net_ObjectsSynced()) registry->Net_BeReadyOne();
   std::string owner = cashedOwnerID.value_or("");
   auto callbacks = OnDestroyed;
-  callbacks(owner);
+  AppHelper::Current()->DeferredInvoke([callbacks, owner] { callbacks(owner); });
 }
 
 // Binding a mob endpoint to its mob.
@@ -250,7 +257,7 @@ void StreamComponent::GetStatsAI(PlayerRef wantreciveve) {
   if (!IsMine()) return Send("GetStatsAI", {wantreciveve});
   auto* mob = MobOf(Entity());
   if (!mob) return;
-  int hp = static_cast<int>(mob->StatComponent->BaseTickElements[StatComponent::kHealth]->currentValue);
+  int hp = mob->StatComponent->BaseTickElements[StatComponent::kHealth]->Current;
   Send("SetState", {hp, mob->net_latestTimeResp, mob->Net_GetAgrListStr(), mob->Net_GetAgrListInt()}, wantreciveve);
   Send("SendLockTarget", {latestLockGUID}, wantreciveve);
 }

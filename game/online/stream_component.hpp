@@ -212,7 +212,8 @@ class StreamComponent : public engine::Component {
   void RewardSettedCallback();
 
  private:
-  /// Sends a call by its table entry; nothing when the view cannot send.
+  /// Sends a call where its table entry says, or to `one` when it names a player (an answer); nothing when the view
+  /// cannot send.
   void Send(const char* name, services::rooms::NetValues args = {}, PlayerRef one = {});
   /// The entity registered under `cashedGUID`; none when it is not.
   CharacterEntity* Entity() const;

@@ -13,6 +13,7 @@
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/online/net_character_entity.hpp"
 #include "game/online/photon_manager.hpp"
@@ -204,7 +205,7 @@ void StreamComponent::SendDefence() {
 void StreamComponent::SetDefence(std::vector<std::int32_t> answer) {
   if (IsMine()) return;
   if (answer.size() != 2) return Dropped("SetDefence", "a defence pair holds two values");
-  if (auto* entity = Entity()) entity->StatComponent->Defence = {answer[0], answer[1]};
+  if (auto* entity = Entity()) entity->StatComponent->SetDefence({answer[0], answer[1]});
 }
 void StreamComponent::LoadDefence() {
   if (!IsMine()) Send("GetDefence", {LocalPlayer()});
@@ -253,7 +254,7 @@ void StreamComponent::HardLanding() {
 }
 void StreamComponent::Death(const std::string& sender) {
   if (IsMine()) return Send("Death", {sender});
-  Registry().Death(Guid(), sender);
+  if (auto* entity = Entity()) entity->ExecuteEntityDeath(sender);
 }
 void StreamComponent::DeathByAffect() {
   if (IsMine()) return Send("DeathByAffect");
@@ -416,7 +417,10 @@ void StreamComponent::DisableFromTracking(const std::string& guid) {
 
 void StreamComponent::ShareInvule(int metaID, int indexDefine, int level) {
   if (IsMine()) return Send("ShareInvule", {metaID, indexDefine, level});
-  if (auto* entity = Entity()) entity->AddStackStatus(metaID, indexDefine, level, "-");
+  auto* entity = Entity();
+  auto spell = entity ? EntityObjectsSystem::Current()->GetMetaSpell(metaID) : nullptr;
+  if (!spell) return Dropped("ShareInvule", "no such spell");
+  entity->StatusComponent->AddStackStatus(spell, indexDefine, level, "-");
 }
 void StreamComponent::CriticalEnding(int type) {
   if (IsMine()) return Send("CriticalEnding", {type});

@@ -22,7 +22,7 @@ uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (st
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 TEST(GeneratedMedia, AtlasIndicesStayInsideTheirPictures) {
-  for (const char* atlas : {"ui/skin", "ui/icons"}) {
+  for (const char* atlas : {"atlases/skin", "atlases/icons", "atlases/particles"}) {
     SCOPED_TRACE(atlas);
     std::ifstream in(Generated() / (std::string(atlas) + ".json"));
     ASSERT_TRUE(in) << "missing index";
@@ -33,8 +33,9 @@ TEST(GeneratedMedia, AtlasIndicesStayInsideTheirPictures) {
     EXPECT_EQ(w, index.at("width").get<int>());
     EXPECT_EQ(h, index.at("height").get<int>());
     ASSERT_FALSE(index.at("sprites").empty());
-    for (auto& [name, s] : index.at("sprites").items()) {
-      int x = s.at("x"), y = s.at("y"), sw = s.at("w"), sh = s.at("h");
+    for (auto& s : index.at("sprites")) {
+      std::string name = s.at("name");
+      int x = s.at("x"), y = s.at("y"), sw = s.at("width"), sh = s.at("height");
       EXPECT_TRUE(x >= 0 && y >= 0 && sw > 0 && sh > 0 && x + sw <= w && y + sh <= h) << name;
       if (s.contains("border")) {
         auto b = s["border"];

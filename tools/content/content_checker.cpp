@@ -1,7 +1,9 @@
 #include "tools/content/content_checker.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -40,15 +42,43 @@ void CheckFolder(const std::string& contentDir, const std::string& generatedDir,
     return;
   }
   CheckSyntax(contentDir, report, files);
+  // Building a copy loads what it names (models, atlases, sounds) and the components' creation calls run; what
+  // goes wrong there is only logged, and counts as a problem of the file being built.
+  std::string building;
+  std::vector<std::pair<std::string, std::string>> logged;
+  std::mutex guard;  // loads may log from their own threads
+  engine::Log::SetListener([&](engine::LogLevel level, std::string_view line) {
+    if (level != engine::LogLevel::Error) return;
+    std::lock_guard lock(guard);
+    std::pair<std::string, std::string> entry{building, std::string(line)};
+    if (std::find(logged.begin(), logged.end(), entry) == logged.end()) logged.push_back(std::move(entry));
+  });
+  std::size_t before = report.Problems().size();
   for (auto& path : files) {
     if (!path.starts_with("templates/") && !path.starts_with("scenes/")) continue;
+    {
+      std::lock_guard lock(guard);
+      building = path;
+    }
     if (path.starts_with("templates/")) {
       engine::Templates::Check(path, report);
     } else {
       engine::Templates::CheckScene(path, report);
     }
   }
+  {
+    std::lock_guard lock(guard);
+    building.clear();
+  }
   for (auto& rule : engine::ContentChecks::All()) rule.check(report);
+  engine::Log::SetListener(nullptr);
+  // A problem the report already names is not told twice.
+  std::vector<std::string> reported;
+  for (std::size_t i = before; i < report.Problems().size(); ++i) reported.push_back(report.Problems()[i].Text());
+  for (auto& [file, line] : logged) {
+    if (std::find(reported.begin(), reported.end(), line) != reported.end()) continue;
+    report.Add(file.empty() ? "(content rules)" : file, "", "logged while building: " + line);
+  }
 }
 
 }  // namespace content_tool

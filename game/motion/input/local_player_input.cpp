@@ -1,8 +1,9 @@
 #include "game/motion/input/local_player_input.hpp"
 
-#include "engine/core/log.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
 
 namespace {
@@ -12,8 +13,8 @@ CharacterEntity* LocalPlayer() {
 }  // namespace
 
 bool LocalPlayerTargetLocked() {
-  engine::Unbuilt("LocalPlayerTargetLocked");
-  return false;
+  CharacterEntity* entity = LocalPlayer();
+  return entity && entity->InfoComponent->TargetLocked;
 }
 
 MovementComponent* LocalPlayerMovement() {
@@ -21,4 +22,10 @@ MovementComponent* LocalPlayerMovement() {
   return entity ? entity->MovementComponent.get() : nullptr;
 }
 
-void LocalPlayerSprint(bool) { engine::Unbuilt("LocalPlayerSprint"); }
+void LocalPlayerSprint(bool sprint) {
+  CharacterEntity* entity = LocalPlayer();
+  if (!entity || !entity->MovementComponent) return;
+  // A busy character may stop sprinting but not start.
+  if (sprint && entity->ChangePositionAndEventsLocked()) sprint = false;
+  entity->MovementComponent->Sprint(sprint);
+}

@@ -16,7 +16,6 @@
 #include "game/progression/player_entity.hpp"
 #include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/ui_object_configurator.hpp"
-#include "game/ui/framework/window_skin.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/ui_binded_button.hpp"
 
@@ -192,8 +191,6 @@ void UISingleton::INIT() {
   UIObjectConfigurator::ConfigureUIRoot(*root);
   root->SetEventsEnabled(true);
   engine::Widgets::SetTextProvider(LabelText);
-  // An interface without windows draws nothing, so it needs no skin either.
-  if (uiCollector && !uiCollector->windows.empty()) WindowSkin::Register();
 }
 
 void UISingleton::DefailtGameConfig() {

@@ -30,6 +30,7 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/quest_system.hpp"
+#include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_operation.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
@@ -580,8 +581,7 @@ void GamePlayWindow::UsedConsumeBySlot(int slot) {
 // Buttons of the template.
 
 void GamePlayWindow::OpenSettingsWindow() {
-  UISingleton::Current()->ShowPopUp(UIWindowEnum::SettingsWindow);
-  engine::Unbuilt("GamePlayWindow::OpenSettingsWindow (the settings window's InGame)");
+  if (auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>()) settings->SetInGame(InGame);
 }
 
 void GamePlayWindow::OpenInventoryWindow() {

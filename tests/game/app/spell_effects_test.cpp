@@ -84,8 +84,8 @@ TEST_F(SpellEffectsTest, DamageByMissingHealthScalesByThePercentMissing) {
     auto& caster = Register("caster", 0);
     Register("foe", 1);
     auto& health = *caster.StatComponent->BaseTickElements[StatComponent::kHealth];
-    health.maxValue = 100;
-    health.currentValue = 100 * c.health;
+    health.Max = 100;
+    health.Current = static_cast<int>(100 * c.health);
     auto spell = Spell({Segment(SpellDefinition::DamageByPercentHP, TargetType::Enemy, {{0, 25}, {1, 99}, {2, 7}})},
                        SpellType::Magical);
     registry->ApplyDefinitionSpell("caster", 0, 0, Body("foe", 1).Get(), spell);

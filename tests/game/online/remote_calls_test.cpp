@@ -185,6 +185,7 @@ TEST_F(RemoteCallsTest, ForgedAndMalformedCallsAreDroppedAndLoggedAndChangeNothi
        kOwner,
        kAtFollower},
   };
+  auto defence = player->StatComponent->Defence;
   for (const auto& c : cases) {
     int before = drops;
     Deliver(c.name, c.args, c.sender, c.mine);
@@ -192,7 +193,7 @@ TEST_F(RemoteCallsTest, ForgedAndMalformedCallsAreDroppedAndLoggedAndChangeNothi
   }
   EXPECT_EQ(player->manaBurned, 0);
   EXPECT_EQ(player->restored, (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(player->StatComponent->Defence, (std::array<int, 2>{0, 0}));
+  EXPECT_EQ(player->StatComponent->Defence, defence);
   EXPECT_EQ(PhotonManager::HostProgress, PhotonManager::kNoProgress);
   EXPECT_FALSE(registry->ENTITY_EXIST("p9"));
   EXPECT_TRUE(view->sent.empty()) << "nothing dropped is answered or sent on";

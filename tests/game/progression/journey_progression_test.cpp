@@ -23,7 +23,8 @@ class JourneyProgression : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    engine::Content::SetFolders(TARNMAIN_CONTENT_DIR, folder.Path().string() + "/generated");
+    // The real content wears the generated bodies and pieces.
+    engine::Content::SetFolders(TARNMAIN_CONTENT_DIR, TARNMAIN_GENERATED_DIR);
     LoadContent();
   }
 

@@ -97,8 +97,7 @@ TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
   Screenshot("app-entry");
 }
 
-// Runs once the creator's window is in the window list: its state reports the missing window as an error.
-TEST_F(JourneyApp, DISABLED_AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
+TEST_F(JourneyApp, AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
   Boot();
   ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
   auto* login = UISingleton::Current()->GetWindow<LoginWindow>();

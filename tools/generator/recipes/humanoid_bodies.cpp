@@ -119,6 +119,28 @@ class BodyBuilder {
   }
 
   void Build() {
+    std::vector<std::pair<std::string, Mesh>> segments;
+    for (const char* name :
+         {"SegmentHead", "SegmentTorso", "SegmentArms", "SegmentHands", "SegmentLegs", "SegmentFeet"})
+      segments.emplace_back(name, Segment(name));
+    Save("characters/" + name_ + ".glb", segments);
+    // The game's pooled bodies: the head, the main mesh with the face, on the skeleton, and each bare part of the
+    // body that worn pieces hide in a file of its own. The legs keep the feet, as boots belong to the legs.
+    auto part = [&](const char* file, const char* node, std::initializer_list<int> from) {
+      Mesh mesh;
+      for (int i : from) mesh.Append(segments[i].second);
+      Save("characters/parts/" + name_ + "_" + file + ".glb", {{node, std::move(mesh)}});
+    };
+    part("head", "SegmentHead", {0});
+    part("torso", "SegmentTorso", {1});
+    part("arms", "SegmentArms", {2});
+    part("hands", "SegmentHands", {3});
+    part("legs", "SegmentLegs", {4, 5});
+  }
+
+ private:
+  /// A file with the body's materials, skeleton and anchors and the given skinned meshes under its root.
+  void Save(const std::string& path, const std::vector<std::pair<std::string, Mesh>>& meshes) {
     GltfDocument doc;
     GltfMaterial skinMat{"Skin", c_.Colour("skin_tone")};
     skinMat.extraColours = {{"eyeShadow", glm::vec4(glm::vec3(c_.Colour("eye_shadow")), 0.0f)},
@@ -128,7 +150,8 @@ class BodyBuilder {
     std::vector<int> bones;
     int skin = AddHumanoidNodes(doc, frame_, name_, bones);
     int root = doc.FindNode(name_);
-    auto addMesh = [&](const std::string& meshName, Mesh mesh) {
+    for (auto& [meshName, source] : meshes) {
+      Mesh mesh = source;
       mesh.tinted = true;
       doc.meshes.push_back(GltfMesh{meshName, std::move(mesh)});
       GltfNode node;
@@ -137,17 +160,10 @@ class BodyBuilder {
       node.mesh = static_cast<int>(doc.meshes.size()) - 1;
       node.skin = skin;
       doc.AddNode(node);
-    };
-    addMesh("SegmentHead", BuildHead());
-    addMesh("SegmentTorso", BuildTorso());
-    addMesh("SegmentArms", BuildArms());
-    addMesh("SegmentHands", BuildHands());
-    addMesh("SegmentLegs", BuildLegs());
-    addMesh("SegmentFeet", BuildFeet());
-    doc.Save(c_.Output("characters/" + name_ + ".glb"));
+    }
+    doc.Save(c_.Output(path));
   }
 
- private:
   Context& c_;
   std::string name_;
   json spec_;

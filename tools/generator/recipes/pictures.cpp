@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,8 +40,12 @@ class Atlas {
     sprites_.push_back({std::move(name), std::move(image), 0, 0, std::move(extra)});
   }
 
-  /// Lays the sprites out (tallest first, in rows), writes the PNG and the index.
-  void Write(Context& c, const std::string& png, const std::string& index) {
+  /// Another name for a sprite already added (the roles windows ask for by name: "Button" is the skin's `button`).
+  void Alias(std::string name, std::string existing) { aliases_.emplace_back(std::move(name), std::move(existing)); }
+
+  /// Lays the sprites out (tallest first, in rows) and writes `atlases/<name>.png` with its index in the widgets'
+  /// own format: a list of named rectangles, nine-slice borders as left, bottom, right, top.
+  void Write(Context& c, const std::string& name) {
     std::vector<size_t> order(sprites_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
@@ -62,25 +67,35 @@ class Atlas {
     int height = 1;
     while (height < y + rowHeight) height *= 2;
     Image sheet(width_, height);
-    json sprites = json::object();
+    std::map<std::string, json> entries;
     for (auto& s : sprites_) {
       sheet.Draw(s.image, s.x, s.y);
-      json entry = {{"x", s.x}, {"y", s.y}, {"w", s.image.width}, {"h", s.image.height}};
-      for (auto& [k, v] : s.extra.items()) entry[k] = v;
-      sprites[s.name] = entry;
+      json entry = {{"name", s.name}, {"x", s.x}, {"y", s.y}, {"width", s.image.width}, {"height", s.image.height}};
+      if (s.extra.contains("border")) {
+        const json& b = s.extra["border"];  // recipes write left, top, right, bottom
+        entry["border"] = json::array({b.at(0), b.at(3), b.at(2), b.at(1)});
+      }
+      entries[s.name] = entry;
     }
-    sheet.SavePng(c.Output(png));
-    json doc = {{"image", std::filesystem::path(png).filename().string()},
-                {"width", width_},
-                {"height", height},
-                {"sprites", sprites}};
+    for (auto& [alias, existing] : aliases_) {
+      auto found = entries.find(existing);
+      if (found == entries.end()) throw std::runtime_error("no sprite " + existing + " for the alias " + alias);
+      json entry = found->second;
+      entry["name"] = alias;
+      entries[alias] = entry;
+    }
+    json sprites = json::array();
+    for (auto& [spriteName, entry] : entries) sprites.push_back(entry);
+    sheet.SavePng(c.Output("atlases/" + name + ".png"));
+    json doc = {{"image", name + ".png"}, {"width", width_}, {"height", height}, {"sprites", sprites}};
     std::string text = doc.dump(1) + "\n";
-    WriteFile(c.Output(index), std::vector<uint8_t>(text.begin(), text.end()));
+    WriteFile(c.Output("atlases/" + name + ".json"), std::vector<uint8_t>(text.begin(), text.end()));
   }
 
  private:
   int width_;
   std::vector<Placed> sprites_;
+  std::vector<std::pair<std::string, std::string>> aliases_;
 };
 
 glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) { return glm::mix(a, b, std::clamp(t, 0.0f, 1.0f)); }
@@ -307,7 +322,9 @@ void BuildSkin(Context& c) {
     if (s.contains("slice")) extra["border"] = s["slice"];
     atlas.Add(name, std::move(img), extra);
   }
-  atlas.Write(c, "ui/skin.png", "ui/skin.json");
+  json aliases = spec.value("aliases", json::object());
+  for (auto& [alias, existing] : aliases.items()) atlas.Alias(alias, existing.get<std::string>());
+  atlas.Write(c, "skin");
 }
 
 /// Item icons: a generated model drawn against a transparent ground at three-quarter view, on the icon frame.
@@ -359,7 +376,9 @@ void BuildIcons(Context& c) {
       throw std::runtime_error("icon " + name + ": " + e.what());
     }
   }
-  atlas.Write(c, "ui/icons.png", "ui/icons.json");
+  json aliases = spec.value("aliases", json::object());
+  for (auto& [alias, existing] : aliases.items()) atlas.Alias(alias, existing.get<std::string>());
+  atlas.Write(c, "icons");
 }
 
 /// The strip of skin tones the appearance record picks from; it holds half the tone, which the body's material
@@ -390,7 +409,7 @@ void BuildParticles(Context& c) {
   IconPainter painter(c, spec.value("size", 64));
   Atlas atlas(spec.value("atlasWidth", 512));
   for (auto& [name, p] : spec.at("particles").items()) atlas.Add(name, painter.Draw(p.at("shapes"), json()));
-  atlas.Write(c, "fx/particles.png", "fx/particles.json");
+  atlas.Write(c, "particles");
 }
 
 void BuildPictures(Context& c) {

@@ -108,6 +108,7 @@ void SimpleTextButton::ReleaseIfStill() {
 }
 
 void SimpleTextButton::OnPress(bool pressed) {
+  down_ = pressed;
   ShowHeld(pressed);
   if (pressed) {
     startPosition = GetObject().Position();

@@ -74,6 +74,8 @@ class SimpleTextButton : public SimpleButton<int> {
   void Hightlight(int v);
   /// Colours the background by `cant`; unless `onlyhl`, also switches the hit box as `CantPress` does.
   void CantPressSpriteColor(bool cant, bool onlyhl);
+  /// True from a press on the button until its release, wherever the finger went: what hold-to-repeat reads.
+  bool Held() const { return down_; }
 
   engine::Color activedColor = engine::Color::White();
   engine::Color deActivedColor{0.5f, 0.5f, 0.5f, 1};
@@ -96,6 +98,7 @@ class SimpleTextButton : public SimpleButton<int> {
  private:
   engine::Color heldColor_ = engine::Color::White();
   bool held_ = false;
+  bool down_ = false;
 };
 
 /// A text button with an icon: `SetSprite` shows a sprite of an atlas; with `enabledSpriteName` set, `CantPress`

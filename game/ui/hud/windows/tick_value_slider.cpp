@@ -18,8 +18,8 @@ TARNMAIN_COMPONENT(TickValueSliderWithMaxMinText);
 
 namespace {
 
-int CurrentOf(const BaseTickElement& element) { return engine::TruncToInt(element.currentValue); }
-int MaxOf(const BaseTickElement& element) { return engine::TruncToInt(element.maxValue); }
+int CurrentOf(const BaseTickElement& element) { return element.Current; }
+int MaxOf(const BaseTickElement& element) { return element.Max; }
 
 }  // namespace
 

@@ -1,0 +1,83 @@
+// The authored humanoid graphs on the generated body: every weapon family's graph reaches its attack window, and
+// the driver's calls land in the states they mean.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animation_system.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/model_instance.hpp"
+#include "engine/assets/content.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/data/stats/character_static_info.hpp"
+#include "game/motion/animation/animator_component.hpp"
+#include "tests/game/support/game_fixture.hpp"
+
+namespace {
+
+class HumanoidGraph : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::Content::SetFolders(TARNMAIN_CONTENT_DIR, TARNMAIN_GENERATED_DIR);
+    engine::AnimationSystem::Install();
+    engine::Tweens::Install();
+  }
+
+  /// A male body playing the graph, driven as a character's.
+  AnimatorComponent Body(const std::string& graph) {
+    auto* object = engine::Object::Create("body");
+    object->AddComponent<engine::ModelInstance>()->model = "characters/male.glb";
+    object->GetComponent<engine::ModelInstance>()->OnCreate();
+    animator = object->AddComponent<engine::Animator>();
+    EXPECT_TRUE(animator->SetController(graph)) << graph;
+    RunFrames(2);
+    return AnimatorComponent(animator);
+  }
+
+  /// Runs frames until the base layer's state has the name, for at most that many seconds.
+  bool ReachState(const char* name, float seconds = 1) {
+    for (int frame = 0; frame < seconds * 50; ++frame) {
+      if (animator->GetCurrentAnimatorStateInfo(0).IsName(name)) return true;
+      RunFrames(1);
+    }
+    return animator->GetCurrentAnimatorStateInfo(0).IsName(name);
+  }
+
+  engine::Animator* animator = nullptr;
+};
+
+TEST_F(HumanoidGraph, EveryWeaponFamilyOpensItsAttackWindowAndComesBackToMoving) {
+  for (const char* family : {"fist", "sword", "dagger", "twohanded", "spear", "dual", "bow"}) {
+    auto driver = Body(std::string("animators/humanoid_") + family + ".json");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsTag("Movement")) << family;
+    driver.ExecuteAttack(2);
+    ASSERT_TRUE(ReachState("Attack3")) << family;
+    EXPECT_TRUE(driver.AttackReady()) << family;
+    EXPECT_TRUE(ReachState("Move", 3)) << family;
+  }
+}
+
+TEST_F(HumanoidGraph, DodgeAxesPickTheRollAndDeathAndRevivalFollowTheirTriggers) {
+  auto driver = Body("animators/humanoid_sword.json");
+  struct Case {
+    int forward, side;
+    const char* state;
+  };
+  for (Case c : {Case{1, 0, "Roll"}, Case{0, -1, "DodgeLeft"}, Case{0, 1, "DodgeRight"}, Case{0, 0, "Backstep"}}) {
+    driver.ExecuteRoll(c.forward, c.side);
+    EXPECT_TRUE(ReachState(c.state)) << c.state;
+    EXPECT_FALSE(driver.AttackReady()) << "a roll is no attack window";
+    ASSERT_TRUE(ReachState("Move", 3));
+  }
+  driver.ExecuteCastSpell(3);
+  EXPECT_TRUE(ReachState("Spell_Stomp"));
+  EXPECT_TRUE(driver.AttackReady());
+  driver.ExecuteDeath();
+  EXPECT_TRUE(ReachState("Death"));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsTag("WithOutBody"));
+  driver.ExecuteRessurection(false);
+  EXPECT_TRUE(ReachState("Revival"));
+  EXPECT_TRUE(ReachState("Move", 4));
+}
+
+}  // namespace

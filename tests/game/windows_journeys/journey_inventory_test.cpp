@@ -1,0 +1,41 @@
+// The inventory as a player uses it: open it from the HUD, look at an item, wear it and take it off.
+#include "game/data/items/meta_item_object.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
+#include "game/ui/windows/inventory_pop_up.hpp"
+#include "tests/game/windows_journeys/windows_journey.hpp"
+
+namespace {
+
+TEST_F(JourneyWindows, TheInventoryWearsAndTakesOffWhatIsCarried) {
+  Enter();
+  Op::AddItemInInventory(3502, 0, 1, true);
+  Op::AddItemInInventory(1102, 0, 4, true);
+  Op::AddGold(1234);
+  Screenshot("inventory_hud");
+  TapOn(hud, "Top/Inventory");
+  auto* inventory = Shown<InventoryPopUp>();
+  ASSERT_TRUE(inventory);
+  Wait(0.5f);
+  EXPECT_EQ(TextOf(inventory, "Frame/Gold/Value"), std::to_string(Character().GetGold));
+  ASSERT_EQ(inventory->metaInventorySlots.size(), Character().Inventory.size());
+  auto* bracers = inventory->GetItemContainerVirtual(3502);
+  ASSERT_TRUE(bracers);
+  TapOn(&bracers->GetObject());
+  EXPECT_EQ(inventory->previewWidget->Alpha(), 1);
+  EXPECT_EQ(TextOf(inventory, "Frame/Preview/Action/Label"), T("invequip"));
+  Screenshot("inventory_preview");
+  TapOn(inventory, "Frame/Preview/Action");
+  ASSERT_TRUE(PlayerEntity::GetEquipedItems()[18]) << "the bracers are worn";
+  EXPECT_EQ(inventory->GetItemContainerVirtual(3502), nullptr);
+  EXPECT_EQ(inventory->previewWidget->Alpha(), 0) << "the redraw hides the preview";
+  TapOn(inventory, "Frame/Equipment/Slot18");
+  EXPECT_EQ(TextOf(inventory, "Frame/Preview/Action/Label"), T("unequp"));
+  Screenshot("inventory_equipped");
+  TapOn(inventory, "Frame/Preview/Action");
+  EXPECT_FALSE(PlayerEntity::GetEquipedItems()[18]);
+  EXPECT_TRUE(inventory->GetItemContainerVirtual(3502));
+  TapOn(inventory, "Frame/Close");
+  EXPECT_FALSE(Shown<InventoryPopUp>());
+}
+
+}  // namespace

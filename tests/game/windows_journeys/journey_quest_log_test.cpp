@@ -1,0 +1,44 @@
+// The quest log as a player reads it: story quests and errands apart, a kill count, and an errand abandoned.
+#include "game/progression/quest_system.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/windows/quest_log_window.hpp"
+#include "tests/game/windows_journeys/windows_journey.hpp"
+
+namespace {
+
+constexpr int kRoad = 0;    // a story quest of two tasks
+constexpr int kWolves = 1;  // an errand: kill five wolves
+
+TEST_F(JourneyWindows, TheQuestLogCountsKillsAndAbandonsAnErrandWithoutReward) {
+  Enter();
+  auto* quests = QuestSystem::Current();
+  ASSERT_TRUE(WaitUntil([quests] { return quests->working; }, 10));
+  quests->AddNewQuest(kRoad, 0);
+  quests->AddNewQuest(kWolves, 0);
+  quests->SetQuestProgress(kWolves, 0, 3, true);
+  std::uint32_t gold = Character().GetGold;
+  TapOn(hud, "Top/Quests");
+  auto* log = Shown<QuestLogWindow>();
+  ASSERT_TRUE(log);
+  Wait(0.3f);
+  ASSERT_EQ(log->showExecutionOrders.size(), 1u) << "the story context lists the story quest only";
+  EXPECT_FALSE(log->removeButton->ActiveSelf()) << "a story quest cannot be abandoned";
+  TapOn(log, "Frame/Errands");
+  ASSERT_EQ(log->showExecutionOrders.size(), 1u);
+  ASSERT_EQ(log->taskViews.size(), 1u);
+  EXPECT_EQ(log->taskViews[0]->uILabelB->Text(), "3/5");
+  EXPECT_TRUE(log->removeButton->ActiveSelf());
+  Wait(5);
+  Screenshot("quest_log");
+  TapOn(log, "Frame/Remove");
+  auto* question = Shown<AcceptWindow>();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->textLabel->Text(), T("questCancel"));
+  TapOn(question, "Two/Frame/Apply");
+  EXPECT_TRUE(log->showExecutionOrders.empty());
+  EXPECT_EQ(quests->executionList.size(), 1u) << "the story quest stays";
+  EXPECT_EQ(Character().GetGold, gold) << "an abandoned quest pays nothing";
+  EXPECT_TRUE(log->selectedQuestLabel->Text().empty());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Buying from and selling to a trader, as the trader's services open the windows.
+#include <memory>
+#include <vector>
+
+#include "game/data/items/meta_item_object.hpp"
+#include "game/data/pool/entity_objects_system.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/windows/buy_item_window.hpp"
+#include "game/ui/windows/count_selection_pop_up.hpp"
+#include "game/ui/windows/sell_items_window.hpp"
+#include "tests/game/windows_journeys/windows_journey.hpp"
+
+namespace {
+
+constexpr std::uint32_t kPotion = 1102;
+
+TEST_F(JourneyWindows, BuyingPotionsStopsAtWhatTheGoldPaysAndSellingPaysAQuarter) {
+  Enter();
+  int price = EntityObjectsSystem::Current()->GetMetaItem(kPotion)->Price;
+  Gold(3 * price + 20);
+  int before = Held(kPotion);
+  // The trader's provisions: new items of its list, shown cheapest first.
+  std::vector<ItemRef> goods;
+  for (std::uint32_t id : {3001u, kPotion, 2001u}) goods.push_back(std::make_shared<ItemContainer>(id));
+  auto* shop = UISingleton::Current()->ShowPopUp<BuyItemWindow>();
+  ASSERT_TRUE(shop);
+  shop->SetItemContainers(goods, T("npcdbc"), true, false);
+  Wait(0.5f);
+  EXPECT_EQ(goods.front()->MetaID(), kPotion) << "the cheapest comes first";
+  EXPECT_FALSE(Part(shop, "Frame/Sorting")->ActiveSelf());
+  TapOn(&SlotOf(shop->cashedSlotsVendor, kPotion)->GetObject());
+  EXPECT_EQ(TextOf(shop, "Frame/Preview/Action/Label"), T("buyfor") + " " + std::to_string(price));
+  Screenshot("trade_shop");
+  // Two presses of the action: one count pop-up, one answer.
+  TapOn(shop, "Frame/Preview/Action");
+  TapOn(shop, "Frame/Preview/Action");
+  auto* count = Shown<CountSelectionPopUp>();
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->_limit, 3);
+  for (int press = 0; press < 5; ++press) TapOn(count, "Frame/Up");
+  EXPECT_EQ(TextOf(count, "Frame/Current"), "3") << "the count stops at what the gold pays for";
+  Screenshot("trade_count");
+  TapOn(count, "Frame/Ok");
+  EXPECT_FALSE(Shown<CountSelectionPopUp>());
+  EXPECT_EQ(Character().GetGold, 20u);
+  EXPECT_EQ(Held(kPotion), before + 3);
+  EXPECT_EQ(TextOf(shop, "Frame/Gold/Value"), "20");
+
+  // A piece of armour is too dear now.
+  TapOn(&SlotOf(shop->cashedSlotsVendor, 3001)->GetObject());
+  TapOn(shop, "Frame/Preview/Action");
+  EXPECT_TRUE(Shown<WarningPopUp>());
+  EXPECT_FALSE(Shown<AcceptWindow>());
+  TapOn(Shown<WarningPopUp>(), "Frame/Ok");
+  TapOn(shop, "Frame/Close");
+
+  auto* sell = UISingleton::Current()->ShowPopUp<SellItemsWindow>();
+  ASSERT_TRUE(sell);
+  Wait(0.5f);
+  TapOn(&SlotOf(sell->cashedSlotsVendor, kPotion)->GetObject());
+  EXPECT_EQ(TextOf(sell, "Frame/Preview/Action/Label"), T("sellfor") + " " + std::to_string(price / 4));
+  Screenshot("trade_sell");
+  TapOn(sell, "Frame/Preview/Action");
+  count = Shown<CountSelectionPopUp>();
+  ASSERT_TRUE(count);
+  TapOn(count, "Frame/Up");
+  TapOn(count, "Frame/Up");
+  TapOn(count, "Frame/Ok");
+  EXPECT_EQ(Character().GetGold, 20u + 2 * (price / 4));
+  EXPECT_EQ(Held(kPotion), before + 1);
+  EXPECT_EQ(sell->widgetShowInfo->Alpha(), 0) << "a sale hides the preview";
+
+  // A coin stack cannot be sold.
+  Op::AddItemInInventory(61023, 0, 5, true);
+  sell->Open();
+  Wait(0.5f);
+
+  TapOn(&SlotOf(sell->cashedSlotsVendor, 61023)->GetObject());
+  EXPECT_EQ(TextOf(sell, "Frame/Preview/Action/Label"), T("sellcant"));
+  Wait(0.2f);
+  Screenshot("trade_sell_coins");
+  TapOn(sell, "Frame/Preview/Action");
+  EXPECT_FALSE(Shown<CountSelectionPopUp>());
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// Fights on the real content: a warden in the first world, driven by the touches a player gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/text.hpp"
+#include "engine/host/host.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/render/graphics.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/data/stats/character_static_info.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/motion/movement_component.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/hud/controls/touch_element.hpp"
+#include "game/ui/hud/death_window.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "tests/support/scratch_folder.hpp"
+
+namespace {
+
+using Op = PlayerEntityOperator;
+
+/// Boots the game and puts a new warden into the first world. Errors fail the journey, apart from files of other
+/// areas that the content does not hold yet (missing templates and pictures), which this journey does not judge.
+class JourneyCombat : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error) return;
+      std::string text(line);
+      if (text.find("' is not in ") != std::string::npos || text.find("The sky ") != std::string::npos) return;
+      std::lock_guard lock(mutex_);
+      errors_.push_back(text);
+    });
+    host_ = std::make_unique<engine::Host>("tarnmain", "journey");
+    auto& options = host_->MutableOptions();
+    options.dataDir = data_ / "data";
+    options.seed = 1;
+    options.width = 1280;
+    options.height = 720;
+    pixels_ = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
+    ASSERT_TRUE(host_->Open(pixels_ ? engine::HostMode::Offscreen : engine::HostMode::Headless));
+  }
+
+  void TearDown() override {
+    host_->Close();
+    host_.reset();
+    engine::Log::SetListener(nullptr);
+    std::lock_guard lock(mutex_);
+    EXPECT_TRUE(errors_.empty()) << "errors were logged, the first: " << errors_.front();
+  }
+
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == state &&
+           !machine->gameStateLoader->State();
+  }
+
+  void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
+  bool WaitUntil(const std::function<bool()>& done, float seconds) { return host_->StepUntil(done, seconds, kFrame); }
+
+  /// A new warden is stored, chosen in the lobby and enters the first world, at `lifted` metres above its place
+  /// when the stored position says so.
+  void EnterWorld(float lifted = 0) {
+    engine::Scenes::Load("Boot");
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return InState(GameStates::EnterGameState);
+        },
+        30));
+    PlayerSaveHandler::OFFLINE = true;
+    Op::ResetCharInfo();
+    Op::ApplyClassIndex(0, true, false, 0);
+    Op::CreateCharacter("Aldric");
+    AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
+    Op::SelectCharacterByIndex(0);
+    GameJudge::SelectWorld(1);
+    if (lifted > 0) {
+      engine::Vec3 at = GameJudge::resPosition + engine::Vec3(0, lifted, 0);
+      // The stored form: "?" between the axes, "_" for the decimal point.
+      auto axis = [](float value) {
+        std::string text = std::to_string(value);
+        std::replace(text.begin(), text.end(), '.', '_');
+        return text;
+      };
+      GameJudge::InsertPosition(axis(at.x) + "?" + axis(at.y) + "?" + axis(at.z));
+    }
+    AppHelper::Current()->AddNextState(GameStates::GamePlayState, false);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && MainCharacterEntity::Current; }, 60));
+  }
+
+  MainCharacterEntity& Main() { return *MainCharacterEntity::Current; }
+  BaseTickElement& Stamina() { return Main().StatComponent->Stamina(); }
+  BaseTickElement& Health() { return Main().StatComponent->Health(); }
+
+  /// The screen point of a widget, as a finger would find it.
+  engine::Vec2 ScreenOf(const engine::Component* widget) {
+    auto* root = engine::UIRoot::Main();
+    engine::Vec2 window = root->WorldToScreen(widget->GetObject().Position());
+    return window * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
+           engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight());
+  }
+  /// Touches one of the HUD's fighting controls for one frame, then runs that frame.
+  void Press(int control) {
+    auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+    ASSERT_TRUE(hud && hud->opened);
+    auto* element = hud->touchElements[control].Get();
+    ASSERT_NE(element, nullptr);
+    engine::InputScript script;
+    script.Tap(0, ScreenOf(element));
+    engine::Input::Play(script);
+    Wait(3 * kFrame);
+  }
+  void Tap(const engine::Component* widget) {
+    engine::InputScript script;
+    script.Tap(0, ScreenOf(widget));
+    engine::Input::Play(script);
+    Wait(3 * kFrame);
+  }
+
+  void Screenshot(const std::string& name) {
+    if (!pixels_) return;
+    engine::Graphics::SaveScreenshot(engine::Host::ExecutableDir() + "/../screenshots/" + name + ".png");
+  }
+
+ private:
+  testing_support::ScratchFolder data_;
+  std::unique_ptr<engine::Host> host_;
+  bool pixels_ = false;
+  std::mutex mutex_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(JourneyCombat, APlacedWardenStandsFreeWithFullValues) {
+  EnterWorld();
+  Wait(1);
+  auto& main = Main();
+  EXPECT_FALSE(main.falling) << "standing where it was placed is no fall";
+  EXPECT_FALSE(main.dead);
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked);
+  EXPECT_EQ(Stamina().Current, Stamina().Max);
+  EXPECT_GT(Stamina().Max, 20);
+  Screenshot("combat-standing");
+}
+
+TEST_F(JourneyCombat, ADodgeStandingStillIsABackstepThatPaysAndChainsCostMore) {
+  EnterWorld();
+  Wait(2);  // the chained-roll clock starts with the stay
+  auto& main = Main();
+  int full = Stamina().Current;
+  Press(GamePlayWindow::kDodge);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the press answers at once";
+  EXPECT_TRUE(main.InfoComponent->Dodge);
+  EXPECT_EQ(full - Stamina().Current, CharacterStaticInfo::RollStaminaCost);
+  Wait(CharacterStaticInfo::Dodge_Time - 0.1f);
+  EXPECT_TRUE(main.InfoComponent->Dodge) << "hits are ignored through the backstep";
+  Wait(0.15f);
+  EXPECT_FALSE(main.InfoComponent->Dodge);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 1));
+  // Two more within 1.5 s of each other cost 5 and then 10 more.
+  int before = Stamina().Current;
+  Press(GamePlayWindow::kDodge);
+  EXPECT_EQ(before - Stamina().Current, CharacterStaticInfo::RollStaminaCost + 5);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 2));
+  before = Stamina().Current;
+  Press(GamePlayWindow::kDodge);
+  EXPECT_EQ(before - Stamina().Current, CharacterStaticInfo::RollStaminaCost + 10);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 2));
+  // With 4 stamina nothing happens.
+  Stamina().SetCurrent(4);
+  Stamina().Freeze(true);
+  Press(GamePlayWindow::kDodge);
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked);
+  EXPECT_EQ(Stamina().Current, 4);
+}
+
+TEST_F(JourneyCombat, StaminaComesBackFiveAtATimeAfterItsWait) {
+  EnterWorld();
+  Wait(1);
+  Press(GamePlayWindow::kDodge);
+  ASSERT_TRUE(WaitUntil([&] { return !Main().InfoComponent->CurrentlyEventsLocked; }, 2));
+  int low = Stamina().Current;
+  Wait(0.5f);
+  EXPECT_EQ(Stamina().Current, low) << "a spend postpones regeneration by about 0.6 s";
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
+  EXPECT_EQ(Stamina().Current, low + 5);
+}
+
+TEST_F(JourneyCombat, AFallHurtsByItsTimeInTheAirAndLocksTheLanding) {
+  EnterWorld(12);
+  auto& main = Main();
+  ASSERT_TRUE(WaitUntil([&] { return main.falling; }, 1)) << "a body in the air falls";
+  int full = Health().Max;
+  ASSERT_TRUE(WaitUntil([&] { return Health().Current < full; }, 4)) << "the fall ends on the ground";
+  double expected = static_cast<double>(full) * main.lastFallTime / 3.0;
+  EXPECT_EQ(Health().Current, full - static_cast<int>(expected));
+  EXPECT_GE(main.lastFallTime, CharacterStaticInfo::Medium_Time_Falling);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "a hard landing locks";
+  Wait(CharacterStaticInfo::After_Hard_Land_Time - 0.1f);
+  EXPECT_TRUE(main.falling);
+  Wait(0.2f);
+  EXPECT_FALSE(main.falling);
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "nothing is left locked";
+}
+
+TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
+  EnterWorld(60);
+  auto& main = Main();
+  ASSERT_TRUE(WaitUntil([&] { return main.dead; }, 8)) << "a long fall kills";
+  EXPECT_FALSE(main.falling);
+  EXPECT_TRUE(main.cantControll);
+  DeathWindow* window = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        window = UISingleton::Current()->GetWindow<DeathWindow>();
+        return window && window->opened;
+      },
+      3));
+  int saved = 99;
+  Op::GetStatusDead([&](int state) { saved = state; });
+  Wait(0.1f);
+  EXPECT_EQ(saved, 0) << "the death was saved before its window opened";
+  Screenshot("combat-death");
+  Wait(1);
+  ASSERT_TRUE(window->buttonReturn);
+  Tap(window->buttonReturn.Get());
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* respawned = MainCharacterEntity::Current;
+        return InState(GameStates::GamePlayState) && respawned && !respawned->dead;
+      },
+      30));
+  Wait(1);
+  saved = 99;
+  Op::GetStatusDead([&](int state) { saved = state; });
+  Wait(0.1f);
+  EXPECT_EQ(saved, -1);
+}
+
+}  // namespace
