@@ -12,12 +12,15 @@
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
+#include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/motion/movement_component.hpp"
@@ -32,6 +35,9 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/chat_in_game.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "tests/support/journey.hpp"
 
 extern char** environ;
@@ -143,6 +149,28 @@ class JourneyOnline : public testing_support::Journey {
     Journey::TearDown();
   }
 
+  /// How many lines of the HUD's chat read `line`.
+  static int ChatLines(const std::string& line) {
+    auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+    auto* chat = hud ? hud->chatInGame.Get() : nullptr;
+    if (!chat) return 0;
+    int count = 0;
+    for (const auto& label : chat->activeLabels)
+      if (label && label->Text() == line) ++count;
+    return count;
+  }
+  /// The status line of the shared world, or "" while it is closed.
+  static std::string StatusText() {
+    auto* status = UISingleton::Current()->GetWindow<StatusInvadePopUp>();
+    return status && status->opened && status->textLabel ? status->textLabel->Text() : std::string();
+  }
+  /// The text of a key with "_" standing for a player's name.
+  static std::string Localised(const char* key, const std::string& name) {
+    std::string shown;
+    for (char c : AppHelper::Localization()->Text(key)) shown += c == '_' ? name : std::string(1, c);
+    return shown;
+  }
+
   static bool IsGuest() { return std::getenv(kGuestSwitch) != nullptr; }
 
   /// Runs frames at the pace of real time until `done` holds, for at most `seconds`: the other game and the server
@@ -175,7 +203,7 @@ class JourneyOnlineGuest : public JourneyOnline {
   JourneyOnlineGuest() { seed = 2; }
 };
 
-TEST_F(JourneyOnline, AHelperArrivesBesideTheHostAndBothSeeEachOther) {
+TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
   EnterTheWorldAs("Hero");
   auto* photon = PhotonManager::Current();
@@ -211,6 +239,14 @@ TEST_F(JourneyOnline, AHelperArrivesBesideTheHostAndBothSeeEachOther) {
       << "the helper is on the host's side";
   WaitLive(2);
   Screenshot("online-host-sees-helper");
+  // The helper greets: the line comes through the room once.
+  ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 30)) << "the helper's greeting";
+  WaitLive(1);
+  EXPECT_EQ(ChatLines("Sir: hi"), 1);
+  // The host goes offline, which ends the helper's visit.
+  photon->Disconnect(nullptr);
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
+  EXPECT_EQ(Other(), nullptr);
   EXPECT_EQ(AwaitGuest(kVisitBudget), 0) << "the helper's game failed";
 }
 
@@ -237,7 +273,18 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
       30));
   WaitLive(2);
   Screenshot("online-helper-sees-host");
-  // The host takes its picture too before this game leaves.
-  WaitLive(6);
+  engine::Vec3 home = GameJudge::lastPosition;
+  // The chat's send button.
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->SendChatMessage("hi");
+  ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 10)) << "the greeting comes back once";
+  // The host leaves: its departure is told, and three seconds later this player is back in its own world.
+  ASSERT_TRUE(WaitLive([] { return StatusText() == Localised("netsysBSd", "Hero"); }, 60));
+  EXPECT_TRUE(PhotonManager::Connected) << "the visit ends after a while, not at once";
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected && !PhotonManager::WeAreJoined; }, 10));
+  ASSERT_TRUE(WaitLive(
+      [home] { return engine::SqrMagnitude(Main()->MovementComponent->CurrentPosition() - home) < 0.01f; }, 10));
+  EXPECT_EQ(Other(), nullptr);
 }
 }  // namespace
