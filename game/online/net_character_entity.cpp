@@ -10,6 +10,8 @@
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
+#include "game/entities/components/time_render_component.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -102,6 +104,10 @@ void NetCharacterEntity::ExecutePhysic() {
   if (disabled) {
     MovementComponent->ForceSetPosition(stream->getLastPosition());
     return;
+  }
+  if (!dead) {
+    if (StatusComponent) StatusComponent->Execute(engine::Time::FixedStep());
+    if (TimeRenderComponent) TimeRenderComponent->Render(engine::Time::FixedStep());
   }
   engine::Quat rotation = stream->getLastRotation();
   // Until the first pose the rotation is all zeros, which names no rotation.

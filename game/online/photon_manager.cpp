@@ -15,6 +15,7 @@
 #include "game/data/records/player_data.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/online/online_services.hpp"
 #include "game/online/stream_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -71,14 +72,20 @@ class RoomViewLink : public NetViewLink {
   std::int32_t view_;
 };
 
-/// Whether the local player fights a boss now; the flag comes with the local player's entity.
-bool InBossFight(const CharacterEntity&) {
-  engine::Unbuilt("MainCharacterEntity::InBossFight");
-  return false;
+/// Whether the local player fights a boss now.
+bool InBossFight(const CharacterEntity& main) {
+  auto* player = dynamic_cast<const MainCharacterEntity*>(&main);
+  return player && player->InBossFight;
 }
 }  // namespace
 
-PhotonManager* PhotonManager::Current() { return engine::Scenes::FindFirst<PhotonManager>(true); }
+PhotonManager* PhotonManager::Current() {
+  if (auto* found = engine::Scenes::FindFirst<PhotonManager>(true)) return found;
+  // None in the loaded scenes: one is made, and kept for the rest of the run.
+  auto* holder = engine::Object::Create("(singleton) PhotonManager");
+  engine::Object::KeepAlive(holder);
+  return holder->AddComponent<PhotonManager>();
+}
 
 void PhotonManager::OnCreate() {
   client_ = std::make_unique<rooms::RoomClient>();

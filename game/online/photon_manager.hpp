@@ -18,7 +18,7 @@ class StreamComponent;
 /// networked objects and the endpoints on them. Main thread only; every report of the service arrives in `Update`.
 class PhotonManager : public engine::Component, public services::rooms::RoomListener {
  public:
-  /// The manager; none when it does not exist.
+  /// The manager of the loaded scenes; made on first use when they hold none.
   static PhotonManager* Current();
 
   // Online flags, which the rest of the game asks.

@@ -292,6 +292,21 @@ TEST_F(MatchmakingTest, MobsShareTheirDamageByThePlayersInTheRoom) {
   }
 }
 
+TEST_F(MatchmakingTest, ARefusedRoomEndsTheConnectionStepInsteadOfBlockingEveryLaterOne) {
+  PhotonManager::inProcces = true;
+  PhotonManager::Connected = true;
+  int logged = 0;
+  engine::Log::SetListener([&logged](engine::LogLevel, std::string_view line) {
+    if (line.find("was refused") != std::string_view::npos) ++logged;
+  });
+  manager->OnRoomCreateFailed(32766, "the room exists");
+  engine::Log::SetListener(nullptr);
+  EXPECT_EQ(logged, 1);
+  RunFrames(2);
+  EXPECT_FALSE(PhotonManager::inProcces);
+  EXPECT_FALSE(PhotonManager::Connected) << "offline, so that the next automatic attempt starts over";
+}
+
 TEST_F(MatchmakingTest, ACallbackGivenToADisconnectionRunsOnceAfterTheWorldWentOffline) {
   int runs = 0;
   manager->AVAILABLEROOMS.push_back({"a"});
