@@ -20,9 +20,11 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/online/net_character_entity.hpp"
 #include "game/online/online_services.hpp"
@@ -286,5 +288,52 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
   ASSERT_TRUE(WaitLive(
       [home] { return engine::SqrMagnitude(Main()->MovementComponent->CurrentPosition() - home) < 0.01f; }, 10));
   EXPECT_EQ(Other(), nullptr);
+}
+
+TEST_F(JourneyOnline, AnInvaderIsToldApartAndItsFallCountsForTheHostThatFelledIt) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  auto* photon = PhotonManager::Current();
+  photon->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+  int pvpBefore = PlayerEntity::CurrentCharacter->CurrentPvp;
+  int pointsBefore = PlayerEntityOperator::Points_open_world_MM;
+
+  StartGuest("JourneyOnlineGuest.InvadesTheHost");
+  ASSERT_TRUE(
+      WaitLive([] { return PhotonManager::WeAreInGame && Other() && Other()->InfoComponent->Team == 2; }, kVisitBudget))
+      << "the invader never arrived";
+  std::string invader = Other()->InfoComponent->GUID;
+  EXPECT_NE(std::find(PhotonManager::teamInvaders.begin(), PhotonManager::teamInvaders.end(), invader),
+            PhotonManager::teamInvaders.end());
+  EXPECT_EQ(StatusText(), Localised("netsysInvdH", "Rogue"));
+  // The host's blows land on the invader, whose own game takes them until it falls.
+  auto* main = dynamic_cast<MainCharacterEntity*>(Main());
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitLive(
+      [main, &invader] {
+        auto* copy = EntityManager::Current()->GetCharacterEntity(invader);
+        if (!copy || copy->dead) return true;
+        main->ExecutePhysDamage(invader, copy->MovementComponent->CurrentPosition() + engine::Vec3(0, 1, 0), true,
+                                true);
+        return false;
+      },
+      60))
+      << "the invader never fell";
+  ASSERT_TRUE(WaitLive([pvpBefore] { return PlayerEntity::CurrentCharacter->CurrentPvp == pvpBefore + 1; }, 10));
+  EXPECT_EQ(PlayerEntityOperator::Points_open_world_MM, pointsBefore + 20);
+  EXPECT_EQ(AwaitGuest(kVisitBudget), 0) << "the invader's game failed";
+}
+
+TEST_F(JourneyOnlineGuest, InvadesTheHost) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Rogue");
+  // What the invasion spell's effect asks for.
+  PhotonManager::Current()->BeginInvade();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && Other(); }, 60));
+  EXPECT_EQ(EntityManager::PlayerTeam, 2);
+  EXPECT_EQ(Other()->InfoComponent->Team, 0);
+  ASSERT_TRUE(WaitLive([] { return Main()->dead; }, 90)) << "the host's blows never felled this invader";
+  WaitLive(1);
 }
 }  // namespace
