@@ -1,14 +1,24 @@
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
+#include "game/cloud/cloud_link.hpp"
+#include "game/data/records/char_info.hpp"
+#include "game/data/stats/char_characteristics.hpp"
+#include "game/data/stats/character_calculator.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/online/remote_calls.hpp"
 #include "game/online/stream_component.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "services/rooms/room_client.hpp"
 #include "tests/game/app/registry_fixture.hpp"
 
@@ -305,6 +315,45 @@ TEST_F(MatchmakingTest, ARefusedRoomEndsTheConnectionStepInsteadOfBlockingEveryL
   RunFrames(2);
   EXPECT_FALSE(PhotonManager::inProcces);
   EXPECT_FALSE(PhotonManager::Connected) << "offline, so that the next automatic attempt starts over";
+}
+
+TEST_F(MatchmakingTest, AWorldGoesOnlineByItselfOnlyFromLevelEightWithMoreThanOneCheckpoint) {
+  PlayerEntity::CurrentCharacter = std::make_shared<CharInfo>();
+  PlayerEntity::CurrentCharacter->GUID = "me";
+  ASSERT_NE(registry->CreateControlledEntities<MainCharacterEntity>("me"), nullptr);
+  CloudLink::serverUrl = "ws://127.0.0.1:9";  // nobody listens: every attempt fails at once
+  struct Case {
+    int level;
+    std::vector<std::int32_t> checkpoints;
+    bool connects;
+  };
+  const Case cases[] = {{8, {0, 1}, true}, {7, {0, 1}, false}, {8, {0}, false}, {30, {}, true}};
+  for (const auto& c : cases) {
+    auto calculator = std::make_shared<CharacterCalculator>();
+    std::vector<std::int32_t> attributes(8, 5);
+    calculator->SetCharacteristics(std::make_shared<CharCharacteristics>(c.level, attributes, attributes));
+    PlayerEntity::CharacterCalcr = calculator;
+    PlayerEntityOperator::weKnowCP = c.checkpoints;
+    PlayerSaveHandler::OFFLINE = false;
+    manager->Activate(true);
+    bool early = false, attempted = false;
+    for (int frame = 0; frame < 1020; ++frame) {
+      RunFrames(1);
+      if (PhotonManager::inProcces) (frame < 990 ? early : attempted) = true;
+    }
+    manager->Activate(false);
+    PlayerSaveHandler::OFFLINE = true;
+    // The refused connection is reported from the client's own thread, in real time.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (PhotonManager::inProcces && std::chrono::steady_clock::now() < giveUp) {
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(early) << "level " << c.level << ": not before 20 seconds";
+    EXPECT_EQ(attempted, c.connects) << "level " << c.level << " with " << c.checkpoints.size() << " checkpoints";
+    EXPECT_FALSE(PhotonManager::inProcces) << "a failed attempt ends the step";
+  }
+  CloudLink::serverUrl.clear();
 }
 
 TEST_F(MatchmakingTest, ACallbackGivenToADisconnectionRunsOnceAfterTheWorldWentOffline) {
