@@ -331,6 +331,3 @@ void CharacterEntity::Affected() {
     if (AnimatorComponent) AnimatorComponent->ChangeLeftArmLayerValue(false);
   }
 }
-
-void CharacterEntity::CriticalAffectBegin(int, float) { engine::Unbuilt("CharacterEntity::CriticalAffectBegin"); }
-void CharacterEntity::CriticalAffectEnd(int) { engine::Unbuilt("CharacterEntity::CriticalAffectEnd"); }

@@ -222,7 +222,10 @@ void StreamComponent::CanBeUsedFromOther(PlayerRef pl) {
   if (refuse) return Send("AnswerTransfer", {false}, pl);
   cashedOwnerID = link_->Nickname(pl);
   Send("AnswerTransfer", {true}, pl);
-  OnDestroyed += engine::Action<std::string>(mob, &AIEntity::Net_CreateNewStream);
+  engine::Ref<AIEntity> former(mob);
+  OnDestroyed += [former](std::string owner) {
+    if (auto* copy = former.Get()) copy->Net_CreateNewStream(owner);
+  };
   mob->Brain(false);
 }
 

@@ -49,6 +49,8 @@ namespace {
 constexpr const char* kGuestSwitch = "TARNMAIN_ONLINE_GUEST";
 /// Real seconds a whole visit may take before the host gives up on its guest.
 constexpr float kVisitBudget = 120;
+/// The longest frame a live wait runs, in seconds.
+constexpr float kLongestFrame = 0.1f;
 
 class JourneyOnline : public testing_support::Journey {
  protected:
@@ -179,14 +181,20 @@ class JourneyOnline : public testing_support::Journey {
   /// live in real time, and the game's own timers must not run ahead of them.
   bool WaitLive(const std::function<bool()>& done, float seconds) {
     using Clock = std::chrono::steady_clock;
-    auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrame));
-    auto next = Clock::now();
-    auto giveUp = next + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(seconds));
+    auto last = Clock::now();
+    auto giveUp = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(seconds));
     while (Clock::now() < giveUp) {
       if (done()) return true;
-      GetHost().Step(kFrame, 1);
-      next += frame;
-      if (next > Clock::now()) std::this_thread::sleep_until(next);
+      // A frame lasts as long as it really took (drawing on a busy machine is slow), at least one sixtieth.
+      auto now = Clock::now();
+      float elapsed = std::chrono::duration<float>(now - last).count();
+      if (elapsed < kFrame) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(kFrame - elapsed));
+        now = Clock::now();
+        elapsed = std::chrono::duration<float>(now - last).count();
+      }
+      last = now;
+      GetHost().Step(std::min(elapsed, kLongestFrame), 1);
     }
     return done();
   }
