@@ -247,7 +247,12 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
       },
       10))
       << "the helper is on the host's side";
-  WaitLive(2);
+  // The host turns its camera towards the newcomer, as a player drags on the right half of the screen.
+  engine::InputScript turn;
+  turn.Drag(0, {700, 300}, {1200, 300}, 40);
+  engine::Input::Play(turn);
+  WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
+  WaitLive(1);
   Screenshot("online-host-sees-helper");
   // The helper greets: the line comes through the room once.
   ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 30)) << "the helper's greeting";
