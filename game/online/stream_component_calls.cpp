@@ -391,12 +391,12 @@ void StreamComponent::SyncEvent(int globalIndex, const std::string& event) {
   if (IsMine()) return Send("SyncEvent", {globalIndex, event});
   if (std::find(std::begin(kWorldEvents), std::end(kWorldEvents), event) == std::end(kWorldEvents))
     return Dropped("SyncEvent", "no such world event");
-  GlobalFogMasterInstance::ActivateEvent(globalIndex, event);
+  GlobalFogMasterInstance::ActivateEvent(globalIndex, event, link_->Nickname(link_->Owner()));
 }
 
 void StreamComponent::SendReadyBF(int index) {
   if (IsMine()) return Send("SendReadyBF", {index});
-  GlobalFogMasterInstance::ReadyEventBF(index);
+  GlobalFogMasterInstance::ReadyEventBF(index, link_->Nickname(link_->Owner()));
 }
 
 void StreamComponent::EnableFromTracking(int index, int tier) {
