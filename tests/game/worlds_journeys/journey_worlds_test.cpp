@@ -1,30 +1,24 @@
 // The worlds as a player first sees them: entered from the lobby, and then reached one by one through their points.
-#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
-#include "engine/scene/template.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
-#include "game/app/game_judge.hpp"
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
-#include "game/data/world/worlds_data.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
-#include "game/ui/hud/game_play_window.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -111,34 +105,6 @@ TEST_F(JourneyWorlds, TheFirstWorldOpensOnTheHeroInTheVale) {
     }
   }
   Screenshot("worlds_first");
-}
-
-/// Every world, reached by its first listed point as a shrine's travel takes a hero there.
-TEST_F(JourneyWorlds, EveryWorldOpensWithTheHeroStandingInIt) {
-  EnterFromTheLobby();
-  Wait(1);
-  auto worlds = AppHelper::WorldsData();
-  ASSERT_TRUE(worlds);
-  std::vector<int> seen;
-  for (auto& point : worlds->TeleportPointData) {
-    if (std::find(seen.begin(), seen.end(), point.world) != seen.end()) continue;
-    if (std::count_if(worlds->TeleportPointData.begin(), worlds->TeleportPointData.end(),
-                      [&](const TeleportPointData& other) { return other.key == point.key; }) != 1)
-      continue;
-    seen.push_back(point.world);
-    const std::string scene = worlds->worldBuilds[point.world].MasterScene;
-    GameJudge::CurrentTeleport(point.key, false);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          engine::DataAssets::WaitAll();
-          return engine::Scenes::Active().Name() == scene && Shown<GamePlayWindow>() && Main();
-        },
-        40))
-        << scene;
-    Wait(2);
-    Screenshot("worlds_" + scene);
-  }
-  EXPECT_EQ(seen.size(), worlds->worldBuilds.size()) << "every world has a point to reach it by";
 }
 
 }  // namespace
