@@ -12,6 +12,7 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -94,6 +95,52 @@ TEST_F(JourneyWorld, TheStarterWorldsMobsWakeInTheirPeaceStatesOnTheNavigationMe
     EXPECT_EQ(mob->hitCounter, 0) << "its first combo waits for the refill";
   }
   Screenshot("world_mobs");
+}
+
+/// The player's body.
+engine::Object& Player() { return *MainCharacterEntity::Current->MovementComponent->cashedTransform; }
+
+/// Flat distance between two points.
+float Apart(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+TEST_F(JourneyWorld, AWolfNoticesChasesGivesUpAndWalksHome) {
+  EnterStarterWorld();
+  ASSERT_TRUE(WaitUntil([] { return FirstMob("Wolf1") != nullptr && MainCharacterEntity::Current; }, 10));
+  engine::Ref<AIEntity> wolf(FirstMob("Wolf1"));
+  engine::Vec3 home = wolf->_spawnPoint;
+  Wait(1);
+  ASSERT_EQ(wolf->GetCurrentState(), 1);
+
+  // The player walks into its aggro box: after 2 s it takes notice, shows its nameplate and closes in.
+  Player().SetPosition(home + engine::Vec3(0, 0.2f, 6));
+  Wait(1);
+  EXPECT_EQ(wolf->GetCurrentState(), 1) << "the first notice waits 2 s";
+  ASSERT_TRUE(WaitUntil([wolf] { return wolf->GetCurrentState() == 0; }, 3));
+  EXPECT_TRUE(wolf->AI_Behaviour->drawedOnUI) << "a nameplate is shown";
+  EXPECT_EQ(wolf->AI_Behaviour->CurrentTargetGUID, PlayerEntity::MainCharacterGUID());
+  float before = Apart(wolf->MovementComponent->CurrentPosition(), Player().Position());
+  Wait(0.5f);
+  EXPECT_LT(Apart(wolf->MovementComponent->CurrentPosition(), Player().Position()), before) << "it closes in";
+
+  // The player keeps 20 m ahead of it: after 15 s it gives up, walks home and stops there.
+  for (int step = 0; step < 40 && wolf->GetCurrentState() == 0; ++step) {
+    engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
+    Player().SetPosition(engine::Vec3(at.x, Player().Position().y, at.z + 20));
+    Wait(0.5f);
+  }
+  EXPECT_EQ(wolf->GetCurrentState(), 1) << "the leash gave up the target";
+  EXPECT_FALSE(wolf->AI_Behaviour->drawedOnUI);
+  // The player watches from 25 m aside, out of its aggro box and near enough that it stays in the world.
+  auto homeReached = [wolf, home] { return wolf && Apart(wolf->MovementComponent->CurrentPosition(), home) < 3; };
+  for (int step = 0; step < 90 && !homeReached(); ++step) {
+    ASSERT_TRUE(wolf) << "it stays in the world";
+    engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
+    Player().SetPosition(engine::Vec3(at.x + 25, Player().Position().y, at.z));
+    Wait(1);
+  }
+  ASSERT_TRUE(homeReached()) << "it walks home";
+  Wait(1);
+  EXPECT_LT(Apart(wolf->MovementComponent->CurrentPosition(), home), 3) << "and stops there";
 }
 
 }  // namespace
