@@ -7,9 +7,7 @@
 #include "game/motion/appearance/entity_wrapper.hpp"
 
 void AreaRepetableHit::Fields(engine::FieldVisitor& v) {
-  EffectObject::Fields(v);
-  v("FriendlyTeam", FriendlyTeam);
-  v("nukeCollider", nukeCollider);
+  CollisionEffect::Fields(v);
   v("startDELAY", startDELAY);
   v("pingTime", pingTime);
   v("RepeatTick", RepeatTick);
@@ -19,15 +17,6 @@ void AreaRepetableHit::Fields(engine::FieldVisitor& v) {
   v("groundTR", groundTR);
   v("PsTR", PsTR);
   v("worldQuat", worldQuat);
-  v("enableSoundCollised", enableSoundCollised);
-  v("enableSoundCollisedDelay", enableSoundCollisedDelay);
-  v("handLocalPosition", handLocalPosition);
-  v("quatRotation", quatRotation);
-}
-
-void AreaRepetableHit::SetPrimaryCollised(PrimaryHit callback) {
-  primaryCollised = std::move(callback);
-  pc = !primaryCollised.Empty();
 }
 
 void AreaRepetableHit::EnableCollider(bool enabled) {

@@ -2,21 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "game/entities/effect_object.hpp"
+#include "game/entities/collision_effect.hpp"
 
 /// A repeating area bound to the caster's head: after a start delay it reopens its trigger at a fixed cadence for a
 /// limited ping time, so each enemy inside is hit once per cycle. It can keep a ground decal on the surface below.
-class AreaRepetableHit : public EffectObject {
+class AreaRepetableHit : public CollisionEffect {
  public:
   static constexpr float kStartDelay = 1, kPingTime = 4, kRepeatTick = 0.3f;
 
-  /// Called with the point of each hit; dropped when the area is switched off.
-  OnCollisionSubmit OnCollised;
-  /// Replaces the normal hit handling when set; `Enable` clears it.
-  const PrimaryHit& PrimaryCollised() const { return primaryCollised; }
-  void SetPrimaryCollised(PrimaryHit callback);
-  int FriendlyTeam = -1;
-  engine::Ref<engine::Collider> nukeCollider;
   bool collEnabled = false;
   /// Seconds before the first ping, seconds of pinging, seconds the trigger stays open in each cycle.
   float startDELAY = kStartDelay;
@@ -29,10 +22,6 @@ class AreaRepetableHit : public EffectObject {
   engine::Ref<engine::Object> groundTR;
   engine::Ref<engine::ParticleSystem> PsTR;
   engine::Quat worldQuat{1, 0, 0, 0};
-  std::string enableSoundCollised;
-  float enableSoundCollisedDelay = 0;
-  engine::Vec3 handLocalPosition{0};
-  engine::Quat quatRotation{1, 0, 0, 0};
 
   // State.
   float startdelay = 0;
@@ -60,6 +49,4 @@ class AreaRepetableHit : public EffectObject {
  private:
   void StopPinging();
   void PlaceOnGround();
-  PrimaryHit primaryCollised;
-  bool pc = false;
 };

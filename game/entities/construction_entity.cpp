@@ -32,7 +32,7 @@ std::int32_t EntryOr(const std::vector<std::int32_t>& values, std::size_t index)
 
 ConstructionEntity::ConstructionEntity() { SkinComponent.reset(); }
 
-ConstructionEntity::~ConstructionEntity() { spawning_.Stop(); }
+ConstructionEntity::~ConstructionEntity() { InfoComponent->RoutineCurrentEvent.Stop(); }
 
 void ConstructionEntity::SetData(std::shared_ptr<NPCData> data) {
   if (!data || data->AiParamScheme.empty()) {
@@ -66,8 +66,8 @@ void ConstructionEntity::SetData(std::shared_ptr<NPCData> data) {
 }
 
 void ConstructionEntity::Begin() {
-  spawning_.Stop();
-  spawning_ = EntityManager::Current()->StartRoutine(BeginSpawning());
+  InfoComponent->RoutineCurrentEvent.Stop();
+  InfoComponent->RoutineCurrentEvent = EntityManager::Current()->StartRoutine(BeginSpawning());
 }
 
 engine::Routine ConstructionEntity::BeginSpawning() {

@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.hpp"
 #include "engine/core/life.hpp"
 #include "engine/core/routine.hpp"
 #include "game/entities/controllable_character.hpp"
 
-class AnimatorComponent;
 class InteractiveConstruction;
 class NPCData;
 
@@ -31,8 +31,6 @@ class ConstructionEntity : public ControllableCharacter {
   engine::Action<> Destroyed;
   /// Its body.
   engine::Ref<InteractiveConstruction> construction;
-  /// Drives the body's animator; the fall plays through it.
-  std::shared_ptr<::AnimatorComponent> AnimatorComponent;
   /// While set the gate ignores damage and cannot fall: until the spawning wait ends, and again once fallen.
   bool disabled = true;
 
@@ -41,7 +39,7 @@ class ConstructionEntity : public ControllableCharacter {
   /// Starts the spawning wait on the registry's object.
   void Begin();
   /// Falls without a hit.
-  void ForceDead() { EntityDeath("-"); }
+  void ForceDead() override { EntityDeath("-"); }
   /// The fall itself: its show, the HUD, the lock-on points, the summoner and the kill quests.
   void Defeated();
 
@@ -53,6 +51,13 @@ class ConstructionEntity : public ControllableCharacter {
   // A gate does none of these.
   void ExecuteUpdate(float) override {}
   void ExecutePhysic() override {}
+  void SetStats() override {}
+  void SetUniqueComponents() override {}
+  void SubscribeMCFull() override {}
+  void SubscribeWeapon() override {}
+  void LookTarget(engine::Object*) override {}
+  void Affected() override {}
+  std::vector<engine::Ref<EntityWrapper>> SphereCastWrappers(engine::Vec3, float) override { return {}; }
   void InitComponents() override {}
   void ReSetWrapperData(std::shared_ptr<CharacterWrapperData>) override {}
   SkinWearObject* EquipWear(std::uint32_t, int, bool) override { return nullptr; }
@@ -80,5 +85,4 @@ class ConstructionEntity : public ControllableCharacter {
 
  private:
   engine::Routine BeginSpawning();
-  engine::Routine spawning_;
 };

@@ -32,9 +32,7 @@ engine::Object* SpineOf(const std::string& guid) {
 }  // namespace
 
 void NukeBehaviour::Fields(engine::FieldVisitor& v) {
-  EffectObject::Fields(v);
-  v("FriendlyTeam", FriendlyTeam);
-  v("nukeCollider", nukeCollider);
+  CollisionEffect::Fields(v);
   v("hasChilds", hasChilds);
   v("childColls", childColls);
   v("flyingCurve", flyingCurve);
@@ -52,10 +50,6 @@ void NukeBehaviour::Fields(engine::FieldVisitor& v) {
   v("requireWorldRotationZero", requireWorldRotationZero);
   v("requireOnlyYRotation", requireOnlyYRotation);
   v("NukeStoppedAfterEnable", NukeStoppedAfterEnable);
-  v("handLocalPosition", handLocalPosition);
-  v("quatRotation", quatRotation);
-  v("enableSoundCollised", enableSoundCollised);
-  v("enableSoundCollisedDelay", enableSoundCollisedDelay);
   v("collised", collised);
   v("customAnimation", customAnimation);
   v("c_an", c_an);
@@ -66,11 +60,6 @@ void NukeBehaviour::Fields(engine::FieldVisitor& v) {
   v("physMask", physMask);
   v("affectRaycast", affectRaycast);
   v("defaulBLocalpostion", defaulBLocalpostion);
-}
-
-void NukeBehaviour::SetPrimaryCollised(PrimaryHit callback) {
-  primaryCollised = std::move(callback);
-  pc = !primaryCollised.Empty();
 }
 
 void NukeBehaviour::SetLocalFromInfo_all() {

@@ -4,7 +4,7 @@
 
 #include "engine/core/action.hpp"
 #include "engine/core/curve.hpp"
-#include "game/entities/effect_object.hpp"
+#include "game/entities/collision_effect.hpp"
 
 namespace engine {
 class Animation;
@@ -14,19 +14,12 @@ class EntityWrapper;
 /// A synced projectile: an arrow, a spell missile, or a beam whose far end a ray places. On the master it flies,
 /// detects hits through its triggers, reports them to the callbacks the caster attached and sends its events to the
 /// other clients; their copies fly the same path and follow those events, detecting nothing themselves.
-class NukeBehaviour : public EffectObject {
+class NukeBehaviour : public CollisionEffect {
  public:
   /// Seconds between repeated hits after the first one, and how long they go on.
   static constexpr float kRepeatTime = 0.5f;
   static constexpr float kLifeTimeAfterCollised = 5;
 
-  /// Called with the point of each hit; dropped when the projectile is switched off.
-  OnCollisionSubmit OnCollised;
-  /// Replaces the normal hit handling when set: the body hit and the point.
-  const PrimaryHit& PrimaryCollised() const { return primaryCollised; }
-  void SetPrimaryCollised(PrimaryHit callback);
-  int FriendlyTeam = -1;
-  engine::Ref<engine::Collider> nukeCollider;
   bool hasChilds = false;
   /// Child objects carrying further triggers that forward their entries here.
   std::vector<engine::Ref<engine::Object>> childColls;
@@ -55,11 +48,6 @@ class NukeBehaviour : public EffectObject {
   bool requireOnlyYRotation = false;
   /// Stays still after `Enable` until it is shot (an arrow held in the hand).
   bool NukeStoppedAfterEnable = false;
-  /// The pose in the hand while prepared.
-  engine::Vec3 handLocalPosition{0};
-  engine::Quat quatRotation{1, 0, 0, 0};
-  std::string enableSoundCollised;
-  float enableSoundCollisedDelay = 0;
   engine::Ref<engine::ParticleSystem> collised;
   bool customAnimation = false;
   engine::Ref<engine::Animation> c_an;
@@ -119,8 +107,6 @@ class NukeBehaviour : public EffectObject {
   void HitGUID_master(const std::string& guid, const engine::Vec3& point);
   void Final_Send(const engine::Vec3& pos, const std::string& guid);
   void StickInto(const std::string& guid);
-  PrimaryHit primaryCollised;
-  bool pc = false;
 };
 
 /// Sits on a projectile's child object and passes the entries of its trigger to the projectile.

@@ -1,18 +1,11 @@
 #pragma once
 #include "engine/core/action.hpp"
 
-/// The base of every device system: it reads one device once a frame and raises the device-side events, which the
-/// input hub chains into its own. The events carry the hub's callback types.
-class InputSys {
- public:
-  virtual ~InputSys() = default;
-
-  engine::Event<> BlockShield;
+/// The player's intents that a device system and the input hub raise under the same names.
+struct InputIntents {
   /// The forward axis first, the side axis second, each -1..1.
   engine::Event<float, float> DeltaPosition;
   engine::Event<> LockTarget;
-  engine::Event<> SendAttackEvent;
-  engine::Event<> SendDodgeEvent;
   engine::Event<bool> Sprint;
   engine::Event<> WantSwapWeapon;
   engine::Event<> ChangeConsume;
@@ -22,6 +15,17 @@ class InputSys {
   engine::Event<> SkipDialogue;
   engine::Event<> PickUp;
   engine::Event<> InteractiveUsedFoD;
+};
+
+/// The base of every device system: it reads one device once a frame and raises the device-side events, which the
+/// input hub chains into its own. The events carry the hub's callback types.
+class InputSys : public InputIntents {
+ public:
+  virtual ~InputSys() = default;
+
+  engine::Event<> BlockShield;
+  engine::Event<> SendAttackEvent;
+  engine::Event<> SendDodgeEvent;
 
   /// The lock-on state; gamepads quantise the minor stick axis while it is set.
   bool CustomBool = false;

@@ -8,7 +8,7 @@
 /// The one place where the player's intents arrive: the on-screen controls call its entry points, and the device
 /// system chosen in the settings, polled once a frame, is chained into the same events. Whatever reacts to input
 /// subscribes here and never sees the device. Lives for the process, and so do its subscribers.
-class InputWrapper : public Singleton<InputWrapper> {
+class InputWrapper : public Singleton<InputWrapper>, public InputIntents {
  public:
   using BlockShield = engine::Action<>;
   /// Declared (horizontal, vertical); every raiser passes the forward axis first and the side axis second.
@@ -30,20 +30,10 @@ class InputWrapper : public Singleton<InputWrapper> {
   /// The active device system; none until `LoadConfig`.
   std::unique_ptr<InputSys> InputSystem;
 
+  // Beside the intents it shares with the device systems.
   engine::Event<> BlockShieldChanged;
-  engine::Event<float, float> DeltaPosition;
-  engine::Event<> LockTarget;
   engine::Event<> SpamAttack;
   engine::Event<> Dodge;
-  engine::Event<bool> Sprint;
-  engine::Event<> WantSwapWeapon;
-  engine::Event<> ChangeConsume;
-  engine::Event<> ChangeSpells;
-  engine::Event<int> UseConsume;
-  engine::Event<int> UseSpells;
-  engine::Event<> SkipDialogue;
-  engine::Event<> PickUp;
-  engine::Event<> InteractiveUsedFoD;
 
   /// While false the device system is not polled; the touch entry points work regardless.
   static inline bool EnableExecuteSystem = false;

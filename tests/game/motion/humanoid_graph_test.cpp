@@ -63,7 +63,9 @@ TEST_F(HumanoidGraph, DodgeAxesPickTheRollAndDeathAndRevivalFollowTheirTriggers)
     int forward, side;
     const char* state;
   };
-  for (Case c : {Case{1, 0, "Roll"}, Case{0, -1, "DodgeLeft"}, Case{0, 1, "DodgeRight"}, Case{0, 0, "Backstep"}}) {
+  // No direction rolls the way the body moves; backwards steps back; sideways dodges to that side.
+  for (Case c : {Case{0, 0, "Roll"}, Case{-1, 0, "Backstep"}, Case{0, -1, "DodgeLeft"}, Case{0, 1, "DodgeRight"},
+                 Case{1, 0, "Roll"}}) {
     driver.ExecuteRoll(c.forward, c.side);
     EXPECT_TRUE(ReachState(c.state)) << c.state;
     EXPECT_FALSE(driver.AttackReady()) << "a roll is no attack window";

@@ -1,0 +1,189 @@
+// Journeys of motion: the hero enters a world and the camera takes it up. Errors that name motion, its graphs, its
+// effects or the gate fail a journey; other areas' errors are their journeys' business.
+#include "engine/animation/animator.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/object.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/entities/components/stat_component.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/input/input_wrapper.hpp"
+#include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
+#include "game/progression/player_entity.hpp"
+#include "tests/support/world_journey.hpp"
+
+namespace {
+
+class JourneyMotion : public testing_support::WorldJourney {
+ protected:
+  JourneyMotion()
+      : WorldJourney({"animators/", "effects/", "siege_gate", "texts/motion", "Camera", "Animator", "Nuke",
+                      "AreaRepetableHit", "ArmBoxBehaviour", "ConstructionEntity", "Skin", "Wrapper"}) {}
+
+  /// What the input hub has told its listeners since `Listen`.
+  struct Heard {
+    float forward = 0, side = 0;
+    bool sprint = false;
+    int dodges = 0, attacks = 0, locks = 0;
+  };
+  void Listen() {
+    auto* hub = InputWrapper::Current();
+    hub->DeltaPosition += [this](float forward, float side) {
+      heard.forward = forward;
+      heard.side = side;
+    };
+    hub->Sprint += [this](bool sprint) { heard.sprint = sprint; };
+    hub->Dodge += [this] { ++heard.dodges; };
+    hub->SpamAttack += [this] { ++heard.attacks; };
+    hub->LockTarget += [this] { ++heard.locks; };
+  }
+
+  /// The hero's body animator.
+  static engine::Animator* HeroAnimator() {
+    auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+    auto* body = hero ? hero->SkinComponent->GetWrapper() : nullptr;
+    return body ? body->Animator.Get() : nullptr;
+  }
+  /// Runs until the hero's base layer plays the state, for at most that long.
+  bool HeroReaches(const char* state, float seconds) {
+    return WaitUntil([state] { return HeroAnimator() && HeroAnimator()->GetCurrentAnimatorStateInfo(0).IsName(state); },
+                     seconds);
+  }
+
+  Heard heard;
+};
+
+TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
+  Enter();
+  auto* camera = CameraProccesor::Current();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(camera->targetForFollow);
+  ASSERT_NE(CameraProccesor::Camera(), nullptr);
+  EXPECT_FLOAT_EQ(CameraProccesor::Camera()->fieldOfView, 43);
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  ASSERT_NE(body, nullptr);
+  engine::Vec3 pivot = body->Position() + engine::Vec3(0, 1.65f, 0);
+  engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
+  // The rig orbits 5.8 behind the point above the hero; the lens sits 0.3 in front of the rig.
+  engine::Vec3 rig = camera->CameraTransform->Position();
+  EXPECT_NEAR(engine::Distance(pivot, rig), 5.8f, 0.01f);
+  EXPECT_NEAR(engine::Distance(pivot, eye), 5.5f, 0.01f);
+  Screenshot("motion_world_arrival");
+  // Dragging the camera zone far down and far up stops the pitch at its bounds.
+  auto pitchAfterDrags = [&](float dy) {
+    for (int i = 0; i < 3; ++i) {
+      engine::InputScript drag;
+      drag.Drag(0, {700, 256}, {700, 256 + dy}, 20, 0);
+      Play(drag);
+      Wait(0.2f);
+    }
+    float pitch = camera->CameraTransform->EulerAngles().x;
+    return pitch > 180 ? pitch - 360 : pitch;
+  };
+  EXPECT_NEAR(pitchAfterDrags(-200), 55, 0.01f) << "looking down stops at 55";
+  Screenshot("motion_camera_high");
+  EXPECT_NEAR(pitchAfterDrags(200), -20, 0.01f) << "looking up stops at -20";
+  Screenshot("motion_camera_low");
+}
+
+TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
+  Enter();
+  Listen();
+  engine::InputScript keys;
+  keys.At(0).KeyDown(engine::KeyCode::W);
+  Play(keys);
+  Wait(0.5f);
+  EXPECT_GT(heard.forward, 0.9f) << "W walks forward";
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  engine::Vec3 from = body->Position();
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
+  EXPECT_EQ(heard.side, 0);
+  engine::InputScript run;
+  run.At(0).KeyDown(engine::KeyCode::LeftShift);
+  Play(run);
+  Wait(0.3f);
+  EXPECT_TRUE(heard.sprint) << "shift while moving sprints";
+  from = body->Position();
+  auto& stamina = *hero->StatComponent->BaseTickElements[StatComponent::kStamina];
+  int rested = stamina.Current;
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 5.6f, 0.1f) << "sprinting runs at 5.6 m/s";
+  EXPECT_LT(stamina.Current, rested) << "and drains stamina";
+  Screenshot("motion_keys_sprint");
+  engine::InputScript actions;
+  actions.At(0).Press(engine::KeyCode::Space, 2).At(20).Press(engine::KeyCode::J, 2);
+  engine::Input::Play(actions);
+  EXPECT_TRUE(HeroReaches("Roll", 1)) << "a dodge while running rolls";
+  EXPECT_TRUE(WaitUntil([] { return HeroAnimator()->GetCurrentAnimatorStateInfo(0).IsTag("ONFIRE"); }, 2))
+      << "then the attack swings";
+  Wait(0.3f);
+  EXPECT_EQ(heard.dodges, 1);
+  EXPECT_EQ(heard.attacks, 1);
+  engine::InputScript stop;
+  stop.At(0).KeyUp(engine::KeyCode::LeftShift).KeyUp(engine::KeyCode::W);
+  Play(stop);
+  Wait(0.5f);
+  EXPECT_EQ(heard.forward, 0) << "the axes rest at exactly 0";
+  EXPECT_FALSE(heard.sprint);
+}
+
+TEST_F(JourneyMotion, TwoFingersMoveSprintRollAndAttack) {
+  Enter();
+  Listen();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  engine::Vec2 stick = ScreenPoint(Part(hud, "Joystick/Scaled/Stick"));
+  engine::Vec2 attack = ScreenPoint(Part(hud, "Pad/Scaled/Attack"));
+  engine::Vec2 dodge = ScreenPoint(Part(hud, "Pad/Scaled/Dodge"));
+  engine::Vec2 open{600, 330};
+  // The first finger pushes the stick a little: a walk; then all the way: a run.
+  engine::InputScript push;
+  push.At(0).TouchDown(0, stick);
+  for (int frame = 1; frame <= 5; ++frame) push.At(frame).TouchMove(0, stick + engine::Vec2(0, 4.0f * frame));
+  Play(push);
+  Wait(0.5f);
+  engine::Vec3 from = body->Position();
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 1.45f, 0.05f) << "a light push walks";
+  engine::InputScript full;
+  for (int frame = 0; frame < 5; ++frame) full.At(frame).TouchMove(0, stick + engine::Vec2(0, 20 + 16.0f * frame));
+  Play(full);
+  Wait(0.5f);
+  from = body->Position();
+  Wait(1);
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs";
+  // The second finger taps twice on open ground: a sprint.
+  engine::InputScript twice;
+  twice.Tap(0, open, 1).Tap(6, open, 1);
+  Play(twice);
+  Wait(0.5f);
+  from = body->Position();
+  Wait(1);
+  EXPECT_TRUE(hero->MovementComponent->CurrentSprint());
+  EXPECT_NEAR(engine::Distance(from, body->Position()), 5.6f, 0.1f) << "a double tap while moving sprints";
+  Screenshot("motion_two_fingers");
+  Wait(0.13f);
+  Screenshot("motion_two_fingers_b");
+  engine::InputScript actions;
+  actions.Tap(0, dodge, 1).Tap(20, attack, 1);
+  engine::Input::Play(actions);
+  EXPECT_TRUE(HeroReaches("Roll", 1)) << "the second finger rolls while the first holds the stick";
+  EXPECT_TRUE(WaitUntil([] { return HeroAnimator()->GetCurrentAnimatorStateInfo(0).IsTag("ONFIRE"); }, 2))
+      << "then it attacks";
+  Wait(0.5f);
+  EXPECT_EQ(heard.dodges, 1);
+  EXPECT_EQ(heard.attacks, 1);
+  engine::InputScript lift;
+  lift.At(0).TouchUp(0, stick + engine::Vec2(0, 84));
+  Play(lift);
+  Wait(0.2f);
+  EXPECT_EQ(heard.forward, 0) << "releasing the stick stops";
+}
+
+}  // namespace

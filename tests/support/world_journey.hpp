@@ -1,0 +1,116 @@
+#pragma once
+// The fixture of journeys that play in a world: the real game booted on the real content, offline, with a warden
+// made as the creator makes one, in the world with the HUD showing. Only errors that name the area's own marks fail
+// a journey; the other areas' errors are their journeys' business.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widgets.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "tests/support/journey.hpp"
+
+namespace testing_support {
+
+class WorldJourney : public Journey {
+ protected:
+  /// Words of the area's files, classes and texts; an error that contains one fails the journey.
+  explicit WorldJourney(std::vector<std::string> marks) : marks_(std::move(marks)) {}
+
+  void SetUp() override {
+    Journey::SetUp();
+    // Listens in place of the fixture's own listener: only this area's errors count here.
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error) return;
+      std::lock_guard lock(mutex_);
+      errors_.emplace_back(line);
+    });
+  }
+
+  void TearDown() override {
+    Journey::TearDown();
+    std::lock_guard lock(mutex_);
+    for (auto& error : errors_)
+      for (auto& mine : marks_) EXPECT_EQ(error.find(mine), std::string::npos) << error;
+  }
+
+  /// Boots to the first state, makes a warden offline as the creator does, and enters the world from the lobby.
+  void Enter(const std::string& name = "Aldric") {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
+        },
+        30));
+    Wait(0.5f);
+    PlayerSaveHandler::OFFLINE = true;
+    PlayerEntityOperator::ResetCharInfo();
+    PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
+    PlayerEntityOperator::CreateCharacter(name);
+    ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    Wait(0.5f);
+    TapOn(Shown<LobbyWindow>(), "Enter");
+    ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+    // The hero arrives standing; until it has settled on the ground it can change nothing it wears.
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+          return hero && !hero->ChangePositionAndEventsLocked();
+        },
+        10));
+    Wait(1.5f);
+  }
+
+  template <class T>
+  T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+
+  /// The object at a path under a window, which must be there.
+  static engine::Object* Part(UIWindow* window, const std::string& path) {
+    auto* object = window ? window->GetObject().Find(path) : nullptr;
+    EXPECT_TRUE(object) << "no " << path;
+    return object;
+  }
+
+  /// The screen point, in pixels, of the middle of a widget.
+  static engine::Vec2 ScreenPoint(engine::Object* object) {
+    auto* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
+    EXPECT_TRUE(widget && widget->Root()) << (object ? object->Path() : std::string("no object"));
+    if (!widget || !widget->Root()) return engine::Vec2(0);
+    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
+    return window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize());
+  }
+
+  /// A tap on the middle of a widget, as a finger gives it.
+  void TapOn(engine::Object* object) {
+    ASSERT_TRUE(object);
+    Tap(ScreenPoint(object));
+  }
+  void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
+
+  GamePlayWindow* hud = nullptr;
+
+ private:
+  std::vector<std::string> marks_;
+  std::mutex mutex_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace testing_support
