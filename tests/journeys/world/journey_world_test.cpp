@@ -11,6 +11,7 @@
 #include "game/app/game_states.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
@@ -112,11 +113,12 @@ TEST_F(JourneyWorld, AWolfNoticesChasesGivesUpAndWalksHome) {
   ASSERT_EQ(wolf->GetCurrentState(), 1);
 
   // The player walks into its aggro box: after 2 s it takes notice, shows its nameplate and closes in.
-  Player().SetPosition(home + engine::Vec3(0, 0.2f, 6));
+  Player().SetPosition(home + engine::Vec3(0, 0.2f, -6));
   Wait(1);
   EXPECT_EQ(wolf->GetCurrentState(), 1) << "the first notice waits 2 s";
   ASSERT_TRUE(WaitUntil([wolf] { return wolf->GetCurrentState() == 0; }, 3));
   EXPECT_TRUE(wolf->AI_Behaviour->drawedOnUI) << "a nameplate is shown";
+  Screenshot("world_wolf_notices");
   EXPECT_EQ(wolf->AI_Behaviour->CurrentTargetGUID, PlayerEntity::MainCharacterGUID());
   float before = Apart(wolf->MovementComponent->CurrentPosition(), Player().Position());
   Wait(0.5f);
@@ -141,6 +143,33 @@ TEST_F(JourneyWorld, AWolfNoticesChasesGivesUpAndWalksHome) {
   ASSERT_TRUE(homeReached()) << "it walks home";
   Wait(1);
   EXPECT_LT(Apart(wolf->MovementComponent->CurrentPosition(), home), 3) << "and stops there";
+}
+
+TEST_F(JourneyWorld, AWolfSlainBesideThePlayerPaysItsExperienceAndItsBodyGoesAfterFiveSeconds) {
+  EnterStarterWorld();
+  ASSERT_TRUE(WaitUntil([] { return FirstMob("Wolf1") != nullptr && MainCharacterEntity::Current; }, 10));
+  engine::Ref<AIEntity> wolf(FirstMob("Wolf1"));
+  Wait(1);
+  std::uint32_t exp = PlayerEntity::CurrentCharacter->CurrentExp;
+  std::uint32_t rate = PlayerEntityOperator::CollectRate();
+  engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
+  Player().SetPosition(at + engine::Vec3(0, 0.2f, 1.2f));
+  // The player's blade lands twice, as its hit report reaches the registry; the wolf answers the first.
+  for (int blow = 0; blow < 2 && wolf && !wolf->dead; ++blow) {
+    EntityManager::Current()->SetDamage(wolf->InfoComponent->GUID, PlayerEntity::MainCharacterGUID(), 120, 0,
+                                        at + engine::axis::kUp, false);
+    Wait(0.5f);
+    if (blow == 0) {
+      EXPECT_EQ(wolf->GetCurrentState(), 0) << "a hit starts the fight at once";
+    }
+  }
+  ASSERT_TRUE(wolf && wolf->dead) << "the wolf falls";
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->CurrentExp, exp + 60 * rate) << "a wolf is worth 60 times the rate";
+  EXPECT_FALSE(wolf->BrainExecutable());
+  Wait(4);
+  EXPECT_TRUE(wolf) << "the body lies a while";
+  Wait(1.5f);
+  EXPECT_FALSE(wolf) << "and is gone after five seconds";
 }
 
 }  // namespace
