@@ -15,6 +15,7 @@
 #include "game/entities/components/status_component.hpp"
 #include "game/entities/components/time_render_component.hpp"
 #include "game/entities/controllable_character.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/timer_systems.hpp"
 #include "game/motion/movement_component.hpp"
 #include "tests/game/support/game_fixture.hpp"
@@ -395,6 +396,91 @@ TEST_F(FighterTest, AShieldAbsorbsItsShareAndAnEmptyGuardBreaks) {
   EXPECT_EQ(fighter->StatComponent->Stamina().Current, 4);
   EXPECT_TRUE(Info().CurrentlyEventsLocked) << "the guard breaks into a stagger";
   EXPECT_FALSE(Info().ShieldBlock);
+}
+
+}  // namespace
+
+namespace {
+
+/// The local player's own rules, on a player entity without a body.
+class PlayerRulesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    player = EntityManager::Current()->CreateControlledEntities<MainCharacterEntity>("player");
+    for (auto& value : player->StatComponent->BaseTickElements) {
+      value->ChangeMaxValue(300);
+      value->SetCurrent(300);
+    }
+  }
+  MainCharacterEntity* player = nullptr;
+};
+
+TEST_F(PlayerRulesTest, RollsCloseTogetherCostMoreAndAPauseForgivesThem) {
+  struct Case {
+    float clock;
+    int extra;
+  };
+  player->sendTime = 10;
+  player->prevRollTime = 0;
+  for (const Case& c : {Case{10, 0}, Case{11, 5}, Case{12, 10}, Case{13.4f, 15}, Case{14.9f, 0}, Case{15.5f, 5}}) {
+    player->sendTime = c.clock;
+    EXPECT_EQ(player->GetStaminaPenalty(), c.extra) << c.clock;
+  }
+}
+
+TEST_F(PlayerRulesTest, TheCameraShakesByTheShareOfBalanceAHitTakes) {
+  // A maximum of 64 keeps the shares exact in single precision: 1/64 is 1.5625 %.
+  player->StatComponent->Balance().ChangeMaxValue(64);
+  struct Case {
+    int disbalance;
+    float strength;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 0.1f}, Case{9, 0.1f}, Case{10, 0.2f}, Case{19, 0.2f}, Case{20, 0.3f},
+                        Case{28, 0.3f}, Case{29, 0.4f}, Case{64, 0.4f}})
+    EXPECT_EQ(player->StrenghtShake(c.disbalance), c.strength) << c.disbalance;
+}
+
+TEST_F(PlayerRulesTest, AFallCostsItsShareOfTheMaximumByItsTimeInTheAir) {
+  struct Case {
+    int maximum;
+    double seconds;
+    int left;
+  };
+  for (const Case& c : {Case{300, 1.5, 150}, Case{100, 0.2, 94}, Case{300, 3.0, 0}}) {
+    auto& health = player->StatComponent->Health();
+    health.ChangeMaxValue(c.maximum);
+    health.SetCurrent(c.maximum);
+    player->InfoComponent->IgnoreIncomeDamage = false;
+    player->FallDamage(c.seconds);
+    EXPECT_EQ(health.Current, c.left) << c.seconds;
+  }
+  EXPECT_TRUE(player->dead) << "a fall of three seconds kills";
+}
+
+TEST_F(PlayerRulesTest, NoStickReachesTheMoverWhileControlIsTaken) {
+  player->CurrentComboAttack = 2;
+  player->lastAttackTime = 5;
+  player->cantControll = true;
+  player->SetMovementDeltas(1, 0);
+  EXPECT_EQ(player->CurrentComboAttack, 2);
+  EXPECT_EQ(player->lastAttackTime, 5);
+  player->cantControll = false;
+  player->SetMovementDeltas(1, 0);
+  EXPECT_EQ(player->CurrentComboAttack, 0) << "idle stick input ends the combo";
+  EXPECT_EQ(player->lastAttackTime, -99);
+}
+
+TEST_F(PlayerRulesTest, ARollNeedsFiveStaminaAndWaitsInTheQueueWhileBusy) {
+  auto& stamina = player->StatComponent->Stamina();
+  stamina.SetCurrent(4);
+  player->ExecuteRoll();
+  EXPECT_EQ(player->executionEventPQ, ControllableCharacter::kNone);
+  EXPECT_EQ(player->nextEventPQ, ControllableCharacter::kNone);
+  stamina.SetCurrent(5);
+  player->InfoComponent->CurrentlyEventsLocked = true;
+  player->ExecuteRoll();
+  EXPECT_EQ(player->nextEventPQ, ControllableCharacter::kRoll);
 }
 
 }  // namespace
