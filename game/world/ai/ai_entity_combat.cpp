@@ -154,8 +154,9 @@ void AIEntity::ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 clos
   int balance = static_cast<int>(InfoComponent->MultDisbalance * static_cast<float>(_disbalanceAttack));
   int dealtBalance = forceCrit ? 0 : (critical ? balance * 2 : balance);
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, dealtBalance, closedPoint, critical);
+  // the others hear the plain balance damage, neither doubled nor dropped
   if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine())
-    engine::Unbuilt("StreamComponent::SimpleDamage");
+    StreamComponent->SimpleDamage(ownerGuid, damage, balance, closedPoint, critical);
 }
 
 void AIEntity::DealSpellHit(const std::string& ownerGuid, bool magical, int spellDamage, int disbalance,
@@ -178,7 +179,8 @@ void AIEntity::DealSpellHit(const std::string& ownerGuid, bool magical, int spel
   engine::Vec3 point = registry->GetCharacterEntityPosition(ownerGuid) + engine::axis::kUp;
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, disbalance, point, critical);
   registry->SetCollisionEffect(ownerGuid, collEffect);
-  if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine()) engine::Unbuilt("StreamComponent::Damage");
+  if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine())
+    StreamComponent->Damage(ownerGuid, damage, disbalance, collEffect, point, critical);
 }
 
 void AIEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) {
