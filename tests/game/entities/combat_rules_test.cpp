@@ -153,12 +153,14 @@ class FighterTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     engine::Physics::Install();
+    folder.Write("content/templates/effect.json", R"({"name": "Effect", "components": [{"type": "EffectObject",
+      "fields": {"ID": 1, "lifeTime": 0.5, "wantBreakAnim": false}}]})");
     folder.Write("content/templates/body.json", R"({"name": "Body", "layer": 2, "components": [
       {"type": "CharacterController", "fields": {"center": [0, 1, 0], "height": 1.8, "radius": 0.35}},
       {"type": "EntityWrapper", "fields": {"ID": 0, "SupportIK": false,
         "CharacterController": {"object": "", "component": "CharacterController"}}}]})");
     app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-    app->subjectEntityStorage->ObjectPathes = {"templates/body.json"};
+    app->subjectEntityStorage->ObjectPathes = {"templates/body.json", "templates/effect.json"};
     app->characterViewData = std::make_shared<CharacterViewDataStorage>();
     app->characterViewData->Characters = {0};
     EntityObjectsSystem::Current()->Init();
@@ -481,6 +483,110 @@ TEST_F(PlayerRulesTest, ARollNeedsFiveStaminaAndWaitsInTheQueueWhileBusy) {
   player->InfoComponent->CurrentlyEventsLocked = true;
   player->ExecuteRoll();
   EXPECT_EQ(player->nextEventPQ, ControllableCharacter::kRoll);
+}
+
+}  // namespace
+
+namespace {
+
+class CastTest : public FighterTest {
+ protected:
+  std::shared_ptr<MetaSpell> Castable(float castTime, float turnTime, float afterDelay, bool speed) {
+    auto spell = Spell({50}, {1}, 5);
+    spell->RealiseNukeArea = true;
+    spell->WantCastObject = false;
+    spell->RealiseTemplateId = 1;
+    spell->CastTime = castTime;
+    spell->MoneveurTime = turnTime;
+    spell->AfterCastDelay = afterDelay;
+    spell->RequireCastSpeed = speed;
+    spell->metaSpellLevel[0].Costs = {0, 20, 0};
+    return spell;
+  }
+  /// Seconds of physics steps until the fighter is free again, and when the cast reported its success.
+  std::pair<float, float> Run(const std::shared_ptr<MetaSpell>& spell) {
+    float reported = -1, elapsed = 0;
+    fighter->SubcrubeSuccesfullCast([&](bool success) {
+      if (success) reported = elapsed;
+    });
+    fighter->ExecuteCastSpell(spell->MetaID, 1, 0, spell);
+    while (fighter->InfoComponent->CurrentlyEventsLocked && elapsed < 5) {
+      RunFrames(1);
+      elapsed += kStep;
+    }
+    return {elapsed, reported};
+  }
+};
+
+TEST_F(CastTest, ACastPaysReportsAtTheEndOfItsTurnAndFreesAfterItsRest) {
+  struct Case {
+    bool speed;
+    float reported, freed;
+  };
+  for (const Case& c : {Case{false, 0.8f, 0.8f}, Case{true, 0.8f, 0.9f}}) {
+    fighter->StatComponent->Mana().SetCurrent(100);
+    auto [freed, reported] = Run(Castable(0.4f, 0.8f, 0.5f, c.speed));
+    EXPECT_NEAR(reported, c.reported, 0.05f) << c.speed;
+    EXPECT_NEAR(freed, c.freed, 0.05f) << c.speed;
+    EXPECT_EQ(fighter->StatComponent->Mana().Current, 80);
+    EXPECT_EQ(fighter->executionEventPQ, ControllableCharacter::kNone);
+  }
+}
+
+TEST_F(CastTest, ManaStatusesMoveTheCostAndASilencedCastTellsItsListenerAtOnce) {
+  Give(Spell({26}, {25}, 5, true, true));
+  Give(Spell({27}, {10}, 5, true, true));
+  fighter->StatComponent->Mana().SetCurrent(100);
+  Run(Castable(0.1f, 0.2f, 0, false));
+  EXPECT_EQ(fighter->StatComponent->Mana().Current, 83) << "20 - 5 + 2";
+  auto spell = Castable(0.1f, 0.2f, 0, false);
+  spell->SpellType = SpellType::Magical;
+  Info().MagicalSilence = true;
+  int told = 0;
+  fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 1 : -1; });
+  fighter->ExecuteCastSpell(spell->MetaID, 1, 0, spell);
+  EXPECT_EQ(told, -1) << "a refused cast leaves no listener armed";
+  EXPECT_FALSE(Info().CurrentlyEventsLocked);
+}
+
+TEST_F(CastTest, AStunCutsACastAndItsListenerHearsOfIt) {
+  int told = 0;
+  auto spell = Castable(0.4f, 0.8f, 0, false);
+  fighter->StatComponent->Mana().SetCurrent(100);
+  fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 1 : -1; });
+  fighter->ExecuteCastSpell(spell->MetaID, 1, 0, spell);
+  RunFrames(5);
+  engine::Random::Script({0.0f});
+  Give(Spell({15}, {100}, 0.3f));
+  EXPECT_EQ(told, -1);
+  fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 2 : -2; });
+  RunFrames(50);
+  Steps(25);  // a body without a brain does not age its statuses by itself
+  EXPECT_EQ(told, -1) << "the cut cast reports nothing more";
+  EXPECT_FALSE(Info().CurrentlyEventsLocked) << "the stun's end frees the fighter";
+}
+
+TEST_F(FighterTest, AComboNumberFromAPeerThatNamesNoHitIsDropped) {
+  fighter->InfoComponent->AttackInfo.ComboHits.resize(2);
+  fighter->CurrentComboAttack = 0;
+  for (int number : {-1, 2, 99}) fighter->ExecuteAttack(number);
+  EXPECT_TRUE(fighter->InfoComponent->RoutineCurrentEvent.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerRulesTest, TheDeathZonesDelayIsNotCancelledByAnActionBegunWithinIt) {
+  player->ForceDead();
+  ASSERT_TRUE(player->deathZoneRoutine.IsRunning());
+  player->BreakRoutines();  // what every new action routine does first
+  player->InfoComponent->RoutineCurrentEvent.Stop();
+  EXPECT_TRUE(player->deathZoneRoutine.IsRunning());
+  player->ForceDead();
+  EXPECT_TRUE(player->deathZoneRoutine.IsRunning()) << "one delay at a time";
+  RunFrames(30);
+  EXPECT_TRUE(player->deathZoneRoutine.IsDone()) << "the delay ran out and the fall-out death followed";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
 #include "game/data/world/ibox_provider.hpp"
+#include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/world/ai/ai_entity.hpp"
@@ -17,8 +19,10 @@
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
 #include "game/world/interactive/box_placer.hpp"
+#include "game/world/interactive/interactive_cfc_bonfire.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 #include "game/world/interactive/interactive_open_gate.hpp"
+#include "game/world/interactive/interactive_quest_start_dialogue.hpp"
 #include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/map_grid_placer.hpp"
 #include "game/world/interactive/npc_services.hpp"
@@ -313,6 +317,104 @@ TEST_F(WorldTest, AnAbandonedFightTakesItsLivingBossesAwayAndLeavesADyingOneToIt
     registry->RemoveControlledEntity("Secondboss");
     RunFrames(1);
   }
+}
+
+class AltarTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Define(600, MetaItemArchType::Etc, ItemSlotType::NoItemSlot);
+    Define(601, MetaItemArchType::Etc, ItemSlotType::NoItemSlot).StackableInInventory = true;
+    Define(602, MetaItemArchType::Etc, ItemSlotType::NoItemSlot);
+    app->worldData = std::make_shared<WorldsData>();
+    TeleportPointData point;
+    point.world = 0;
+    point.key = 5;
+    app->worldData->TeleportPointData = {point};
+    app->worldData->worldBuilds.resize(1);
+    altar = Make<InteractiveCFCBonfire>("Altar");
+    altar->ids = {600, 601};
+    altar->counts = {1, 3};
+    altar->tpId = 5;
+    GameJudge::AfterTPAction.Clear();
+    Op::weKnowCP.clear();
+    Op::CompletedQuests().clear();
+  }
+  /// The altar's take: true when it sent the player on.
+  bool Paid() {
+    GameJudge::AfterTPAction.Clear();
+    altar->Pay();
+    return !GameJudge::AfterTPAction.Empty();
+  }
+
+  InteractiveCFCBonfire* altar = nullptr;
+};
+
+TEST_F(AltarTest, ThePriceIsCheckedWholeThenTakenAndAnEarnedPassageIsFree) {
+  Op::AddItemInInventory(601, 0, 5, true);
+  EXPECT_FALSE(Paid()) << "without the first entry nothing is taken";
+  EXPECT_EQ(Op::CheckConsume(601), 5);
+  Op::AddItemInInventory(600, 0, 1, true);
+  EXPECT_TRUE(Paid());
+  EXPECT_EQ(Op::GetItem(600), nullptr) << "a price of one takes the entry whole";
+  EXPECT_EQ(Op::CheckConsume(601), 2) << "a price of three takes three";
+  EXPECT_FALSE(Paid()) << "two left are not enough";
+
+  Op::weKnowCP = {altar->lockabletpind};
+  Op::CompletedQuests() = {altar->qvIndCompleted};
+  EXPECT_TRUE(Paid()) << "an earned passage asks for nothing";
+  EXPECT_EQ(Op::CheckConsume(601), 2);
+}
+
+TEST_F(AltarTest, TheKeyItemComesOnceItsBossIsBeatenAndBeforeTheCheckpointIsKnown) {
+  altar->itemIdGiveaway = 602;
+  altar->bossRequired = 4;
+  EXPECT_FALSE(altar->KeyItemDue());
+  Op::weKnowBossProgress = {4};
+  EXPECT_TRUE(altar->KeyItemDue());
+  Op::AddItemInInventory(602, 0, 1, true);
+  EXPECT_FALSE(altar->KeyItemDue()) << "one is enough";
+  Op::RemoveFromInventory(Op::GetItem(602), nullptr);
+  Op::weKnowCP = {altar->lockabletpind};
+  EXPECT_FALSE(altar->KeyItemDue()) << "not once the passage is earned";
+}
+
+TEST_F(WorldTest, AQuestMarkerDrawsItsOwnKeyAndRunsItsActionOnce) {
+  auto* first = Make<InteractiveQuestStartDialogue>("First");
+  auto* second = Make<InteractiveQuestStartDialogue>("Second");
+  int talks = 0;
+  first->SetActionUse(1, 2, 3, engine::Action<>([&talks] { ++talks; }));
+  second->SetActionUse(4, 5, 6, nullptr);
+  EXPECT_NE(first->Guidx, second->Guidx) << "hiding one prompt leaves the other";
+  EXPECT_NE(first->Guidx.find("dialog"), std::string::npos);
+  EXPECT_EQ(first->GetObject().Position(), engine::Vec3(1, 2, 3));
+  EXPECT_TRUE(first->GetObject().ActiveSelf());
+  first->OnInteractiveActived();
+  EXPECT_EQ(talks, 1);
+  EXPECT_FALSE(first->GetObject().ActiveSelf()) << "a used marker goes off";
+  first->OnInteractiveActived();
+  EXPECT_EQ(talks, 1) << "its action runs once a placement";
+}
+
+TEST_F(WorldTest, AHiderWhoseFirstObjectIsOnAlreadyChangesNothing) {
+  auto* hider = Make<InteractiveHider>("Hider");
+  auto* on = engine::Object::Create("On");
+  auto* off = engine::Object::Create("Off");
+  auto* gone = engine::Object::Create("Gone");
+  off->SetActive(false);
+  hider->enableGameObjects = {engine::Ref<engine::Object>(on), engine::Ref<engine::Object>(off)};
+  hider->disableGameObjects = {engine::Ref<engine::Object>(gone)};
+  auto* body = Make<HumanoidWrapper>("Body");
+  body->OwnerGUID = PlayerEntity::MainCharacterGUID();
+  auto* box = body->GetObject().AddComponent<engine::BoxCollider>();
+  hider->OnTriggerEnter(*box);
+  EXPECT_FALSE(off->ActiveSelf());
+  EXPECT_TRUE(gone->ActiveSelf()) << "not even its disable list";
+  on->SetActive(false);
+  hider->OnTriggerEnter(*box);
+  EXPECT_TRUE(on->ActiveSelf());
+  EXPECT_TRUE(off->ActiveSelf());
+  EXPECT_FALSE(gone->ActiveSelf());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
@@ -204,6 +205,7 @@ TEST_F(JourneyWorld, ATraderOffersSevenChoicesAndSaysGoodbyeOnceWhenLeftAlone) {
   auto* dialogue = Shown<DialoguePopUp>();
   ASSERT_TRUE(dialogue);
   EXPECT_EQ(dialogue->textField->Text(), Text("optalkmerchB"));
+  Wait(0.2f);
   Screenshot("world_trader_goodbye");
   dialogue->Close();
   WalkTo(kHermit);
@@ -228,6 +230,7 @@ TEST_F(JourneyWorld, ChestGivesLootOnce) {
   auto* pile = LootPile("bc1loot");
   ASSERT_TRUE(pile) << "the chest drops its loot in front of it";
   EXPECT_EQ(pile->loot.size(), 2u) << "both of its certain drops";
+  Wait(0.2f);
   Screenshot("world_chest_open");
 
   WalkTo(pile->SceneObject().Position());
@@ -275,18 +278,32 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("talk1"));
   EXPECT_TRUE(Shown<GamePlayWindow>());
   EXPECT_TRUE(fog->blockExit[1]->ActiveSelf()) << "the way back is barred";
+  Wait(0.2f);
   Screenshot("world_fog_fight");
 
-  // The first knight's scripted end: its lightning and the darkening fog, after which the second knight enters.
+  // A hit on the first knight brings its scripted end: a line, a spell, the lightning that fells it, and the
+  // darkening fog out of which the second knight comes once its spot is seen.
   auto* entry = dynamic_cast<BlackKnightEntry*>(fog->getBaseBFEntry());
   ASSERT_TRUE(entry);
-  entry->BeginShow();
-  ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 10))
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  registry->SetDamage("Knightboss", me, 40, 0, knight->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* line = Shown<DialoguePopUp>();
+        return line && line->textField->Text() == Text("talk2");
+      },
+      5))
+      << "the hurt knight speaks its last line";
+  ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 20))
       << "the second knight comes once its spot is seen";
   EXPECT_TRUE(engine::RenderSettings::FogDensity() > 0.01f) << "the scene fog has thickened";
+  Wait(0.2f);
   Screenshot("world_fog_second_knight");
-  // Combat on this branch cannot fell a knight yet; its death raises the defeat the fight waits for.
-  entry->BOSSENTITY->Defeated.Raise();
+  auto* second = entry->BOSSENTITY.Get();
+  ASSERT_TRUE(second);
+  registry->SetDamage(second->InfoComponent->GUID, me, 1000000, 0, second->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil([] { return !Main()->InBossFight; }, 5)) << "the second knight's fall ends the fight";
   EXPECT_FALSE(Main()->InBossFight);
   EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), 1), 1)
       << "the boss is recorded as beaten";
@@ -364,6 +381,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EXPECT_EQ(summoner->currentCount, 10);
   EXPECT_EQ(summoner->captainCount, 0);
   EXPECT_TRUE(hud->BossLbl->GetObject().ActiveSelf()) << "the forces are shown as a boss bar";
+  Wait(0.2f);
   Screenshot("world_siege_forces");
 
   WalkTo(kHorn + engine::Vec3(0, 0, -20));
@@ -377,6 +395,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
     EXPECT_NEAR(boss->StatComponent->Health().Percent(), 0.44f, 0.005f);
   }
   EXPECT_FALSE(summoner->obstacle->ActiveSelf()) << "the barricade is gone";
+  Wait(0.2f);
   Screenshot("world_siege_boss");
   int coins = Op::CheckConsume(61023);
   boss->Defeated.Raise();
@@ -442,6 +461,7 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
 
   auto* keeper = engine::Scenes::FindFirst<InteractiveGateKeeper>(false);
   ASSERT_TRUE(keeper);
+  EXPECT_FALSE(keeper->pointLight->Enabled()) << "the lamp is out while nobody is near";
   WalkTo(kShrine);
   ASSERT_TRUE(hud->GetPopPreview(keeper->Guid));
   EXPECT_TRUE(keeper->pointLight->Enabled()) << "the keeper's lamp burns for whoever comes near";
@@ -504,6 +524,7 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
       },
       10))
       << "and the wyvern's line follows her waking";
+  Wait(0.2f);
   Screenshot("world_wyvern_awake");
 
   // Combat on this branch cannot fell her yet; her death raises the defeat the encounter waits for.

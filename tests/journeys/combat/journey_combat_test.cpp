@@ -37,6 +37,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace {
@@ -375,6 +376,31 @@ TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpt
   EXPECT_EQ(health - Health().Current, 40) << "a hit from behind lands in full";
   EXPECT_EQ(Stamina().Current, Stamina().Max);
   Screenshot("combat-shield");
+}
+
+TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.1f;
+  auto* wolf = EntityManager::Current()->CreateMob("Wolf", ahead, body->EulerAngles() + engine::Vec3(0, 180, 0));
+  ASSERT_NE(wolf, nullptr);
+  wolf->ExecuteRessurection(true);
+  wolf->Brain(true);  // as the encounter that calls a mob wakes it
+  Wait(0.5f);
+  auto& wolfHealth = wolf->StatComponent->Health();
+  int wolfFull = wolfHealth.Current;
+  // The warden swings until the wolf lies dead; presses made while busy are simply lost.
+  for (int swing = 0; swing < 80 && !wolf->dead && !main.dead; ++swing) {
+    Press(GamePlayWindow::kAttack);
+    Wait(0.3f);
+  }
+  EXPECT_LT(wolfHealth.Current, wolfFull) << "the sword hurts the wolf";
+  EXPECT_TRUE(wolf->dead) << "and kills it";
+  Screenshot("combat-wolf");
+  ASSERT_TRUE(WaitUntil([&] { return main.dead || !main.InfoComponent->CurrentlyEventsLocked; }, 3))
+      << "nothing is left locked";
 }
 
 }  // namespace
