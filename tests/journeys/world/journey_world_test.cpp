@@ -78,7 +78,7 @@ TEST_F(JourneyWorld, TheStarterWorldsMobsWakeInTheirPeaceStatesOnTheNavigationMe
     engine::Vec3 heading;
   };
   for (auto e : std::vector<Expect>{
-           {"Wolf0", true, {18, 1.5f, 8}}, {"Wolf1", false, {21, 1.5f, 11}}, {"Bandit3", true, {30, 2, 40}}}) {
+           {"Wolf0", true, {18, 0.1f, 8}}, {"Wolf1", false, {21, 0.1f, 11}}, {"Bandit3", true, {30, 0.1f, 40}}}) {
     auto* mob = FirstMob(e.guid);
     ASSERT_NE(mob, nullptr) << e.guid;
     ASSERT_NE(mob->AI_Behaviour, nullptr) << e.guid;
@@ -104,45 +104,61 @@ engine::Object& Player() { return *MainCharacterEntity::Current->MovementCompone
 /// Flat distance between two points.
 float Apart(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 
-TEST_F(JourneyWorld, AWolfNoticesChasesGivesUpAndWalksHome) {
+TEST_F(JourneyWorld, AWolfAndASwordsmanNoticeChaseGiveUpAndWalkHome) {
   EnterStarterWorld();
-  ASSERT_TRUE(WaitUntil([] { return FirstMob("Wolf1") != nullptr && MainCharacterEntity::Current; }, 10));
-  engine::Ref<AIEntity> wolf(FirstMob("Wolf1"));
-  engine::Vec3 home = wolf->_spawnPoint;
-  Wait(1);
-  ASSERT_EQ(wolf->GetCurrentState(), 1);
-
-  // The player walks into its aggro box: after 2 s it takes notice, shows its nameplate and closes in.
-  Player().SetPosition(home + engine::Vec3(0, 0.2f, -6));
-  Wait(1);
-  EXPECT_EQ(wolf->GetCurrentState(), 1) << "the first notice waits 2 s";
-  ASSERT_TRUE(WaitUntil([wolf] { return wolf->GetCurrentState() == 0; }, 3));
-  EXPECT_TRUE(wolf->AI_Behaviour->drawedOnUI) << "a nameplate is shown";
-  Screenshot("world_wolf_notices");
-  EXPECT_EQ(wolf->AI_Behaviour->CurrentTargetGUID, PlayerEntity::MainCharacterGUID());
-  float before = Apart(wolf->MovementComponent->CurrentPosition(), Player().Position());
-  Wait(0.5f);
-  EXPECT_LT(Apart(wolf->MovementComponent->CurrentPosition(), Player().Position()), before) << "it closes in";
-
-  // The player keeps 20 m ahead of it: after 15 s it gives up, walks home and stops there.
-  for (int step = 0; step < 40 && wolf->GetCurrentState() == 0; ++step) {
-    engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
-    Player().SetPosition(engine::Vec3(at.x, Player().Position().y, at.z + 20));
-    Wait(0.5f);
-  }
-  EXPECT_EQ(wolf->GetCurrentState(), 1) << "the leash gave up the target";
-  EXPECT_FALSE(wolf->AI_Behaviour->drawedOnUI);
-  // The player watches from 25 m aside, out of its aggro box and near enough that it stays in the world.
-  auto homeReached = [wolf, home] { return wolf && Apart(wolf->MovementComponent->CurrentPosition(), home) < 3; };
-  for (int step = 0; step < 90 && !homeReached(); ++step) {
-    ASSERT_TRUE(wolf) << "it stays in the world";
-    engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
-    Player().SetPosition(engine::Vec3(at.x + 25, Player().Position().y, at.z));
+  ASSERT_TRUE(WaitUntil([] { return MainCharacterEntity::Current != nullptr; }, 10));
+  struct Case {
+    const char* guid;
+    engine::Vec3 placed;
+    /// Where the player runs, across the vale.
+    engine::Vec3 away;
+    const char* picture;
+  };
+  for (const auto& c : std::vector<Case>{{"Wolf1", {21, 0.1f, 11}, {0, 0, 1}, "world_wolf_notices"},
+                                         {"Skeleton4", {-46, 0.1f, 58}, {0.6f, 0, -0.8f}, "world_swordsman_notices"}}) {
+    SCOPED_TRACE(c.guid);
+    // The player comes near enough for it to be in the world, out of its aggro box.
+    Player().SetPosition(c.placed + engine::Vec3(0, 0.5f, -30));
+    ASSERT_TRUE(WaitUntil([&c] { return FirstMob(c.guid) != nullptr; }, 10));
+    engine::Ref<AIEntity> mob(FirstMob(c.guid));
+    engine::Vec3 home = mob->_spawnPoint;
     Wait(1);
+    ASSERT_EQ(mob->GetCurrentState(), 1);
+
+    // The player walks into its aggro box: after 2 s it takes notice, shows its nameplate and closes in.
+    Player().SetPosition(home + engine::Vec3(0, 0.5f, -6));
+    Wait(1);
+    EXPECT_EQ(mob->GetCurrentState(), 1) << "the first notice waits 2 s";
+    ASSERT_TRUE(WaitUntil([mob] { return mob && mob->GetCurrentState() == 0; }, 3));
+    EXPECT_TRUE(mob->AI_Behaviour->drawedOnUI) << "a nameplate is shown";
+    Screenshot(c.picture);
+    EXPECT_EQ(mob->AI_Behaviour->CurrentTargetGUID, PlayerEntity::MainCharacterGUID());
+    float before = Apart(mob->MovementComponent->CurrentPosition(), Player().Position());
+    Wait(0.5f);
+    EXPECT_LT(Apart(mob->MovementComponent->CurrentPosition(), Player().Position()), before) << "it closes in";
+
+    // The player keeps 20 m ahead, beyond both squared 180 and its leash: after 15 s it gives up.
+    for (int step = 0; step < 40 && mob && mob->GetCurrentState() == 0; ++step) {
+      engine::Vec3 at = mob->MovementComponent->CurrentPosition();
+      engine::Vec3 ahead = at + c.away * 20.0f;
+      Player().SetPosition(engine::Vec3(ahead.x, Player().Position().y, ahead.z));
+      Wait(0.5f);
+    }
+    ASSERT_TRUE(mob);
+    EXPECT_EQ(mob->GetCurrentState(), 1) << "the leash gave up the target";
+    EXPECT_FALSE(mob->AI_Behaviour->drawedOnUI);
+    // The player watches from 25 m aside, out of its aggro box and near enough that it stays in the world.
+    auto homeReached = [mob, home] { return mob && Apart(mob->MovementComponent->CurrentPosition(), home) < 3; };
+    for (int step = 0; step < 90 && !homeReached(); ++step) {
+      ASSERT_TRUE(mob) << "it stays in the world";
+      engine::Vec3 at = mob->MovementComponent->CurrentPosition();
+      Player().SetPosition(engine::Vec3(at.x + 25, Player().Position().y, at.z));
+      Wait(1);
+    }
+    ASSERT_TRUE(homeReached()) << "it walks home";
+    Wait(1);
+    EXPECT_LT(Apart(mob->MovementComponent->CurrentPosition(), home), 3) << "and stops there";
   }
-  ASSERT_TRUE(homeReached()) << "it walks home";
-  Wait(1);
-  EXPECT_LT(Apart(wolf->MovementComponent->CurrentPosition(), home), 3) << "and stops there";
 }
 
 TEST_F(JourneyWorld, AWolfSlainBesideThePlayerPaysItsExperienceAndItsBodyGoesAfterFiveSeconds) {
