@@ -154,8 +154,9 @@ void AIEntity::ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 clos
   int balance = static_cast<int>(InfoComponent->MultDisbalance * static_cast<float>(_disbalanceAttack));
   int dealtBalance = forceCrit ? 0 : (critical ? balance * 2 : balance);
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, dealtBalance, closedPoint, critical);
+  // the others hear the plain balance damage, neither doubled nor dropped
   if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine())
-    StreamComponent->SimpleDamage(ownerGuid, damage, dealtBalance, closedPoint, critical);
+    StreamComponent->SimpleDamage(ownerGuid, damage, balance, closedPoint, critical);
 }
 
 void AIEntity::DealSpellHit(const std::string& ownerGuid, bool magical, int spellDamage, int disbalance,
