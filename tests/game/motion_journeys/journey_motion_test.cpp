@@ -1,14 +1,19 @@
 // Journeys of motion: the hero enters a world and the camera takes it up. Errors that name motion, its graphs, its
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/camera/possible_targets_handler.hpp"
 #include "game/motion/input/input_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -184,6 +189,51 @@ TEST_F(JourneyMotion, TwoFingersMoveSprintRollAndAttack) {
   Play(lift);
   Wait(0.2f);
   EXPECT_EQ(heard.forward, 0) << "releasing the stick stops";
+}
+
+TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
+  Enter();
+  auto* camera = CameraProccesor::Current();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  // Turn the camera toward the nearest wolf of the first world, then walk at it.
+  engine::Object* wolf = nullptr;
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (entity->InfoComponent->GUID == "Wolf0") wolf = entity->SkinComponent->GetTransformWrapper();
+  ASSERT_NE(wolf, nullptr);
+  for (int turn = 0; turn < 30; ++turn) {
+    engine::Vec3 to = wolf->Position() - body->Position();
+    float want = std::atan2(to.x, to.z) * 57.2958f;
+    float error = std::remainder(want - camera->RotationYEulAngle(), 360.0f);
+    if (std::abs(error) < 3) break;
+    engine::InputScript drag;
+    drag.Drag(0, {600, 330}, {600 + std::clamp(error, -40.0f, 40.0f), 330}, 8, 0);
+    Play(drag);
+    Wait(0.1f);
+  }
+  engine::InputScript walk;
+  walk.At(0).KeyDown(engine::KeyCode::W);
+  Play(walk);
+  ASSERT_TRUE(WaitUntil([camera] { return camera->lockAvailable; }, 8)) << "a mob in view offers the lock";
+  engine::InputScript lock;
+  lock.At(0).KeyUp(engine::KeyCode::W).At(2).Press(engine::KeyCode::Q, 2);
+  Play(lock);
+  Wait(0.3f);
+  ASSERT_TRUE(camera->targetLocked);
+  EXPECT_TRUE(hero->InfoComponent->TargetLocked);
+  Screenshot("motion_locked");
+  // Strafing keeps the lock and circles the mob.
+  engine::InputScript strafe;
+  strafe.At(0).KeyDown(engine::KeyCode::A);
+  Play(strafe);
+  Wait(1);
+  EXPECT_TRUE(camera->targetLocked);
+  EXPECT_EQ(HeroAnimator()->GetInteger("STATE"), 1) << "moving while locked on";
+  engine::InputScript release;
+  release.At(0).KeyUp(engine::KeyCode::A).At(2).Press(engine::KeyCode::Q, 2);
+  Play(release);
+  Wait(0.3f);
+  EXPECT_FALSE(camera->targetLocked) << "the lock key lets go again";
 }
 
 }  // namespace
