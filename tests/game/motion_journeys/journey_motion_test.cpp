@@ -11,6 +11,7 @@
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/construction_entity.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/camera/possible_targets_handler.hpp"
@@ -18,6 +19,8 @@
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/world/interactive/interactive_construction.hpp"
 #include "tests/support/world_journey.hpp"
 
 namespace {
@@ -234,6 +237,35 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
   Play(release);
   Wait(0.3f);
   EXPECT_FALSE(camera->targetLocked) << "the lock key lets go again";
+}
+
+TEST_F(JourneyMotion, ASiegeGateWaitsShowsItsBarAndFallsToItsLastBlow) {
+  // The hero stands before the gate of the siege world, as a stored position would have it.
+  Enter("Aldric", [] { PlayerEntityOperator::SendPosition({0, 0.5f, 24.2f}, 4); });
+  auto* gate = dynamic_cast<ConstructionEntity*>(EntityManager::Current()->GetCharacterEntity("GateSpawner"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(gate->construction);
+  auto& health = *gate->StatComponent->BaseTickElements[StatComponent::kHealth];
+  auto* bar = Part(hud, "Boss");
+  ASSERT_TRUE(WaitUntil([bar] { return bar->ActiveSelf(); }, 4)) << "the gate's bar shows once it stands";
+  Screenshot("motion_gate_standing");
+  const int full = health.Current;
+  engine::InputScript strike;
+  strike.At(0).Press(engine::KeyCode::J, 2);
+  Play(strike);
+  ASSERT_TRUE(WaitUntil([&health, full] { return health.Current < full; }, 3)) << "a blow lowers its health";
+  EXPECT_FALSE(gate->disabled);
+  // Worn down to its last two points, as a long siege leaves it; the next blow fells it.
+  Wait(1.5f);
+  health.SetCurrent(2);
+  Play(strike);
+  ASSERT_TRUE(WaitUntil([gate] { return gate->disabled; }, 3)) << "health of 1 or less fells the gate";
+  EXPECT_FALSE(gate->dead) << "a fallen gate stays registered";
+  for (auto& target : gate->construction->lockTargets) EXPECT_FALSE(target->ActiveSelf());
+  EXPECT_FALSE(bar->ActiveSelf()) << "its bar goes";
+  Wait(1.5f);
+  EXPECT_TRUE(gate->construction->Animator->GetCurrentAnimatorStateInfo(0).IsName("Fallen"));
+  Screenshot("motion_gate_fallen");
 }
 
 }  // namespace
