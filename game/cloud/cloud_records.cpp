@@ -1,6 +1,7 @@
 #include "game/cloud/cloud_records.hpp"
 
 #include <climits>
+#include <random>
 
 #include "engine/core/text.hpp"
 #include "game/app/sh.hpp"
@@ -8,6 +9,22 @@
 namespace CloudRecords {
 
 using Path = SH::NetRootPath;
+
+std::string NewCloudGuid() {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::random_device source;
+  std::uint8_t bytes[16];
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(source());
+  bytes[6] = (bytes[6] & 0x0f) | 0x40;  // version 4
+  bytes[8] = (bytes[8] & 0x3f) | 0x80;  // the standard variant
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 0x0f];
+  }
+  return text;
+}
 
 std::int32_t ParseInt(std::string_view text, std::int32_t fallback) {
   auto value = engine::text::ToInt64(text);

@@ -16,6 +16,11 @@ inline constexpr int kAttunementSlots = 6;
 /// What an inventory holds under its reserved key, so that the node stays when it holds no item.
 inline constexpr const char* kReservedInventory = "_ReservedInfo";
 
+/// A random GUID for an account or a hero, drawn from the system's random source rather than the game's seeded one:
+/// two installations started with the same seed must never make the same account or hero, which the server would
+/// refuse to the second.
+std::string NewCloudGuid();
+
 /// The integer a stored text stands for; `fallback` when it is no signed 32-bit decimal.
 std::int32_t ParseInt(std::string_view text, std::int32_t fallback);
 /// Gold, experience and spell points: written from unsigned values and read back unsigned. A negative 32-bit text

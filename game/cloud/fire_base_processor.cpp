@@ -592,10 +592,12 @@ void FireBaseProcessor::SuploadCharList() {
                      if (auto* p = current()) p->SCallbackUploadedCharacters(wrapper, name, guid, items, slots);
                    }));
                  });
-             // A listed character without a record is left out of the roster, so that the account reaches its lobby.
+             // A failed read ends the load: the game is leaving for the disconnect state, and starting again
+             // would only fail again.
              engine::Action<> failed([current] {
                if (auto* p = current()) p->AbandonCharList();
              });
+             // A listed character without a record is left out of the roster, so that the account reaches its lobby.
              ReadCharacterData(processor->databaseR, guid, arrived, skip, failed);
            }
          }));

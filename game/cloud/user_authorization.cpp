@@ -10,6 +10,7 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/sh.hpp"
 #include "game/cloud/cloud_link.hpp"
+#include "game/cloud/cloud_records.hpp"
 #include "game/cloud/fire_base_processor.hpp"
 #include "services/identity/login_service.hpp"
 #include "services/tree/tree_client.hpp"
@@ -87,7 +88,7 @@ void UserAuthorization::SetGuidAsGuest(bool ignoreGen) {
     return;
   }
   if (ignoreGen) return;
-  CurrentGUID = engine::text::NewGuid();
+  CurrentGUID = CloudRecords::NewCloudGuid();
   engine::Settings::SetString(key, CurrentGUID);
   engine::Settings::Save();
 }
@@ -98,7 +99,6 @@ void UserAuthorization::ConnectFb(engine::Action<bool> connected, engine::Action
                                   engine::Action<std::shared_ptr<engine::Image>> UserIcon, engine::Component& main) {
   engine::Ref<engine::Component> host(main);
   if (Facebook().IsInitialized()) return FacebookUp(connected, Authorized, UserIcon, host);
-  ViletiNaIoS(false);
   Facebook().Initialize([connected, Authorized, UserIcon, host](bool) {
     if (!Facebook().IsInitialized()) {
       connected(false);
@@ -129,8 +129,6 @@ engine::Routine UserAuthorization::FBroutine(engine::Action<bool> Authorized) {
     FacebookSignedIn(result.user_id, Authorized);
   });
 }
-
-void UserAuthorization::ViletiNaIoS(bool hidden) { onhidenlol = hidden; }
 
 void UserAuthorization::ProfilePhotoCallback(std::shared_ptr<engine::Image> picture) {
   if (!picture || UserIconAction.Empty()) return;
@@ -202,7 +200,7 @@ void CheckLink(const std::string& id, LinkRead read, LinkWrite write, bool logCa
                        [wantResolve] { Post(engine::Action<>([wantResolve] { wantResolve(false); })); });
                    if (linked.empty() && current.empty()) {
                      engine::Log::Info("1");
-                     current = engine::text::NewGuid();
+                     current = CloudRecords::NewCloudGuid();
                      std::string account = current;
                      FireBaseProcessor::Current()->RegistrationNewAccountFromGUID(
                          account, FireBaseProcessor::Done([account, id, write, answerAfterLink] {

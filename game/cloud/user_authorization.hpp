@@ -22,8 +22,6 @@ class UserAuthorization {
   static inline std::string CurrentGUID;
   static inline std::string gettedGPCId;
   static inline std::string FBLinkerID;
-  /// The last value handed to the hide-app callback of the Facebook initialisation.
-  static inline bool onhidenlol = false;
   /// True from `ConnectGPC` until `GPCLogout` or `GPCDropConnect`.
   static inline bool wantConnect = false;
 
@@ -37,8 +35,6 @@ class UserAuthorization {
                         engine::Action<std::shared_ptr<engine::Image>> UserIcon, engine::Component& main);
   /// The Facebook sign-in routine: waits for the service, then signs in or asks for the id of the signed-in user.
   static engine::Routine FBroutine(engine::Action<bool> Authorized);
-  /// The hide-app callback of the Facebook initialisation.
-  static void ViletiNaIoS(bool hidden);
   /// Hands the profile picture, cut to 128 by 128 pixels, to `UserIconAction`; dropped when there is none.
   static void ProfilePhotoCallback(std::shared_ptr<engine::Image> picture);
   /// The same for Google Play Games.

@@ -16,6 +16,7 @@ class Collider;
 class Object;
 }  // namespace engine
 class AnimatorComponent;
+class ArmBoxBehaviour;
 class CharacterWrapperData;
 class CooldownComponent;
 class EffectObject;
@@ -153,6 +154,8 @@ class CharacterEntity : public engine::Referable {
   virtual void AffectBackStab(const std::string& sender, engine::Vec3 position, engine::Quat rotation, int affectIndex,
                               bool host);
   virtual void RenderAffectBackstab(const std::string& /*sender*/, int /*affectIndex*/) {}
+  /// The backstabbed state as a client that does not own the victim shows it.
+  engine::Routine AffectedBackstabRoutine(int affectIndex);
   virtual void SleepAndOut() {}
   void Falling();
   void Landing();
@@ -166,6 +169,8 @@ class CharacterEntity : public engine::Referable {
   engine::Routine ParryWindowRoutine();
   /// True when this entity stands in front of the transform.
   bool TargetCanBlocking(engine::Object* transform) const;
+  /// The animator reports the active phase of an action; a body without an animator never holds an action back.
+  bool AnimationReady() const;
   /// The body's lock-on collider's object.
   virtual engine::Object* GetLockCollider();
   /// Shows or hides the weapon in hand.
@@ -181,6 +186,10 @@ class CharacterEntity : public engine::Referable {
   virtual EffectObject* RealiseSpell(int id, engine::Vec3 position, engine::Quat rotation, int syncIdentificator,
                                      bool host, const std::string& targetGuid);
   virtual void ArmRealiseSpell(int id, bool sub, float segmentSyncTime);
+  /// Makes a hand hit box of the template on the hands; none when the template is no hand box.
+  ArmBoxBehaviour* MakeArmBox(int id, bool sub, float segmentSyncTime);
+  /// The cast's visual span: the cast-forward layer is raised for it when asked.
+  engine::Routine CastRoutine(float waitTime, bool forward);
   /// Send an effect event of a synced effect to the other clients, when the entity is synced and owned here.
   void Effect_CustomBind_Send(int syncIdentificator, engine::Vec3 position, bool worldPos);
   void Effect_Final_Send(int syncIdentificator, engine::Vec3 position, const std::string& guid);
@@ -235,12 +244,24 @@ class CharacterEntity : public engine::Referable {
                                 const std::string& /*sender*/) {}
   virtual void AddStackStatusSh(int /*metaId*/, int /*segment*/, int /*level*/, const std::string& /*sender*/) {}
   void RemoveStackStatusSh(int type);
+  /// The spell of that id; none when the catalog has none.
+  static std::shared_ptr<MetaSpell> FetchSpell(int metaSpellID);
+  /// Puts the status on this entity's list without any routing.
+  void AddStackStatus(const std::shared_ptr<MetaSpell>& spell, int indexDefine, int level, const std::string& sender);
+  /// The start and end of a visible control effect (stun, silences, slow, undead, reflect).
+  void CriticalAffectBegin(int type, float time);
+  void CriticalAffectEnd(int type);
+  /// Attaches the stun or silence effect; none for other types.
+  EffectObject* BindObjectByAffectType(int type);
+  /// Binds a pooled effect to the body by its anchor flags; listed among the entity's effects when asked.
+  void BindObject(EffectObject* effect, bool unbindedViews);
   virtual void AddedTickValue(const std::vector<int>& /*types*/, const std::vector<int>& /*values*/) {}
   virtual void RemovedTickValue(const std::string& /*sender*/, const std::vector<int>& /*types*/,
                                 const std::vector<int>& /*values*/) {}
   virtual bool NewTickStatus(int /*metaId*/, int /*indexDefine*/, int /*level*/) { return false; }
   virtual void ApprouveTickStatus(const std::vector<int>& /*types*/, const std::vector<int>& /*values*/) {}
-  virtual void DeletedTickStatus(int /*metaId*/, int /*indexDefine*/, int /*level*/) {}
+  /// Reacts to an ended status: defence, control flags, armed spells, stamina regeneration.
+  void DeletedTickStatus(int metaId, int indexDefine, int level);
   virtual void SetStaminaRegen();
 
   // Spell effects on the entity.

@@ -74,6 +74,10 @@ engine::Routine CharacterEntity::BowLayerRoutine(float duration) {
   if (AnimatorComponent) AnimatorComponent->SetBowLayer(false);
 }
 
+bool CharacterEntity::AnimationReady() const {
+  return !AnimatorComponent || !AnimatorComponent->animator || AnimatorComponent->AttackReady();
+}
+
 // Rolls, parries, blocks
 
 void CharacterEntity::ExecuteRoll(float forward, float side) {
@@ -114,7 +118,7 @@ engine::Routine CharacterEntity::ParryWindowRoutine() {
     AnimatorComponent->SetMoveValues(0, 0);
     AnimatorComponent->SetAnimationPhysic(true);
   }
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   while (time <= 1.0f) {
     InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;
     time += engine::Time::FixedStep();

@@ -123,6 +123,18 @@ class ControllableCharacter : public CharacterEntity {
   void ExecuteRoll(float forward, float side) override;
   void ExecuteBlockShield() override;
   void DefenceChanged() override;
+  using CharacterEntity::AddStackStatusSh;
+  void AddStackStatusSh(std::shared_ptr<MetaSpell> spell, int segment, int level, const std::string& sender) override;
+  void AddStackStatusSh(int metaId, int segment, int level, const std::string& sender) override;
+  bool NewTickStatus(int metaId, int indexDefine, int level) override;
+  void ApprouveTickStatus(const std::vector<int>& types, const std::vector<int>& values) override;
+  void AddedTickValue(const std::vector<int>& types, const std::vector<int>& values) override;
+  void RemovedTickValue(const std::string& sender, const std::vector<int>& types,
+                        const std::vector<int>& values) override;
+  void ManaBurn(int amount) override;
+  void Affected() override;
+  /// The resistance roll of a stun (type 15) or of a silence or slow; true when the effect takes hold.
+  bool RollResistance(int type, int power, float time);
 
   // The queue.
   /// Asks for the action to start as soon as the entity is free.
@@ -143,6 +155,17 @@ class ControllableCharacter : public CharacterEntity {
   void DodgeAttack();
   void StartRenderAttack(const HitInfo& hitInfo);
 
+  // Casts.
+  void ExecuteCastSpell(int id, float castSpeed, int level, std::shared_ptr<MetaSpell> spell) override;
+  /// Stops the regeneration of each value the cast costs.
+  void PrepareCastSpell(const std::vector<int>& costs);
+  /// Pays the costs, the mana cost moved by the cost statuses.
+  void DecreaseCosts(std::vector<int> costs);
+  void MagicalSpellRealise(const std::shared_ptr<MetaSpell>& spell, engine::Object* wrapper, int level);
+  void CastSpellLogic(const std::shared_ptr<MetaSpell>& spell, int level, EffectObject* effect);
+  void SphereCastArea(engine::Vec3 position, const std::shared_ptr<MetaSpell>& spell, int level);
+  ArmBoxBehaviour* ArmSpellRealise(bool useB, const std::shared_ptr<MetaSpell>& spell, int level, float segmentTime);
+
   // Backstabs.
   /// Starts a backstab when a victim stands right in front; false when there is none.
   bool TryBackstab();
@@ -150,6 +173,9 @@ class ControllableCharacter : public CharacterEntity {
   bool CheckDefineBackstab(std::string& targetGuid);
   using CharacterEntity::ExecuteBackStab;
   void ExecuteBackStab(const std::string& targetGuid, int affectIndex);
+  /// One metre ahead of the attacker: where the victim is snapped to.
+  engine::Vec3 BindPositionBackStab() const;
+  void RenderAffectBackstab(const std::string& sender, int affectIndex) override;
 
  protected:
   engine::Routine AttackRoutine(HitInfo hitInfo);
@@ -159,6 +185,10 @@ class ControllableCharacter : public CharacterEntity {
   engine::Routine RessurectionRoutine(bool immediately);
   engine::Routine RollRoutine(float forward, float side);
   engine::Routine DoorRoutine();
+  engine::Routine MagicalSpellCastRoutine(std::shared_ptr<MetaSpell> spell, float cspeed, int level);
+  engine::Routine ArmBoxSpellCastRoutine(std::shared_ptr<MetaSpell> spell, int level);
+  engine::Routine BackstabRoutine(std::string targetGuid, engine::Vec3 cast);
+  engine::Routine AffectedBackstabMainRoutine(std::string sender, int affectIndex);
   engine::Routine ParryRoutine();
   engine::Routine TimedLockRoutine(float seconds);
   /// Stops sprinting on the mover.

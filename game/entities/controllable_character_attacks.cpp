@@ -124,7 +124,7 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
   AnimatorPhysic(!InfoComponent->currentlyOnlywalk);
   if (!Launcher(Weapon())) {
     if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-    co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+    co_await engine::Until([this] { return AnimationReady(); });
   } else {
     InfoComponent->currentlyOnlywalk = true;
     PrepareArrow();

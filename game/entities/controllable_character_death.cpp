@@ -77,7 +77,11 @@ void ControllableCharacter::Resed() {
   if (SyncedOwner()) StreamComponent->Resed();
 }
 
-void ControllableCharacter::Restore(std::array<int, 3> values) { CharacterEntity::Restore(values); }
+void ControllableCharacter::Restore(std::array<int, 3> values) {
+  if (InfoComponent->Invulnerable) return;
+  CharacterEntity::Restore(values);
+  if (SyncedOwner()) StreamComponent->ChangedCurrentPercentHp(StatComponent->Health().Percent());
+}
 
 // Falling
 

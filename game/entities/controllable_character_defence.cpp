@@ -132,7 +132,7 @@ engine::Routine ControllableCharacter::ParryRoutine() {
   InfoComponent->CurrentlyEventsLocked = true;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
   AnimatorPhysic(true);
-  co_await engine::Until([this] { return !AnimatorComponent || AnimatorComponent->AttackReady(); });
+  co_await engine::Until([this] { return AnimationReady(); });
   while (time <= kParryLength) {
     if (MovementComponent) MovementComponent->CustomAttackRotation(CharacterStaticInfo::ParryCurve.Evaluate(time));
     InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;
@@ -199,11 +199,4 @@ engine::Routine ControllableCharacter::DoorRoutine() {
   // The stance is released where it began: the body may act again and be hit again.
   InfoComponent->Dodge = false;
   InfoComponent->CurrentlyEventsLocked = false;
-}
-
-void ControllableCharacter::AfterCastSpell() {
-  InfoComponent->CurrentlyEventsLocked = false;
-  StatComponent->Stamina().Freeze(false);
-  protectBalance = false;
-  executionEventPQ = kNone;
 }

@@ -45,6 +45,8 @@ class EffectViewComponent {
   void RemoveStun();
   void RemoveSilence();
   void RemoveCashedNuke();
+  /// The prepared projectile was shot: the slot lets go of it without pooling it.
+  void ForgetCashedNuke() { cashedNuke_ = Held(); }
   /// The projectile prepared in the hand, while that use of it lasts.
   NukeBehaviour* CashedNuke() const;
   EffectObject* StunEffect() const;

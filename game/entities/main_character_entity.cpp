@@ -36,12 +36,6 @@
 #include "game/ui/hud/game_play_window.hpp"
 
 namespace {
-std::shared_ptr<MetaSpell> FetchSpell(int id) {
-  auto storage = AppHelper::SpellsStorage();
-  if (!storage || id < 0 || id >= static_cast<int>(storage->Spells.size())) return nullptr;
-  return storage->Spells[id];
-}
-
 /// Subscribes a handler and remembers how to take it off again; an event of a component that has gone is left.
 template <class... Args>
 void Bind(engine::Event<Args...>& event, engine::Action<Args...> action, std::vector<std::function<void()>>& off,
@@ -69,7 +63,11 @@ MainCharacterEntity::MainCharacterEntity() {
   checkerRequired = true;
 }
 
-MainCharacterEntity::~MainCharacterEntity() { secondaryPlayerRoutine.Stop(); }
+MainCharacterEntity::~MainCharacterEntity() {
+  secondaryPlayerRoutine.Stop();
+  // A respawn makes the next one; until then nobody may reach the body that is gone.
+  if (Current == this) Current = nullptr;
+}
 
 void MainCharacterEntity::UnsubscribeAll() {
   auto off = std::move(unsubscribe_);
@@ -336,12 +334,17 @@ void MainCharacterEntity::Warn(const std::string& key) {
 }
 
 void MainCharacterEntity::ExecuteCastSpell(int id, float, int, std::shared_ptr<MetaSpell>) {
+  // A refused cast tells its listener at once, so a consumable is neither kept armed nor paid for.
+  auto refuse = [this](const char* key) {
+    if (key) Warn(key);
+    CallSuccesfullCast(false);
+  };
   auto spell = FetchSpell(id);
-  if (!spell) return;
-  if (CooldownComponent->CheckCD(spell->ArchIndex)) return;
+  if (!spell) return refuse(nullptr);
+  if (CooldownComponent->CheckCD(spell->ArchIndex)) return refuse(nullptr);
   if ((spell->SpellType == SpellType::Physical && InfoComponent->PhysicalSilence) ||
       (spell->SpellType == SpellType::Magical && InfoComponent->MagicalSilence))
-    return;
+    return refuse(nullptr);
   if (ChangePositionAndEventsLocked()) {
     latestMetaSpellID = id;
     SetNextEvent(kCast);
@@ -349,20 +352,11 @@ void MainCharacterEntity::ExecuteCastSpell(int id, float, int, std::shared_ptr<M
   }
   if (spell->RequireWeapon) {
     auto* weapon = Weapon();
-    if (!weapon) {
-      Warn("");
-      return;
-    }
+    if (!weapon) return refuse("");
     const auto& types = spell->RequireType;
-    if (std::find(types.begin(), types.end(), weapon->WeaponType) == types.end()) {
-      Warn("usercond");
-      return;
-    }
+    if (std::find(types.begin(), types.end(), weapon->WeaponType) == types.end()) return refuse("usercond");
   }
-  if (spell->RequireShield && !PlayerEntityOperator::CanBlockShield()) {
-    Warn("usershield");
-    return;
-  }
+  if (spell->RequireShield && !PlayerEntityOperator::CanBlockShield()) return refuse("usershield");
   int level = 0;
   if (auto character = PlayerEntity::CurrentCharacter) {
     const auto& learned = character->CharacterSpells;
@@ -372,7 +366,7 @@ void MainCharacterEntity::ExecuteCastSpell(int id, float, int, std::shared_ptr<M
       if (index < character->CharacterSpellsLevels.size()) level = character->CharacterSpellsLevels[index];
     }
   }
-  if (spell->metaSpellLevel.empty()) return;
+  if (spell->metaSpellLevel.empty()) return refuse(nullptr);
   level = std::clamp(level, 0, static_cast<int>(spell->metaSpellLevel.size()) - 1);
   const MetaSpellLevel& entry = spell->metaSpellLevel[level];
   if (entry.requiredPoints && entry.requiredForUse.size() >= 3) {
@@ -380,16 +374,10 @@ void MainCharacterEntity::ExecuteCastSpell(int id, float, int, std::shared_ptr<M
     float shares[3] = {stats.Health().Percent(), stats.Mana().Percent(), stats.Stamina().Percent()};
     for (int i = 0; i < 3; ++i) {
       bool ok = entry.maximum ? shares[i] <= entry.requiredForUse[i] : shares[i] >= entry.requiredForUse[i];
-      if (!ok) {
-        Warn("usercond");
-        return;
-      }
+      if (!ok) return refuse("usercond");
     }
   }
-  if (!StatComponent->CanPay(entry.Costs)) {
-    Warn("usercond");
-    return;
-  }
+  if (!StatComponent->CanPay(entry.Costs)) return refuse("usercond");
   CooldownComponent->SetToRender(spell->ArchIndex, spell->Cooldown);
   ControllableCharacter::ExecuteCastSpell(id, GetCastSpeed(), level, spell);
 }

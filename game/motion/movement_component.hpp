@@ -47,6 +47,8 @@ class MovementComponent {
   float maxCentrCollider = 0;
   engine::Vec3 lerpedDirectionGround{0};
   engine::Vec3 lookPoint{0};
+  /// The point a driven character turns toward while it has no input of its own.
+  engine::Vec3 pointToRotation{0};
   engine::Ref<FootIK> footIk;
   engine::Ref<engine::CharacterController> controller;
   float lerpSdColrHCorr = 6;

@@ -2,6 +2,7 @@
 
 #include "engine/core/text.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/cloud/cloud_records.hpp"
 #include "game/progression/player_entity.hpp"
 
 namespace {
@@ -344,7 +345,8 @@ void PlayerSaveHandler::CreateCharacter(const std::string& name, const std::stri
                                         const std::vector<std::string>& inventory,
                                         const std::vector<std::int32_t>& attributes, int level,
                                         const std::vector<std::int32_t>& learnedSpells, engine::Action<> created) {
-  std::string guid = engine::text::NewGuid();
+  // Online, the hero's GUID is claimed by the account on the server, so it must differ between installations.
+  std::string guid = OFFLINE ? engine::text::NewGuid() : CloudRecords::NewCloudGuid();
   if (OFFLINE) {
     Local::CreateCharacter(guid, name, appearance, equipment, inventory, attributes, level, learnedSpells);
     Save();

@@ -48,6 +48,8 @@ void NPCData::Fields(engine::FieldVisitor& v) {
   v("EquipedWeapon", EquipedWeapon);
   v("WeaponID", WeaponID);
   v("CustomAttackInfo", CustomAttackInfo);
+  v("customAttackInfo", customAttackInfo);
+  v("specialInfo", specialInfo);
   v("ParticleAfterDeath", ParticleAfterDeath);
   v("AiParamScheme", AiParamScheme);
 }

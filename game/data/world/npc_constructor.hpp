@@ -6,6 +6,7 @@
 
 #include "engine/core/fields.hpp"
 #include "game/data/appearance/character_wrapper_data.hpp"
+#include "game/data/attack/character_attack_info_storage.hpp"
 
 /// One strength tier of an NPC: 0 the normal tier, higher indices the champions.
 class AIParam {
@@ -70,6 +71,10 @@ class NPCData {
   bool EquipedWeapon = false;
   std::uint32_t WeaponID = 0;
   bool CustomAttackInfo = false;
+  /// The NPC's own attack set, used when `CustomAttackInfo` is set.
+  AttackInfo customAttackInfo;
+  /// The special attacks, indexed by special number.
+  AttackInfo specialInfo;
   /// Pool id of the effect made where the mob dies; -1 none.
   std::int32_t ParticleAfterDeath = -1;
   std::vector<AIParam> AiParamScheme;

@@ -12,6 +12,7 @@
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/camera/touch_zone_rotation.hpp"
@@ -58,10 +59,9 @@ int IndexOf(const int (&values)[N], int value) {
 enum VolumeType { kEffects = 0, kMusic = 1, kAmbience = 2, kInterface = 3 };
 
 /// Whether the main character fights a boss now; nobody leaves a boss fight for the lobby.
-bool InBossFight(const CharacterEntity&) {
-  // The flag comes with the local player's entity.
-  engine::Unbuilt("MainCharacterEntity::InBossFight");
-  return false;
+bool InBossFight(const CharacterEntity& character) {
+  auto* main = dynamic_cast<const MainCharacterEntity*>(&character);
+  return main && main->InBossFight;
 }
 
 /// The fraction of a bounded value of the character (health, mana) in whole percent.

@@ -1,12 +1,20 @@
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/progress_bar.hpp"
+#include "game/data/items/meta_item_object.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/stats/char_characteristics.hpp"
+#include "game/data/stats/character_calculator.hpp"
+#include "game/data/stats/character_static_info.hpp"
+#include "game/entities/components/status_component.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_operation.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -21,13 +29,16 @@ TARNMAIN_UI_OPERATION(FightTutorialPopUp, Continue);
 
 namespace {
 
+/// The endurance attribute, whose value picks the stamina maximum, and the highest value the table covers.
+constexpr int kEndurance = static_cast<int>(CharacteristicNames::END);
+constexpr int kHighestAttribute = 99;
+
 /// The attributes the three bars stand for: health, spirit and endurance.
 constexpr int kTrackedAttributes[] = {3, 5, 4};
 
 /// While locked the player's input neither moves nor acts the character.
 void LockCharacter(bool locked) {
-  (void)locked;
-  engine::Unbuilt("CharacteristicsTutorialPopUp::LockCharacter");
+  if (auto* main = MainCharacterEntity::Current) main->cantControll = locked;
 }
 
 void ShowOnly(std::vector<engine::Ref<engine::Object>>& slides, int shown) {
@@ -76,13 +87,54 @@ void CharacteristicsTutorialPopUp::Refresh() {
 
 void CharacteristicsTutorialPopUp::DrawParams() {
   if (!charCharacteristics) return;
-  auto values = charCharacteristics->GetAllParameters();
+  auto& cc = *charCharacteristics;
+  auto values = cc.GetAllParameters();
   for (std::size_t i = 0; i < values.size() && i < uilabelCharacteristics.size(); ++i)
     if (uilabelCharacteristics[i]) uilabelCharacteristics[i]->SetText(std::to_string(values[i]));
-  for (auto& bar : tickElemSliders)
-    if (bar) bar->Redraw();
-  // The maxima and the attack ratings count the character's statuses and armour.
-  engine::Unbuilt("CharacteristicsTutorialPopUp::DrawParams");
+  auto calculator = PlayerEntity::CharacterCalcr;
+  auto* main = MainCharacterEntity::Current;
+  auto* statuses = main ? main->StatusComponent.get() : nullptr;
+  int armour = PlayerEntityOperator::GetArmorType();
+
+  // The maxima count the statuses that raise them; stamina comes from the endurance table.
+  int maxima[3] = {0, 0, 0};
+  if (calculator) {
+    maxima[0] = calculator->GetHPValue() + (statuses ? statuses->CollectHP_boost(armour) : 0);
+    maxima[1] = calculator->GetMPValue() + (statuses ? statuses->CollectMP_boost(armour) : 0);
+  }
+  auto& parameters = CharacterStaticInfo::CharacterParameters;
+  if (parameters.size() > kEndurance) {
+    auto& stamina = parameters[kEndurance].ResultValues;
+    int at = std::clamp(cc.GetParameterPrimaryValue(kEndurance), 0, kHighestAttribute);
+    if (at < static_cast<int>(stamina.size())) maxima[2] = stamina[at];
+  }
+  for (int i = 0; i < static_cast<int>(tickElemSliders.size()) && i < 3; ++i)
+    if (auto* bar = tickElemSliders[i].Get()) {
+      bar->SetMax(maxima[i]);
+      bar->Redraw();
+    }
+  if (!calculator) return;
+
+  auto& equiped = PlayerEntity::GetEquipedItems();
+  auto character = PlayerEntity::CurrentCharacter;
+  int weaponSlot = character ? character->CWSlot : -1;
+  ItemRef weapon = weaponSlot >= 0 && weaponSlot < static_cast<int>(equiped.size()) ? equiped[weaponSlot] : nullptr;
+  std::vector<std::int32_t> rates;
+  if (weapon && weapon->MetaItem) {
+    bool phys = CharacterStaticInfo::CheckScaleTypePhys(weapon->MetaItem->EnchantType);
+    rates = calculator->CalculateAttackRateFromWeapon(cc, weapon->MetaItem->GetStats(weapon->State), phys);
+  } else {
+    rates = calculator->GetBaseAttackRate();
+  }
+  rates.resize(2, 0);
+  int weaponType = PlayerEntityOperator::GetWeaponType();
+  int ratings[2] = {rates[0], rates[1]};
+  if (statuses) {
+    ratings[0] = statuses->CollectPAR(rates[0], calculator->GetRunePowerPhys(), weaponType, armour);
+    ratings[1] = statuses->CollectMAR(rates[1], calculator->GetRunePowerMage(), weaponType, armour);
+  }
+  for (int i = 0; i < static_cast<int>(uilabelRates.size()) && i < 2; ++i)
+    if (uilabelRates[i]) uilabelRates[i]->SetText(std::to_string(ratings[i]));
 }
 
 void CharacteristicsTutorialPopUp::Continue() {

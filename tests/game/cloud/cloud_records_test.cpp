@@ -5,6 +5,9 @@
 
 #include <map>
 
+#include "engine/core/random.hpp"
+#include "engine/core/text.hpp"
+
 using services::tree::Leaf;
 
 namespace {
@@ -129,4 +132,14 @@ TEST(CloudRecords, InventoryLeavesOutTheReservedEntry) {
   }
   EXPECT_EQ(CloudRecords::InventoryItems(node), (std::vector<std::string>{"61023_0_1_3", "100_0_1_12"}));
   EXPECT_TRUE(CloudRecords::InventoryItems(services::tree::Snapshot{}).empty());
+}
+
+TEST(CloudRecords, CloudGuidsAreWellFormedAndDifferUnderOneSeed) {
+  engine::Random::Seed(1);
+  std::string first = CloudRecords::NewCloudGuid();
+  engine::Random::Seed(1);
+  std::string second = CloudRecords::NewCloudGuid();
+  EXPECT_TRUE(engine::text::IsGuid(first)) << first;
+  EXPECT_EQ(first[14], '4');
+  EXPECT_NE(first, second);
 }

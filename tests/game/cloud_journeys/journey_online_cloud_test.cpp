@@ -12,10 +12,13 @@
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
 #include "game/app/sh.hpp"
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
@@ -23,7 +26,9 @@
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/windows/inventory_pop_up.hpp"
 #include "services/identity/credentials.hpp"
 #include "services/identity/login_service.hpp"
 #include "services/tree/tree_client.hpp"
@@ -112,6 +117,40 @@ class JourneyOnline : public testing_support::Journey {
     return Shown<LobbyWindow>();
   }
 
+  /// Signs in as the device's guest and makes a first hero; the lobby it ends in.
+  LobbyWindow* GuestWithHero(const std::string& name) {
+    auto* login = ReachLogin();
+    if (!login) return nullptr;
+    TapOn(login->_ContinueAsGuest);
+    return CreateHero(name);
+  }
+  void GuestHeroInTheWorld(const std::string& name) {
+    auto* lobby = GuestWithHero(name);
+    ASSERT_TRUE(lobby);
+    EnterWorld(lobby);
+  }
+
+  /// From the lobby into the world, until the hero stands and may change what it wears.
+  void EnterWorld(LobbyWindow* lobby) {
+    Wait(1);
+    TapOn(Part(lobby, "Enter"));
+    ASSERT_TRUE(WaitUntil([] { return AppHelper::Current()->CurrentGameState() == GameStates::GamePlayState; }, 30));
+    ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30));
+    Wait(1.5f);
+    ASSERT_TRUE(WaitUntil(HeroFree, 15));
+  }
+
+  /// The hero stands free: nothing it does locks what it wears.
+  static bool HeroFree() {
+    auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+    return hero && !hero->ChangePositionAndEventsLocked();
+  }
+
+  /// Waits until the stored leaf at `path` reads `text`.
+  bool StoredBecomes(const std::string& path, const std::string& text) {
+    return WaitUntil([&] { return Stored(path).snapshot.Text() == text; }, 10);
+  }
+
   /// A client of the journey's own that shows the server the game's device key, to read what the game stored.
   services::tree::TreeClient& Reader() {
     if (!reader_) {
@@ -174,11 +213,51 @@ TEST_F(JourneyOnline, GuestSignsInAndKeepsACharacter) {
   Screenshot("online_lobby");
 }
 
+TEST_F(JourneyOnline, AGuestEntersTheWorldWithItsCloudHero) {
+  ASSERT_NO_FATAL_FAILURE(GuestHeroInTheWorld("Ann"));
+  // The whole hero came from its cloud record, the values it never stored as their defaults.
+  ASSERT_TRUE(PlayerEntity::CurrentCharacter);
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->Name, "Ann");
+  EXPECT_EQ(PlayerEntityOperator::MainLvL(), 1);
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->GetGold, 0u);
+  EXPECT_EQ(PlayerEntityOperator::currentEnergy(), 10000);
+  Screenshot("online_world");
+}
+
+TEST_F(JourneyOnline, GoldAndGearChangedInTheWorldAreKeptUntilTheServerGoes) {
+  ASSERT_NO_FATAL_FAILURE(GuestHeroInTheWorld("Ann"));
+  const std::string hero = PlayerEntity::MainCharacterGUID();
+
+  // Gold earned as loot pays it, and the weapon taken off in the inventory.
+  PlayerEntityOperator::AddGold(1234);
+  auto* hud = Shown<GamePlayWindow>();
+  ASSERT_TRUE(hud);
+  TapOn(Part(hud, "Top/Inventory"));
+  auto* inventory = Shown<InventoryPopUp>();
+  ASSERT_TRUE(inventory);
+  Wait(0.5f);
+  TapOn(Part(inventory, "Frame/Equipment/Slot10"));
+  ASSERT_TRUE(WaitUntil([inventory] { return inventory->previewWidget->Alpha() == 1; }, 5)) << "the weapon is shown";
+  ASSERT_TRUE(WaitUntil(HeroFree, 10));
+  TapOn(Part(inventory, "Frame/Preview/Action"));
+  ASSERT_TRUE(WaitUntil([] { return !PlayerEntity::GetEquipedItems()[10]; }, 10)) << "the weapon is off";
+  EXPECT_TRUE(StoredBecomes("Ch/" + hero + "/chGold", "1234"));
+  EXPECT_TRUE(StoredBecomes("Ch/" + hero + "/Equiped/10", "-1"));
+  auto items = Stored("Ch/" + hero + "/Inventory");
+  EXPECT_EQ(items.snapshot.ChildrenCount(), PlayerEntity::CurrentCharacter->Inventory.size() + 1)
+      << "every carried item, the weapon among them, beside the reserved entry";
+  TapOn(Part(inventory, "Frame/Close"));
+
+  // The server goes; the next save finds it gone and the game returns to the login, its local record untouched.
+  std::string localBefore = engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD);
+  server_->Kill();
+  PlayerEntityOperator::AddGold(1);
+  ASSERT_TRUE(WaitUntil([this] { return Shown<LoginWindow>() != nullptr; }, 30));
+  EXPECT_EQ(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD), localBefore);
+}
+
 TEST_F(JourneyOnline, ALostServerSendsTheGuestBackToTheLogin) {
-  auto* login = ReachLogin();
-  ASSERT_TRUE(login);
-  TapOn(login->_ContinueAsGuest);
-  auto* lobby = CreateHero("Bob");
+  auto* lobby = GuestWithHero("Bob");
   ASSERT_TRUE(lobby);
   std::string localBefore = engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD);
 

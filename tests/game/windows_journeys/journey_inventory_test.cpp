@@ -1,6 +1,7 @@
 // The inventory as a player uses it: open it from the HUD, look at an item, wear it and take it off.
 #include "game/data/items/meta_item_object.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
 #include "tests/game/windows_journeys/windows_journey.hpp"
 
@@ -36,6 +37,33 @@ TEST_F(JourneyWindows, TheInventoryWearsAndTakesOffWhatIsCarried) {
   EXPECT_TRUE(inventory->GetItemContainerVirtual(3502));
   TapOn(inventory, "Frame/Close");
   EXPECT_FALSE(Shown<InventoryPopUp>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyWindows, ABoundConsumableGoesToEveryQuickSlotTappedAndClosingGivesTheBarBack) {
+  Enter();
+  TapOn(hud, "Top/Inventory");
+  auto* inventory = Shown<InventoryPopUp>();
+  ASSERT_TRUE(inventory);
+  Wait(0.3f);
+  auto* potion = inventory->GetItemContainerVirtual(1102);
+  ASSERT_TRUE(potion);
+  TapOn(&potion->GetObject());
+  EXPECT_TRUE(Part(inventory, "Frame/Preview/Consume")->ActiveSelf());
+  EXPECT_FALSE(Part(inventory, "Frame/Preview/Action")->ActiveSelf()) << "a consumable is never worn";
+  TapOn(inventory, "Frame/Preview/Consume/Bind");
+  auto* bar = Shown<BindedConsumePopUP>();
+  ASSERT_TRUE(bar) << "the quick bar stays over the inventory";
+  TapOn(bar, "Anchor/Bar/Slot2");
+  TapOn(bar, "Anchor/Bar/Slot3");
+  std::string text = Op::ConsumePanelText();
+  EXPECT_NE(text.find("1102,1102"), std::string::npos) << text;
+  Screenshot("inventory_bound");
+  TapOn(inventory, "Frame/Close");
+  EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD has its bar again";
 }
 
 }  // namespace

@@ -41,4 +41,26 @@ TEST_F(JourneyWindows, TheQuestLogCountsKillsAndAbandonsAnErrandWithoutReward) {
   EXPECT_TRUE(log->selectedQuestLabel->Text().empty());
 }
 
+TEST_F(JourneyWindows, AbandoningAsksAboutOneQuestAndNeverCancelsAnotherThatMovedIntoItsPlace) {
+  Enter();
+  auto* quests = QuestSystem::Current();
+  ASSERT_TRUE(WaitUntil([quests] { return quests->working; }, 10));
+  constexpr int kBones = 2;
+  quests->AddNewQuest(kWolves, 0);
+  quests->AddNewQuest(kBones, 0);
+  TapOn(hud, "Top/Quests");
+  auto* log = Shown<QuestLogWindow>();
+  ASSERT_TRUE(log);
+  TapOn(log, "Frame/Errands");
+  ASSERT_EQ(log->showExecutionOrders.size(), 2u);
+  ASSERT_EQ(log->showExecutionOrders[0]->IndexQuest, kWolves);
+  TapOn(log, "Frame/Remove");
+  ASSERT_TRUE(Shown<AcceptWindow>());
+  // The wolves' errand ends while the question is open: the bones' errand moves up into its place.
+  quests->RemoveQuest(kWolves, false, false);
+  ASSERT_EQ(log->showExecutionOrders.size(), 1u);
+  TapOn(Shown<AcceptWindow>(), "Two/Frame/Apply");
+  EXPECT_TRUE(quests->activedQuests.count(kBones)) << "only the quest asked about may be abandoned";
+}
+
 }  // namespace

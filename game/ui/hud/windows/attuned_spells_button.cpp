@@ -1,10 +1,11 @@
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 
-#include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/widget.hpp"
+#include "game/entities/components/cooldown_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/ui/hud/windows/spell_roller_widget.hpp"
 
 TARNMAIN_COMPONENT(AttunedSpellsButton);
@@ -41,7 +42,12 @@ void AttunedSpellsButton::CantPress(bool w) {
   SimpleButton<int>::CantPress(w);
 }
 
-void AttunedSpellsButton::Redraw() { engine::Unbuilt("AttunedSpellsButton::Redraw"); }
+void AttunedSpellsButton::Redraw() {
+  auto* main = MainCharacterEntity::Current;
+  auto* cooldowns = main ? main->CooldownComponent.get() : nullptr;
+  if (!cooldowns) return;
+  DrawCooldown(cooldowns->GetCD(ArchIndex), cooldowns->GetTotalCD(ArchIndex));
+}
 
 void AttunedSpellsButton::DrawCooldown(float remaining, float total) {
   cd = remaining;

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "game/app/entity_manager.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/spells/spells_storage.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/entities/components/status_component.hpp"
+#include "game/entities/status/tick_status.hpp"
+#include "game/progression/player_entity.hpp"
 
 TARNMAIN_COMPONENT(TickStatusView);
 TARNMAIN_COMPONENT(TickStatusPanel);
@@ -53,11 +57,68 @@ void TickStatusPanel::Fields(engine::FieldVisitor& v) {
   v("viewTemplate", viewTemplate);
 }
 
-void TickStatusPanel::Init() { engine::Unbuilt("TickStatusPanel::Init"); }
+namespace {
+StatusComponent* StatusesOf(CharacterEntity* character) {
+  return character ? character->StatusComponent.get() : nullptr;
+}
+}  // namespace
 
-void TickStatusPanel::Drop() { Clear(); }
+void TickStatusPanel::Init() {
+  auto* main = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  cw.Reset(main);
+  if (auto* statuses = StatusesOf(main)) {
+    statuses->TickStatusRedraw.Add(
+        engine::Action<const std::vector<std::shared_ptr<TickStatus>>&>(this, &TickStatusPanel::Redraw));
+    statuses->TickStatusShift.Add(engine::Action<>(this, &TickStatusPanel::Shift));
+  }
+  Shift();
+}
 
-void TickStatusPanel::Shift() { engine::Unbuilt("TickStatusPanel::Shift"); }
+void TickStatusPanel::Drop() {
+  if (auto* statuses = StatusesOf(cw.Get())) {
+    statuses->TickStatusRedraw.Remove(
+        engine::Action<const std::vector<std::shared_ptr<TickStatus>>&>(this, &TickStatusPanel::Redraw));
+    statuses->TickStatusShift.Remove(engine::Action<>(this, &TickStatusPanel::Shift));
+  }
+  cw = nullptr;
+  Clear();
+}
+
+void TickStatusPanel::Shift() {
+  for (auto& view : tsV) {
+    if (!view) continue;
+    view->DrawStack(0);
+    view->queueInactive = true;
+  }
+  if (auto* statuses = StatusesOf(cw.Get())) {
+    // A copy: making a view must not disturb the walk.
+    auto list = statuses->tickStatus;
+    for (auto& status : list) {
+      if (!status || !status->CanShowed) continue;
+      auto* view = GetByM_TD(status->M_Id, status->pasitive, status->priorityDraw);
+      if (!view) continue;
+      view->queueInactive = false;
+      view->DrawStack(view->stack + 1);
+    }
+  }
+  for (auto& view : tsV)
+    if (view && view->queueInactive) tsClV.push_back(view);
+  for (auto& view : tsClV) InPoolTsv(view.Get());
+  tsClV.clear();
+  SortByPriority();
+  if (buffStack) buffStack->Reposition();
+  if (debuffStack) debuffStack->Reposition();
+  PlaceDebuffs();
+}
+
+void TickStatusPanel::Redraw(const std::vector<std::shared_ptr<TickStatus>>& ts) {
+  for (auto& status : ts) {
+    if (!status) continue;
+    for (auto& view : tsV)
+      if (view && view->M_TD == status->M_Id && view->thisisbuff == status->pasitive)
+        view->SetFill(status->GetPercent());
+  }
+}
 
 void TickStatusPanel::Clear() {
   // Pooling removes from `tsV`: walk a copy.

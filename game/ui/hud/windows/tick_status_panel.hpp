@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 class CharacterEntity;
+class TickStatus;
 
 /// One status icon: the spell's icon, a fill that follows the status's elapsed time, and the number of statuses of
 /// the same spell and sign merged into it. Debuffs are tinted.
@@ -62,6 +64,8 @@ class TickStatusPanel : public engine::Component {
   void Drop();
   /// Rebuilds the views from the status list.
   void Shift();
+  /// Refreshes the fills of the views from the statuses after a tick.
+  void Redraw(const std::vector<std::shared_ptr<TickStatus>>& ts);
   void Clear();
   TickStatusView* GetByM_TD(int mtd, bool isBuff, int priority);
   TickStatusView* AddTSV(engine::Object* parent);
@@ -72,6 +76,8 @@ class TickStatusPanel : public engine::Component {
 
   std::vector<engine::Ref<TickStatusView>> tsV;
   std::vector<engine::Ref<TickStatusView>> poolTsV;
+  /// The character whose statuses are shown; none after `Drop`.
+  engine::Ref<CharacterEntity> cw;
   engine::Ref<engine::Object> Pool;
   engine::Ref<engine::Grid> buffStack;
   engine::Ref<engine::Grid> debuffStack;

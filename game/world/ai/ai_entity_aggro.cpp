@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+
+#include "game/app/entity_manager.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/motion/skin_component.hpp"
+#include "game/online/photon_manager.hpp"
+#include "game/online/stream_component.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/world/ai/ai_behaviour.hpp"
+#include "game/world/ai/ai_entity.hpp"
+
+int AIEntity::HateIndex(const std::string& guid) const {
+  for (std::size_t i = 0; i < net_hateDictionary.size(); ++i)
+    if (net_hateDictionary[i].first == guid) return static_cast<int>(i);
+  return -1;
+}
+
+void AIEntity::SortHate() {
+  std::stable_sort(net_hateDictionary.begin(), net_hateDictionary.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+}
+
+void AIEntity::AgrBoxCallback(const std::string& guid, bool force) {
+  auto* other = EntityManager::Current()->GetCharacterEntity(guid);
+  if (!other || other->dead || other->InfoComponent->Team == InfoComponent->Team || other->brainDead) return;
+  if (PhotonManager::WeAreJoined || brainDead || willbedestroyed) return;
+  if (HateIndex(guid) < 0) net_hateDictionary.emplace_back(guid, -static_cast<int>(net_hateDictionary.size()));
+  if (prepareFight || !BrainExecutable() || GetCurrentState() == 0) return;
+  InfoComponent->RoutineAgrCurrentEvent.Stop();
+  prepareFight = true;
+  InfoComponent->RoutineAgrCurrentEvent = EntityManager::Current()->StartRoutine(AgrRoutine(guid, force));
+}
+
+engine::Routine AIEntity::AgrRoutine(std::string guid, bool force) {
+  if (waitTIme > 0) co_await engine::Seconds(waitTIme);
+  co_await engine::NextFrame();
+  waitTIme = -10;
+  latestGuidAgrBoxCallback = guid;
+  if (PhotonManager::WeAreJoined) co_return;
+  if (SkinComponent->GetCharacterController()) SetCollision(true);
+  WantFightCallback(guid, PlayerEntityOperator::IsNet ? force : true);
+}
+
+void AIEntity::RecalcMobAgr(const std::string& sender) {
+  if (net_hateDictionary.size() <= 1) {
+    if (HateIndex(sender) < 0) net_hateDictionary.emplace_back(sender, static_cast<int>(net_hateDictionary.size()));
+    if (WantFightMessage && !WantFightCallback.Empty()) WantFightCallback(sender, true);
+    return;
+  }
+  std::string previousTop = net_hateDictionary.front().first;  // a copy: the list is rebuilt below
+  SortHate();
+  std::string top = net_hateDictionary.front().first;
+  std::string current = AI_Behaviour ? AI_Behaviour->CurrentTargetGUID : std::string();
+  if (top != previousTop || top != current) WantFightCallback(top, true);
+}
+
+void AIEntity::AddHateVal(const std::string& sender, int val) {
+  if (OwnedHere()) {
+    RecalcMobAgr(sender);  // the value does not raise the points
+    return;
+  }
+  (void)val;
+  engine::Unbuilt("StreamComponent::AddHate");
+}
+
+void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {
+  if (PhotonManager::Connected) {
+    if (RemoteCopy()) return;
+    int index = HateIndex(cashedGUID);
+    if (index >= 0 && net_hateDictionary.size() >= 2) {
+      std::string previousTop = net_hateDictionary.front().first;
+      net_hateDictionary.erase(net_hateDictionary.begin() + index);
+      SortHate();
+      if (net_hateDictionary.front().first != previousTop) WantFightCallback(net_hateDictionary.front().first, true);
+      return;
+    }
+    prepareFight = false;
+    AfterAttack();
+    net_hateDictionary.clear();
+    FindNearestTargets();
+    return;
+  }
+  if (dead) return;
+  InfoComponent->IgnoreIncomeDamage = false;
+  Brain(true);
+  prepareFight = false;
+  net_hateDictionary.clear();
+  FindNearestTargets();
+}
+
+void AIEntity::FindNearestTargets() {
+  if (SkinComponent->WrapperNullOrEmpty() || RemoteCopy()) return;
+  if (AI_Behaviour) AI_Behaviour->FixNavigator();
+  SkinComponent->SetActiveAgrColliderPawn(false);
+  SkinComponent->SetActiveAgrColliderPawn(true);
+  if (net_hateDictionary.empty() && GetCurrentState() == 0) AI_Behaviour->Cancel();
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/world/ai/ai_behaviour.hpp"
+#include "game/world/ai/ai_models.hpp"
+
+/// The brain of the fight model, or none for a value outside the table.
+std::unique_ptr<AIBehaviour> MakeBrain(AI_Models model);
+
+/// The brain of an ordinary mob: a combat state (0) that chases and fights one target, and a peace state (1) that
+/// patrols the mob's points or walks it home. Aggro starts the fight, the leash or a cancelled target ends it.
+class MobBrain : public AIBehaviour {
+ public:
+  void Init(AIEntity& entity) override;
+  void WannaFight(std::string guid, bool force) override;
+  void Cancel() override;
+
+ protected:
+  /// The member's combat state.
+  virtual std::unique_ptr<AIstate> MakeCombatState() = 0;
+  /// The patrol or the way home.
+  std::unique_ptr<AIstate> MakePeaceState();
+};
+
+/// A mob brain whose combat state is `Combat`.
+template <class Combat>
+class MobBrainOf : public MobBrain {
+ protected:
+  std::unique_ptr<AIstate> MakeCombatState() override;
+};
+
+class AIState_CombaterBerserk;
+class AIState_Defender;
+class AIState_RogueEvader;
+class AIState_MeleeSimpleCombator;
+class AIState_MageSorc;
+class AIState_Elite_Knight;
+class AIState_MageNekr;
+class AIState_StupidAutoAttacker;
+class AIState_MageWarlock;
+
+class AI_Berserk : public MobBrainOf<AIState_CombaterBerserk> {};
+/// Fights shield in hand.
+class AI_Defender : public MobBrainOf<AIState_Defender> {
+ public:
+  void Init(AIEntity& entity) override;
+};
+class AI_Rogue : public MobBrainOf<AIState_RogueEvader> {};
+class AI_Swordsman : public MobBrainOf<AIState_MeleeSimpleCombator> {};
+class AI_MageSorc : public MobBrainOf<AIState_MageSorc> {};
+class AI_Elite_Knight : public MobBrainOf<AIState_Elite_Knight> {};
+class AI_MageNekr : public MobBrainOf<AIState_MageNekr> {};
+class AI_Rat : public MobBrainOf<AIState_StupidAutoAttacker> {};
+class AI_MageWarlock : public MobBrainOf<AIState_MageWarlock> {};
+
+/// The opponent of the fight lesson: its first fight waits until the lesson's pop-up is done.
+class AI_Chiller : public MobBrainOf<AIState_Elite_Knight> {
+ public:
+  void WannaFight(std::string guid, bool force) override;
+  void FightMe(std::string guid, bool force);
+  void Cancel() override;
+};
+
+/// The archer: ranged combat (0), melee combat (1) once the target came close, and the peace state (2).
+class AI_Ranger : public AIBehaviour {
+ public:
+  /// The ranger has switched to melee; never cleared.
+  bool melee = false;
+  void Init(AIEntity& entity) override;
+  void WannaFight(std::string guid, bool force) override;
+  void ChangeState(int index, std::string guid) override;
+  void Cancel() override;
+};

@@ -1,0 +1,400 @@
+// The rules of combat as tables: regenerating values, stagger times, the action queue, statuses with their sums,
+// stacking and rolls, damage intake with the shield, cooldowns, countdowns and the clock's stopwatches.
+#include <gtest/gtest.h>
+
+#include "engine/core/random.hpp"
+#include "engine/physics/physics.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/data/appearance/character_view_data_storage.hpp"
+#include "game/data/items/meta_item_object.hpp"
+#include "game/data/pool/subject_entity_storage.hpp"
+#include "game/data/spells/spells_storage.hpp"
+#include "game/entities/components/cooldown_component.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
+#include "game/entities/components/time_render_component.hpp"
+#include "game/entities/controllable_character.hpp"
+#include "game/entities/status/timer_systems.hpp"
+#include "game/motion/movement_component.hpp"
+#include "tests/game/support/game_fixture.hpp"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+TEST(RegeneratingValue, AddsAndSpendsStayWithinTheBoundsAndTellOnlyChanges) {
+  BaseTickElement value;
+  value.ChangeMaxValue(100);
+  value.SetCurrent(50);
+  std::vector<float> told;
+  value.Changed += [&](float fraction) { told.push_back(fraction); };
+  value.AddCurrent(80);
+  EXPECT_EQ(value.Current, 100);
+  value.RemoveCurrent(250);
+  EXPECT_EQ(value.Current, 0);
+  value.lastTick = 3;
+  value.TickDelayAfterRemove = -0.5f;
+  value.RemoveCurrent(0);
+  EXPECT_EQ(value.lastTick, -0.5f) << "a spend that changes nothing still restarts the wait";
+  EXPECT_EQ(told, (std::vector<float>{1.0f, 0.0f})) << "the unchanged spend tells nobody";
+  value.ChangeMaxValue(10);
+  value.SetCurrent(40);
+  EXPECT_EQ(value.Current, 40) << "a lowered maximum clamps only at the next change";
+  value.AddCurrent(0);
+  EXPECT_EQ(value.Current, 10);
+}
+
+TEST(RegeneratingValue, StaminaGainsEverySeventhStepAndWaitsAboutSixTenthsAfterASpend) {
+  StatComponent stats;
+  auto& stamina = stats.Stamina();
+  stamina.ChangeMaxValue(200);
+  stamina.SetRegenValue(5);
+  stamina.SetTickRate(0.1f);
+  stamina.SetTickDelayRemove(-0.5f);
+  auto stepsToGain = [&] {
+    int start = stamina.Current, steps = 0;
+    while (stamina.Current == start && steps < 200) {
+      stamina.Tick(kStep);
+      ++steps;
+    }
+    return steps;
+  };
+  stamina.SetCurrent(100);
+  EXPECT_EQ(stepsToGain(), 7) << "six single-precision steps of 0.02 stay under 0.1";
+  EXPECT_EQ(stamina.Current, 105);
+  EXPECT_EQ(stepsToGain(), 7);
+  stamina.RemoveCurrent(20);
+  int afterSpend = stepsToGain();
+  EXPECT_GE(afterSpend * kStep, 0.6f);
+  EXPECT_LE(afterSpend * kStep, 0.66f);
+  stamina.Freeze(true);
+  float waited = stamina.lastTick;
+  for (int i = 0; i < 50; ++i) stamina.Tick(kStep);
+  EXPECT_EQ(stamina.Current, 95);
+  EXPECT_EQ(stamina.lastTick, waited) << "a frozen value keeps its wait";
+}
+
+TEST(RegeneratingValue, PaymentNeedsEveryOneOfHealthManaAndStamina) {
+  StatComponent stats;
+  for (auto& value : stats.BaseTickElements) {
+    value->ChangeMaxValue(100);
+    value->SetCurrent(30);
+  }
+  struct Case {
+    std::vector<int> costs;
+    bool payable;
+  };
+  for (const Case& c : {Case{{30, 30, 30}, true}, Case{{0, 0, 31}, false}, Case{{31, 0, 0}, false},
+                        Case{{0, 31, 0}, false}, Case{{0, 0, 0, 999}, true}})
+    EXPECT_EQ(stats.CanPay(c.costs), c.payable);
+}
+
+TEST(Stagger, TheIncomingBalanceShareChoosesItsTime) {
+  struct Case {
+    float percent, seconds;
+  };
+  for (const Case& c : {Case{0, -1}, Case{10, -1}, Case{10.01f, 0.3f}, Case{24, 0.3f}, Case{24.5f, 0.6f},
+                        Case{36, 0.6f}, Case{59, 0.8f}, Case{59.5f, 1.0f}, Case{999, 1.0f}})
+    EXPECT_EQ(ControllableCharacter::GetTimeDisbalance(c.percent), c.seconds) << c.percent;
+}
+
+TEST(Cooldowns, RunOncePerIndexAndEndTogetherInTheirFrame) {
+  CooldownComponent cooldowns;
+  cooldowns.SetToRender(7, 5);
+  cooldowns.Render(1);
+  cooldowns.SetToRender(7, 5);
+  EXPECT_FLOAT_EQ(cooldowns.GetCD(7), 4) << "a running cooldown is neither restarted nor lengthened";
+  EXPECT_FLOAT_EQ(cooldowns.GetTotalCD(7), 5);
+  cooldowns.SetToRender(1, 4);
+  cooldowns.SetToRender(2, 0);
+  EXPECT_TRUE(cooldowns.CheckCD(2)) << "a cooldown of 0 runs until the next frame";
+  cooldowns.Render(4);
+  for (int index : {7, 1, 2}) {
+    EXPECT_FALSE(cooldowns.CheckCD(index));
+    EXPECT_EQ(cooldowns.GetCD(index), 0);
+    EXPECT_EQ(cooldowns.GetTotalCD(index), 0);
+  }
+}
+
+TEST(Countdowns, AllAdvanceBeforeAnyEndsAndNewOnesWaitForTheNextRender) {
+  TimeRenderComponent countdowns;
+  std::vector<std::string> ended;
+  countdowns.AddToRender(0.5f, [&] { ended.push_back("a"); });
+  countdowns.AddToRender(0.3f, [&] {
+    ended.push_back("b");
+    countdowns.AddToRender(0, [&] { ended.push_back("c"); });
+  });
+  countdowns.Render(0.5f);
+  EXPECT_EQ(ended, (std::vector<std::string>{"a", "b"})) << "both in the order they were added";
+  countdowns.Render(0);
+  EXPECT_EQ(ended.back(), "c");
+  EXPECT_TRUE(countdowns.elements.empty());
+}
+
+class ClockTest : public GameTest {};
+
+TEST_F(ClockTest, StopwatchesAreReadOnceAndAnIntKeyIsNoTextKey) {
+  auto* clock = TimerSystems::Current();
+  clock->ChangeGlobal(10);
+  clock->AddTimer(5);
+  clock->AddTimer(std::string("5"));
+  clock->ChangeGlobal(12.5f);
+  EXPECT_FLOAT_EQ(clock->GetTimerValue(5), 2.5f);
+  EXPECT_EQ(clock->GetTimerValue(5), 0) << "a stopwatch is read once";
+  EXPECT_FLOAT_EQ(clock->GetTimerValue(std::string("5")), 2.5f);
+  EXPECT_EQ(clock->GetTimerValue(std::string("never")), 0);
+}
+
+/// A fighting character on a plain body facing +z, a foe two metres ahead of it, and a spell catalog.
+class FighterTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::Physics::Install();
+    folder.Write("content/templates/body.json", R"({"name": "Body", "layer": 2, "components": [
+      {"type": "CharacterController", "fields": {"center": [0, 1, 0], "height": 1.8, "radius": 0.35}},
+      {"type": "EntityWrapper", "fields": {"ID": 0, "SupportIK": false,
+        "CharacterController": {"object": "", "component": "CharacterController"}}}]})");
+    app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+    app->subjectEntityStorage->ObjectPathes = {"templates/body.json"};
+    app->characterViewData = std::make_shared<CharacterViewDataStorage>();
+    app->characterViewData->Characters = {0};
+    EntityObjectsSystem::Current()->Init();
+    app->spellsStorage = std::make_shared<SpellsStorage>();
+    fighter = Make("fighter", engine::Vec3(0));
+    Make("foe", engine::Vec3(0, 0, 2));
+  }
+  ControllableCharacter* Make(const std::string& guid, engine::Vec3 at) {
+    auto* made = EntityManager::Current()->CreateControlledEntities<ControllableCharacter>(guid);
+    made->InitComponents();
+    made->InfoComponent->GUID = guid;
+    made->MovementComponent->ForceSetPosition(at);
+    for (auto& value : made->StatComponent->BaseTickElements) {
+      value->ChangeMaxValue(100);
+      value->SetCurrent(100);
+    }
+    return made;
+  }
+  void TearDown() override {
+    engine::Random::ClearScript();
+    GameTest::TearDown();
+  }
+
+  /// A spell of one definition; its id is its place in the catalog.
+  std::shared_ptr<MetaSpell> Spell(std::vector<int> types, std::vector<int> values, float seconds, bool single = true,
+                                   bool positive = false, int group = 0) {
+    auto spell = std::make_shared<MetaSpell>(static_cast<int>(app->spellsStorage->Spells.size()));
+    SpellDefine define;
+    define.tNumeric = std::move(types);
+    define.iNumeric = std::move(values);
+    define.fNumeric = seconds;
+    define.bSingle = single;
+    define.pasitive = positive;
+    spell->metaSpellLevel.resize(1);
+    spell->metaSpellLevel[0].SpellDefine.push_back(define);
+    spell->Replacing_A_Group = group;
+    app->spellsStorage->Spells.push_back(spell);
+    return spell;
+  }
+  void Give(const std::shared_ptr<MetaSpell>& spell) { fighter->AddStackStatusSh(spell, 0, 0, "foe"); }
+  /// Runs the status steps of that many physics steps.
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) fighter->StatusComponent->Execute(kStep);
+  }
+  StatusComponent& Statuses() { return *fighter->StatusComponent; }
+  InfoComponent& Info() { return *fighter->InfoComponent; }
+
+  ControllableCharacter* fighter = nullptr;
+};
+
+TEST_F(FighterTest, AStatusAgesEveryFifthCallAndEndsWhenItsTimeIsFull) {
+  Give(Spell({50}, {10}, 1.0f));
+  Steps(5);
+  EXPECT_EQ(Statuses().tickStatus.front()->CurrentTime, 0) << "five single-precision steps stay under 0.1";
+  Steps(1);
+  EXPECT_FLOAT_EQ(Statuses().tickStatus.front()->CurrentTime, 0.1f);
+  int calls = 6;
+  while (!Statuses().tickStatus.empty() && calls < 200) {
+    Steps(1);
+    ++calls;
+  }
+  EXPECT_GE(calls, 50);
+  EXPECT_LE(calls, 52);
+}
+
+TEST_F(FighterTest, ASingleStatusIsRefreshedAndAStackableOneStacks) {
+  auto single = Spell({3}, {10}, 5);
+  Give(single);
+  Steps(12);
+  Give(single);
+  ASSERT_EQ(Statuses().tickStatus.size(), 1u);
+  EXPECT_EQ(Statuses().tickStatus.front()->CurrentTime, 0) << "its time is back at the start";
+  auto stacking = Spell({3}, {10}, 5, false);
+  Give(stacking);
+  Give(stacking);
+  EXPECT_EQ(Statuses().tickStatus.size(), 3u);
+}
+
+TEST_F(FighterTest, AGroupDisplacesTheStatusesOfItsOtherSpells) {
+  auto a = Spell({50}, {1}, 5, false, true, 5);
+  auto b = Spell({50}, {1}, 5, false, true, 5);
+  Give(a);
+  Give(b);
+  ASSERT_EQ(Statuses().tickStatus.size(), 1u);
+  EXPECT_EQ(Statuses().tickStatus.front()->M_Id, b->MetaID);
+  Give(b);
+  EXPECT_EQ(Statuses().tickStatus.size(), 2u) << "the same spell does not displace itself";
+}
+
+TEST_F(FighterTest, SumsSignByBuffOrDebuffAndScopedOnesCountOnlyInTheirScope) {
+  EXPECT_EQ(Statuses().CollectPD(0, -1, -1), 1);
+  Give(Spell({5}, {10}, 5, true, true));
+  Give(Spell({9}, {4}, 5, true, false));
+  EXPECT_EQ(Statuses().CollectPD(100, -1, -1), 106);
+  auto scoped = Spell({3}, {20}, 5, true, true);
+  scoped->BoostIndexes = {3};
+  Give(scoped);
+  EXPECT_EQ(Statuses().CollectSumByIndexType(3), 0);
+  EXPECT_EQ(Statuses().CollectSumByBoostIndex(3, 3), 20);
+  EXPECT_EQ(Statuses().CollectSumByType(3), 20);
+  EXPECT_EQ(Statuses().CollectPAR(100, 0, 3, -1), 120);
+  Give(Spell({51}, {50}, 5, true, true));
+  EXPECT_FLOAT_EQ(Statuses().CollectEnergyDecrease(3.0f), 2.0f);
+}
+
+TEST_F(FighterTest, AStunHoldsByItsRollLocksAndEndsOnlyWithTheLastStun) {
+  engine::Random::Script({0.99f});
+  Give(Spell({15}, {50}, 1));
+  EXPECT_TRUE(Statuses().tickStatus.empty()) << "a lost roll of a stun-only definition is refused";
+  EXPECT_FALSE(Info().Stunned);
+  engine::Random::Script({0.0f, 0.0f});
+  auto first = Spell({15}, {100}, 0.5f);
+  auto second = Spell({15}, {100}, 1.0f);
+  fighter->nextEventPQ = ControllableCharacter::kAttack;
+  Give(first);
+  EXPECT_TRUE(Info().Stunned);
+  EXPECT_TRUE(Info().CurrentlyEventsLocked);
+  EXPECT_EQ(fighter->nextEventPQ, ControllableCharacter::kNone) << "a stun clears the queue";
+  fighter->SetNextEvent(ControllableCharacter::kAttack);
+  EXPECT_EQ(fighter->nextEventPQ, ControllableCharacter::kNone) << "nothing is queued while stunned";
+  Give(second);
+  Steps(30);
+  EXPECT_TRUE(Info().Stunned) << "the second stun still holds";
+  Steps(30);
+  EXPECT_FALSE(Info().Stunned);
+  EXPECT_FALSE(Info().CurrentlyEventsLocked);
+}
+
+TEST_F(FighterTest, AStunAfterAFallBeganLeavesTheFighterAbleToFallAgain) {
+  engine::Random::Script({0.0f});
+  fighter->falling = true;
+  fighter->protectBalance = true;
+  Give(Spell({15}, {100}, 0.2f));
+  EXPECT_FALSE(fighter->falling);
+  EXPECT_FALSE(fighter->protectBalance);
+}
+
+TEST_F(FighterTest, TheLastStatusOfAKindAloneLowersItsFlag) {
+  auto a = Spell({19}, {0}, 0.3f);
+  auto b = Spell({19}, {0}, 1.0f);
+  Give(a);
+  Give(b);
+  Steps(20);
+  EXPECT_TRUE(Info().Invulnerable) << "the other undead status still holds";
+  Steps(40);
+  EXPECT_FALSE(Info().Invulnerable);
+}
+
+TEST_F(FighterTest, DamageOverTimeKillsAtZeroButSparesTheUndead) {
+  auto& health = fighter->StatComponent->Health();
+  health.SetCurrent(15);
+  Give(Spell({0}, {10}, 5, true, false));
+  Steps(6);
+  EXPECT_EQ(health.Current, 5);
+  EXPECT_FALSE(fighter->dead);
+  Give(Spell({19}, {0}, 5));
+  Steps(5);
+  EXPECT_EQ(health.Current, 0);
+  EXPECT_FALSE(fighter->dead) << "an undead body loses health to the tick but does not die of it";
+}
+
+TEST_F(FighterTest, DeathLowersTheFlagsOfTheStatusesItRemoves) {
+  engine::Random::Script({0.0f});
+  Give(Spell({15}, {100}, 5));
+  Give(Spell({19}, {0}, 5));
+  fighter->ExecuteEntityDeath("foe");
+  EXPECT_TRUE(Statuses().tickStatus.empty());
+  EXPECT_FALSE(Info().Stunned);
+  EXPECT_FALSE(Info().Invulnerable);
+  fighter->ExecuteRessurection(true);
+  EXPECT_EQ(fighter->StatComponent->Health().Current, 100) << "the revival's refill is not refused";
+}
+
+TEST_F(FighterTest, TheQueueTakesARequestOnlyAfterTheRunningActionsThreshold) {
+  struct Case {
+    int running;
+    float elapsed;
+    bool accepted;
+  };
+  for (const Case& c :
+       {Case{ControllableCharacter::kNone, 0, true}, Case{ControllableCharacter::kAttack, 0.25f, false},
+        Case{ControllableCharacter::kAttack, 0.26f, true}, Case{ControllableCharacter::kRoll, 0.1f, false},
+        Case{ControllableCharacter::kCast, 0.21f, true}}) {
+    fighter->nextEventPQ = ControllableCharacter::kNone;
+    fighter->executionEventPQ = c.running;
+    fighter->writeTimer = c.elapsed;
+    fighter->SetNextEvent(ControllableCharacter::kAttack);
+    EXPECT_EQ(fighter->nextEventPQ == ControllableCharacter::kAttack, c.accepted) << c.running << " " << c.elapsed;
+  }
+  fighter->nextEventPQ = ControllableCharacter::kNone;
+  fighter->executionEventPQ = ControllableCharacter::kRoll;
+  fighter->writeTimer = kStep;
+  fighter->SetEventAttack();
+  EXPECT_EQ(fighter->nextEventPQ, ControllableCharacter::kAttack) << "during a roll an attack is always taken";
+}
+
+TEST_F(FighterTest, AHitAtOneHealthKillsAndAHitWhileDodgingIsLost) {
+  auto& health = fighter->StatComponent->Health();
+  fighter->StatComponent->Balance().ChangeMaxValue(100);
+  Info().Dodge = true;
+  fighter->GettedDamage("foe", 99, 0, engine::Vec3(0), false);
+  EXPECT_EQ(health.Current, 100);
+  Info().Dodge = false;
+  fighter->GettedDamage("foe", 99, 0, engine::Vec3(0), false);
+  EXPECT_EQ(health.Current, 1);
+  EXPECT_TRUE(fighter->dead) << "a hit kills at 1, not 0";
+}
+
+TEST_F(FighterTest, ARaisedBlockWithoutAShieldBlocksNothing) {
+  fighter->StatComponent->Balance().ChangeMaxValue(100);
+  Info().ShieldBlock = true;
+  fighter->GettedDamage("foe", 30, 5, engine::Vec3(0), false);
+  EXPECT_EQ(fighter->StatComponent->Health().Current, 70);
+  EXPECT_EQ(fighter->StatComponent->Stamina().Current, 100) << "no block was paid for";
+}
+
+TEST_F(FighterTest, AShieldAbsorbsItsShareAndAnEmptyGuardBreaks) {
+  auto shield = std::make_shared<MetaItemObject>(900);
+  shield->ExcliseveAdditiveStats = 0.75f;
+  shield->ExcliseveAdditiveStatsValue = 0;
+  auto item = std::make_shared<ItemContainer>();
+  item->MetaItem = shield;
+  fighter->SetShieldInfo(item);
+  fighter->StatComponent->Balance().ChangeMaxValue(100);
+  Info().ShieldBlock = true;
+  engine::Random::Script({0.9f});  // no doubling of the cost
+  fighter->GettedDamage("foe", 40, 6, engine::Vec3(0), false);
+  EXPECT_EQ(fighter->StatComponent->Health().Current, 90) << "40 - trunc(0.75 x 40)";
+  EXPECT_EQ(fighter->StatComponent->Stamina().Current, 100 - 11) << "(6 + 1) / 0.6";
+  EXPECT_FALSE(Info().CurrentlyEventsLocked);
+  fighter->StatComponent->Stamina().SetCurrent(15);
+  Info().ShieldBlock = true;
+  engine::Random::Script({0.9f});
+  fighter->GettedDamage("foe", 40, 6, engine::Vec3(0), false);
+  EXPECT_EQ(fighter->StatComponent->Stamina().Current, 4);
+  EXPECT_TRUE(Info().CurrentlyEventsLocked) << "the guard breaks into a stagger";
+  EXPECT_FALSE(Info().ShieldBlock);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The HUD in the first world with a hero made as the creator makes one: the status icons of the statuses on her,
+// the cooldown of an attuned spell, the attribute tutorial's sheet and the settings window's way back.
+#include <memory>
+#include <string>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/widgets/grid.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/data/pool/entity_objects_system.hpp"
+#include "game/data/spells/spells_storage.hpp"
+#include "game/data/stats/character_calculator.hpp"
+#include "game/entities/components/cooldown_component.hpp"
+#include "game/entities/components/status_component.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/entities/status/tick_status.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/settings_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/hud/windows/attuned_spells_button.hpp"
+#include "game/ui/hud/windows/tick_status_panel.hpp"
+#include "game/ui/hud/windows/tick_value_slider.hpp"
+#include "tests/support/journey.hpp"
+
+namespace {
+
+using Op = PlayerEntityOperator;
+
+/// The frost bolt's chill: a debuff of 3 s that stacks; the war cry: a buff of 20 s that does not.
+constexpr int kFrost = 4, kFrostDefine = 1, kWarCry = 6;
+
+class JourneyInterfaceWorld : public testing_support::Journey {
+ protected:
+  /// Boots, makes a hero offline as the creator does, and enters the first world from the lobby.
+  void Enter() {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
+        },
+        30));
+    Wait(0.5f);
+    PlayerSaveHandler::OFFLINE = true;
+    Op::ResetCharInfo();
+    Op::ApplyClassIndex(0, true, false, 0);
+    Op::CreateCharacter("Ysolde");
+    ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    Wait(0.5f);
+    Shown<LobbyWindow>()->EnterWorld();
+    ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+    Wait(1.5f);
+    hero = MainCharacterEntity::Current;
+    ASSERT_TRUE(hero && hero->StatusComponent);
+  }
+
+  template <class T>
+  T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+
+  /// A status as a spell's definition puts it on the hero; the hero's own acceptance rolls are combat's business.
+  void Afflict(int spell, int define) {
+    auto meta = EntityObjectsSystem::Current()->GetMetaSpell(spell);
+    ASSERT_TRUE(meta);
+    auto& d = meta->metaSpellLevel[0].SpellDefine[define];
+    auto& statuses = *hero->StatusComponent;
+    auto status = std::make_shared<TickStatus>();
+    status->M_Id = meta->MetaID;
+    status->D_Id = define;
+    status->FullTime = d.fNumeric;
+    status->pasitive = d.pasitive;
+    status->Stackable = !d.bSingle;
+    status->changedCaller = true;
+    status->frequency = d.frequency;
+    status->ChangeTypeVal(d.tNumeric, d.iNumeric);
+    status->priorityDraw = ++statuses.numpriority;
+    status->CanShowed = !meta->Passive;
+    statuses.tickStatus.push_back(status);
+    statuses.TickStatusShift.Raise();
+  }
+
+  static int Children(const engine::Ref<engine::Grid>& grid) { return grid ? grid->GetObject().ChildCount() : -1; }
+
+  GamePlayWindow* hud = nullptr;
+  MainCharacterEntity* hero = nullptr;
+};
+
+TEST_F(JourneyInterfaceWorld, StatusesShowAsIconsThatMergeFillAndGoBackToThePool) {
+  Enter();
+  auto* panel = hud->tickStatusPanel.Get();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->tsV.empty()) << "a fresh hero has no statuses";
+
+  Afflict(kFrost, kFrostDefine);
+  Afflict(kFrost, kFrostDefine);
+  Afflict(kWarCry, 0);
+  Wait(0.5f);
+  ASSERT_EQ(panel->tsV.size(), 2u) << "two chills share one icon";
+  EXPECT_EQ(Children(panel->buffStack), 1);
+  EXPECT_EQ(Children(panel->debuffStack), 1);
+  TickStatusView* chill = nullptr;
+  TickStatusView* cry = nullptr;
+  for (auto& view : panel->tsV) (view->thisisbuff ? cry : chill) = view.Get();
+  ASSERT_TRUE(chill && cry);
+  EXPECT_EQ(chill->stack, 2);
+  EXPECT_EQ(chill->stackL->Text(), "2");
+  EXPECT_FALSE(chill->filling->Enabled()) << "a merged icon shows its count, not a fill";
+  EXPECT_EQ(chill->icon->GetColor(), chill->debuffColor);
+  EXPECT_EQ(cry->stackL->Text(), "");
+  EXPECT_EQ(cry->icon->SpriteName(), EntityObjectsSystem::Current()->GetMetaSpell(kWarCry)->IconName);
+  Wait(0.5f);
+  float before = cry->filling->FillAmount();
+  Wait(2);
+  EXPECT_GT(cry->filling->FillAmount(), before) << "the fill follows the time the status has run";
+  EXPECT_LT(panel->debuffStack->GetObject().LocalPosition().y, panel->buffStack->GetObject().LocalPosition().y)
+      << "debuffs sit under the buffs";
+  Screenshot("hud_statuses");
+
+  ASSERT_TRUE(WaitUntil([&] { return panel->tsV.size() == 1; }, 5)) << "the chill wears off";
+  EXPECT_EQ(Children(panel->debuffStack), 0);
+  EXPECT_EQ(panel->poolTsV.size(), 1u);
+
+  hud->Close();
+  EXPECT_TRUE(panel->tsV.empty()) << "a closed HUD pools every icon";
+  Afflict(kFrost, kFrostDefine);
+  Wait(0.2f);
+  EXPECT_TRUE(panel->tsV.empty()) << "and no longer follows the hero";
+}
+
+TEST_F(JourneyInterfaceWorld, ASpellOnCooldownCountsWholeSecondsOnItsButton) {
+  Enter();
+  AttunedSpellsButton* button = nullptr;
+  for (auto& held : hud->attunedSpells)
+    if (held && held->ArchIndex != AttunedSpellsButton::kNoSpell) {
+      button = held.Get();
+      break;
+    }
+  ASSERT_TRUE(button) << "the hero starts with an attuned spell";
+  hero->CooldownComponent->SetToRender(button->ArchIndex, 4.5f);
+  Wait(0.2f);
+  EXPECT_EQ(button->cdLabel->Text(), "4");
+  EXPECT_GT(button->cdView->FillAmount(), 0.9f);
+  Screenshot("hud_spell_cooldown");
+  ASSERT_TRUE(WaitUntil([&] { return button->cdLabel->Text().empty(); }, 6));
+  EXPECT_EQ(button->cdView->FillAmount(), 0);
+}
+
+TEST_F(JourneyInterfaceWorld, TheAttributeTutorialLocksTheHeroAndShowsHerMaxima) {
+  Enter();
+  auto* tutorial = UISingleton::Current()->ShowPopUp<CharacteristicsTutorialPopUp>();
+  ASSERT_TRUE(tutorial);
+  tutorial->Continue();
+  Wait(0.5f);
+  EXPECT_TRUE(hero->cantControll) << "the first slide holds the hero still";
+  auto* health = tutorial->tickElemSliders[0].Get();
+  ASSERT_TRUE(health && health->LabelValue);
+  EXPECT_EQ(health->max, PlayerEntity::CharacterCalcr->GetHPValue());
+  EXPECT_NE(health->LabelValue->Text().find(" / " + std::to_string(health->max)), std::string::npos)
+      << health->LabelValue->Text();
+  EXPECT_NE(tutorial->uilabelRates[0]->Text(), "0") << "the hero has a physical rating";
+  Screenshot("attribute_tutorial_in_world");
+  for (int step = 1; step <= 5; ++step) tutorial->Continue();
+  EXPECT_FALSE(hero->cantControll);
+  EXPECT_FALSE(tutorial->opened);
+}
+
+TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWorld) {
+  Enter();
+  hud->OpenSettingsWindow();
+  auto* settings = Shown<SettingsWindow>();
+  ASSERT_TRUE(settings);
+  ASSERT_GE(settings->btnsExit.size(), 2u);
+  // The HUD's flag is only ever cleared, so the lobby button is the one offered.
+  EXPECT_EQ(settings->btnsExit[0]->GetObject().ActiveSelf(), !hud->InGame);
+  EXPECT_EQ(settings->btnsExit[1]->GetObject().ActiveSelf(), hud->InGame);
+  hero->InBossFight = true;
+  settings->ToLobby(0);
+  Wait(0.5f);
+  EXPECT_FALSE(Shown<SettingsWindow>()) << "a boss fight only closes the window";
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+}  // namespace

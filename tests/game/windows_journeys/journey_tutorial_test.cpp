@@ -1,0 +1,54 @@
+// The inventory tutorial as its trigger starts it: fifteen taps on what it points at take the loot, bind three
+// consumables to the quick bar and put on the first carried piece of armour.
+#include <sstream>
+
+#include "engine/scene/object.hpp"
+#include "game/data/items/meta_item_object.hpp"
+#include "game/ui/windows/inventory_pop_up.hpp"
+#include "game/ui/windows/pop_up_loot_preview.hpp"
+#include "game/ui/windows/tutorial_pop_up.hpp"
+#include "tests/game/windows_journeys/windows_journey.hpp"
+
+namespace {
+
+TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) {
+  Enter();
+  ItemRef armour;
+  for (auto& item : Character().Inventory)
+    if (item && item->MetaItem && item->MetaItem->MetaItemArchType == MetaItemArchType::Armor) {
+      armour = item;
+      break;
+    }
+  ASSERT_TRUE(armour) << "every hero starts with a piece of armour to put on";
+  // What the trigger does when the hero first walks in.
+  hud->OnPopUsePreview({0, 1, 4}, "tutorialFirstPass", "icons", "control_interact", "", nullptr);
+  auto* tutorial = UISingleton::Current()->ShowPopUp<TutorialPopUp>();
+  ASSERT_TRUE(tutorial);
+  int completed = 0;
+  tutorial->Completed = engine::Action<>([&completed] { ++completed; });
+  tutorial->Continue();
+  Wait(0.2f);
+  EXPECT_EQ(TextOf(tutorial, "TextBox/Text"), T("itut1"));
+  Screenshot("tutorial_start");
+  std::vector<int> items = tutorial->itemsIds;
+  for (int press = 0; press < 15; ++press) {
+    ASSERT_TRUE(Shown<TutorialPopUp>()) << "closed early, at step " << tutorial->currentTutorialPass;
+    if (press == 4) Screenshot("tutorial_bind");
+    TapOn(tutorial, "Highlight");
+    Wait(0.1f);
+  }
+  EXPECT_FALSE(Shown<TutorialPopUp>());
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(Shown<PopUpLootPreview>());
+  std::stringstream bar(Op::ConsumePanelText());
+  std::string bound;
+  for (int k = 0; k < 3 && std::getline(bar, bound, ','); ++k)
+    EXPECT_EQ(bound, std::to_string(items[k])) << "quick slot " << k;
+  auto slot = static_cast<int>(armour->MetaItem->ItemSlotType);
+  ASSERT_TRUE(PlayerEntity::GetEquipedItems()[slot]);
+  EXPECT_EQ(PlayerEntity::GetEquipedItems()[slot]->MetaID(), armour->MetaID());
+  tutorial->Continue();
+  EXPECT_EQ(completed, 1) << "a finished tutorial runs nothing more";
+}
+
+}  // namespace
