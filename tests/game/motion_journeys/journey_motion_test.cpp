@@ -2,6 +2,10 @@
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
@@ -12,6 +16,7 @@
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/construction_entity.hpp"
+#include "game/entities/effect_object.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/camera/possible_targets_handler.hpp"
@@ -24,6 +29,9 @@
 #include "tests/support/world_journey.hpp"
 
 namespace {
+
+/// The pool id of the step puff.
+constexpr int kStepDust = 70;
 
 class JourneyMotion : public testing_support::WorldJourney {
  protected:
@@ -110,8 +118,20 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   auto* body = hero->SkinComponent->GetTransformWrapper();
   engine::Vec3 from = body->Position();
-  Wait(1);
+  // Each step puts a puff under the foot whose sound names the ground's article and the step's variant.
+  std::vector<std::string> steps;
+  std::set<std::pair<EffectObject*, std::uint32_t>> seen;
+  for (int frame = 0; frame < 60; ++frame) {
+    Wait(1.0f / 60);
+    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
+      if (effect->ID == kStepDust && seen.insert({effect, effect->UseCount()}).second)
+        steps.push_back(effect->enableSoundKey);
+  }
   EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
+  ASSERT_GE(steps.size(), 3u);
+  const std::vector<std::string> variants = {"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2",
+                                             "foot_step_grass_1", "foot_step_grass_2"};
+  for (std::size_t i = 0; i < steps.size() && i < variants.size(); ++i) EXPECT_EQ(steps[i], variants[i]) << i;
   EXPECT_EQ(heard.side, 0);
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);
