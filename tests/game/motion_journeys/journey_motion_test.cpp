@@ -12,12 +12,14 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/construction_entity.hpp"
 #include "game/entities/effect_object.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/camera/possible_targets_handler.hpp"
 #include "game/motion/input/input_wrapper.hpp"
@@ -73,7 +75,15 @@ class JourneyMotion : public testing_support::WorldJourney {
 };
 
 TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
-  Enter();
+  std::string lobbyMusic;
+  Enter("Aldric", [&lobbyMusic] {
+    auto* audio = AudioManager::Current();
+    lobbyMusic = audio->ChannelKey(audio->channelB.Get());
+  });
+  EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
+  auto* audio = AudioManager::Current();
+  EXPECT_EQ(audio->ChannelKey(audio->channelB.Get()), GameJudge::worldBuild.soundKeyGlobal)
+      << "the world plays its own";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
