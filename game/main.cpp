@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   engine::Host host("tarnmain", TARNMAIN_VERSION);
   host.AddOption("--server", "URL", "the online server (ws:// or wss://); without it the game runs its own",
                  &CloudLink::serverUrl);
+  host.AddOption("--server-ca", "FILE", "the authority that signed a private wss:// server's certificate",
+                 &CloudLink::serverCaFile);
   host.AddOption("--dev-login", "ID", "the user id of the development stand-in for the outside login services",
                  &CloudLink::standInLoginId);
   if (auto exit = host.ParseCommandLine(argc, argv)) return *exit;

@@ -70,6 +70,7 @@ bool Prepare(LinkState& state) {
   services::tree::TreeClientOptions options;
   options.server_url = state.url;
   options.credentials = state.credentials;
+  options.ca_file = CloudLink::serverCaFile;
   options.client_version = engine::text::FromInt(AppHelper::Version);
   state.tree = std::make_unique<services::tree::TreeClient>(std::move(options));
   return true;

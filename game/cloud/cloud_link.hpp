@@ -20,6 +20,9 @@ class CloudLink {
  public:
   /// The server to use (`--server URL`); empty runs the embedded one.
   static inline std::string serverUrl;
+  /// A PEM file of the authority that signed a private server's certificate (`--server-ca FILE`), trusted beside
+  /// the system's authorities for wss:// servers.
+  static inline std::string serverCaFile;
   /// The user id that the stand-in login services sign in with (`--dev-login ID`). The real login services cannot
   /// be reached from here; a stand-in's proof is accepted only by the embedded server or one started with its
   /// development switch.

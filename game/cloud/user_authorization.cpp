@@ -35,7 +35,7 @@ void ShowProof(const LoginService& service) {
   if (proof && tree) tree->AddLoginProof(*proof);
 }
 
-/// The service's picture as the game shows it: the lower left 128 by 128 pixels, rows from the bottom.
+/// The service's picture as the game shows it: its lower left 128 by 128 pixels, rows from the top as both keep them.
 std::shared_ptr<engine::Image> ToImage(const services::identity::Picture& picture) {
   int side = std::min({kPictureSide, picture.width, picture.height});
   if (side <= 0 || picture.rgba.size() < static_cast<size_t>(picture.width) * picture.height * 4) return nullptr;
@@ -44,8 +44,7 @@ std::shared_ptr<engine::Image> ToImage(const services::identity::Picture& pictur
   image->height = side;
   image->rgba.resize(static_cast<size_t>(side) * side * 4);
   for (int row = 0; row < side; ++row) {
-    // The service's rows run from the top; the cut starts at the picture's lower edge.
-    int source = picture.height - 1 - row;
+    int source = picture.height - side + row;
     std::copy_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(source) * picture.width * 4, side * 4,
                 image->rgba.begin() + static_cast<std::ptrdiff_t>(row) * side * 4);
   }

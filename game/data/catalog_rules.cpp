@@ -237,6 +237,12 @@ class Rules {
     }
   }
 
+  static bool PlacedByLayout(const NPCB& layouts, const std::string& key) {
+    for (const auto& layout : layouts.NPCBdata)
+      if (std::find(layout.NPCKey.begin(), layout.NPCKey.end(), key) != layout.NPCKey.end()) return true;
+    return false;
+  }
+
   void CheckSounds() {
     AudioContainer sounds;
     if (!Load("data/audio.json", sounds, report_)) return;
@@ -288,7 +294,9 @@ class Rules {
         auto& npc = *npcs.NPC[i];
         std::string place = fmt::format("NPC[{}]", i);
         if (npc.AiParamScheme.empty()) Add("data/npc_constructor.json", place, "an NPC needs tier 0");
-        if (!npc.Key.empty() && std::isdigit(static_cast<unsigned char>(npc.Key.back())))
+        // Layout GUIDs are a key followed by the entry's number; bosses called up by a key alone carry "boss".
+        if (!npc.Key.empty() && std::isdigit(static_cast<unsigned char>(npc.Key.back())) &&
+            (!haveLayouts || PlacedByLayout(layouts, npc.Key)))
           Add("data/npc_constructor.json", place, "a key ending in a digit collides with layout GUIDs");
         for (auto& tier : npc.AiParamScheme) {
           if (tier.GoldReward.size() < 2) Add("data/npc_constructor.json", place, "the gold reward needs two bounds");

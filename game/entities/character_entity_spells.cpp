@@ -17,10 +17,17 @@
 #include "game/motion/skin_component.hpp"
 
 namespace {
+/// A pooled object of the template when it is of the kind asked; one of another kind goes back at once.
 template <class T>
 T* PopAs(int templateId) {
   auto* pool = EntityObjectsSystem::Current();
-  return pool ? dynamic_cast<T*>(pool->Pop(templateId)) : nullptr;
+  auto* made = pool ? pool->Pop(templateId) : nullptr;
+  auto* kind = dynamic_cast<T*>(made);
+  if (made && !kind) {
+    engine::Log::Warning("The pooled template {} is not of the kind a release needs", templateId);
+    pool->ReturnToPool(made);
+  }
+  return kind;
 }
 }  // namespace
 

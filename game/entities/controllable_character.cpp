@@ -18,8 +18,11 @@
 #include "game/motion/skin_component.hpp"
 #include "game/online/stream_component.hpp"
 
-ControllableCharacter::ControllableCharacter() = default;
-ControllableCharacter::ControllableCharacter(const std::string& noBody) : CharacterEntity(noBody) {}
+// The step length is known from the start: a body whose physics step never runs (a brainless one) still counts the
+// time of the routines it is put through.
+ControllableCharacter::ControllableCharacter() : currentFFrame(engine::Time::FixedStep()) {}
+ControllableCharacter::ControllableCharacter(const std::string& noBody)
+    : CharacterEntity(noBody), currentFFrame(engine::Time::FixedStep()) {}
 
 // Wiring
 

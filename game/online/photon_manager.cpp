@@ -29,3 +29,8 @@ void PhotonManager::CancelFindInvade() { engine::Unbuilt("PhotonManager::CancelF
 void PhotonManager::JoinToRoom(const std::string&) { engine::Unbuilt("PhotonManager::JoinToRoom"); }
 
 TARNMAIN_COMPONENT(PhotonManager);
+int PhotonManager::GetCountPlayers() {
+  engine::Unbuilt("PhotonManager::GetCountPlayers");
+  return CountPlayers;
+}
+void PhotonManager::SetRoomPrivate(bool) { engine::Unbuilt("PhotonManager::SetRoomPrivate"); }

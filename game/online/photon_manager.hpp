@@ -24,7 +24,17 @@ class PhotonManager : public engine::Component {
   /// The character GUIDs of the invaders in the room.
   static inline std::vector<std::string> teamInvaders;
 
+  /// The room's player count as last cached.
+  static inline int CountPlayers = 0;
+  /// The host's progress value and beaten bosses, received when this client joined another player's room.
+  static inline int HostProgress = 1;
+  static inline std::vector<std::int32_t> weKnowBossProgress;
+
   static bool WeAreInRoom();
+  /// The room's live player count.
+  static int GetCountPlayers();
+  /// Hides the room from the room list (true) or lists it again.
+  void SetRoomPrivate(bool hidden);
   /// The host's main character GUID (the room master's nickname).
   static std::string HostGUID();
 

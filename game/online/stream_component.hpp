@@ -76,4 +76,9 @@ class StreamComponent : public engine::Component {
   void UnEquipWeapon();
   void UnEquipWear(int slotIndex);
   void SyncEvent(int globalIndex, const std::string& value);
+  /// From the room's master to the other clients: the boss of that fog is placed and the fight is about to begin.
+  void SendReadyBF(int index);
+
+  /// Set once a guest has bound its copy of the entity to this stream.
+  bool Created = false;
 };

@@ -58,3 +58,4 @@ void StreamComponent::SetWear(int, int, bool) { engine::Unbuilt("StreamComponent
 void StreamComponent::UnEquipWeapon() { engine::Unbuilt("StreamComponent::UnEquipWeapon"); }
 void StreamComponent::UnEquipWear(int) { engine::Unbuilt("StreamComponent::UnEquipWear"); }
 void StreamComponent::SyncEvent(int, const std::string&) { engine::Unbuilt("StreamComponent::SyncEvent"); }
+void StreamComponent::SendReadyBF(int) { engine::Unbuilt("StreamComponent::SendReadyBF"); }

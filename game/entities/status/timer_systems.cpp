@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/scene/object.hpp"
 
 TARNMAIN_COMPONENT(TimerSystems);
 
@@ -11,6 +12,8 @@ std::string Text(const TimerSystems::Key& key) {
   return std::get<std::string>(key);
 }
 }  // namespace
+
+void TimerSystems::OnCreate() { engine::Object::KeepAlive(GetObject().Root()); }
 
 void TimerSystems::ChangeGlobal(float value) {
   _globalTimer = value;

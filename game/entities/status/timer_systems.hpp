@@ -28,6 +28,8 @@ class TimerSystems : public Singleton<TimerSystems> {
   /// The application goes to the background (true) or comes back (false).
   void OnApplicationPause(bool paused);
 
+  /// The clock lives for the process: its object outlasts every scene.
+  void OnCreate() override;
   void Start() override { lockTimer = false; }
   void LateUpdate() override;
 };

@@ -35,13 +35,7 @@ PlayerData& Config() { return *PlayerEntity::LocalConfig; }
 /// Marks button `chosen` of a group as the current choice (none when it is outside the group); the chosen one's
 /// plate lights up too.
 void Mark(const std::vector<engine::Ref<SimpleTextButton>>& group, int chosen) {
-  for (std::size_t i = 0; i < group.size(); ++i) {
-    auto* button = group[i].Get();
-    if (!button) continue;
-    bool marked = static_cast<int>(i) == chosen;
-    button->CantPress(marked);
-    button->Hightlight(marked ? 1 : 0);
-  }
+  SettingsWindow::MarkChoice(group, chosen);
 }
 
 /// The frame rates and animation qualities the page offers, by button.
@@ -102,6 +96,16 @@ void SettingsWindow::InitWindow() {
   if (!btnsExit.empty() && btnsExit[0]) btnsExit[0]->Pressed.Add(engine::Action<int>(this, &SettingsWindow::ToLobby));
   if (openbtnsLayout) openbtnsLayout->Pressed.Add(engine::Action<int>(this, &SettingsWindow::ShowLayoutWindow));
   UIWindow::InitWindow();
+}
+
+void SettingsWindow::MarkChoice(const std::vector<engine::Ref<SimpleTextButton>>& group, int chosen) {
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    auto* button = group[i].Get();
+    if (!button) continue;
+    bool marked = static_cast<int>(i) == chosen;
+    button->CantPress(marked);
+    button->Hightlight(marked ? 1 : 0);
+  }
 }
 
 void SettingsWindow::SetInGame(bool inGame) {

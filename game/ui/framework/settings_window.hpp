@@ -25,6 +25,9 @@ class SettingsWindow : public UIWindow {
   UIWindow* Open() override;
   UIWindow* Close() override;
 
+  /// Marks the chosen button of a group of choices (drawn selected and unpressable) and frees the others.
+  static void MarkChoice(const std::vector<engine::Ref<SimpleTextButton>>& group, int chosen);
+
   /// Which exit button shows: false the way back to the lobby.
   void SetInGame(bool inGame);
   void ShowFirstTab();

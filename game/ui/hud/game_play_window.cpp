@@ -596,7 +596,7 @@ void GamePlayWindow::OpenCoinsWindow() {
 }
 
 void GamePlayWindow::OpenStatsWindow() {
-  if (auto* stats = UISingleton::Current()->ShowPopUp<StatsPopUp>()) stats->ingame = InGame;
+  if (auto* stats = UISingleton::Current()->ShowPopUp<StatsPopUp>()) stats->SetInGame(InGame);
 }
 
 void GamePlayWindow::OpenMMWindow() { UISingleton::Current()->ShowPopUp(UIWindowEnum::AttuneSpellsWindow); }

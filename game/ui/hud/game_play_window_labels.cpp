@@ -23,6 +23,7 @@
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/world/interactive/interactive_summoner_siege.hpp"
 
 namespace {
 
@@ -74,14 +75,14 @@ bool GamePlayWindow::OnCharacterJoined(engine::Object* lookTransform, const std:
   return true;
 }
 
-bool GamePlayWindow::OnDrawHPbar(const std::string& nickname, InteractiveSummonerSiege*) {
+bool GamePlayWindow::OnDrawHPbar(const std::string& nickname, InteractiveSummonerSiege* summoner) {
   if (!IsActive() || !BossLbl) return false;
   BossLbl->SetNickName(Localised(nickname));
   BossLbl->GetObject().SetActive(true);
   if (horizontalTracker && horizontalTracker->compasObject) horizontalTracker->compasObject->SetActive(false);
   BossLbl->SetSliderValue(1);
   BossLbl->GUID = nickname;
-  engine::Unbuilt("GamePlayWindow::OnDrawHPbar (the summoner's count)");
+  if (summoner) summoner->countChanged = engine::Action<float>(BossLbl.Get(), &CharacterGameplayLabel::SetSliderValue);
   return true;
 }
 

@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/core/log.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/app/entity_manager.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/stats/char_characteristics.hpp"
 #include "game/data/stats/character_calculator.hpp"
 #include "game/data/stats/character_static_info.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_operation.hpp"
@@ -32,11 +34,10 @@ namespace {
 
 enum Attribute { STR, AGI, INT, HEA, END, SPR, RES, FAI };
 
-/// What the main character's timed statuses add to a value. The character sheet reads them through the status
-/// list, which the entities do not keep yet: until then a sheet without statuses is drawn.
-int StatusBoost() {
-  engine::Unbuilt("StatusComponent (status boosts on the character sheet)");
-  return 0;
+/// The main character's statuses, looked up each time: the body may have gone, or be a new one since.
+StatusComponent* Statuses() {
+  auto* entity = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  return entity && entity->StatusComponent ? entity->StatusComponent.get() : nullptr;
 }
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -90,6 +91,10 @@ void StatsPopUp::Subscribe(bool on) {
     PlayerEntityOperator::StatsUpdated += engine::Action<>(this, &StatsPopUp::Refresh);
     PlayerEntityOperator::WeaponsChanged += engine::Action<>(this, &StatsPopUp::Refresh);
   }
+  if (auto* statuses = Statuses()) {
+    statuses->TickStatusShift -= engine::Action<>(this, &StatsPopUp::Refresh);
+    if (on) statuses->TickStatusShift += engine::Action<>(this, &StatsPopUp::Refresh);
+  }
   for (auto& pair : plusMinusButtons)
     if (pair) pair->Changed = on ? engine::Action<int, int>(this, &StatsPopUp::StatChanged) : nullptr;
   for (auto& bar : tickElemSliders) {
@@ -122,6 +127,12 @@ void StatsPopUp::LateUpdate() {
     if (bar) bar->LUpdate();
 }
 
+void StatsPopUp::SetInGame(bool value) {
+  bool changed = ingame != value;
+  ingame = value;
+  if (changed && opened) Refresh();
+}
+
 bool StatsPopUp::CanSpend() const { return freePoints > 0 && !InGame(); }
 
 void StatsPopUp::Refresh() {
@@ -147,7 +158,9 @@ void StatsPopUp::DrawProgress() {
   SetText(uiNickNameLabel, character ? character->Name : std::string());
   SetText(expFieldLabel, PlayerEntityOperator::getCExp);
   SetText(spFieldLabel, std::to_string(PlayerEntityOperator::currentSP()));
-  std::int64_t rate = static_cast<std::int64_t>(PlayerEntityOperator::CollectRate()) * 100 + StatusBoost();
+  auto* statuses = Statuses();
+  std::int64_t rate = static_cast<std::int64_t>(PlayerEntityOperator::CollectRate()) * 100 +
+                      (statuses ? statuses->CollectExpBoost(100) : 0);
   SetText(en_FieldLabel, engine::Widgets::Text("en_title") + " " + std::to_string(rate) + "%");
   int energy = PlayerEntityOperator::currentEnergy();
   SetText(c_en_FieldLabel, std::to_string(energy));
@@ -161,6 +174,11 @@ void StatsPopUp::DrawParams() {
   // The formulas read the calculator's own attributes: a copy bound to the working copy answers for it.
   CharacterCalculator calc(*base);
   calc.SetCharacteristics(charCharacteristics);
+  // Binding starts the equipment's additions afresh; the sheet keeps those of what is worn.
+  calc.additiveHp = base->additiveHp;
+  calc.additiveMp = base->additiveMp;
+  calc.additivePAR = base->additivePAR, calc.additiveMAR = base->additiveMAR;
+  calc.additivePD = base->additivePD, calc.additiveMD = base->additiveMD;
   auto& cc = *charCharacteristics;
   auto current = [&](int i) { return cc.GetParameterPrimaryValue(i); };
   auto allocated = [&](int i) { return cc.GetBaseParameterPrimaryValue(i); };
@@ -169,9 +187,13 @@ void StatsPopUp::DrawParams() {
   for (int i = 0; i < static_cast<int>(uilabelCharacteristics.size()); ++i)
     SetText(uilabelCharacteristics[i], std::to_string(current(i)));
 
+  auto* st = Statuses();
+  int weaponType = PlayerEntityOperator::GetWeaponType(), armourType = PlayerEntityOperator::GetArmorType();
   int maxima[3] = {
-      calc.additiveHp + static_cast<int>(calc.HealthBaseValue(cc.Level, current(HEA))) + StatusBoost(),
-      calc.additiveMp + static_cast<int>(calc.ManaBaseValue(cc.Level, current(SPR))) + StatusBoost(),
+      calc.additiveHp + static_cast<int>(calc.HealthBaseValue(cc.Level, current(HEA))) +
+          (st ? st->CollectHP_boost(armourType) : 0),
+      calc.additiveMp + static_cast<int>(calc.ManaBaseValue(cc.Level, current(SPR))) +
+          (st ? st->CollectMP_boost(armourType) : 0),
       0,
   };
   auto& parameters = CharacterStaticInfo::CharacterParameters;
@@ -204,19 +226,26 @@ void StatsPopUp::DrawParams() {
     rates = calc.GetBaseAttackRate();
   }
   rates.resize(2, 0);
-  int boost = StatusBoost();
+  // Without a body in the world the sheet shows the values before any status.
+  int pd = calc.CalcGetPD(allocated(RES)), md = calc.CalcGetMD(allocated(SPR), allocated(RES), allocated(FAI));
   std::string values[11] = {
-      std::to_string(std::max(1, rates[0] + runePhys + boost)),
-      std::to_string(std::max(1, rates[1] + runeMage + boost)),
-      std::to_string(calc.CalcGetPD(allocated(RES)) + boost),
-      std::to_string(calc.CalcGetMD(allocated(SPR), allocated(RES), allocated(FAI)) + boost),
+      std::to_string(st ? st->CollectPAR(rates[0], runePhys, weaponType, armourType)
+                        : std::max(1, rates[0] + runePhys)),
+      std::to_string(st ? st->CollectMAR(rates[1], runeMage, weaponType, armourType)
+                        : std::max(1, rates[1] + runeMage)),
+      std::to_string(st ? st->CollectPD(pd, armourType, weaponType) : pd),
+      std::to_string(st ? st->CollectMD(md, armourType, weaponType) : md),
       std::to_string(calc.GetBalanceValue()),
-      FourDigits(calc.McritCValue(current(SPR)) + boost),
-      FourDigits(calc.PcritCValue(current(AGI)) + boost),
-      FourDigits(static_cast<float>(calc.McritDValue() + boost)),
-      FourDigits(calc.PcritDValue(current(AGI)) + boost),
-      FourDigits(calc.GetMentalRessist(allocated(FAI)) + boost),
-      FourDigits(calc.GetStunRessist(allocated(END)) + boost),
+      FourDigits(calc.McritCValue(current(SPR)) +
+                 (st ? st->CollectMagicalCritChance_Percent(weaponType, armourType) : 0)),
+      FourDigits(calc.PcritCValue(current(AGI)) +
+                 (st ? st->CollectPhysicalCritChance_Percent(weaponType, armourType) : 0)),
+      FourDigits(static_cast<float>(calc.McritDValue() +
+                                    (st ? st->CollectMagicalCritPower_Percent(weaponType, armourType) : 0))),
+      FourDigits(calc.PcritDValue(current(AGI)) +
+                 (st ? st->CollectPhysicalCritPower_Percent(weaponType, armourType) : 0)),
+      FourDigits(calc.GetMentalRessist(allocated(FAI)) + (st ? st->CollectMentalResistance_Val() : 0)),
+      FourDigits(calc.GetStunRessist(allocated(END)) + (st ? st->CollectStunResistance_Val() : 0)),
   };
   for (int i = 0; i < static_cast<int>(uilabelRates.size()) && i < 11; ++i) SetText(uilabelRates[i], values[i]);
 }

@@ -39,7 +39,8 @@ class StatsPopUp : public UIWindow {
   void LateUpdate() override;
 
   bool InGame() const { return ingame; }
-  void SetInGame(bool value) { ingame = value; }
+  /// Set by the HUD as it opens the sheet: the sheet already drawn is drawn again with it.
+  void SetInGame(bool value);
   /// The working copy from the character again, and everything redrawn.
   void Refresh();
   /// Level, attributes, bars and derived values from the working copy.

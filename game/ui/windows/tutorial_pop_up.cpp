@@ -1,12 +1,12 @@
 #include "game/ui/windows/tutorial_pop_up.hpp"
 
-#include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/sprite_atlas.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/data/items/meta_item_object.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
@@ -28,8 +28,7 @@ const engine::Vec3 kParked{0, -9999, 0};
 
 /// While locked the player's input neither moves nor acts the character.
 void LockCharacter(bool locked) {
-  (void)locked;
-  engine::Unbuilt("MainCharacterEntity::cantControll (the inventory tutorial's lock)");
+  if (auto* hero = MainCharacterEntity::Current) hero->cantControll = locked;
 }
 
 GamePlayWindow* Hud() { return UISingleton::Current()->GetWindow<GamePlayWindow>(); }

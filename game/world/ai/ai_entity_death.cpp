@@ -25,6 +25,7 @@
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/ai/mob_rewards.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
+#include "game/world/interactive/interactive_summoner_siege.hpp"
 
 namespace {
 
@@ -67,11 +68,8 @@ void AIEntity::ExecuteEntityDeath(const std::string& sender) {
   MovementComponent->SetMovementDeltas(0, 0);
   ControllableCharacter::ExecuteEntityDeath(sender);
   auto* registry = EntityManager::Current();
-  if (registry->SummonerSiege && InfoComponent->Team != EntityManager::PlayerTeam) {
-    bool captain = MobRewards::IsCaptain(InfoComponent->GUID);
-    (void)captain;
-    engine::Unbuilt("InteractiveSummonerSiege::ChangeCurrentCount");
-  }
+  if (auto* summoner = registry->SummonerSiege.Get(); summoner && InfoComponent->Team != EntityManager::PlayerTeam)
+    summoner->ChangeCurrentCount(MobRewards::IsCaptain(InfoComponent->GUID));
   if (AI_Behaviour) AI_Behaviour->BrainOff();
   if (stillborn) return;
   auto defeated = Defeated;  // a listener may clear the event while it is raised

@@ -4,10 +4,13 @@
 #include "engine/core/time.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
+#include "game/world/boss/black_knight_entry.hpp"
 
 namespace {
 /// The tutorial knight's closing spell, and the pauses around it.
@@ -116,9 +119,15 @@ engine::Routine AIState_BKbeginner::RoutineFadeIn(engine::Ref<AIEntity> knight) 
   if (!knight) co_return;
   if (!knight->baseBFEntry) engine::Log::Warning("The tutorial knight ends without its encounter entry");
   // the entry shows the lightning at the knight's hand and brings the second knight
-  if (knight->baseBFEntry) engine::Unbuilt("BlackKnightEntry::HitLightOn");
+  if (auto* entry = dynamic_cast<BlackKnightEntry*>(knight->baseBFEntry.Get())) {
+    engine::Vec3 hand = knight->MovementComponent->CurrentPosition();
+    if (auto* body = knight->SkinComponent ? knight->SkinComponent->GetWrapper() : nullptr)
+      if (auto* anchor = body->R_Hand_Anchor.Get()) hand = anchor->Position();
+    entry->HitLightOn(hand);
+  }
   knight->EntityDeath("-");
-  if (knight->baseBFEntry) engine::Unbuilt("BlackKnightEntry::BeginShow");
+  if (!knight) co_return;
+  if (auto* entry = knight->baseBFEntry.Get()) entry->BeginShow();
   knight->MovementComponent->ForceSetPosition(engine::Vec3(0));
 }
 

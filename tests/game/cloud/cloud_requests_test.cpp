@@ -11,46 +11,12 @@
 #include "game/cloud/fire_base_processor.hpp"
 #include "game/cloud/user_authorization.hpp"
 #include "services/identity/login_service.hpp"
-#include "tests/game/support/game_fixture.hpp"
+#include "tests/game/support/cloud_game_test.hpp"
 
 namespace {
 
-class CloudRequests : public GameTest {
+class CloudRequests : public CloudGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
-      if (level != engine::LogLevel::Warning) return;
-      std::lock_guard guard(lock);
-      if (engine::text::StartsWith(line, "cloud request")) ++refusals;
-    });
-    cloud = FireBaseProcessor::Current();
-    bool ready = false;
-    cloud->StartRoutine(cloud->Init([&ready] { ready = true; }));
-    ASSERT_TRUE(RunUntil([&] { return ready; })) << "the game's own server came up";
-    UserAuthorization::CurrentGUID = engine::text::NewGuid();
-    bool registered = false;
-    cloud->StartWithCheckOfReg([&registered] { registered = true; });
-    ASSERT_TRUE(RunUntil([&] { return registered; }));
-  }
-
-  void TearDown() override {
-    CloudLink::Shutdown();
-    engine::Log::SetListener(nullptr);
-    GameTest::TearDown();
-  }
-
-  /// Runs frames until `done` holds, giving the server real time; false after ten seconds.
-  bool RunUntil(const std::function<bool()>& done) {
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > giveUp) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
   /// Creates a character of the current account, with two items and nineteen slots.
   std::string Create() {
     std::string guid = engine::text::NewGuid();
@@ -131,10 +97,6 @@ class CloudRequests : public GameTest {
     std::lock_guard guard(answered);
     return answers;
   }
-
-  FireBaseProcessor* cloud = nullptr;
-  std::mutex lock;
-  int refusals = 0;
 };
 
 TEST_F(CloudRequests, AFreshRecordReadsAsCreatedAndAbsentValuesAsTheirSubstitutes) {
@@ -169,7 +131,7 @@ TEST_F(CloudRequests, AFreshRecordReadsAsCreatedAndAbsentValuesAsTheirSubstitute
       {"data", "wrap|19|100_0_1_3|10"},
   };
   EXPECT_EQ(answers, expected);
-  EXPECT_EQ(refusals, 0);
+  EXPECT_EQ(Refusals(), 0);
 }
 
 TEST_F(CloudRequests, WritesReadBackInTheirFormsAndUnsignedValuesKeepTheirTopHalf) {
@@ -235,7 +197,7 @@ TEST_F(CloudRequests, WritesReadBackInTheirFormsAndUnsignedValuesKeepTheirTopHal
       {"data", "wrap|19|-1|10"},
   };
   for (const auto& [key, value] : changed) EXPECT_EQ(answers[key], value) << key;
-  EXPECT_EQ(refusals, 0);
+  EXPECT_EQ(Refusals(), 0);
 }
 
 TEST_F(CloudRequests, KeysThatWouldRetargetAWriteAreRefusedAndChangeNothing) {
@@ -250,7 +212,7 @@ TEST_F(CloudRequests, KeysThatWouldRetargetAWriteAreRefusedAndChangeNothing) {
   auto answers = ReadAll(c);
   EXPECT_FALSE(called) << "a refused request calls none of its callbacks";
   EXPECT_EQ(answers["inventory"], "61023_0_5_7|200_1_1_8");
-  EXPECT_EQ(refusals, 5) << "each refusal is reported, and the game goes to the disconnect state";
+  EXPECT_EQ(Refusals(), 5) << "each refusal is reported, and the game goes to the disconnect state";
 }
 
 TEST_F(CloudRequests, TheRosterLeavesOutAListedCharacterWithoutARecordAndCountsEachCharacterOnce) {
@@ -333,7 +295,7 @@ TEST_F(CloudRequests, ALinkCheckSettlesTheAccountByItsFiveCases) {
   cloud->CheckCountOfCharacters([&count](std::int64_t characters) { count = characters; });
   ASSERT_TRUE(RunUntil([&] { return count != -2; }));
   EXPECT_EQ(count, 0) << "the new account exists with no hero";
-  EXPECT_EQ(refusals, 0);
+  EXPECT_EQ(Refusals(), 0);
 }
 
 TEST_F(CloudRequests, ADefenceRateSubscriberHearsItsCharacterUntilItLeaves) {
@@ -387,7 +349,7 @@ TEST_F(CloudRequests, ValuesAnotherClientSpoiltReadAsTheirSubstitutes) {
   EXPECT_EQ(answers["params"], "1|0,2,3,4,5,6,7,8") << "an unreadable level or attribute takes its default";
   EXPECT_EQ(answers["CWSlot"], "10");
   EXPECT_EQ(answers["dead"], "-1");
-  EXPECT_EQ(refusals, 0);
+  EXPECT_EQ(Refusals(), 0);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ TEST_F(SocialSignIn, FacebookSignsInKeepsTheIdAndDeliversTheSquarePicture) {
   ASSERT_TRUE(reports.picture);
   EXPECT_EQ(reports.picture->width, 128);
   EXPECT_EQ(reports.picture->height, 128);
+  auto drawn = services::identity::StandInLoginService::DrawPicture("fb-7");
+  EXPECT_EQ(std::vector<std::uint8_t>(drawn.rgba.begin(), drawn.rgba.begin() + 128 * 4),
+            std::vector<std::uint8_t>(reports.picture->rgba.begin(), reports.picture->rgba.begin() + 128 * 4))
+      << "the picture keeps its way up";
 
   // Up and signed in already: a second start reports within the call, with the id of the signed-in user.
   Reports again;

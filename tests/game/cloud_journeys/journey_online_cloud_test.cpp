@@ -1,5 +1,7 @@
 // Signing in and keeping characters in the cloud, played on the real game against a server process of the
 // journey's own on loopback, which it ends by its id.
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/assets/data_assets.hpp"
@@ -211,6 +213,14 @@ TEST_F(JourneyOnline, GuestSignsInAndKeepsACharacter) {
   EXPECT_TRUE(PlayerEntityOperator::tempCharsInfo[0]->Equiped[10]) << "the hero holds the class's weapon";
   Wait(1.5f);
   Screenshot("online_lobby");
+
+  // The device key is the account's secret: neither the game's log nor the server's holds it.
+  auto key = services::identity::Credentials::LoadOrCreate(engine::Settings::DataDir(), nullptr)->DeviceKey();
+  std::ifstream file(engine::Settings::DataDir() + "/log.txt");
+  std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(log.empty());
+  EXPECT_EQ(log.find(key), std::string::npos);
+  EXPECT_EQ(server_->Log().find(key), std::string::npos);
 }
 
 TEST_F(JourneyOnline, AGuestEntersTheWorldWithItsCloudHero) {
@@ -354,6 +364,35 @@ TEST_F(JourneyOnlineWithLogins, APlayGamesIdLinkedToAnotherAccountAsksWhichToKee
   EXPECT_EQ(UserAuthorization::CurrentGUID, elsewhere) << "the linked account was chosen";
   EXPECT_EQ(engine::Settings::GetString(SH::NetworkString::AccountKeyNETGUID), guest)
       << "the device keeps its guest account";
+}
+
+}  // namespace
+
+namespace {
+
+/// A server off the plain socket: TLS with a certificate of the journey's own, which the game is told to trust.
+class JourneyOnlineOverTls : public JourneyOnline {
+ protected:
+  std::vector<std::string> ServerArguments() override {
+    return {"--tls-cert", store_.Path() + "/cert.pem", "--tls-key", store_.Path() + "/key.pem"};
+  }
+  void SetUp() override {
+    std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+        "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+        store_.Path() + "/key.pem -out " + store_.Path() + "/cert.pem >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl program cannot make a test certificate";
+    CloudLink::serverCaFile = store_.Path() + "/cert.pem";
+    JourneyOnline::SetUp();
+  }
+};
+
+TEST_F(JourneyOnlineOverTls, AGuestSignsInOverTlsToAServerItWasToldToTrust) {
+  ASSERT_EQ(server_->Url().rfind("wss://", 0), 0u) << server_->Log();
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  TapOn(login->_ContinueAsGuest);
+  EXPECT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
 }
 
 }  // namespace

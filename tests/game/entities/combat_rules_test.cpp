@@ -15,6 +15,7 @@
 #include "game/entities/components/status_component.hpp"
 #include "game/entities/components/time_render_component.hpp"
 #include "game/entities/controllable_character.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/timer_systems.hpp"
 #include "game/motion/movement_component.hpp"
 #include "tests/game/support/game_fixture.hpp"
@@ -152,12 +153,14 @@ class FighterTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     engine::Physics::Install();
+    folder.Write("content/templates/effect.json", R"({"name": "Effect", "components": [{"type": "EffectObject",
+      "fields": {"ID": 1, "lifeTime": 0.5, "wantBreakAnim": false}}]})");
     folder.Write("content/templates/body.json", R"({"name": "Body", "layer": 2, "components": [
       {"type": "CharacterController", "fields": {"center": [0, 1, 0], "height": 1.8, "radius": 0.35}},
       {"type": "EntityWrapper", "fields": {"ID": 0, "SupportIK": false,
         "CharacterController": {"object": "", "component": "CharacterController"}}}]})");
     app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-    app->subjectEntityStorage->ObjectPathes = {"templates/body.json"};
+    app->subjectEntityStorage->ObjectPathes = {"templates/body.json", "templates/effect.json"};
     app->characterViewData = std::make_shared<CharacterViewDataStorage>();
     app->characterViewData->Characters = {0};
     EntityObjectsSystem::Current()->Init();
@@ -395,6 +398,195 @@ TEST_F(FighterTest, AShieldAbsorbsItsShareAndAnEmptyGuardBreaks) {
   EXPECT_EQ(fighter->StatComponent->Stamina().Current, 4);
   EXPECT_TRUE(Info().CurrentlyEventsLocked) << "the guard breaks into a stagger";
   EXPECT_FALSE(Info().ShieldBlock);
+}
+
+}  // namespace
+
+namespace {
+
+/// The local player's own rules, on a player entity without a body.
+class PlayerRulesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    player = EntityManager::Current()->CreateControlledEntities<MainCharacterEntity>("player");
+    for (auto& value : player->StatComponent->BaseTickElements) {
+      value->ChangeMaxValue(300);
+      value->SetCurrent(300);
+    }
+  }
+  MainCharacterEntity* player = nullptr;
+};
+
+TEST_F(PlayerRulesTest, RollsCloseTogetherCostMoreAndAPauseForgivesThem) {
+  struct Case {
+    float clock;
+    int extra;
+  };
+  player->sendTime = 10;
+  player->prevRollTime = 0;
+  for (const Case& c : {Case{10, 0}, Case{11, 5}, Case{12, 10}, Case{13.4f, 15}, Case{14.9f, 0}, Case{15.5f, 5}}) {
+    player->sendTime = c.clock;
+    EXPECT_EQ(player->GetStaminaPenalty(), c.extra) << c.clock;
+  }
+}
+
+TEST_F(PlayerRulesTest, TheCameraShakesByTheShareOfBalanceAHitTakes) {
+  // A maximum of 64 keeps the shares exact in single precision: 1/64 is 1.5625 %.
+  player->StatComponent->Balance().ChangeMaxValue(64);
+  struct Case {
+    int disbalance;
+    float strength;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 0.1f}, Case{9, 0.1f}, Case{10, 0.2f}, Case{19, 0.2f}, Case{20, 0.3f},
+                        Case{28, 0.3f}, Case{29, 0.4f}, Case{64, 0.4f}})
+    EXPECT_EQ(player->StrenghtShake(c.disbalance), c.strength) << c.disbalance;
+}
+
+TEST_F(PlayerRulesTest, AFallCostsItsShareOfTheMaximumByItsTimeInTheAir) {
+  struct Case {
+    int maximum;
+    double seconds;
+    int left;
+  };
+  for (const Case& c : {Case{300, 1.5, 150}, Case{100, 0.2, 94}, Case{300, 3.0, 0}}) {
+    auto& health = player->StatComponent->Health();
+    health.ChangeMaxValue(c.maximum);
+    health.SetCurrent(c.maximum);
+    player->InfoComponent->IgnoreIncomeDamage = false;
+    player->FallDamage(c.seconds);
+    EXPECT_EQ(health.Current, c.left) << c.seconds;
+  }
+  EXPECT_TRUE(player->dead) << "a fall of three seconds kills";
+}
+
+TEST_F(PlayerRulesTest, NoStickReachesTheMoverWhileControlIsTaken) {
+  player->CurrentComboAttack = 2;
+  player->lastAttackTime = 5;
+  player->cantControll = true;
+  player->SetMovementDeltas(1, 0);
+  EXPECT_EQ(player->CurrentComboAttack, 2);
+  EXPECT_EQ(player->lastAttackTime, 5);
+  player->cantControll = false;
+  player->SetMovementDeltas(1, 0);
+  EXPECT_EQ(player->CurrentComboAttack, 0) << "idle stick input ends the combo";
+  EXPECT_EQ(player->lastAttackTime, -99);
+}
+
+TEST_F(PlayerRulesTest, ARollNeedsFiveStaminaAndWaitsInTheQueueWhileBusy) {
+  auto& stamina = player->StatComponent->Stamina();
+  stamina.SetCurrent(4);
+  player->ExecuteRoll();
+  EXPECT_EQ(player->executionEventPQ, ControllableCharacter::kNone);
+  EXPECT_EQ(player->nextEventPQ, ControllableCharacter::kNone);
+  stamina.SetCurrent(5);
+  player->InfoComponent->CurrentlyEventsLocked = true;
+  player->ExecuteRoll();
+  EXPECT_EQ(player->nextEventPQ, ControllableCharacter::kRoll);
+}
+
+}  // namespace
+
+namespace {
+
+class CastTest : public FighterTest {
+ protected:
+  std::shared_ptr<MetaSpell> Castable(float castTime, float turnTime, float afterDelay, bool speed) {
+    auto spell = Spell({50}, {1}, 5);
+    spell->RealiseNukeArea = true;
+    spell->WantCastObject = false;
+    spell->RealiseTemplateId = 1;
+    spell->CastTime = castTime;
+    spell->MoneveurTime = turnTime;
+    spell->AfterCastDelay = afterDelay;
+    spell->RequireCastSpeed = speed;
+    spell->metaSpellLevel[0].Costs = {0, 20, 0};
+    return spell;
+  }
+  /// Seconds of physics steps until the fighter is free again, and when the cast reported its success.
+  std::pair<float, float> Run(const std::shared_ptr<MetaSpell>& spell) {
+    float reported = -1, elapsed = 0;
+    fighter->SubcrubeSuccesfullCast([&](bool success) {
+      if (success) reported = elapsed;
+    });
+    fighter->ExecuteCastSpell(spell->MetaID, 1, 0, spell);
+    while (fighter->InfoComponent->CurrentlyEventsLocked && elapsed < 5) {
+      RunFrames(1);
+      elapsed += kStep;
+    }
+    return {elapsed, reported};
+  }
+};
+
+TEST_F(CastTest, ACastPaysReportsAtTheEndOfItsTurnAndFreesAfterItsRest) {
+  struct Case {
+    bool speed;
+    float reported, freed;
+  };
+  for (const Case& c : {Case{false, 0.8f, 0.8f}, Case{true, 0.8f, 0.9f}}) {
+    fighter->StatComponent->Mana().SetCurrent(100);
+    auto [freed, reported] = Run(Castable(0.4f, 0.8f, 0.5f, c.speed));
+    EXPECT_NEAR(reported, c.reported, 0.05f) << c.speed;
+    EXPECT_NEAR(freed, c.freed, 0.05f) << c.speed;
+    EXPECT_EQ(fighter->StatComponent->Mana().Current, 80);
+    EXPECT_EQ(fighter->executionEventPQ, ControllableCharacter::kNone);
+  }
+}
+
+TEST_F(CastTest, ManaStatusesMoveTheCostAndASilencedCastTellsItsListenerAtOnce) {
+  Give(Spell({26}, {25}, 5, true, true));
+  Give(Spell({27}, {10}, 5, true, true));
+  fighter->StatComponent->Mana().SetCurrent(100);
+  Run(Castable(0.1f, 0.2f, 0, false));
+  EXPECT_EQ(fighter->StatComponent->Mana().Current, 83) << "20 - 5 + 2";
+  auto spell = Castable(0.1f, 0.2f, 0, false);
+  spell->SpellType = SpellType::Magical;
+  Info().MagicalSilence = true;
+  int told = 0;
+  fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 1 : -1; });
+  fighter->ExecuteCastSpell(spell->MetaID, 1, 0, spell);
+  EXPECT_EQ(told, -1) << "a refused cast leaves no listener armed";
+  EXPECT_FALSE(Info().CurrentlyEventsLocked);
+}
+
+TEST_F(CastTest, AStunCutsACastAndItsListenerHearsOfIt) {
+  int told = 0;
+  auto spell = Castable(0.4f, 0.8f, 0, false);
+  fighter->StatComponent->Mana().SetCurrent(100);
+  fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 1 : -1; });
+  fighter->ExecuteCastSpell(spell->MetaID, 1, 0, spell);
+  RunFrames(5);
+  engine::Random::Script({0.0f});
+  Give(Spell({15}, {100}, 0.3f));
+  EXPECT_EQ(told, -1);
+  fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 2 : -2; });
+  RunFrames(50);
+  Steps(25);  // a body without a brain does not age its statuses by itself
+  EXPECT_EQ(told, -1) << "the cut cast reports nothing more";
+  EXPECT_FALSE(Info().CurrentlyEventsLocked) << "the stun's end frees the fighter";
+}
+
+TEST_F(FighterTest, AComboNumberFromAPeerThatNamesNoHitIsDropped) {
+  fighter->InfoComponent->AttackInfo.ComboHits.resize(2);
+  fighter->CurrentComboAttack = 0;
+  for (int number : {-1, 2, 99}) fighter->ExecuteAttack(number);
+  EXPECT_TRUE(fighter->InfoComponent->RoutineCurrentEvent.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerRulesTest, TheDeathZonesDelayIsNotCancelledByAnActionBegunWithinIt) {
+  player->ForceDead();
+  ASSERT_TRUE(player->deathZoneRoutine.IsRunning());
+  player->BreakRoutines();  // what every new action routine does first
+  player->InfoComponent->RoutineCurrentEvent.Stop();
+  EXPECT_TRUE(player->deathZoneRoutine.IsRunning());
+  player->ForceDead();
+  EXPECT_TRUE(player->deathZoneRoutine.IsRunning()) << "one delay at a time";
+  RunFrames(30);
+  EXPECT_TRUE(player->deathZoneRoutine.IsDone()) << "the delay ran out and the fall-out death followed";
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
 // The HUD in the first world with a hero made as the creator makes one: the status icons of the statuses on her,
 // the cooldown of an attuned spell, the attribute tutorial's sheet and the settings window's way back.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
+#include "game/data/records/player_data.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_calculator.hpp"
 #include "game/entities/components/cooldown_component.hpp"
@@ -22,10 +30,12 @@
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
+#include "game/ui/hud/windows/settings_tabs.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/hud/windows/tick_value_slider.hpp"
 #include "tests/support/journey.hpp"
@@ -87,6 +97,38 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     status->CanShowed = !meta->Passive;
     statuses.tickStatus.push_back(status);
     statuses.TickStatusShift.Raise();
+  }
+
+  /// The screen pixels of a widget's point at a fraction of its width (0 left edge, 1 right edge), as touches
+  /// come in.
+  static engine::Vec2 PixelsOf(engine::Object* object, float across = 0.5f) {
+    auto* widget = object->GetComponent<engine::Widget>();
+    auto* root = widget->Root();
+    engine::Vec3 corners[4];
+    widget->WorldCorners(corners);
+    float left = 1e9f, right = -1e9f;
+    for (auto& corner : corners) {
+      float x = root->WorldToScreen(corner).x;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    engine::Vec2 window{left + (right - left) * across, root->WorldToScreen(widget->WorldCenter()).y};
+    return window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize());
+  }
+  void TapOn(engine::Object* object) {
+    ASSERT_TRUE(object);
+    Tap(PixelsOf(object));
+  }
+  /// Drags a slider's knob from where it is to a fraction of the bar, as a finger does.
+  void DragSlider(engine::Slider* slider, float to) {
+    engine::InputScript script;
+    script.Drag(0, PixelsOf(&slider->GetObject(), slider->Value()), PixelsOf(&slider->GetObject(), to), 12);
+    Play(script);
+  }
+  static engine::Object* Part(UIWindow* window, const char* path) {
+    auto* object = window ? window->GetObject().Find(path) : nullptr;
+    EXPECT_TRUE(object) << "no " << path;
+    return object;
   }
 
   static int Children(const engine::Ref<engine::Grid>& grid) { return grid ? grid->GetObject().ChildCount() : -1; }
@@ -172,6 +214,80 @@ TEST_F(JourneyInterfaceWorld, TheAttributeTutorialLocksTheHeroAndShowsHerMaxima)
   for (int step = 1; step <= 5; ++step) tutorial->Continue();
   EXPECT_FALSE(hero->cantControll);
   EXPECT_FALSE(tutorial->opened);
+}
+
+TEST_F(JourneyInterfaceWorld, TheSettingsPagesStoreWhatThePlayerSets) {
+  Enter();
+  auto& config = *PlayerEntity::LocalConfig;
+  TapOn(Part(hud, "Top/Settings"));
+  auto* settings = Shown<SettingsWindow>();
+  ASSERT_TRUE(settings);
+  Wait(0.5f);
+
+  TapOn(Part(settings, "Frame/Tabs/GameplayTab"));
+  Wait(0.5f);
+  auto* gameplay = settings->GetObject().Find("Frame/Gameplay")->GetComponent<GamePlaySettings>();
+  ASSERT_TRUE(gameplay);
+  EXPECT_NEAR(gameplay->XcameraRotationSpeedSlider->Value(), config.XCameraRotationSpeed - 0.1f, 1e-5f);
+  float sideways = config.XCameraRotationSpeed;
+  DragSlider(gameplay->YcameraRotationSpeedSlider.Get(), 1);
+  EXPECT_NEAR(config.YCameraRotationSpeed, 1.1f, 1e-3f) << "the stored speed is the slider's plus 0.1";
+  EXPECT_NEAR(config.XCameraRotationSpeed, sideways, 1e-5f) << "the other speed is stored as its slider has it";
+  TapOn(Part(settings, "Frame/Gameplay/Online/O1"));
+  auto* warning = Shown<WarningPopUp>();
+  ASSERT_TRUE(warning) << "offline, online play cannot be switched";
+  EXPECT_EQ(warning->textLabel->Text(), engine::Widgets::Text("set_cant_noffl"));
+  EXPECT_FALSE(config.netPTPDisabled);
+  Screenshot("settings_gameplay");
+  warning->Close();
+
+  TapOn(Part(settings, "Frame/Tabs/ControlsTab"));
+  Wait(0.5f);
+  auto* controls = settings->GetObject().Find("Frame/Controls")->GetComponent<ControllSetings>();
+  ASSERT_TRUE(controls);
+  TapOn(Part(settings, "Frame/Controls/Pad/G2"));
+  EXPECT_EQ(config.ControllerType, 2);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(controls->typeGamepad[k]->buttonCollider->Enabled(), k != 2) << "only the chosen type is marked";
+  TapOn(Part(settings, "Frame/Controls/LockPlace/L1"));
+  TapOn(Part(settings, "Frame/Controls/StickType/T1"));
+  EXPECT_TRUE(config.dragableJoystick);
+  engine::InputScript hold;
+  auto* stick = controls->joystickSize.Get();
+  hold.TouchDown(0, PixelsOf(&stick->GetObject(), stick->Value()))
+      .Then(2)
+      .TouchMove(0, PixelsOf(&stick->GetObject(), 0.5f))
+      .Then(3)
+      .TouchMove(0, PixelsOf(&stick->GetObject(), 0.5f));
+  Play(hold);
+  EXPECT_TRUE(controls->joystickWidget->ActiveSelf()) << "the stick shows its size while it is dragged";
+  EXPECT_NEAR(controls->joystickWidget->LocalScale().x, 1 + stick->Value(), 0.02f);
+  Screenshot("settings_controls");
+  engine::InputScript lift;
+  lift.TouchUp(0, PixelsOf(&stick->GetObject(), 0.5f));
+  Play(lift);
+  EXPECT_FALSE(controls->joystickWidget->ActiveSelf());
+  EXPECT_NEAR(config.joystickSize, stick->Value(), 1e-5f);
+  EXPECT_GT(config.joystickSize, 0.3f);
+  TapOn(Part(settings, "Frame/Controls/Reset"));
+  EXPECT_EQ(config.joystickSize, 0);
+  EXPECT_FALSE(config.dragableJoystick);
+  EXPECT_EQ(config.locker_position, 1) << "the lock-on place stays";
+  EXPECT_EQ(config.ControllerType, 2) << "and so does the controller";
+
+  TapOn(Part(settings, "Frame/Tabs/AudioTab"));
+  Wait(0.5f);
+  auto* audio = settings->GetObject().Find("Frame/Audio")->GetComponent<AudioSettings>();
+  ASSERT_TRUE(audio);
+  DragSlider(audio->Music.Get(), 0.25f);
+  EXPECT_NEAR(config.musicVolume, audio->Music->Value(), 1e-5f);
+  EXPECT_LT(config.musicVolume, 0.4f);
+  Screenshot("settings_audio");
+  TapOn(Part(settings, "Frame/Tabs/InputTab"));
+  Wait(0.5f);
+  Screenshot("settings_input");
+  TapOn(Part(settings, "Frame/Close"));
+  EXPECT_FALSE(Shown<SettingsWindow>());
 }
 
 TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWorld) {

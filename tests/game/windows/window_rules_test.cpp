@@ -7,13 +7,16 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/data/items/meta_item_object.hpp"
+#include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/quests/quest_provider.hpp"
 #include "game/data/shop/packages_provider.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/windows/buy_item_window.hpp"
 #include "game/ui/windows/coin_window.hpp"
 #include "game/ui/windows/count_selection_pop_up.hpp"
+#include "game/ui/windows/custom_item_info_modul.hpp"
 #include "game/ui/windows/enchant_item_window.hpp"
 #include "game/ui/windows/info_modul.hpp"
 #include "game/ui/windows/item_preview.hpp"
@@ -245,6 +248,62 @@ TEST_F(ItemPreviewTest, AStackShowsItsCountAndAnItemWithoutBaseStatsShowsNoughts
   EXPECT_EQ(widgets.panel->Alpha(), 1);
   FillItemPreview(widgets, nullptr, PreviewVariant::Inventory);
   EXPECT_EQ(widgets.panel->Alpha(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+/// The custom-description panel over a spell catalog of one passive spell of two levels.
+class CustomDescriptionTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Texts({{"effectench", "Level"}, {"effectstatench", "Effect"}, {"bb_b_alt", "By level"}, {"bb_button", "Bonus"}});
+    folder.Write("content/templates/ui/test_row.json", R"({"name": "Row", "components": [{"type": "Sprite"},
+      {"type": "CustomDescriptionPoint", "fields": {"tittle": {"object": "Title", "component": "Label"},
+       "infox": {"object": "Info", "component": "Label"}}}],
+      "children": [{"name": "Title", "components": [{"type": "Label"}]}, {"name": "Info", "components": [{"type": "Label"}]}]})");
+    auto spells = std::make_shared<SpellsStorage>();
+    auto spell = std::make_shared<MetaSpell>();
+    for (int level = 0; level < 2; ++level) {
+      MetaSpellLevel entry;
+      SpellDefine segment;
+      segment.tNumeric = {0};
+      segment.iNumeric = {10 * (level + 1)};
+      entry.SpellDefine = {segment};
+      spell->metaSpellLevel.push_back(entry);
+    }
+    spells->Spells = {spell};
+    EntityObjectsSystem::Current()->spellStorage = spells;
+    auto* root = engine::Object::Create("Panel");
+    panel = root->AddComponent<CustomItemInfoModul>();
+    panel->rowTemplate = "templates/ui/test_row.json";
+    panel->ttitlecolumn.Reset(engine::Object::Create("Column", root)->AddComponent<engine::Label>());
+    item.trigger_passive_ID = 0;
+  }
+  std::string Title(std::size_t row) { return panel->existCDP[row]->tittle->Text(); }
+  CustomItemInfoModul* panel = nullptr;
+  MetaItemObject item;
+};
+
+TEST_F(CustomDescriptionTest, ARowPerLevelOrOneForTheEnchantStatsAndRowsAreReused) {
+  item.trigger_passive_type_level = 1;
+  panel->SetDataByMetaItemAndTriggerSpells(item);
+  ASSERT_EQ(panel->existCDP.size(), 2u);
+  EXPECT_EQ(Title(0), "Level 0:");
+  EXPECT_EQ(Title(1), "Level 1:");
+  EXPECT_EQ(panel->ttitlecolumn->Text(), "By level\n");
+  auto* first = panel->existCDP[0].Get();
+  item.trigger_passive_type_level = 0;
+  panel->SetDataByMetaItemAndTriggerSpells(item);
+  ASSERT_EQ(panel->existCDP.size(), 1u);
+  EXPECT_EQ(Title(0), "Effect:");
+  EXPECT_EQ(panel->existCDP[0].Get(), first) << "a pooled row comes back before a new one is made";
+  EXPECT_EQ(panel->pool.size(), 1u);
+  item.trigger_passive_type_level = 5;
+  panel->SetDataByMetaItemAndTriggerSpells(item);
+  EXPECT_EQ(panel->existCDP.size(), 1u) << "another layout keeps what was shown";
 }
 
 }  // namespace

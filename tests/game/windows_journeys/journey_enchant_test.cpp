@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint32_t kSword = 2001, kOre = 1201;
+constexpr std::uint32_t kSword = 2001, kOre = 1201, kFlask = 1101, kCrystal = 1203;
 
 TEST_F(JourneyWindows, EnchantingComparesTheNextLevelAndADoublePressSpendsNothing) {
   Enter();
@@ -46,6 +46,17 @@ TEST_F(JourneyWindows, EnchantingComparesTheNextLevelAndADoublePressSpendsNothin
             std::to_string(next[0][0]) + " => " + std::to_string(after[0][0]));
   EXPECT_EQ(TextOf(smith, "Frame/Preview/Action/Label"), T("tryench") + " +2");
   Screenshot("enchant_done");
+
+  // The bottle service lists the flask alone, in the short preview, and says what charging it lacks.
+  smith->SetTypeEnchanting(1);
+  Wait(0.2f);
+  ASSERT_EQ(smith->cashedSlotsVendor.size(), static_cast<std::size_t>(Held(kFlask)));
+  TapOn(&SlotOf(smith->cashedSlotsVendor, kFlask)->GetObject());
+  EXPECT_EQ(TextOf(smith, "Frame/Preview/StatName"), T("nb"));
+  EXPECT_EQ(TextOf(smith, "Frame/Preview/Info/Value0"), "");
+  EXPECT_EQ(TextOf(smith, "Frame/Preview/Action/Label"),
+            Op::CheckConsume(kCrystal) > 0 ? T("tryench") + " +1" : T("errorcharge"));
+  Screenshot("enchant_bottle");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The inventory as a player uses it: open it from the HUD, look at an item, wear it and take it off.
+#include "engine/widgets/grid.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
@@ -35,6 +36,26 @@ TEST_F(JourneyWindows, TheInventoryWearsAndTakesOffWhatIsCarried) {
   TapOn(inventory, "Frame/Preview/Action");
   EXPECT_FALSE(PlayerEntity::GetEquipedItems()[18]);
   EXPECT_TRUE(inventory->GetItemContainerVirtual(3502));
+
+  // A family filter shows only that family; all of them again come back in the inventory's order.
+  Op::AddItemInInventory(2004, 0, 1, true);
+  TapOn(inventory, "Frame/Sort1");
+  int shown = 0;
+  for (auto& slot : inventory->metaInventorySlots)
+    if (slot && slot->GetObject().ActiveSelf()) {
+      ++shown;
+      EXPECT_EQ(slot->MetaItemArchType, MetaItemArchType::Weapon);
+    }
+  int weapons = 0;
+  for (auto& item : Character().Inventory) weapons += item->MetaItem->MetaItemArchType == MetaItemArchType::Weapon;
+  EXPECT_GE(weapons, 1);
+  EXPECT_EQ(shown, weapons);
+  Screenshot("inventory_weapons");
+  TapOn(inventory, "Frame/Sort0");
+  auto placed = inventory->grid->PlacedChildren();
+  ASSERT_EQ(placed.size(), Character().Inventory.size());
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    EXPECT_EQ(placed[i]->GetComponent<MetaItemSlot>()->ItemContainer, Character().Inventory[i]) << "slot " << i;
   TapOn(inventory, "Frame/Close");
   EXPECT_FALSE(Shown<InventoryPopUp>());
 }
@@ -64,6 +85,13 @@ TEST_F(JourneyWindows, ABoundConsumableGoesToEveryQuickSlotTappedAndClosingGives
   Screenshot("inventory_bound");
   TapOn(inventory, "Frame/Close");
   EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD has its bar again";
+
+  // Everything closing at once (a scene change) leaves nothing open, the bar included.
+  TapOn(hud, "Top/Inventory");
+  ASSERT_TRUE(Shown<InventoryPopUp>());
+  UISingleton::Current()->HideAll();
+  EXPECT_FALSE(Shown<BindedConsumePopUP>());
+  EXPECT_FALSE(Shown<InventoryPopUp>());
 }
 
 }  // namespace

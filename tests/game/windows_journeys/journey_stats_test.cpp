@@ -39,7 +39,7 @@ TEST_F(JourneyWindows, PointsRaiseTheSheetAtOnceAndOnlyApplyStoresThem) {
   EXPECT_EQ(Character().FreePoints, points - 1);
   EXPECT_EQ(Op::GetCharacteristics()->GetBaseParameterPrimaryValue(kHealth), health + 1);
   EXPECT_EQ(TextOf(sheet, "Frame/Attributes/Row3/Value"), std::to_string(shown + 1));
-  Wait(0.5f);
+  Wait(0.3f);
   Screenshot("stats_applied");
 }
 

@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/input_script.hpp"
+
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
@@ -39,6 +41,14 @@ TEST_F(JourneyWindows, BuyingPotionsStopsAtWhatTheGoldPaysAndSellingPaysAQuarter
   auto* count = Shown<CountSelectionPopUp>();
   ASSERT_TRUE(count);
   EXPECT_EQ(count->_limit, 3);
+  // Held for 0.4 s the up button steps once by itself (after 0.276 s), and once more as it is let go.
+  {
+    engine::Vec2 up = ScreenPoint(Part(count, "Frame/Up"));
+    engine::InputScript hold;
+    hold.At(0).TouchDown(0, up).At(24).TouchUp(0, up);
+    Play(hold);
+  }
+  EXPECT_EQ(TextOf(count, "Frame/Current"), "2");
   for (int press = 0; press < 5; ++press) TapOn(count, "Frame/Up");
   EXPECT_EQ(TextOf(count, "Frame/Current"), "3") << "the count stops at what the gold pays for";
   Screenshot("trade_count");

@@ -4,6 +4,7 @@
 
 #include "engine/scene/object.hpp"
 #include "game/data/items/meta_item_object.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/ui/windows/tutorial_pop_up.hpp"
@@ -29,6 +30,8 @@ TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) 
   tutorial->Continue();
   Wait(0.2f);
   EXPECT_EQ(TextOf(tutorial, "TextBox/Text"), T("itut1"));
+  ASSERT_TRUE(MainCharacterEntity::Current);
+  EXPECT_TRUE(MainCharacterEntity::Current->cantControll) << "the hero stands still while the tutorial runs";
   Screenshot("tutorial_start");
   std::vector<int> items = tutorial->itemsIds;
   for (int press = 0; press < 15; ++press) {
@@ -39,6 +42,7 @@ TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) 
   }
   EXPECT_FALSE(Shown<TutorialPopUp>());
   EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(MainCharacterEntity::Current->cantControll) << "control is back";
   EXPECT_FALSE(Shown<PopUpLootPreview>());
   std::stringstream bar(Op::ConsumePanelText());
   std::string bound;

@@ -21,11 +21,15 @@
 #include "game/app/game_judge.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/attack/weapon_object.hpp"
+#include "game/data/items/meta_item_object.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
@@ -33,6 +37,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace {
@@ -243,8 +248,8 @@ TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
   Op::GetStatusDead([&](int state) { saved = state; });
   Wait(0.1f);
   EXPECT_EQ(saved, 0) << "the death was saved before its window opened";
+  Wait(1.5f);  // the window fades in
   Screenshot("combat-death");
-  Wait(1);
   ASSERT_TRUE(window->buttonReturn);
   Tap(window->buttonReturn.Get());
   ASSERT_TRUE(WaitUntil(
@@ -258,6 +263,144 @@ TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
   Op::GetStatusDead([&](int state) { saved = state; });
   Wait(0.1f);
   EXPECT_EQ(saved, -1);
+}
+
+TEST_F(JourneyCombat, TwoTapsInTheComboWindowSwingTwiceAndEachHitLands) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  ASSERT_NE(main.Weapon(), nullptr) << "the warden holds a weapon";
+  auto* mover = main.MovementComponent.get();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  // A sparring partner without a brain stands a step ahead, on the other side.
+  engine::Vec3 ahead = mover->CurrentPosition() + body->Forward() * 0.9f;
+  auto* dummy = EntityManager::Current()->CreateNPC<ControllableCharacter>(
+      "Sparring", 1, false, false, ahead, body->EulerAngles() + engine::Vec3(0, 180, 0), false, false);
+  ASSERT_NE(dummy, nullptr);
+  Wait(0.5f);
+  auto& target = dummy->StatComponent->Health();
+  int before = target.Current;
+  int stamina = Stamina().Current;
+  Press(GamePlayWindow::kAttack);
+  EXPECT_EQ(main.executionEventPQ, ControllableCharacter::kAttack) << "the press answers at once";
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked);
+  EXPECT_EQ(main.CurrentComboAttack, 0);
+  const auto& combo = main.InfoComponent->AttackInfo.ComboHits;
+  ASSERT_GE(combo.size(), 2u);
+  ASSERT_TRUE(WaitUntil([&] { return target.Current < before; }, 2)) << "the blade's sweep lands on the partner";
+  EXPECT_EQ(stamina - Stamina().Current, combo[0].StaminaCost) << "the swing pays once";
+  Screenshot("combat-hit");
+  // The second tap, once the first swing's queue time has passed, continues the combo.
+  Wait(combo[0].halfTimeQueue);
+  Press(GamePlayWindow::kAttack);
+  int afterFirst = target.Current;
+  ASSERT_TRUE(WaitUntil([&] { return main.CurrentComboAttack == 1; }, 2));
+  ASSERT_TRUE(WaitUntil([&] { return target.Current < afterFirst; }, 2)) << "the second swing lands too";
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3)) << "nothing stays locked";
+}
+
+TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsMoment) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  // The partner stands a metre ahead with its back turned.
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
+  auto* victim = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
+                                                                            body->EulerAngles(), false, false);
+  ASSERT_NE(victim, nullptr);
+  Wait(0.5f);
+  auto& target = victim->StatComponent->Health();
+  int before = target.Current, stamina = Stamina().Current;
+  Press(GamePlayWindow::kAttack);
+  EXPECT_TRUE(main.InfoComponent->Invulnerable) << "the attacker is spared through the pose";
+  EXPECT_TRUE(victim->InfoComponent->Invulnerable);
+  EXPECT_TRUE(victim->InfoComponent->CurrentlyEventsLocked);
+  engine::Vec3 snapped = victim->MovementComponent->CurrentPosition();
+  engine::Vec3 expected = main.MovementComponent->CurrentPosition() + body->Forward();
+  EXPECT_NEAR(snapped.x, expected.x, 0.05f);
+  EXPECT_NEAR(snapped.z, expected.z, 0.05f);
+  ASSERT_TRUE(WaitUntil([&] { return target.Current < before; }, 3)) << "the critical lands";
+  EXPECT_EQ(stamina - Stamina().Current, ControllableCharacter::kBackstabCost);
+  EXPECT_EQ(main.prevGuid, victim->InfoComponent->GUID);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
+  EXPECT_GT(main.currentTimeBackstab, 0) << "the same victim is refused for a while";
+  EXPECT_TRUE(WaitUntil([&] { return !main.InfoComponent->Invulnerable; }, 1)) << "the pose's protection ends";
+}
+
+TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpty) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  // The warden straps on the round shield it carries, as the inventory does.
+  ItemRef shield = Op::GetItem(3301);
+  ASSERT_TRUE(shield);
+  Op::SetItem(shield, true);
+  Wait(0.2f);
+  ASSERT_TRUE(main.InfoComponent->ShieldInfo) << "the warden carries a shield";
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 3.0f;
+  auto* foe = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
+                                                                         body->EulerAngles(), false, false);
+  ASSERT_NE(foe, nullptr);
+  EXPECT_EQ(Stamina().RegenValue, 5);
+  Press(GamePlayWindow::kBlock);
+  ASSERT_TRUE(main.InfoComponent->ShieldBlock);
+  EXPECT_EQ(Stamina().RegenValue, 2) << "a raised shield halves the stamina's return";
+  // The foe's blow from the front, as its brain delivers it through the registry.
+  const std::string& guid = main.InfoComponent->GUID;
+  engine::Vec3 front = main.MovementComponent->CurrentPosition() + body->Forward() + engine::Vec3(0, 1, 0);
+  int health = Health().Current;
+  float absorb = main.InfoComponent->ShieldInfo->MetaItem->ExcliseveAdditiveStats;
+  EntityManager::Current()->SetDamage(guid, foe->InfoComponent->GUID, 40, 6, front, false);
+  EXPECT_EQ(health - Health().Current, 40 - static_cast<int>(absorb * 40)) << "the shield takes its share";
+  EXPECT_LT(Stamina().Current, Stamina().Max) << "a block costs stamina";
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked);
+  // With the stamina nearly gone the next block breaks the guard into the longest stagger.
+  Stamina().SetCurrent(12);
+  EntityManager::Current()->SetDamage(guid, foe->InfoComponent->GUID, 40, 6, front, false);
+  EXPECT_LE(Stamina().Current, ControllableCharacter::kGuardBreakStamina);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the guard breaks";
+  EXPECT_FALSE(main.InfoComponent->ShieldBlock);
+  Wait(CharacterStaticInfo::DisbalanceTime[3] + 0.1f);
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "the stagger ends";
+  // A blow from behind is not blocked.
+  Press(GamePlayWindow::kBlock);
+  ASSERT_TRUE(main.InfoComponent->ShieldBlock);
+  foe->MovementComponent->ForceSetPosition(main.MovementComponent->CurrentPosition() - body->Forward() * 2.0f);
+  Stamina().SetCurrent(Stamina().Max);
+  health = Health().Current;
+  EntityManager::Current()->SetDamage(
+      guid, foe->InfoComponent->GUID, 40, 6,
+      main.MovementComponent->CurrentPosition() - body->Forward() + engine::Vec3(0, 1, 0), false);
+  EXPECT_EQ(health - Health().Current, 40) << "a hit from behind lands in full";
+  EXPECT_EQ(Stamina().Current, Stamina().Max);
+  Screenshot("combat-shield");
+}
+
+TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.1f;
+  auto* wolf = EntityManager::Current()->CreateMob("Wolf", ahead, body->EulerAngles() + engine::Vec3(0, 180, 0));
+  ASSERT_NE(wolf, nullptr);
+  wolf->ExecuteRessurection(true);
+  wolf->Brain(true);  // as the encounter that calls a mob wakes it
+  Wait(0.5f);
+  auto& wolfHealth = wolf->StatComponent->Health();
+  int wolfFull = wolfHealth.Current;
+  // The warden swings until the wolf lies dead; presses made while busy are simply lost.
+  for (int swing = 0; swing < 80 && !wolf->dead && !main.dead; ++swing) {
+    Press(GamePlayWindow::kAttack);
+    Wait(0.3f);
+  }
+  EXPECT_LT(wolfHealth.Current, wolfFull) << "the sword hurts the wolf";
+  EXPECT_TRUE(wolf->dead) << "and kills it";
+  Screenshot("combat-wolf");
+  ASSERT_TRUE(WaitUntil([&] { return main.dead || !main.InfoComponent->CurrentlyEventsLocked; }, 3))
+      << "nothing is left locked";
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+#include "game/ui/framework/ui_window_enum.hpp"
+#include "game/world/interactive/interactive_in_game_object.hpp"
+
+/// A use that opens a window.
+///
+/// Authored fields: those of the protocol, and "windowEnum".
+class InteractiveShowUI : public InteractiveInGameObject {
+ public:
+  UIWindowEnum windowEnum = UIWindowEnum::GamePlayWindow;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void BeginExecuteInteractive() override;
+};
+
+/// A zone whose ambience loop starts when the local player's character walks in.
+///
+/// Authored fields: "soundKey".
+class InteractiveAudioChanger : public engine::Component {
+ public:
+  std::string soundKey = "outside";
+
+  void Fields(engine::FieldVisitor& v) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+/// A zone that kills the local player's character and sends the stay back to world 1.
+class InteractiveDeathBox : public engine::Component {
+ public:
+  /// The world the stay goes on in after such a death.
+  static constexpr int kWorldAfterDeath = 1;
+
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+/// A summon mark: a usable spot whose prompt key is drawn at random when it starts.
+///
+/// Authored fields: those of the protocol, "RoomName" and "Summoner".
+class MarkSummonInteractive : public InteractiveInGameObject {
+ public:
+  std::string RoomName;
+  std::string Summoner;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+  void Place(const engine::Vec3& pos);
+  void Enable();
+  /// Hides its prompt and switches the mark off.
+  void Disabled();
+  /// Hides its prompt in that window and destroys the mark.
+  void ClearCurrent(GamePlayWindow* window) override;
+};
+
+/// Switches fixed sets of scene objects on and off once, when the local player's character walks in.
+///
+/// Authored fields: "enableGameObjects", "disableGameObjects".
+class InteractiveHider : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::Object>> enableGameObjects;
+  std::vector<engine::Ref<engine::Object>> disableGameObjects;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+};

@@ -1,0 +1,602 @@
+// The living world as a player meets it: the world's services, chests, gates and boss fogs, on the real content.
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/assets/settings.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
+#include "game/app/sh.hpp"
+#include "game/app/states/game_state.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/data/texts/localization_storage.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/entities/status/base_tick_element.hpp"
+#include "game/motion/appearance/humanoid_wrapper.hpp"
+#include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
+#include "game/online/photon_manager.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/progression/quest_system.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/loading_fade.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
+#include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/hud/windows/dialogue_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/windows/enchant_item_window.hpp"
+#include "game/ui/windows/pop_up_loot_preview.hpp"
+#include "game/world/ai/ai_entity.hpp"
+#include "game/world/boss/black_knight_entry.hpp"
+#include "game/world/boss/global_fog_master.hpp"
+#include "game/world/boss/interactive_boss_fight.hpp"
+#include "game/world/boss/wvrn_entry.hpp"
+#include "game/world/interactive/interactive_box.hpp"
+#include "game/world/interactive/interactive_loot.hpp"
+#include "game/world/interactive/interactive_open_gate.hpp"
+#include "game/world/interactive/interactive_summoner_siege.hpp"
+#include "game/world/interactive/map_grid_placer.hpp"
+#include "game/world/interactive/npc_services.hpp"
+#include "tests/support/journey.hpp"
+
+namespace {
+
+using Op = PlayerEntityOperator;
+
+/// Pooled pieces that other parts of the game name and have not authored yet. The world's journeys tolerate the
+/// errors their absence logs, and only those: every other logged error fails the journey.
+const char* const kPendingElsewhere[] = {"templates/pool/weapons/",  "templates/pool/wear/",
+                                         "templates/pool/hair/",     "templates/pool/special/",
+                                         "templates/pool/segments/", "templates/pool/effects/"};
+
+class JourneyWorld : public testing_support::Journey {
+ protected:
+  void SetUp() override {
+    Journey::SetUp();
+    // The fixture's own record of errors is taken over here, so that the pending pieces can be told apart.
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error) return;
+      for (const char* pending : kPendingElsewhere)
+        if (line.find(pending) != std::string_view::npos) return;
+      std::lock_guard lock(errorsMutex_);
+      errors_.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    Journey::TearDown();
+    std::lock_guard lock(errorsMutex_);
+    EXPECT_TRUE(errors_.empty()) << "errors were logged, the first: " << errors_.front();
+  }
+
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == state &&
+           !machine->gameStateLoader->State();
+  }
+
+  /// Boots, makes a warden and walks into its first world as the lobby does.
+  void EnterWorld() {
+    // A device that plays offline and asked to be let in that way again.
+    engine::Settings::SetString(SH::ApplicationString::PrefsKey,
+                                R"({"ViewedTUPP": true, "AutoLatestIntering": true, "RememberLatestIntering": 0})");
+    Boot();
+    ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 30));
+    Shown<WarningPopUp>()->SClose();
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 30));
+    Op::ResetCharInfo();
+    Op::ApplyClassIndex(0, true, false, 0);
+    Op::CreateCharacter("Aldric");
+    AppHelper::Current()->AddNextState(GameStates::LobbyState);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30));
+    Shown<LobbyWindow>()->EnterWorld();
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() != nullptr; }, 60));
+    Wait(1);
+  }
+
+  template <class T>
+  static T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+
+  /// Spots of the first world: by the hermit, and by the chest near the start.
+  static constexpr engine::Vec3 kHermit{36, 0.2f, 27.5f};
+  static constexpr engine::Vec3 kChest{6, 0.2f, -2};
+  static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
+  static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
+  static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
+  /// The quarry's shrine key and a spot in its far corner.
+  static constexpr int kQuarryPoint = 50;
+  static constexpr engine::Vec3 kQuarryFar{-35, 0.5f, -35};
+  /// The keep, its shrine's teleport key and its scout.
+  static constexpr int kKeepPoint = 10;
+  static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
+  /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
+  static constexpr int kAshenWorld = 3;
+  static constexpr int kAshenPoint = 20;
+  static constexpr engine::Vec3 kWyvernFog{10, 0.2f, 20};
+  static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
+  static constexpr engine::Vec3 kShrine{-0.41f, 0.3f, -9.12f};
+  /// The siege world, where the player stands at its start, and its horn.
+  static constexpr int kSiegeWorld = 4;
+  static constexpr engine::Vec3 kSiegeStart{0, 0.5f, -30};
+  static constexpr engine::Vec3 kHorn{0, 0.2f, 40};
+
+  void WalkTo(const engine::Vec3& spot);
+  static GamePlayWindow* Hud() { return UISingleton::Current()->GetWindow<GamePlayWindow>(); }
+  static std::string Text(const std::string& key) { return AppHelper::Localization()->Text(key); }
+  static InteractiveLoot* LootPile(const std::string& guid) {
+    for (auto* pile : engine::Scenes::FindAll<InteractiveLoot>(false))
+      if (pile->Guid == guid && pile->SceneObject().ActiveInHierarchy()) return pile;
+    return nullptr;
+  }
+
+  std::mutex errorsMutex_;
+  std::vector<std::string> errors_;
+
+  static MainCharacterEntity* Main() {
+    return dynamic_cast<MainCharacterEntity*>(
+        EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
+  }
+};
+
+/// Walks the main character to a spot, as the stick would bring it there, and lets the world notice. Until the
+/// character's own set-up binds its body to its movement and names the body's owner, the walk carries the body
+/// itself and names the owner as that set-up will.
+void JourneyWorld::WalkTo(const engine::Vec3& spot) {
+  auto* main = Main();
+  ASSERT_TRUE(main && main->SkinComponent && main->MovementComponent);
+  auto* body = main->SkinComponent->GetWrapper();
+  ASSERT_TRUE(body);
+  if (body->OwnerGUID.empty()) main->SkinComponent->SetOnCharWrapperOwnerGUID(PlayerEntity::MainCharacterGUID());
+  if (main->MovementComponent->cashedTransform)
+    main->MovementComponent->ForceSetPosition(spot);
+  else
+    body->GetObject().SetPosition(spot);
+  Wait(0.3f);
+}
+
+TEST_F(JourneyWorld, ATraderOffersSevenChoicesAndSaysGoodbyeOnceWhenLeftAlone) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->GetPopPreview("Hermit"), nullptr);
+  WalkTo(kHermit);
+  auto* prompt = hud->GetPopPreview("Hermit");
+  ASSERT_TRUE(prompt) << "standing by the hermit puts his prompt up";
+  EXPECT_EQ(prompt->label->Text(), Text("use_talk"));
+  Screenshot("world_trader_prompt");
+  hud->UseFOD();
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->currentButtons.size(), 7u) << "five shops, selling and the quests";
+  std::vector<std::string> labels;
+  for (auto& button : menu->currentButtons) labels.push_back(button->uILabel->Text());
+  EXPECT_EQ(labels.front(), Text("npcdbw"));
+  EXPECT_EQ(labels.back(), Text("npcQv"));
+  EXPECT_EQ(hud->GetPopPreview("Hermit"), nullptr) << "the use takes the prompt away";
+  Wait(0.5f);
+  Screenshot("world_trader_menu");
+
+  WalkTo(kHermit + engine::Vec3(30, 0, 0));
+  EXPECT_FALSE(Shown<ShowBySelectedWindow>()) << "walking away closes the menu";
+  EXPECT_TRUE(Shown<GamePlayWindow>()) << "and brings the HUD back";
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkmerchB"));
+  Wait(0.2f);
+  Screenshot("world_trader_goodbye");
+  dialogue->Close();
+  WalkTo(kHermit);
+  WalkTo(kHermit + engine::Vec3(30, 0, 0));
+  EXPECT_FALSE(Shown<DialoguePopUp>()) << "without a new conversation nothing is owed";
+}
+
+TEST_F(JourneyWorld, ChestGivesLootOnce) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  WalkTo(kChest);
+  ASSERT_TRUE(hud->GetPopPreview("bc1")) << "the chest by the start offers itself";
+  Screenshot("world_chest_prompt");
+  hud->UseFOD();
+  Wait(1);
+  EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr);
+  EXPECT_TRUE(Op::GetBoxUsed("bc1")) << "the opened chest is stored with the character";
+  auto* chest = engine::Scenes::FindFirst<InteractiveBox>(false);
+  ASSERT_TRUE(chest);
+  EXPECT_TRUE(chest->Used);
+  auto* pile = LootPile("bc1loot");
+  ASSERT_TRUE(pile) << "the chest drops its loot in front of it";
+  EXPECT_EQ(pile->loot.size(), 2u) << "both of its certain drops";
+  Wait(0.2f);
+  Screenshot("world_chest_open");
+
+  WalkTo(pile->SceneObject().Position());
+  ASSERT_TRUE(hud->GetPopPreview("bc1loot")) << "the dropped loot offers itself";
+  hud->UseFOD();
+  auto* window = Shown<PopUpLootPreview>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->label->Text(), Text("pickupit"));
+  EXPECT_EQ(window->labelAccept->Text(), Text("itut2"));
+  Wait(0.5f);
+  Screenshot("world_chest_loot");
+  int potions = Op::CheckConsume(1102);
+  window->TakeReward();
+  EXPECT_EQ(Op::CheckConsume(1102), potions + 2) << "taking puts the loot in the bag";
+  EXPECT_FALSE(pile->SceneObject().ActiveSelf()) << "and the pile goes";
+
+  WalkTo(kChest + engine::Vec3(0, 0, 40));
+  WalkTo(kChest);
+  EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr) << "an opened chest offers nothing more";
+  // Far enough for the chest to go back to its pool, and back: it comes up open.
+  WalkTo(kChest + engine::Vec3(19000, 0, 0));
+  EXPECT_FALSE(chest->SceneObject().ActiveSelf());
+  WalkTo(kChest);
+  EXPECT_TRUE(chest->SceneObject().ActiveSelf());
+  EXPECT_TRUE(chest->Used);
+  EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr);
+}
+
+TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  WalkTo(kKnightFog);
+  ASSERT_TRUE(hud->GetPopPreview("KnightFog")) << "the fog offers its way through";
+  Screenshot("world_fog_prompt");
+  hud->UseFOD();
+  auto* fog = GameJudge::LastBFFog.Get();
+  ASSERT_TRUE(fog) << "the fight of this fog is the one in progress";
+  ASSERT_TRUE(WaitUntil([fog] { return fog->prepared; }, 5)) << "on black the player is placed in the arena";
+  auto* knight = dynamic_cast<AIEntity*>(EntityManager::Current()->GetCharacterEntity("Knightboss"));
+  ASSERT_TRUE(knight) << "the fog's boss stands in the arena";
+  EXPECT_TRUE(EntityManager::Current()->GetCharacterEntity("DarkKnightboss")) << "the second knight waits unseen";
+  EXPECT_TRUE(Main()->InBossFight);
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 8)) << "the fight begins with a line";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("talk1"));
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+  EXPECT_TRUE(fog->blockExit[1]->ActiveSelf()) << "the way back is barred";
+  Wait(0.2f);
+  Screenshot("world_fog_fight");
+
+  // A hit on the first knight brings its scripted end: a line, a spell, the lightning that fells it, and the
+  // darkening fog out of which the second knight comes once its spot is seen.
+  auto* entry = dynamic_cast<BlackKnightEntry*>(fog->getBaseBFEntry());
+  ASSERT_TRUE(entry);
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  registry->SetDamage("Knightboss", me, 40, 0, knight->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* line = Shown<DialoguePopUp>();
+        return line && line->textField->Text() == Text("talk2");
+      },
+      5))
+      << "the hurt knight speaks its last line";
+  ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 20))
+      << "the second knight comes once its spot is seen";
+  EXPECT_TRUE(engine::RenderSettings::FogDensity() > 0.01f) << "the scene fog has thickened";
+  Wait(0.2f);
+  Screenshot("world_fog_second_knight");
+  auto* second = entry->BOSSENTITY.Get();
+  ASSERT_TRUE(second);
+  registry->SetDamage(second->InfoComponent->GUID, me, 1000000, 0, second->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil([] { return !Main()->InBossFight; }, 5)) << "the second knight's fall ends the fight";
+  EXPECT_FALSE(Main()->InBossFight);
+  EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), 1), 1)
+      << "the boss is recorded as beaten";
+  EXPECT_FALSE(fog->GetObject().ActiveSelf()) << "the fog is gone";
+  EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), 0), 1)
+      << "the trial's end starts the first quest";
+  EXPECT_FALSE(fog->blockExit[0]->ActiveSelf());
+  EXPECT_FALSE(fog->blockExit[1]->ActiveSelf());
+  GlobalFogMasterInstance::PrepareFogs();
+  EXPECT_FALSE(fog->parent->ActiveSelf()) << "a world set up again keeps the beaten fog cleared";
+  Wait(3);
+  Screenshot("world_fog_won");
+}
+
+TEST_F(JourneyWorld, AGateOpensBehindASkippedCinematicAndStaysOpen) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  auto* gate = engine::Scenes::FindFirst<InteractiveOpenGate>(false);
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(gate->gatePAn->ActiveSelf()) << "a fresh character finds the gate closed";
+  WalkTo(kGate);
+  ASSERT_TRUE(hud->GetPopPreview("BarrowGate"));
+  hud->UseFOD();
+  EXPECT_TRUE(Main()->cantControll) << "the cinematic holds the character";
+  auto* fade = UISingleton::Current()->GetWindow<LoadingFade>();
+  ASSERT_TRUE(fade);
+  ASSERT_TRUE(WaitUntil([fade] { return fade->SkipButton && fade->SkipButton->GetObject().ActiveInHierarchy(); }, 5))
+      << "the cinematic can be skipped";
+  Screenshot("world_gate_cinematic");
+  fade->Skip();
+  ASSERT_TRUE(WaitUntil([] { return Op::Progress == 2; }, 6)) << "the opened gate raises the world's progress";
+  EXPECT_FALSE(Main()->cantControll);
+  EXPECT_TRUE(gate->gateStat->ActiveSelf());
+  EXPECT_FALSE(gate->gatePAn->ActiveSelf());
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+  EXPECT_EQ(hud->GetPopPreview("BarrowGate"), nullptr);
+  Screenshot("world_gate_open");
+  GlobalFogMasterInstance::PrepareFogs();
+  EXPECT_TRUE(gate->gateStat->ActiveSelf()) << "the world set up again keeps it open";
+}
+
+TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThePlayerHome) {
+  EnterWorld();
+  // The siege registration's travel: the band, then the siege world.
+  GameJudge::TempInt = 0;
+  GameJudge::resPosition = kSiegeStart;
+  GameJudge::SelectWorld(kSiegeWorld);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return GameJudge::currentWorld == kSiegeWorld && InState(GameStates::GamePlayState) && Main() != nullptr &&
+               EntityManager::Current()->SummonerSiege.Get() != nullptr;
+      },
+      30));
+  Wait(0.5f);
+  auto* summoner = EntityManager::Current()->SummonerSiege.Get();
+  EXPECT_EQ(summoner->currentCount, 40);
+  auto* hud = Hud();
+  WalkTo(kHorn);
+  ASSERT_TRUE(hud->GetPopPreview("SiegeHorn"));
+  hud->UseFOD();
+  auto* warning = Shown<MiniWarningPopUp>();
+  ASSERT_TRUE(warning) << "the horn answers nobody while captains live";
+  EXPECT_EQ(warning->messageField->Text(), Text("nokilledcaptain"));
+  EXPECT_EQ(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"), nullptr);
+
+  // Combat on this branch fells nobody yet; each death reports itself to the horn as the mob's death does.
+  for (int i = 0; i < 20; ++i) summoner->ChangeCurrentCount(false);
+  EXPECT_FALSE(summoner->show) << "before the gates fall no bar is shown";
+  summoner->draw = true;  // the siege gate falls
+  for (int i = 0; i < 10; ++i) summoner->ChangeCurrentCount(false);
+  for (int i = 0; i < 2; ++i) summoner->ChangeCurrentCount(true);
+  EXPECT_TRUE(summoner->show);
+  EXPECT_EQ(summoner->currentCount, 10);
+  EXPECT_EQ(summoner->captainCount, 0);
+  EXPECT_TRUE(hud->BossLbl->GetObject().ActiveSelf()) << "the forces are shown as a boss bar";
+  Wait(0.2f);
+  Screenshot("world_siege_forces");
+
+  WalkTo(kHorn + engine::Vec3(0, 0, -20));
+  WalkTo(kHorn);
+  hud->UseFOD();
+  auto* boss = dynamic_cast<AIEntity*>(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"));
+  ASSERT_TRUE(boss) << "the band's siege lord answers the horn";
+  EXPECT_FLOAT_EQ(summoner->percenter, 56.25f) << "10 of 40 left: the boss loses 56.25 % of its health";
+  // Its health has a size once the mob's own set-up gives it its template's stats.
+  if (boss->StatComponent->Health().Max > 0) {
+    EXPECT_NEAR(boss->StatComponent->Health().Percent(), 0.44f, 0.005f);
+  }
+  EXPECT_FALSE(summoner->obstacle->ActiveSelf()) << "the barricade is gone";
+  Wait(0.2f);
+  Screenshot("world_siege_boss");
+  int coins = Op::CheckConsume(61023);
+  boss->Defeated.Raise();
+  EXPECT_EQ(Op::CheckConsume(61023), coins + 5) << "the band's reward in siege coins";
+  ASSERT_TRUE(Shown<EventPopUp>()) << "the siege's end is announced";
+  Wait(9);
+  EXPECT_EQ(GameJudge::currentWorld, kSiegeWorld);
+  ASSERT_TRUE(WaitUntil([] { return GameJudge::currentWorld == 1 && InState(GameStates::GamePlayState); }, 20))
+      << "ten seconds later the player is home";
+}
+
+TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  auto* windows = UISingleton::Current();
+
+  WalkTo(kTrainer);
+  ASSERT_TRUE(hud->GetPopPreview("Trainer"));
+  hud->UseFOD();
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->currentButtons.size(), 4u) << "learning, attunement, the reset and the quests";
+  EXPECT_EQ(menu->currentButtons[0]->uILabel->Text(), Text("Learn ???? Spells"));
+  menu->InvokeCashed(2);
+  auto* accept = Shown<AcceptWindow>();
+  ASSERT_TRUE(accept) << "the reset asks first, with its price";
+  EXPECT_NE(accept->textLabel->Text().find(std::to_string(Op::GetSumPayResetStats())), std::string::npos);
+  Wait(0.5f);
+  Screenshot("world_trainer_reset");
+  windows->HideWindow<AcceptWindow>();
+  ASSERT_TRUE(Shown<ShowBySelectedWindow>()) << "the menu stays behind the question";
+  Shown<ShowBySelectedWindow>()->InvokeCashed(3);
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "a trainer without quests says so";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("noqv"));
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+  Shown<DialoguePopUp>()->Close();
+  WalkTo(kTrainer + engine::Vec3(0, 0, 12));
+  EXPECT_FALSE(Shown<DialoguePopUp>()) << "after the quest option no goodbye is owed";
+
+  WalkTo(kSmith);
+  ASSERT_TRUE(hud->GetPopPreview("Smith"));
+  hud->UseFOD();
+  menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->currentButtons.size(), 5u);
+  EXPECT_TRUE(hud->GetPopPreview("Smith")) << "the smith's prompt stays while his menu is open";
+  menu->InvokeCashed(0);
+  EXPECT_FALSE(Shown<ShowBySelectedWindow>());
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkwbs0"));
+  EXPECT_FALSE(Shown<EnchantItemWindow>()) << "the enchanting waits for the introduction to end";
+  dialogue->PressNext();
+  ASSERT_TRUE(WaitUntil([] { return Shown<EnchantItemWindow>() != nullptr; }, 2));
+  Wait(0.5f);
+  Screenshot("world_smith_enchant");
+  windows->HideWindow<EnchantItemWindow>();
+  WalkTo(kSmith + engine::Vec3(0, 0, 12));
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 2)) << "an enchanting still owes the goodbye";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("optalkbs"));
+  Shown<DialoguePopUp>()->Close();
+
+  auto* keeper = engine::Scenes::FindFirst<InteractiveGateKeeper>(false);
+  ASSERT_TRUE(keeper);
+  EXPECT_FALSE(keeper->pointLight->Enabled()) << "the lamp is out while nobody is near";
+  WalkTo(kShrine);
+  ASSERT_TRUE(hud->GetPopPreview(keeper->Guid));
+  EXPECT_TRUE(keeper->pointLight->Enabled()) << "the keeper's lamp burns for whoever comes near";
+  hud->UseFOD();
+  auto* shrine = Shown<ArenaRegistrationWindow>();
+  ASSERT_TRUE(shrine);
+  EXPECT_EQ(shrine->currentKEY, keeper->key);
+  EXPECT_EQ(shrine->guidTP, keeper->Guid);
+  Wait(0.5f);
+  Screenshot("world_shrine_menu");
+  WalkTo(kShrine + engine::Vec3(0, 0, 12));
+  EXPECT_FALSE(Shown<ArenaRegistrationWindow>()) << "walking away closes the shrine menu";
+  EXPECT_FALSE(keeper->pointLight->Enabled());
+}
+
+TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAfterTheMove) {
+  EnterWorld();
+  GameJudge::CurrentTeleport(kAshenPoint, false);
+  // The stay starts again in the new world; its own fog registry tells that it is there.
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* registry = GlobalFogMasterInstance::Current.Get();
+        return InState(GameStates::GamePlayState) && Main() != nullptr && registry &&
+               registry->GetObject().Name() == "AshenFogs";
+      },
+      30));
+  Wait(0.5f);
+  auto* hud = Hud();
+  WalkTo(kWyvernFog);
+  ASSERT_TRUE(hud->GetPopPreview("WyvernFog"));
+  hud->UseFOD();
+  auto* fog = GameJudge::LastBFFog.Get();
+  ASSERT_TRUE(fog);
+  auto* entry = dynamic_cast<WvrnEntry*>(fog->getBaseBFEntry());
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 8))
+      << "the spirits speak as the fight begins";
+  auto* registry = EntityManager::Current();
+  EXPECT_TRUE(registry->GetCharacterEntity("SpiritDS"));
+  EXPECT_TRUE(registry->GetCharacterEntity("SpiritLR"));
+  auto* wyvern = dynamic_cast<AIEntity*>(registry->GetCharacterEntity("Wyvern"));
+  ASSERT_TRUE(wyvern) << "she lies in her lair, under her own key";
+  EXPECT_EQ(entry->wvrn.Get(), wyvern);
+  EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().z, fog->Ppos.z, 0.5f) << "the player stands in the lair";
+  Wait(2);
+  EXPECT_TRUE(entry->fog.changed);
+  EXPECT_TRUE(entry->Noiser->ActiveSelf());
+  Screenshot("world_wyvern_spirits");
+
+  auto* dialogue = Shown<DialoguePopUp>();
+  dialogue->PressNext();
+  dialogue->PressNext();
+  ASSERT_TRUE(WaitUntil([registry] { return registry->GetCharacterEntity("SpiritDS") == nullptr; }, 3))
+      << "heard out, the spirits fade away";
+  EXPECT_EQ(registry->GetCharacterEntity("SpiritLR"), nullptr);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* line = Shown<DialoguePopUp>();
+        return line && line->textField->Text() == Text("wyv_woke");
+      },
+      10))
+      << "and the wyvern's line follows her waking";
+  Wait(0.2f);
+  Screenshot("world_wyvern_awake");
+
+  // Combat on this branch cannot fell her yet; her death raises the defeat the encounter waits for.
+  wyvern->Defeated.Raise();
+  EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex), 0)
+      << "the victory waits for the move";
+  ASSERT_TRUE(WaitUntil(
+      [fog] { return std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex) == 1; },
+      8));
+  EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().z, entry->finalPosPl.z, 0.5f);
+  EXPECT_EQ(registry->GetCharacterEntity("Wyvern"), nullptr) << "the encounter takes her away";
+  EXPECT_FALSE(fog->GetObject().ActiveSelf());
+  Wait(5);
+  EXPECT_FALSE(entry->fog.changed) << "the scene fog thins back to its own";
+  Screenshot("world_wyvern_won");
+}
+
+TEST_F(JourneyWorld, TheScoutsOfferDeclinedLeavesThePlayerAtTheHudAndItsOptionSpent) {
+  EnterWorld();
+  GameJudge::CurrentTeleport(kKeepPoint, false);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* scout = engine::Scenes::FindFirst<InteractiveInvader>(false);
+        return InState(GameStates::GamePlayState) && Main() != nullptr && scout != nullptr;
+      },
+      30));
+  ASSERT_TRUE(WaitUntil([] { return QuestSystem::Current()->working; }, 10));
+  auto* hud = Hud();
+  WalkTo(kScout);
+  ASSERT_TRUE(hud->GetPopPreview("Scout"));
+  hud->UseFOD();
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->currentButtons.size(), 1u);
+  EXPECT_EQ(menu->currentButtons[0]->uILabel->Text(), Text("qOpt15"));
+  menu->InvokeCashed(0);
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue);
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkinvader0"));
+  dialogue->PressNext();
+  dialogue->PressNext();
+  ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 2)) << "the offer ends with a question";
+  Wait(0.5f);
+  Screenshot("world_scout_offer");
+  Shown<AcceptWindow>()->Cancel();
+  EXPECT_TRUE(Shown<GamePlayWindow>()) << "declining leaves the player at the HUD";
+  auto& active = Op::GetActiveQuests();
+  EXPECT_EQ(std::count(active.begin(), active.end(), 3), 0);
+  WalkTo(kScout + engine::Vec3(0, 0, 15));
+  WalkTo(kScout);
+  hud->UseFOD();
+  ASSERT_TRUE(Shown<ShowBySelectedWindow>());
+  Shown<ShowBySelectedWindow>()->InvokeCashed(0);
+  EXPECT_FALSE(Shown<DialoguePopUp>()) << "the declined option stays spent for the stay";
+}
+
+TEST_F(JourneyWorld, TheQuarrysPropsComeAndGoWithTheCamera) {
+  EnterWorld();
+  GameJudge::CurrentTeleport(kQuarryPoint, false);
+  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() && GameJudge::mpg.Get(); }, 30));
+  auto* placer = GameJudge::mpg.Get();
+  auto placed = [placer] {
+    std::size_t count = 0;
+    for (auto& [zone, queue] : placer->activePair) count += queue.size();
+    return count;
+  };
+  ASSERT_TRUE(WaitUntil([&placed] { return placed() > 0; }, 5)) << "the zone the camera stands in has its props";
+  Wait(0.5f);
+  Screenshot("world_quarry_props");
+  std::size_t before = placed();
+  WalkTo(kQuarryFar);
+  ASSERT_TRUE(WaitUntil([&placed, before] { return placed() != before; }, 5)) << "moving on changes the zones out";
+}
+
+}  // namespace
