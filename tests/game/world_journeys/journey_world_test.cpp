@@ -316,6 +316,7 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   GlobalFogMasterInstance::PrepareFogs();
   EXPECT_FALSE(fog->parent->ActiveSelf()) << "a world set up again keeps the beaten fog cleared";
   Wait(3);
+  EXPECT_FALSE(entry->fog.changed) << "the scene fog has thinned back to its own";
   Screenshot("world_fog_won");
 }
 
@@ -555,6 +556,8 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
   EXPECT_FALSE(fog->GetObject().ActiveSelf());
   Wait(5);
   EXPECT_FALSE(entry->fog.changed) << "the scene fog thins back to its own";
+  EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().y, entry->finalPosPl.y, 0.6f)
+      << "the lair's floor still bears the player";
   Screenshot("world_wyvern_won");
 }
 
