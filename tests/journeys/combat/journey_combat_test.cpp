@@ -442,4 +442,30 @@ TEST_F(JourneyCombat, ACastPaysItsManaStartsItsCooldownAndWithoutManaIsRefusedAl
   EXPECT_EQ(mana.Current, 1);
 }
 
+TEST_F(JourneyCombat, EachBowShotTakesAnArrowAndWithoutOneTheBowIsRefusedAloud) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  // The warden takes up a hunting bow with two arrows, as the inventory does.
+  constexpr std::uint32_t kBow = 2002, kArrow = 1001;
+  Op::AddItemInInventory(kBow, 0, 1, true);
+  Op::AddItemInInventory(kArrow, 0, 2, true);
+  Op::SetWeaponToSlot(Op::GetItem(kBow), 11);
+  Op::WantSwapWeapon();
+  Wait(0.5f);
+  ASSERT_NE(main.Weapon(), nullptr);
+  ASSERT_EQ(main.Weapon()->WeaponType, static_cast<int>(WeaponType::Bow));
+  ASSERT_EQ(main.InfoComponent->CashedMetaIDPayment, kArrow);
+  for (int left : {1, 0}) {
+    Press(GamePlayWindow::kAttack);
+    EXPECT_EQ(main.executionEventPQ, ControllableCharacter::kAttack);
+    EXPECT_EQ(Op::CheckConsume(kArrow), left) << "one arrow a shot";
+    ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+  }
+  Press(GamePlayWindow::kAttack);
+  auto* warning = UISingleton::Current()->GetWindow<MiniWarningPopUp>();
+  EXPECT_TRUE(warning && warning->opened) << "no arrows is said";
+  EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "and the warden stays free";
+}
+
 }  // namespace
