@@ -37,7 +37,8 @@ T* PopAs(int templateId) {
 void CharacterEntity::ExecuteCastSpell(int id, float castSpeed, int, std::shared_ptr<MetaSpell> spell) {
   if (!spell) spell = FetchSpell(id);
   if (!spell) return;
-  if (spell->WantCastObject) {
+  // A cast object without a template (-1) is none.
+  if (spell->WantCastObject && spell->CastTemplateId >= 0) {
     if (auto* effect = PopAs<EffectObject>(spell->CastTemplateId)) {
       effect->SetMasterEntity(this);
       auto* body = Body();
