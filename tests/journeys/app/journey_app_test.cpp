@@ -25,6 +25,7 @@
 #include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/loading_progress.hpp"
@@ -168,6 +169,30 @@ TEST_F(JourneyAppWorld, AHeroWithoutGearEntersTheFirstWorldAtItsStartWithTheRetu
   const auto& spells = PlayerEntity::CurrentCharacter->CharacterSpells;
   EXPECT_NE(std::find(spells.begin(), spells.end(), 36), spells.end()) << "the return spell is known";
   Screenshot("app-first-world");
+}
+
+TEST_F(JourneyAppWorld, TheFallOfAnInstancesRequiredFoeSendsTheHeroToTheFallbackWorldSixteenSecondsLater) {
+  Enter("Mira", [] { PlayerEntityOperator::SendPosition(engine::Vec3(0.0f, 0.2f, -4.0f), 2); });
+  ASSERT_EQ(GameJudge::currentWorld, 2);
+  auto* registry = EntityManager::Current();
+  const std::string hero = PlayerEntity::MainCharacterGUID();
+  ASSERT_NE(registry->GetCharacterEntity("BarrowKing"), nullptr) << "the barrow's lord is there from the start";
+  ASSERT_EQ(GameJudge::countofkills, 1);
+  // Blows too heavy for any guard, until he falls.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        auto* king = registry->GetCharacterEntity("BarrowKing");
+        if (!king || GameJudge::countofkills <= 0) return true;
+        registry->SetDamage("BarrowKing", hero, 1000000, 0, engine::Vec3(0.0f, 1.0f, 41.0f), false);
+        return false;
+      },
+      10));
+  EXPECT_EQ(GameJudge::countofkills, 0);
+  Wait(15.0f);
+  EXPECT_EQ(GameJudge::currentWorld, 2) << "the hero may look round the empty barrow first";
+  ASSERT_TRUE(WaitUntil([] { return GameJudge::currentWorld == 1; }, 3)) << "then the fallback world is chosen";
+  ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30)) << "and the stay there begins";
+  EXPECT_NE(EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()), nullptr);
 }
 
 }  // namespace
