@@ -9,8 +9,10 @@
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/app/components/localization_pop_up.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/app/sh.hpp"
@@ -126,6 +128,47 @@ TEST_F(JourneyApp, AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
   EXPECT_EQ(engine::Scenes::Active().Name(), AppHelper::WorldsData()->sharedScenePool[2]);
   EXPECT_EQ(EntityManager::Current()->CharacterEntities().size(), 1u) << "the creator's preview";
   Screenshot("app-creator");
+}
+
+TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsTextsAndFlag) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+  Wait(SplashScreen::kFirstSeconds + SplashScreen::kSecondSeconds + 0.5f);  // the studio pictures pass first
+  auto* windows = UISingleton::Current();
+  auto* login = windows->GetWindow<LoginWindow>();
+  ASSERT_TRUE(login && login->opened);
+  if (auto* agree = login->_TermsOfUseAccept.Get(); agree && agree->GetObject().ActiveInHierarchy()) {
+    TapOn(agree);
+    Wait(0.5f);
+  }
+  engine::Object* flag = login->GetObject().Find("Links/Language");
+  ASSERT_NE(flag, nullptr) << "the login shows the flag of the language";
+  auto* picture = flag->GetComponent<engine::Sprite>();
+  ASSERT_NE(picture, nullptr);
+  const int before = AppHelper::Localization()->CurrentLanguageIndex;
+  ASSERT_NE(before, 3);
+  auto* offline = login->_ContinueAsOffline.Get()->GetObject().GetComponentInChildren<engine::Label>();
+  ASSERT_NE(offline, nullptr);
+  const std::string offlineBefore = offline->Text();
+  TapOn(flag->GetComponent<SimpleTextButton>());
+  Wait(0.5f);
+  auto* choice = windows->GetWindow<LocalizationPopUp>();
+  ASSERT_TRUE(choice && choice->opened) << "the flag opens the language choice";
+  EXPECT_EQ(choice->lastlang, before) << "the current language is marked";
+  auto* frame = &choice->GetObject();
+  TapOn(frame->Find("Frame/Language3")->GetComponent<SimpleTextButton>());
+  Wait(0.2f);
+  EXPECT_EQ(choice->lastlang, 3);
+  EXPECT_EQ(AppHelper::Localization()->CurrentLanguageIndex, before) << "marking alone changes nothing";
+  Screenshot("app-language-choice");
+  TapOn(frame->Find("Frame/Apply")->GetComponent<SimpleTextButton>());
+  Wait(0.5f);
+  EXPECT_FALSE(choice->opened);
+  EXPECT_EQ(AppHelper::Localization()->CurrentLanguageIndex, 3);
+  EXPECT_EQ(engine::Settings::GetInt(SH::ApplicationString::Language), 3) << "the choice is stored";
+  EXPECT_EQ(picture->SpriteName(), "flag_de") << "the flag shows the new language";
+  EXPECT_NE(offline->Text(), offlineBefore) << "the open window redraws its texts";
+  Screenshot("app-language-applied");
 }
 
 TEST_F(JourneyApp, TheLanguageOfAnEarlierRunIsKept) {
