@@ -1,21 +1,39 @@
 // Journeys of motion: the hero enters a world and the camera takes it up. Errors that name motion, its graphs, its
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/construction_entity.hpp"
+#include "game/entities/effect_object.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/camera/possible_targets_handler.hpp"
 #include "game/motion/input/input_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/world/interactive/interactive_construction.hpp"
 #include "tests/support/world_journey.hpp"
 
 namespace {
+
+/// The pool id of the step puff.
+constexpr int kStepDust = 70;
 
 class JourneyMotion : public testing_support::WorldJourney {
  protected:
@@ -57,13 +75,22 @@ class JourneyMotion : public testing_support::WorldJourney {
 };
 
 TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
-  Enter();
+  std::string lobbyMusic;
+  Enter("Aldric", [&lobbyMusic] {
+    auto* audio = AudioManager::Current();
+    lobbyMusic = audio->ChannelKey(audio->channelB.Get());
+  });
+  EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
+  auto* audio = AudioManager::Current();
+  EXPECT_EQ(audio->ChannelKey(audio->channelB.Get()), GameJudge::worldBuild.soundKeyGlobal)
+      << "the world plays its own";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
   ASSERT_TRUE(camera->targetForFollow);
   ASSERT_NE(CameraProccesor::Camera(), nullptr);
   EXPECT_FLOAT_EQ(CameraProccesor::Camera()->fieldOfView, 43);
+  EXPECT_NEAR(hero->SkinComponent->GetTransformWrapper()->Position().y, 0, 0.1f) << "the hero stands on the ground";
   auto* body = hero->SkinComponent->GetTransformWrapper();
   ASSERT_NE(body, nullptr);
   engine::Vec3 pivot = body->Position() + engine::Vec3(0, 1.65f, 0);
@@ -101,8 +128,20 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   auto* body = hero->SkinComponent->GetTransformWrapper();
   engine::Vec3 from = body->Position();
-  Wait(1);
+  // Each step puts a puff under the foot whose sound names the ground's article and the step's variant.
+  std::vector<std::string> steps;
+  std::set<std::pair<EffectObject*, std::uint32_t>> seen;
+  for (int frame = 0; frame < 60; ++frame) {
+    Wait(1.0f / 60);
+    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
+      if (effect->ID == kStepDust && seen.insert({effect, effect->UseCount()}).second)
+        steps.push_back(effect->enableSoundKey);
+  }
   EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
+  ASSERT_GE(steps.size(), 3u);
+  const std::vector<std::string> variants = {"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2",
+                                             "foot_step_grass_1", "foot_step_grass_2"};
+  for (std::size_t i = 0; i < steps.size() && i < variants.size(); ++i) EXPECT_EQ(steps[i], variants[i]) << i;
   EXPECT_EQ(heard.side, 0);
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);
@@ -184,6 +223,79 @@ TEST_F(JourneyMotion, TwoFingersMoveSprintRollAndAttack) {
   Play(lift);
   Wait(0.2f);
   EXPECT_EQ(heard.forward, 0) << "releasing the stick stops";
+}
+
+TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
+  Enter();
+  auto* camera = CameraProccesor::Current();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  // Turn the camera toward the nearest wolf of the first world, then walk at it.
+  engine::Object* wolf = nullptr;
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (entity->InfoComponent->GUID == "Wolf0") wolf = entity->SkinComponent->GetTransformWrapper();
+  ASSERT_NE(wolf, nullptr);
+  for (int turn = 0; turn < 30; ++turn) {
+    engine::Vec3 to = wolf->Position() - body->Position();
+    float want = std::atan2(to.x, to.z) * 57.2958f;
+    float error = std::remainder(want - camera->RotationYEulAngle(), 360.0f);
+    if (std::abs(error) < 3) break;
+    engine::InputScript drag;
+    drag.Drag(0, {600, 330}, {600 + std::clamp(error, -40.0f, 40.0f), 330}, 8, 0);
+    Play(drag);
+    Wait(0.1f);
+  }
+  engine::InputScript walk;
+  walk.At(0).KeyDown(engine::KeyCode::W);
+  Play(walk);
+  ASSERT_TRUE(WaitUntil([camera] { return camera->lockAvailable; }, 8)) << "a mob in view offers the lock";
+  engine::InputScript lock;
+  lock.At(0).KeyUp(engine::KeyCode::W).At(2).Press(engine::KeyCode::Q, 2);
+  Play(lock);
+  Wait(0.3f);
+  ASSERT_TRUE(camera->targetLocked);
+  EXPECT_TRUE(hero->InfoComponent->TargetLocked);
+  Screenshot("motion_locked");
+  // Strafing keeps the lock and circles the mob.
+  engine::InputScript strafe;
+  strafe.At(0).KeyDown(engine::KeyCode::A);
+  Play(strafe);
+  Wait(1);
+  EXPECT_TRUE(camera->targetLocked);
+  EXPECT_EQ(HeroAnimator()->GetInteger("STATE"), 1) << "moving while locked on";
+  engine::InputScript release;
+  release.At(0).KeyUp(engine::KeyCode::A).At(2).Press(engine::KeyCode::Q, 2);
+  Play(release);
+  Wait(0.3f);
+  EXPECT_FALSE(camera->targetLocked) << "the lock key lets go again";
+}
+
+TEST_F(JourneyMotion, ASiegeGateShowsItsBarAndFallsToItsLastBlow) {
+  // The hero stands before the gate of the siege world, as a stored position would have it.
+  Enter("Aldric", [] { PlayerEntityOperator::SendPosition({0, 0.5f, 24.2f}, 4); });
+  auto* gate = dynamic_cast<ConstructionEntity*>(EntityManager::Current()->GetCharacterEntity("GateSpawner"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(gate->construction);
+  auto& health = *gate->StatComponent->BaseTickElements[StatComponent::kHealth];
+  auto* bar = Part(hud, "Boss");
+  ASSERT_TRUE(WaitUntil([bar] { return bar->ActiveSelf(); }, 4)) << "the gate's bar shows once it stands";
+  Screenshot("motion_gate_standing");
+  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
+  health.SetCurrent(2);
+  engine::InputScript strike;
+  strike.At(0).Press(engine::KeyCode::J, 2);
+  for (int swing = 0; swing < 6 && !gate->disabled; ++swing) {
+    Play(strike);
+    WaitUntil([gate] { return gate->disabled; }, 1.2f);
+  }
+  EXPECT_LE(health.Current, 1);
+  ASSERT_TRUE(WaitUntil([gate] { return gate->disabled; }, 3)) << "health of 1 or less fells the gate";
+  EXPECT_FALSE(gate->dead) << "a fallen gate stays registered";
+  for (auto& target : gate->construction->lockTargets) EXPECT_FALSE(target->ActiveSelf());
+  EXPECT_FALSE(bar->ActiveSelf()) << "its bar goes";
+  Wait(1.5f);
+  EXPECT_TRUE(gate->construction->Animator->GetCurrentAnimatorStateInfo(0).IsName("Fallen"));
+  Screenshot("motion_gate_fallen");
 }
 
 }  // namespace
