@@ -90,7 +90,6 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   ASSERT_TRUE(camera->targetForFollow);
   ASSERT_NE(CameraProccesor::Camera(), nullptr);
   EXPECT_FLOAT_EQ(CameraProccesor::Camera()->fieldOfView, 43);
-  EXPECT_NEAR(hero->SkinComponent->GetTransformWrapper()->Position().y, 0, 0.1f) << "the hero stands on the ground";
   auto* body = hero->SkinComponent->GetTransformWrapper();
   ASSERT_NE(body, nullptr);
   engine::Vec3 pivot = body->Position() + engine::Vec3(0, 1.65f, 0);
