@@ -13,6 +13,7 @@
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/entities/area_repetable_hit.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -34,6 +35,8 @@ namespace {
 
 /// The pool id of the step puff.
 constexpr int kStepDust = 70;
+/// The fire bolt and the ring of fire, and the pool ids of what they release.
+constexpr int kFireBolt = 3, kFireRing = 24, kBoltTemplate = 67, kRingTemplate = 68;
 
 class JourneyMotion : public testing_support::WorldJourney {
  protected:
@@ -295,6 +298,45 @@ TEST_F(JourneyMotion, ASiegeGateShowsItsBarAndFallsToItsLastBlow) {
   Wait(1.5f);
   EXPECT_TRUE(gate->construction->Animator->GetCurrentAnimatorStateInfo(0).IsName("Fallen"));
   Screenshot("motion_gate_fallen");
+}
+
+TEST_F(JourneyMotion, AFireBoltFliesFromTheHandAndARingOfFirePulsesAroundTheCaster) {
+  // The hero knows the fire bolt and the ring of fire, attuned to the first two slots, as a stored record has them.
+  Enter("Aldric", [] {
+    PlayerEntityOperator::AddSpell(kFireBolt, 0, 0);
+    PlayerEntityOperator::AddSpell(kFireRing, 0, 0);
+    PlayerEntityOperator::AttuneSpell(0, kFireBolt);
+    PlayerEntityOperator::AttuneSpell(1, kFireRing);
+  });
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  auto live = [](int id) -> EffectObject* {
+    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
+      if (effect->ID == id && effect->GetObject().ActiveInHierarchy()) return effect;
+    return nullptr;
+  };
+  engine::InputScript cast;
+  cast.At(0).Press(engine::KeyCode::R, 2);
+  Play(cast);
+  ASSERT_TRUE(WaitUntil([&] { return live(kBoltTemplate) != nullptr; }, 4)) << "the bolt is released";
+  auto* bolt = live(kBoltTemplate);
+  engine::Vec3 from = bolt->GetObject().Position();
+  Wait(0.25f);
+  EXPECT_NEAR(engine::Distance(from, bolt->GetObject().Position()), 18 * 0.25f, 0.3f) << "it flies at its speed";
+  EXPECT_GT(glm::dot(bolt->GetObject().Position() - from, body->Forward()), 4) << "the way the caster faces";
+  Screenshot("motion_fire_bolt");
+  Wait(2);
+  engine::InputScript ring;
+  ring.At(0).Press(engine::KeyCode::F, 2);
+  Play(ring);
+  ASSERT_TRUE(WaitUntil([&] { return live(kRingTemplate) != nullptr; }, 4)) << "the ring is released";
+  auto* area = dynamic_cast<AreaRepetableHit*>(live(kRingTemplate));
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->GetObject().IsChildOf(*body)) << "it stays with the caster";
+  EXPECT_FALSE(area->collEnabled) << "it waits its start delay";
+  ASSERT_TRUE(WaitUntil([area] { return area->collEnabled; }, 2)) << "then pulses";
+  Wait(0.5f);
+  Screenshot("motion_fire_ring");
 }
 
 }  // namespace
