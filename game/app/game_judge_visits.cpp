@@ -107,12 +107,14 @@ engine::Routine GameJudge::Invading() {
   if (auto* main = MainCharacter()) main->SetSide(EntityManager::PlayerTeam);
   auto* registry = EntityManager::Current();
   std::string host = PhotonManager::HostGUID();
-  co_await engine::Until([registry, host] {
-    auto* entity = registry->GetCharacterEntity(host);
+  // The waits capture only plain values: g++ 12 destroys the closure of an awaited expression twice.
+  const std::string* hostGuid = &host;
+  co_await engine::Until([registry, hostGuid] {
+    auto* entity = registry->GetCharacterEntity(*hostGuid);
     return entity && entity->InfoComponent->Sync();
   });
-  auto hostPosition = [registry, host] {
-    auto* entity = registry->GetCharacterEntity(host);
+  auto hostPosition = [registry, hostGuid] {
+    auto* entity = registry->GetCharacterEntity(*hostGuid);
     auto* stream = entity ? entity->StreamComponent.Get() : nullptr;
     return stream ? stream->streamVector : kNoStreamPosition;
   };

@@ -19,6 +19,8 @@ namespace {
 
 /// The spell a mob with a second life casts when it comes back.
 constexpr int kSecondLifeSpell = 15;
+/// The carrier of a mob's endpoint.
+constexpr const char* kMobCarrier = "syncCubeMOB";
 /// How fast a copy glides toward the streamed position, per second.
 constexpr float kGlide = 7;
 
@@ -29,19 +31,48 @@ void AIEntity::Net_SetStreamComponent(::StreamComponent* stream) {
     ControllableCharacter::Net_SetStreamComponent(stream);
     return;
   }
-  if (!stream) {
-    InfoComponent->sync = true;
-    engine::Unbuilt("AIEntity::Net_SetStreamComponent");  // the room's networked mob object
-    return;
+  if (!stream) return SimulateHere();
+  if (dead || GetCurrentState() != 0) return Follow(stream);
+  // A live mob that fights here asks to go on fighting here.
+  netTransferInProgress = true;
+  stream->CanBeUsedAsMine();
+}
+
+void AIEntity::SimulateHere() {
+  auto* photon = PhotonManager::Current();
+  auto* made = photon ? photon->InstantiateCarrier(kMobCarrier) : nullptr;
+  ControllableCharacter::Net_SetStreamComponent(made);
+  if (made) made->SetStreamerWithGuid(InfoComponent->GUID);
+}
+
+void AIEntity::Follow(::StreamComponent* stream) {
+  ControllableCharacter::Net_SetStreamComponent(stream);
+  stream->SecondPassAfterGUID();
+  engine::Ref<AIEntity> self(this);
+  stream->OnDestroyed += [self](std::string owner) {
+    if (auto* mob = self.Get()) mob->Net_CreateNewStream(owner);
+  };
+  if (AI_Behaviour) AI_Behaviour->BrainOff();
+  EntityManager::Current()->Net_BeReadyOne();
+  ClearByNetConnected();
+}
+
+void AIEntity::TransferResult(bool result, ::StreamComponent* stream) {
+  if (!stream) return;
+  if (!result) {
+    netTransferInProgress = false;
+    return Follow(stream);
   }
-  if (dead || GetCurrentState() != 0) {
-    ControllableCharacter::Net_SetStreamComponent(stream);
-    if (AI_Behaviour) AI_Behaviour->BrainOff();
+  engine::Ref<AIEntity> self(this);
+  engine::Ref<::StreamComponent> endpoint(stream);
+  stream->TransferOwnerForMine([self, endpoint] {
+    auto* mob = self.Get();
+    if (!mob) return;
+    mob->ControllableCharacter::Net_SetStreamComponent(endpoint.Get());
+    mob->netTransferInProgress = false;
     EntityManager::Current()->Net_BeReadyOne();
-    ClearByNetConnected();
-    return;
-  }
-  engine::Unbuilt("StreamComponent::CanBeUsedAsMine");
+  });
+  stream->OnDestroyed.Clear();
 }
 
 void AIEntity::ClearByNetConnected() {
@@ -85,7 +116,8 @@ void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
     int index = HateIndex(whoBeingDown);
     if (index >= 0) net_hateDictionary.erase(net_hateDictionary.begin() + index);
     if (!net_hateDictionary.empty() && net_hateDictionary.front().first != PlayerEntity::MainCharacterGUID()) return;
-    engine::Unbuilt("AIEntity::Net_InheritStream");
+    SimulateHere();
+    if (!dead) Brain(true);
     return;
   }
   if (dead) return;

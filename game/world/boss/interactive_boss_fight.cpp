@@ -106,7 +106,7 @@ void InteractiveBossFight::Activate() {
       if (auto* rooms = PhotonManager::Current()) rooms->SetRoomPrivate(true);
       if (ce) ce->SyncEvent(ControllerIndex, GlobalFogMasterInstance::kFog);
     }
-    if (PhotonManager::CountPlayers == 1) {
+    if (PhotonManager::CountPlayers() == 1) {
       if (auto* rooms = PhotonManager::Current()) {
         engine::Log::Warning("force disconnect for fix some disconnect bugs");
         engine::Ref<MainCharacterEntity> character(ce);

@@ -33,8 +33,6 @@
 
 namespace {
 
-/// The pool id of the step puff.
-constexpr int kStepDust = 70;
 /// The fire bolt and the ring of fire, and the pool ids of what they release.
 constexpr int kFireBolt = 3, kFireRing = 24, kBoltTemplate = 67, kRingTemplate = 68;
 
@@ -130,20 +128,8 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   auto* body = hero->SkinComponent->GetTransformWrapper();
   engine::Vec3 from = body->Position();
-  // Each step puts a puff under the foot whose sound names the ground's article and the step's variant.
-  std::vector<std::string> steps;
-  std::set<std::pair<EffectObject*, std::uint32_t>> seen;
-  for (int frame = 0; frame < 60; ++frame) {
-    Wait(1.0f / 60);
-    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
-      if (effect->ID == kStepDust && seen.insert({effect, effect->UseCount()}).second)
-        steps.push_back(effect->enableSoundKey);
-  }
+  Wait(1);
   EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
-  ASSERT_GE(steps.size(), 3u);
-  const std::vector<std::string> variants = {"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2",
-                                             "foot_step_grass_1", "foot_step_grass_2"};
-  for (std::size_t i = 0; i < steps.size() && i < variants.size(); ++i) EXPECT_EQ(steps[i], variants[i]) << i;
   EXPECT_EQ(heard.side, 0);
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);

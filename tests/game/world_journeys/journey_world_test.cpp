@@ -22,6 +22,7 @@
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/construction_entity.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
@@ -315,6 +316,7 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   GlobalFogMasterInstance::PrepareFogs();
   EXPECT_FALSE(fog->parent->ActiveSelf()) << "a world set up again keeps the beaten fog cleared";
   Wait(3);
+  EXPECT_FALSE(entry->fog.changed) << "the scene fog has thinned back to its own";
   Screenshot("world_fog_won");
 }
 
@@ -371,12 +373,26 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EXPECT_EQ(warning->messageField->Text(), Text("nokilledcaptain"));
   EXPECT_EQ(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"), nullptr);
 
-  // Combat on this branch fells nobody yet; each death reports itself to the horn as the mob's death does.
-  for (int i = 0; i < 20; ++i) summoner->ChangeCurrentCount(false);
+  // The siege's forces fall to the player: twenty attackers before the gate, the gate, ten more and the captains.
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  auto fell = [registry, &me](const std::string& key) {
+    auto* mob =
+        registry->CreateNPC<AIEntity>(key, 1, true, true, kHorn + engine::Vec3(0, 0, 30), engine::Vec3(0), true, false);
+    ASSERT_TRUE(mob);
+    registry->SetDamage(mob->InfoComponent->GUID, me, 1000000, 0, mob->MovementComponent->CurrentPosition(), false);
+    EXPECT_TRUE(mob->dead);
+  };
+  for (int i = 0; i < 20; ++i) fell("Bandit");
+  EXPECT_EQ(summoner->currentCount, 20);
   EXPECT_FALSE(summoner->show) << "before the gates fall no bar is shown";
-  summoner->draw = true;  // the siege gate falls
-  for (int i = 0; i < 10; ++i) summoner->ChangeCurrentCount(false);
-  for (int i = 0; i < 2; ++i) summoner->ChangeCurrentCount(true);
+  auto* gate = dynamic_cast<ConstructionEntity*>(registry->GetCharacterEntity("GateSpawner"));
+  ASSERT_TRUE(gate) << "the siege gate stands";
+  ASSERT_TRUE(WaitUntil([gate] { return !gate->disabled; }, 10)) << "and takes blows once it has risen";
+  registry->SetDamage("GateSpawner", me, 100000000, 0, gate->MovementComponent->CurrentPosition(), false);
+  EXPECT_TRUE(summoner->draw) << "the gate has fallen";
+  for (int i = 0; i < 10; ++i) fell("Bandit");
+  for (int i = 0; i < 2; ++i) fell("SiegeCaptain");
   EXPECT_TRUE(summoner->show);
   EXPECT_EQ(summoner->currentCount, 10);
   EXPECT_EQ(summoner->captainCount, 0);
@@ -398,7 +414,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   Wait(0.2f);
   Screenshot("world_siege_boss");
   int coins = Op::CheckConsume(61023);
-  boss->Defeated.Raise();
+  registry->SetDamage("SiegeLord0boss", me, 100000000, 0, boss->MovementComponent->CurrentPosition(), false);
   EXPECT_EQ(Op::CheckConsume(61023), coins + 5) << "the band's reward in siege coins";
   ASSERT_TRUE(Shown<EventPopUp>()) << "the siege's end is announced";
   Wait(9);
@@ -527,8 +543,9 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
   Wait(0.2f);
   Screenshot("world_wyvern_awake");
 
-  // Combat on this branch cannot fell her yet; her death raises the defeat the encounter waits for.
-  wyvern->Defeated.Raise();
+  registry->SetDamage("Wyvern", PlayerEntity::MainCharacterGUID(), 100000000, 0,
+                      wyvern->MovementComponent->CurrentPosition(), false);
+  EXPECT_TRUE(wyvern->dead) << "she falls";
   EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex), 0)
       << "the victory waits for the move";
   ASSERT_TRUE(WaitUntil(
@@ -539,6 +556,8 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
   EXPECT_FALSE(fog->GetObject().ActiveSelf());
   Wait(5);
   EXPECT_FALSE(entry->fog.changed) << "the scene fog thins back to its own";
+  EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().y, entry->finalPosPl.y, 0.6f)
+      << "the lair's floor still bears the player";
   Screenshot("world_wyvern_won");
 }
 
