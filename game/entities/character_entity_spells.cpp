@@ -20,6 +20,7 @@ namespace {
 /// A pooled object of the template when it is of the kind asked; one of another kind goes back at once.
 template <class T>
 T* PopAs(int templateId) {
+  if (templateId < 0) return nullptr;  // a spell without that template
   auto* pool = EntityObjectsSystem::Current();
   auto* made = pool ? pool->Pop(templateId) : nullptr;
   auto* kind = dynamic_cast<T*>(made);
