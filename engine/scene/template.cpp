@@ -445,12 +445,14 @@ bool Templates::CheckScene(std::string_view path, json::Report& report) {
   Builder builder(std::string(path), report);
   builder.isScene = true;
   ++SceneCalls::BuildDepth();
-  // The builder keeps pointers into the resolved nodes until it fills the fields, so they outlive the loop.
-  std::vector<Node> nodes;
-  nodes.reserve(file["objects"].size());
-  for (std::size_t i = 0; i < file["objects"].size(); ++i)
-    nodes.push_back(resolver.ResolveNode(file["objects"][i], path, fmt::format("objects[{}]", i), 0));
-  for (std::size_t i = 0; i < nodes.size(); ++i) builder.Make(nodes[i], nullptr, fmt::format("objects[{}]", i));
+  // The builder keeps pointers into the resolved nodes until it fills the fields: they must outlive that.
+  std::vector<Node> resolved;
+  resolved.reserve(file["objects"].size());
+  for (std::size_t i = 0; i < file["objects"].size(); ++i) {
+    std::string place = fmt::format("objects[{}]", i);
+    resolved.push_back(resolver.ResolveNode(file["objects"][i], path, place, 0));
+    builder.Make(resolved.back(), nullptr, place);
+  }
   builder.FillFields();
   for (Object* root : builder.Roots()) Object::Destroy(root);
   --SceneCalls::BuildDepth();

@@ -4,8 +4,10 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/effect_view_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -152,6 +154,11 @@ void AIEntity::FollowStream() {
   auto* stream = StreamComponent.Get();
   if (!stream) return;
   auto& movement = *MovementComponent;
+  // nothing has come from the owner yet
+  if (stream->streamVector == GameJudge::kNoStreamPosition) return;
+  movement.RotateTransform(stream->streamRotation, 1);
+  if (stream->getColliderHeight.y > 0)
+    movement.SetColliderHeight({stream->getColliderHeight.x, stream->getColliderHeight.y});
   engine::Vec3 target = stream->streamVector;
   if (movement.CheckDistanceToPoint(target) < tpDist) {
     lerpedPos =
@@ -161,4 +168,5 @@ void AIEntity::FollowStream() {
     movement.ForceSetPosition(target);
   }
   if (AI_Behaviour) AI_Behaviour->ForceMoveNavAgent();
+  if (!dead) StatusComponent->Execute(engine::Time::FixedStep());
 }

@@ -197,8 +197,10 @@ engine::Routine InteractiveBossFight::WaitPrepareRoutine() {
     if (boss->MovementComponent) boss->MovementComponent->ForceSetPosition(EndPointBoss);
     if (PhotonManager::Connected && PhotonManager::WeAreInRoom() && !Guest()) {
       engine::Ref<AIEntity> watched(boss);
-      co_await engine::Until([watched] {
-        AIEntity* mob = watched.Get();
+      // The wait captures a plain pointer: g++ 12 destroys the closure of an awaited expression twice.
+      const engine::Ref<AIEntity>* held = &watched;
+      co_await engine::Until([held] {
+        AIEntity* mob = held->Get();
         if (!mob || !mob->InfoComponent || !mob->InfoComponent->Sync()) return true;
         if (PhotonManager::GetCountPlayers() <= 1) return true;
         auto* stream = mob->StreamComponent.Get();

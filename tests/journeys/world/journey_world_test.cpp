@@ -22,6 +22,7 @@
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/ai/peace_states.hpp"
+#include "game/world/interactive/interactive_loot.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -182,6 +183,11 @@ TEST_F(JourneyWorld, AWolfSlainBesideThePlayerPaysItsExperienceAndItsBodyGoesAft
   ASSERT_TRUE(wolf && wolf->dead) << "the wolf falls";
   EXPECT_EQ(PlayerEntity::CurrentCharacter->CurrentExp, exp + 60 * rate) << "a wolf is worth 60 times the rate";
   EXPECT_FALSE(wolf->BrainExecutable());
+  engine::Vec3 fell = wolf->MovementComponent->CurrentPosition();
+  bool pelt = false;
+  for (auto* pile : engine::Scenes::FindAll<InteractiveLoot>())
+    pelt = pelt || glm::distance(pile->SceneObject().Position(), fell + engine::axis::kUp * 0.5f) < 0.01f;
+  EXPECT_TRUE(pelt) << "its pelt lies half a metre above where it fell";
   Wait(4);
   EXPECT_TRUE(wolf) << "the body lies a while";
   Wait(1.5f);
