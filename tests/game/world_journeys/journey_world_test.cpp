@@ -46,6 +46,7 @@
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/windows/buy_item_window.hpp"
 #include "game/ui/windows/enchant_item_window.hpp"
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/world/ai/ai_entity.hpp"
@@ -199,6 +200,15 @@ TEST_F(JourneyWorld, ATraderOffersSevenChoicesAndSaysGoodbyeOnceWhenLeftAlone) {
   EXPECT_EQ(hud->GetPopPreview("Hermit"), nullptr) << "the use takes the prompt away";
   Wait(0.5f);
   Screenshot("world_trader_menu");
+  menu->InvokeCashed(0);
+  auto* shop = Shown<BuyItemWindow>();
+  ASSERT_TRUE(shop) << "the weapons are shown for sale over the menu";
+  EXPECT_EQ(shop->windowLabel->Text(), Text("npcdbw"));
+  EXPECT_TRUE(shop->ItemAt(0) && shop->ItemAt(1)) << "both of the hermit's weapons";
+  EXPECT_TRUE(Shown<ShowBySelectedWindow>());
+  Wait(0.5f);
+  Screenshot("world_trader_shop");
+  UISingleton::Current()->HideWindow<BuyItemWindow>();
 
   WalkTo(kHermit + engine::Vec3(30, 0, 0));
   EXPECT_FALSE(Shown<ShowBySelectedWindow>()) << "walking away closes the menu";
