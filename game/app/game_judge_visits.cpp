@@ -107,16 +107,18 @@ engine::Routine GameJudge::Invading() {
   if (auto* main = MainCharacter()) main->SetSide(EntityManager::PlayerTeam);
   auto* registry = EntityManager::Current();
   std::string host = PhotonManager::HostGUID();
-  co_await engine::Until([registry, host] {
+  auto hostSynced = [registry, host] {
     auto* entity = registry->GetCharacterEntity(host);
     return entity && entity->InfoComponent->Sync();
-  });
+  };
+  co_await engine::Until(hostSynced);
   auto hostPosition = [registry, host] {
     auto* entity = registry->GetCharacterEntity(host);
     auto* stream = entity ? entity->StreamComponent.Get() : nullptr;
     return stream ? stream->streamVector : kNoStreamPosition;
   };
-  co_await engine::While([hostPosition] { return hostPosition() == kNoStreamPosition; });
+  auto hostUnplaced = [hostPosition] { return hostPosition() == kNoStreamPosition; };
+  co_await engine::While(hostUnplaced);
   engine::Vec3 at = hostPosition();
   engine::Vec3 join{0};
   for (const engine::Vec3& point : worldBuild.pointsForPlayerJoin)

@@ -112,7 +112,8 @@ void AIState_BKbeginner::Execute() {
 engine::Routine AIState_BKbeginner::RoutineFadeIn(engine::Ref<AIEntity> knight) {
   if (auto* line = UISingleton::Current()->ShowPopUp<DialoguePopUp>()) line->SetTextOneShot("temp", "talk2");
   co_await engine::Seconds(kLineWait);
-  co_await engine::While([knight] { return knight && knight->ChangePositionAndEventsLocked(); });
+  auto busy = [knight] { return knight && knight->ChangePositionAndEventsLocked(); };
+  co_await engine::While(busy);
   if (!knight) co_return;
   knight->ExecuteCastSpell(kKnightSpell, 1, 0, nullptr);
   co_await engine::Seconds(kSpellWait);

@@ -197,13 +197,14 @@ engine::Routine InteractiveBossFight::WaitPrepareRoutine() {
     if (boss->MovementComponent) boss->MovementComponent->ForceSetPosition(EndPointBoss);
     if (PhotonManager::Connected && PhotonManager::WeAreInRoom() && !Guest()) {
       engine::Ref<AIEntity> watched(boss);
-      co_await engine::Until([watched] {
+      auto bossStreamed = [watched] {
         AIEntity* mob = watched.Get();
         if (!mob || !mob->InfoComponent || !mob->InfoComponent->Sync()) return true;
         if (PhotonManager::GetCountPlayers() <= 1) return true;
         auto* stream = mob->StreamComponent.Get();
         return stream && stream->Created;
-      });
+      };
+      co_await engine::Until(bossStreamed);
     }
   }
   auto* windows = UISingleton::Current();
