@@ -66,13 +66,16 @@ void CharacterEntity::ExecuteCastSpell(int id, float castSpeed, int, std::shared
   float length = spell->RequireCastSpeed && castSpeed != 0 ? spell->MoneveurTime / castSpeed
                                                            : spell->CastTime + spell->AfterCastDelay;
   if (auto* pool = EntityObjectsSystem::Current())
-    InfoComponent->RoutineAdditiveAnimatorLayer = pool->StartRoutine(CastRoutine(length, spell->SpelCastWithWalk));
+    InfoComponent->RoutineAdditiveAnimatorLayer =
+        pool->StartRoutine(CastRoutine(length, spell->HideWeapon, spell->SpelCastWithWalk));
 }
 
-engine::Routine CharacterEntity::CastRoutine(float waitTime, bool forward) {
+engine::Routine CharacterEntity::CastRoutine(float waitTime, bool hideWeapon, bool forward) {
+  if (hideWeapon) ShowWeapon(false);
   if (forward && AnimatorComponent) AnimatorComponent->CastForwardLayer(true);
   co_await engine::Seconds(waitTime);
   if (forward && AnimatorComponent) AnimatorComponent->CastForwardLayer(false);
+  if (hideWeapon) ShowWeapon(true);
 }
 
 // Releases

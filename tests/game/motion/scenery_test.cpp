@@ -1,6 +1,10 @@
 // The small scene components: the blend-shape pulse, the groups that callers switch, and the step trigger.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/physics/collider.hpp"
 #include "engine/scene/object.hpp"
 #include "game/data/appearance/character_wrapper_data.hpp"
@@ -125,6 +129,32 @@ TEST_F(LookTest, ABlendShapeIndexNoFaceHasIsReadWithoutIt) {
     EXPECT_EQ(record->BlendShapes.size(), c.wantSize) << c.index;
   }
   EXPECT_FLOAT_EQ(record->BlendShapes[3], 40);
+}
+
+}  // namespace
+
+namespace {
+
+class FootstepTest : public GameTest {};
+
+TEST_F(FootstepTest, StepsCycleThroughTheThreeVariantsOfTheGroundsArticle) {
+  folder.Write("content/templates/step.json", R"({"name": "Step", "components": [{"type": "EffectObject",
+      "fields": {"ID": 0, "lifeTime": 5}}]})");
+  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+  app->subjectEntityStorage->ObjectPathes = {"templates/step.json"};
+  EntityObjectsSystem::Current()->Init();
+  auto* body = Object::Create("body")->AddComponent<HumanoidWrapper>();
+  body->stepVieha = 0;
+  body->ArticleSoundFootSfx = "grass_";
+  std::vector<std::string> sounds;
+  std::set<EffectObject*> seen;
+  for (int step = 0; step < 5; ++step) {
+    body->StepVSfx(engine::Vec3(0));
+    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
+      if (seen.insert(effect).second) sounds.push_back(effect->enableSoundKey);
+  }
+  EXPECT_EQ(sounds, (std::vector<std::string>{"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2",
+                                              "foot_step_grass_1", "foot_step_grass_2"}));
 }
 
 }  // namespace
