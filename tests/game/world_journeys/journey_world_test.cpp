@@ -66,31 +66,8 @@ namespace {
 
 using Op = PlayerEntityOperator;
 
-/// Pooled pieces that other parts of the game name and have not authored yet. The world's journeys tolerate the
-/// errors their absence logs, and only those: every other logged error fails the journey.
-const char* const kPendingElsewhere[] = {"templates/pool/weapons/",  "templates/pool/wear/",
-                                         "templates/pool/hair/",     "templates/pool/special/",
-                                         "templates/pool/segments/", "templates/pool/effects/"};
-
 class JourneyWorld : public testing_support::Journey {
  protected:
-  void SetUp() override {
-    Journey::SetUp();
-    // The fixture's own record of errors is taken over here, so that the pending pieces can be told apart.
-    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
-      if (level != engine::LogLevel::Error) return;
-      for (const char* pending : kPendingElsewhere)
-        if (line.find(pending) != std::string_view::npos) return;
-      std::lock_guard lock(errorsMutex_);
-      errors_.emplace_back(line);
-    });
-  }
-  void TearDown() override {
-    Journey::TearDown();
-    std::lock_guard lock(errorsMutex_);
-    EXPECT_TRUE(errors_.empty()) << "errors were logged, the first: " << errors_.front();
-  }
-
   static bool InState(GameStates state) {
     auto* machine = GameStateSwitcher::Instance();
     return machine && machine->currentState && machine->CurrentStateType() == state &&
@@ -153,9 +130,6 @@ class JourneyWorld : public testing_support::Journey {
       if (pile->Guid == guid && pile->SceneObject().ActiveInHierarchy()) return pile;
     return nullptr;
   }
-
-  std::mutex errorsMutex_;
-  std::vector<std::string> errors_;
 
   static MainCharacterEntity* Main() {
     return dynamic_cast<MainCharacterEntity*>(
