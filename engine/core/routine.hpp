@@ -162,10 +162,22 @@ inline routine_detail::SimpleWait<routine_detail::Wait::PhysicsStep> NextPhysics
 routine_detail::SimpleWait<routine_detail::Wait::Seconds> Seconds(float seconds);
 /// The same in real, unscaled time.
 routine_detail::SimpleWait<routine_detail::Wait::RealSeconds> RealSeconds(float seconds);
+namespace routine_detail {
+/// What a wait may be handed inside `co_await`: a named condition, or a closure that owns nothing (one that captures
+/// only pointers, numbers or `this`). GCC 12 destroys a closure written inside the awaited expression twice, so one
+/// that holds a `Ref`, a string or a function there releases what it holds twice; name such a condition first.
+template <class F>
+concept AwaitableCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace routine_detail
+
 /// Goes on at once when the condition holds; otherwise checks it once each frame.
-inline routine_detail::ConditionWait Until(std::function<bool()> condition) { return {std::move(condition)}; }
-inline routine_detail::ConditionWait While(std::function<bool()> condition) {
-  return {[condition = std::move(condition)] { return !condition(); }};
+template <class F>
+requires routine_detail::AwaitableCondition<F> routine_detail::ConditionWait Until(F&& condition) {
+  return {std::function<bool()>(std::forward<F>(condition))};
+}
+template <class F>
+requires routine_detail::AwaitableCondition<F> routine_detail::ConditionWait While(F&& condition) {
+  return {[holds = std::function<bool()>(std::forward<F>(condition))] { return !holds(); }};
 }
 /// Waits for a load or any other request.
 inline routine_detail::OperationWait WaitFor(std::shared_ptr<AsyncOperation> operation) {

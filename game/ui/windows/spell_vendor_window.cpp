@@ -1,6 +1,7 @@
 #include "game/ui/windows/spell_vendor_window.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/scene/object.hpp"
 #include "engine/scene/template.hpp"
@@ -191,20 +192,7 @@ void SpellVendorWindow::ShowSpellInfo(int metaSpellId, int lvl) {
     selectedSpellIcon->SetAtlas(spell->IconAtlas);
     selectedSpellIcon->SetSpriteName(spell->IconName);
   }
-  std::string type, time;
-  switch (spell->SpellType) {
-    case SpellType::Magical:
-      type = Text("magi");
-      time = AttuneSpellsWindow::CheckValueZero(spell->CastTime + spell->AfterCastDelay);
-      break;
-    case SpellType::Physical:
-      type = Text("phys");
-      time = AttuneSpellsWindow::CheckValueZero(spell->MoneveurTime);
-      break;
-    case SpellType::Other: time = AttuneSpellsWindow::CheckValueZero(spell->MoneveurTime); break;
-  }
-  if (!infoModuls.empty() && infoModuls[0])
-    infoModuls[0]->SetsInfo({type, AttuneSpellsWindow::CheckValueZero(spell->Radius), time});
+  if (!infoModuls.empty() && infoModuls[0]) infoModuls[0]->SetsInfo(SpellFacts(*spell));
   if (infoModuls.size() > 1 && infoModuls[1]) {
     std::vector<std::string> costs;
     for (int cost : level->Costs) costs.push_back(AttuneSpellsWindow::CheckValueZero(cost));
@@ -214,6 +202,27 @@ void SpellVendorWindow::ShowSpellInfo(int metaSpellId, int lvl) {
     textButtonGet->SetText(level->minLevel > CharacterLevel()
                                ? ReplaceAll(Text("learnforlvl"), "***", std::to_string(level->minLevel))
                                : ForSp(level->SpellPrice));
+}
+
+std::vector<std::string> SpellVendorWindow::SpellFacts(const MetaSpell& spell) {
+  auto plain = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return std::string(text);
+  };
+  std::string type, time;
+  switch (spell.SpellType) {
+    case SpellType::Magical:
+      type = Text("magi");
+      time = plain(spell.CastTime + spell.AfterCastDelay);
+      break;
+    case SpellType::Physical:
+      type = Text("phys");
+      time = plain(spell.MoneveurTime);
+      break;
+    case SpellType::Other: time = plain(spell.MoneveurTime); break;
+  }
+  return {type, AttuneSpellsWindow::CheckValueZero(spell.Radius), time};
 }
 
 void SpellVendorWindow::ClearInfo() {

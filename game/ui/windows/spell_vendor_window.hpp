@@ -13,6 +13,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 class InfoModul;
+class MetaSpell;
 class SimpleTextButton;
 class SpellsButton;
 
@@ -37,6 +38,8 @@ class SpellVendorWindow : public UIWindow {
   void WantAdd(int metaSpellId);
   /// Pays `price` points and learns or raises the spell.
   void Buy(int metaSpellId, std::uint32_t price, int level, int maxLvl);
+  /// The first info block of an offer: its type, its radius ("-" for none) and its time, which reads as it stands.
+  static std::vector<std::string> SpellFacts(const MetaSpell& spell);
 
   std::vector<engine::Ref<SpellsButton>> avaliableSpellButtons;
   std::vector<engine::Ref<SpellsButton>> ASBUp;

@@ -197,15 +197,14 @@ engine::Routine InteractiveBossFight::WaitPrepareRoutine() {
     if (boss->MovementComponent) boss->MovementComponent->ForceSetPosition(EndPointBoss);
     if (PhotonManager::Connected && PhotonManager::WeAreInRoom() && !Guest()) {
       engine::Ref<AIEntity> watched(boss);
-      // The wait captures a plain pointer: g++ 12 destroys the closure of an awaited expression twice.
-      const engine::Ref<AIEntity>* held = &watched;
-      co_await engine::Until([held] {
-        AIEntity* mob = held->Get();
+      auto bossStreamed = [watched] {
+        AIEntity* mob = watched.Get();
         if (!mob || !mob->InfoComponent || !mob->InfoComponent->Sync()) return true;
         if (PhotonManager::GetCountPlayers() <= 1) return true;
         auto* stream = mob->StreamComponent.Get();
         return stream && stream->Created;
-      });
+      };
+      co_await engine::Until(bossStreamed);
     }
   }
   auto* windows = UISingleton::Current();

@@ -51,9 +51,45 @@ Routine Outer(std::vector<std::string>* log) {
   log->push_back("outer done");
 }
 
+Routine WaitsWhilePresent(Ref<Walker> target, std::vector<std::string>* log) {
+  auto present = [target] { return static_cast<bool>(target); };
+  co_await While(present);
+  log->push_back("gone");
+}
+
+/// A condition that owns something.
+struct Owning {
+  std::string held;
+  bool operator()() const { return held.empty(); }
+};
+template <class F>
+concept TakenByUntil = requires(F&& condition) {
+  Until(std::forward<F>(condition));
+};
+// Made inside an awaited expression such a closure would be destroyed twice; only a named one is taken.
+static_assert(!TakenByUntil<Owning>);
+static_assert(TakenByUntil<Owning&>);
+static_assert(TakenByUntil<decltype([] { return true; })>);
+
 }  // namespace
 
 using RoutineTest = SceneTest;
+
+TEST_F(RoutineTest, AConditionsCapturesAreReleasedOnceWhenItsRoutineEnds) {
+  std::vector<std::string> log;
+  auto walker = std::make_unique<Walker>();
+  std::weak_ptr<Life> token = walker->LifeToken();
+  Object* host = Object::Create("host");
+  Routine routine = host->StartRoutine(WaitsWhilePresent(Ref<Walker>(*walker), &log));
+  RunFrames(2);
+  EXPECT_TRUE(log.empty());
+  walker.reset();
+  RunFrames(3);  // it goes on, ends, and its frame is freed
+  EXPECT_EQ(log, (std::vector<std::string>{"gone"}));
+  EXPECT_TRUE(routine.IsDone());
+  routine = Routine();
+  EXPECT_TRUE(token.expired()) << "the handles it held still count, until the last is dropped";
+}
 
 TEST_F(RoutineTest, RunsInsideItsStartUpToTheFirstWait) {
   std::vector<std::string> log;

@@ -22,6 +22,7 @@
 #include "game/ui/windows/item_preview.hpp"
 #include "game/ui/windows/quest_log_window.hpp"
 #include "game/ui/windows/sell_items_window.hpp"
+#include "game/ui/windows/spell_vendor_window.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
 #include "tests/game/ui/ui_fixture.hpp"
 
@@ -160,6 +161,30 @@ TEST_F(WindowRules, TheQuestLogSortsQuestsIntoContextsAndCountsKills) {
   EXPECT_EQ(QuestLogWindow::Progress(order), "3/10");
   order.CurrentTask->TypeEx = 1;
   EXPECT_EQ(QuestLogWindow::Progress(order), "");
+}
+
+TEST_F(WindowRules, AnOffersTimeReadsAsItStandsAndOnlyANoughtRadiusIsADash) {
+  struct Case {
+    SpellType type;
+    float cast, delay, move, radius;
+    const char *kind, *radiusText, *timeText;
+  };
+  const Case cases[] = {
+      {SpellType::Magical, 1.5f, 0.5f, 9, 0, "magi", "-", "2"},
+      {SpellType::Magical, 0, 0, 9, 2.5f, "magi", "2.5", "0"},
+      {SpellType::Physical, 3, 3, 0, 4, "phys", "4", "0"},
+      {SpellType::Other, 3, 3, 0.75f, 0, "", "-", "0.75"},
+  };
+  for (auto& c : cases) {
+    MetaSpell spell;
+    spell.SpellType = c.type;
+    spell.CastTime = c.cast, spell.AfterCastDelay = c.delay, spell.MoneveurTime = c.move, spell.Radius = c.radius;
+    auto facts = SpellVendorWindow::SpellFacts(spell);
+    ASSERT_EQ(facts.size(), 3u);
+    EXPECT_EQ(facts[0], *c.kind ? engine::Widgets::Text(c.kind) : std::string());
+    EXPECT_EQ(facts[1], c.radiusText);
+    EXPECT_EQ(facts[2], c.timeText);
+  }
 }
 
 TEST_F(WindowRules, MalformedDescriptionsStillRead) {

@@ -269,9 +269,7 @@ TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
   EXPECT_EQ(saved, -1);
 }
 
-// Runs again once a body standing on the ground takes its attack states: since the bodies' capsules reach the ground
-// (height 2.4), a grounded animator stays in Move when the attack is fired, so the swing waits for its active phase.
-TEST_F(JourneyCombat, DISABLED_TwoTapsInTheComboWindowSwingTwiceAndEachHitLands) {
+TEST_F(JourneyCombat, TwoTapsInTheComboWindowSwingTwiceAndEachHitLands) {
   EnterWorld();
   Wait(2);
   auto& main = Main();
@@ -305,9 +303,7 @@ TEST_F(JourneyCombat, DISABLED_TwoTapsInTheComboWindowSwingTwiceAndEachHitLands)
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3)) << "nothing stays locked";
 }
 
-// Runs again once a body standing on the ground takes its attack states: since the bodies' capsules reach the ground
-// (height 2.4), a grounded animator stays in Move when the attack is fired, so the swing waits for its active phase.
-TEST_F(JourneyCombat, DISABLED_AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsMoment) {
+TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsMoment) {
   EnterWorld();
   Wait(2);
   auto& main = Main();
@@ -386,9 +382,7 @@ TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpt
   Screenshot("combat-shield");
 }
 
-// Runs again once a body standing on the ground takes its attack states: since the bodies' capsules reach the ground
-// (height 2.4), a grounded animator stays in Move when the attack is fired, so the swing waits for its active phase.
-TEST_F(JourneyCombat, DISABLED_AWakeWolfFallsToTheWardensSword) {
+TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   EnterWorld();
   Wait(2);
   auto& main = Main();
