@@ -210,6 +210,36 @@ TEST_P(TreeDatabase, LinksGiveASecondDeviceTheAccount) {
   auto forger = Client();
   forger->AddLoginProof({"FB", "forged:100200300"});
   EXPECT_EQ(GetNow(forger->Root().Child("FB").Child("100200300")).result.status, TaskStatus::Faulted);
+
+  // The proven login may repoint its link to another account its connection holds, never to a stranger's.
+  auto stranger = Client();
+  std::string theirs = NewGuid();
+  MakeCharacter(*stranger, theirs);
+  auto link_of_first = first->Root().Child("FB").Child("100200300");
+  auto stolen = SetNow(link_of_first, theirs);
+  EXPECT_EQ(stolen.status, TaskStatus::Faulted);
+  EXPECT_EQ(stolen.error.rfind("denied", 0), 0u) << stolen.error;
+  EXPECT_EQ(GetNow(link_of_first).snapshot.Text(), account);
+  std::string second_account = NewGuid();
+  MakeCharacter(*first, second_account);
+  EXPECT_TRUE(SetNow(link_of_first, second_account).Succeeded()) << "an overwrite repoints the link";
+  EXPECT_EQ(GetNow(link_of_first).snapshot.Text(), second_account);
+}
+
+TEST(LoginStandIn, IsRefusedWithoutTheDevelopmentSwitch) {
+  TempFolder folder;
+  ServerProcess server({"--store", folder.Path() + "/plain.db"});
+  ASSERT_FALSE(server.Url().empty()) << server.Log();
+  tree::TreeClientOptions options;
+  options.server_url = server.Url();
+  options.credentials = Credentials::InMemory("");
+  TreeClient client(options);
+  client.AddLoginProof({"FB", identity::StandInLoginService::TokenFor("100200300")});
+  client.GoOnline();
+  ASSERT_TRUE(GetNow(client.Root().Child("vr")).result.Succeeded());
+  auto link = GetNow(client.Root().Child("FB").Child("100200300"));
+  EXPECT_EQ(link.result.status, TaskStatus::Faulted) << "a stand-in login proves nothing to a real server";
+  EXPECT_EQ(link.result.error.rfind("denied", 0), 0u) << link.result.error;
 }
 
 TEST_P(TreeDatabase, ReportsChangedChildrenToSubscribers) {
