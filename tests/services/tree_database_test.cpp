@@ -226,6 +226,35 @@ TEST_P(TreeDatabase, LinksGiveASecondDeviceTheAccount) {
   EXPECT_EQ(GetNow(link_of_first).snapshot.Text(), second_account);
 }
 
+TEST(TreeLimits, AFloodingClientIsToldBusyAndHarmsNoOther) {
+  TempFolder folder;
+  ServerProcess server({"--store", folder.Path() + "/limits.db"});
+  ASSERT_FALSE(server.Url().empty()) << server.Log();
+  auto client_of = [&] {
+    tree::TreeClientOptions options;
+    options.server_url = server.Url();
+    auto client = std::make_unique<TreeClient>(options);
+    client->GoOnline();
+    return client;
+  };
+  auto flooder = client_of();
+  auto neighbour = client_of();
+  ASSERT_TRUE(GetNow(flooder->Root().Child("vr")).result.Succeeded());
+  std::atomic<int> answered{0}, busy{0};
+  constexpr int kFlood = 10000;
+  for (int i = 0; i < kFlood; ++i)
+    flooder->Root().Child("vr").Get([&](const tree::TaskResult& result, const tree::Snapshot&) {
+      if (!result.Succeeded() && result.error.rfind("busy", 0) == 0) ++busy;
+      ++answered;
+    });
+  auto version = GetNow(neighbour->Root().Child("vr"));
+  EXPECT_TRUE(version.result.Succeeded()) << version.result.error;
+  for (int i = 0; i < 1500 && answered.load() < kFlood; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(answered.load(), kFlood) << "every request ends once";
+  EXPECT_GT(busy.load(), 0) << "more than a burst is refused";
+  EXPECT_LT(busy.load(), kFlood);
+}
+
 TEST(LoginStandIn, IsRefusedWithoutTheDevelopmentSwitch) {
   TempFolder folder;
   ServerProcess server({"--store", folder.Path() + "/plain.db"});
