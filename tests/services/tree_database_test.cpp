@@ -255,7 +255,7 @@ TEST(TreeLimits, AFloodingClientIsToldBusyAndHarmsNoOther) {
   EXPECT_LT(busy.load(), kFlood);
 }
 
-TEST(LoginStandIn, IsRefusedWithoutTheDevelopmentSwitch) {
+TEST(IdentityStandIn, IsRefusedWithoutTheDevelopmentSwitch) {
   TempFolder folder;
   ServerProcess server({"--store", folder.Path() + "/plain.db"});
   ASSERT_FALSE(server.Url().empty()) << server.Log();
