@@ -95,6 +95,10 @@ struct Peer : RoomListener {
 
   bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
   size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
+  size_t Disconnections() const {
+    return std::count_if(events.begin(), events.end(),
+                         [](const std::string& event) { return event.rfind("disconnected ", 0) == 0; });
+  }
 
   std::string nickname;
   RoomClient client;
@@ -353,6 +357,28 @@ TEST_F(RoomService, RejectsABadCodeAndReportsOwnDisconnection) {
   EXPECT_FALSE(intruder.Saw("disconnected 13")) << "never inside the request";
   ASSERT_TRUE(PollUntil({&intruder}, [&] { return intruder.Saw("disconnected 13"); }))
       << "also when already disconnected";
+}
+
+TEST_F(RoomService, APendingJoinEndsWithTheDisconnectionWhenTheServerGoesAway) {
+  Peer host("host-guid"), guest("guest-guid");
+  Arrive(host);
+  Arrive(guest);
+  ASSERT_TRUE(host.client.CreateRoom("room-f"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.listed.count("room-f"); }));
+  server_->Pause();
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(guest.client.JoinRoom("room-f"));
+  ASSERT_TRUE(PollUntil(
+      {&host, &guest}, [&] { return host.Disconnections() == 1 && guest.Disconnections() == 1; },
+      std::chrono::seconds(12)))
+      << ::testing::PrintToString(guest.events);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  server_->Resume();
+  Settle({&host, &guest}, std::chrono::milliseconds(500));
+  EXPECT_FALSE(guest.Saw("joined"));
+  EXPECT_FALSE(guest.Saw("join failed")) << "the disconnection is the one answer";
+  EXPECT_FALSE(host.Saw("left")) << "a disconnection reports no room left";
+  EXPECT_FALSE(host.client.InRoom());
 }
 
 TEST_F(RoomService, ACharacterOfAnAccountNeedsItsProof) {
