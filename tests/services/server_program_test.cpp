@@ -56,6 +56,22 @@ TEST(ServerProgram, AnswersHealthAndStopsCleanlyOnTerm) {
   EXPECT_EQ(log.find("SECRET1"), std::string::npos) << "the log holds no secret";
 }
 
+TEST(ServerProgram, TakesItsSettingsFromTheEnvironmentToo) {
+  TempFolder folder;
+  setenv("TARNMAIN_STORE", (folder.Path() + "/env.db").c_str(), 1);
+  setenv("TARNMAIN_REQUIRED_VERSION", "2353", 1);
+  ServerProcess server({});
+  unsetenv("TARNMAIN_STORE");
+  unsetenv("TARNMAIN_REQUIRED_VERSION");
+  ASSERT_FALSE(server.Url().empty()) << server.Log();
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/env.db"));
+  tree::TreeClientOptions options;
+  options.server_url = server.Url();
+  tree::TreeClient client(options);
+  client.GoOnline();
+  EXPECT_EQ(GetNow(client.Root().Child("vr")).snapshot.Text(), "2353");
+}
+
 TEST(ServerProgram, RefusesToListenOffLoopbackWithoutTls) {
   TempFolder folder;
   ServerProcess server({"--store", folder.Path() + "/s.db", "--listen", "0.0.0.0:0"});
