@@ -123,10 +123,10 @@ struct Player : rooms::RoomListener {
   bool joined = false;
   bool connected = false;
   bool listed = false;
-  std::atomic<bool>* measuring = nullptr;
-  int64_t received = 0;
-  int64_t sent = 0;
-  std::vector<int32_t> delays;
+  // Every pose this player sent, and every pose it got (when it was sent, how long it took): the measured window
+  // is chosen by the sending time on both sides, so a pose counts as sent and as delivered or as neither.
+  std::vector<int32_t> sent_at;
+  std::vector<std::pair<int32_t, int32_t>> arrivals;
 
   void OnServiceConnected() override { connected = true; }
   void OnRoomJoined() override { joined = true; }
@@ -140,9 +140,8 @@ void Watch(Player& player, int32_t view) {
   rooms::ViewCallbacks callbacks;
   callbacks.read_stream = [&player](rooms::StreamReader& reader) {
     int32_t sent_at = 0;
-    if (!reader.Read(sent_at) || !player.measuring->load()) return;
-    ++player.received;
-    if (player.delays.size() < 2000000) player.delays.push_back(NowMicros() - sent_at);
+    if (!reader.Read(sent_at)) return;
+    player.arrivals.emplace_back(sent_at, NowMicros() - sent_at);
   };
   player.client.Bind(view, callbacks);
 }
@@ -159,13 +158,11 @@ bool PollAll(std::vector<std::unique_ptr<Player>>& players, const std::function<
 
 int RunRelay(const Target& target, int room_count, int per_room, int rate, int seconds) {
   std::vector<std::unique_ptr<Player>> players;
-  std::atomic<bool> measuring{false};
   for (int r = 0; r < room_count; ++r) {
     for (int p = 0; p < per_room; ++p) {
       auto player = std::make_unique<Player>();
       player->room = "load-room-" + std::to_string(r);
       player->creator = p == 0;
-      player->measuring = &measuring;
       player->client.AddListener(player.get());
       player->client.SetSendRate(rate);
       rooms::ConnectSettings settings;
@@ -210,13 +207,14 @@ int RunRelay(const Target& target, int room_count, int per_room, int rate, int s
     rooms::ViewCallbacks own;
     Player* raw = player.get();
     own.write_stream = [raw](rooms::StreamWriter& writer) {
-      writer.Write(NowMicros());
+      int32_t now = NowMicros();
+      raw->sent_at.push_back(now);
+      writer.Write(now);
       writer.Write(glm::vec3(1, 2, 3));
       writer.Write(glm::quat(1, 0, 0, 0));
       writer.Write(0.5f);
       writer.Write(0.25f);
       writer.Write(glm::vec2(0.9f, 1.8f));
-      if (raw->measuring->load()) ++raw->sent;
     };
     player->client.Bind(player->view, own);
   }
@@ -244,9 +242,9 @@ int RunRelay(const Target& target, int room_count, int per_room, int rate, int s
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));
   double cpu_before = target.ThreadCpu("relay");
-  measuring = true;
+  int32_t window_start = NowMicros();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  measuring = false;
+  int32_t window_end = NowMicros();
   double cpu_after = target.ThreadCpu("relay");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   running = false;
@@ -254,10 +252,14 @@ int RunRelay(const Target& target, int room_count, int per_room, int rate, int s
 
   int64_t sent = 0, received = 0;
   std::vector<int32_t> delays;
+  auto in_window = [&](int32_t at) { return at >= window_start && at < window_end; };
   for (auto& player : players) {
-    sent += player->sent;
-    received += player->received;
-    delays.insert(delays.end(), player->delays.begin(), player->delays.end());
+    sent += std::count_if(player->sent_at.begin(), player->sent_at.end(), in_window);
+    for (auto [at, delay] : player->arrivals) {
+      if (!in_window(at)) continue;
+      ++received;
+      delays.push_back(delay);
+    }
   }
   int64_t expected = sent * (per_room - 1);
   std::sort(delays.begin(), delays.end());
@@ -347,15 +349,13 @@ int RunIdle(const Target& target, int connections, int seconds) {
     options.url = target.Url();
     options.connect_timeout = std::chrono::milliseconds(20000);
     options.idle_timeout = std::chrono::milliseconds(60000);
-    auto holder = std::make_shared<std::shared_ptr<wire::WsLink>>();
     wire::WsLinkHandlers handlers;
-    handlers.opened = [holder] {
-      if (*holder) (*holder)->Send(R"({"op":"hello","service":"tree","version":"2404"})");
-    };
     handlers.message = [&greeted](std::string) { ++greeted; };
     handlers.closed = [&closed](const std::string&) { ++closed; };
-    *holder = wire::WsLink::Open(options, handlers);
-    links.push_back(*holder);
+    // A link keeps what is sent before it opens, so the greeting cannot miss a link that opens at once.
+    auto link = wire::WsLink::Open(options, handlers);
+    link->Send(R"({"op":"hello","service":"tree","version":"2404"})");
+    links.push_back(link);
     if (i % 200 == 199) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   auto deadline = Clock::now() + std::chrono::seconds(60);

@@ -83,7 +83,10 @@ struct Peer : RoomListener {
   }
   void OnRoomCreated() override { events.push_back("created"); }
   void OnRoomJoined() override { events.push_back("joined"); }
-  void OnRoomJoinFailed(int, const std::string&) override { events.push_back("join failed"); }
+  void OnRoomJoinFailed(int, const std::string& message) override {
+    events.push_back("join failed");
+    join_failures.push_back(message);
+  }
   void OnRoomCreateFailed(int, const std::string&) override { events.push_back("create failed"); }
   void OnRoomLeft() override { events.push_back("left"); }
   void OnPlayerEntered(const Player& player) override { events.push_back("entered " + player.nickname); }
@@ -92,10 +95,15 @@ struct Peer : RoomListener {
 
   bool Saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
   size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
+  size_t Disconnections() const {
+    return std::count_if(events.begin(), events.end(),
+                         [](const std::string& event) { return event.rfind("disconnected ", 0) == 0; });
+  }
 
   std::string nickname;
   RoomClient client;
   std::vector<std::string> events;
+  std::vector<std::string> join_failures;
   std::map<std::string, int> listed;
   int lists = 0;
   int poses = 0;
@@ -265,6 +273,32 @@ TEST_F(RoomService, RelaysObjectsCallsAndPoses) {
   EXPECT_EQ(guest.client.Instantiate("x", {}, glm::quat(1, 0, 0, 0)), 0) << "outside a room nothing is created";
 }
 
+TEST_F(RoomService, RefusesAFullOrClosedRoom) {
+  Peer host("host-guid"), guest("guest-guid"), third("third-guid"), watcher("watcher-guid");
+  for (Peer* peer : {&host, &guest, &third, &watcher}) ASSERT_NO_FATAL_FAILURE(Arrive(*peer));
+  std::vector<Peer*> all{&host, &guest, &third, &watcher};
+  RoomOptions pair;
+  pair.max_players = 2;
+  ASSERT_TRUE(host.client.CreateRoom("room-e", pair));
+  ASSERT_TRUE(PollUntil(all, [&] { return watcher.listed.count("room-e"); }));
+  ASSERT_TRUE(guest.client.JoinRoom("room-e"));
+  ASSERT_TRUE(PollUntil(all, [&] { return watcher.listed["room-e"] == 2; }));
+  ASSERT_TRUE(third.client.JoinRoom("room-e"));
+  ASSERT_TRUE(PollUntil(all, [&] { return third.Saw("join failed"); }));
+  ASSERT_EQ(third.join_failures.size(), 1u);
+  EXPECT_NE(third.join_failures[0].find("full"), std::string::npos) << third.join_failures[0];
+
+  guest.client.LeaveRoom();
+  ASSERT_TRUE(PollUntil(all, [&] { return watcher.listed["room-e"] == 1; }));
+  host.client.SetRoomOpen(false);
+  ASSERT_TRUE(PollUntil(all, [&] { return !watcher.listed.count("room-e"); })) << "a closed room leaves the list";
+  ASSERT_TRUE(third.client.JoinRoom("room-e"));
+  ASSERT_TRUE(PollUntil(all, [&] { return third.Count("join failed") == 2; }));
+  EXPECT_NE(third.join_failures[1].find("closed"), std::string::npos) << third.join_failures[1];
+  EXPECT_EQ(host.client.PlayerCount(), 1);
+  EXPECT_FALSE(host.Saw("entered third-guid"));
+}
+
 TEST_F(RoomService, PassesTheMasterOnAndListsWhatChanges) {
   Peer host("host-guid"), guest("guest-guid"), watcher("watcher-guid");
   Arrive(host);
@@ -323,6 +357,28 @@ TEST_F(RoomService, RejectsABadCodeAndReportsOwnDisconnection) {
   EXPECT_FALSE(intruder.Saw("disconnected 13")) << "never inside the request";
   ASSERT_TRUE(PollUntil({&intruder}, [&] { return intruder.Saw("disconnected 13"); }))
       << "also when already disconnected";
+}
+
+TEST_F(RoomService, APendingJoinEndsWithTheDisconnectionWhenTheServerGoesAway) {
+  Peer host("host-guid"), guest("guest-guid");
+  Arrive(host);
+  Arrive(guest);
+  ASSERT_TRUE(host.client.CreateRoom("room-f"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.listed.count("room-f"); }));
+  server_->Pause();
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(guest.client.JoinRoom("room-f"));
+  ASSERT_TRUE(PollUntil(
+      {&host, &guest}, [&] { return host.Disconnections() == 1 && guest.Disconnections() == 1; },
+      std::chrono::seconds(12)))
+      << ::testing::PrintToString(guest.events);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  server_->Resume();
+  Settle({&host, &guest}, std::chrono::milliseconds(500));
+  EXPECT_FALSE(guest.Saw("joined"));
+  EXPECT_FALSE(guest.Saw("join failed")) << "the disconnection is the one answer";
+  EXPECT_FALSE(host.Saw("left")) << "a disconnection reports no room left";
+  EXPECT_FALSE(host.client.InRoom());
 }
 
 TEST_F(RoomService, ACharacterOfAnAccountNeedsItsProof) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "service_fixtures.hpp"
+#include "services/identity/login_service.hpp"
 #include "services/server/server.hpp"
 #include "services/tree/tree_client.hpp"
 
@@ -53,6 +54,22 @@ TEST(ServerProgram, AnswersHealthAndStopsCleanlyOnTerm) {
   std::string log = server.Log();
   EXPECT_NE(log.find("stopped"), std::string::npos) << log;
   EXPECT_EQ(log.find("SECRET1"), std::string::npos) << "the log holds no secret";
+}
+
+TEST(ServerProgram, TakesItsSettingsFromTheEnvironmentToo) {
+  TempFolder folder;
+  setenv("TARNMAIN_STORE", (folder.Path() + "/env.db").c_str(), 1);
+  setenv("TARNMAIN_REQUIRED_VERSION", "2353", 1);
+  ServerProcess server({});
+  unsetenv("TARNMAIN_STORE");
+  unsetenv("TARNMAIN_REQUIRED_VERSION");
+  ASSERT_FALSE(server.Url().empty()) << server.Log();
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/env.db"));
+  tree::TreeClientOptions options;
+  options.server_url = server.Url();
+  tree::TreeClient client(options);
+  client.GoOnline();
+  EXPECT_EQ(GetNow(client.Root().Child("vr")).snapshot.Text(), "2353");
 }
 
 TEST(ServerProgram, RefusesToListenOffLoopbackWithoutTls) {
@@ -132,6 +149,39 @@ TEST(DeviceKey, IsKeptInAFileOnlyTheUserReads) {
   EXPECT_EQ(first->DeviceKey().size(), 64u);
   std::ofstream(folder.Path() + "/device.key") << "garbage\n";
   EXPECT_FALSE(identity::Credentials::LoadOrCreate(folder.Path(), &error)) << "a damaged key is not replaced silently";
+}
+
+TEST(IdentityStandIn, AnswersOnlyInPollWithItsConfiguredId) {
+  identity::StandInLoginService login("GPC", "g-4411");
+  std::vector<std::string> heard;
+  login.LogIn([&](const identity::LoginResult& result) { heard.push_back("early " + result.error); });
+  login.Initialize([&](bool ready) { heard.push_back(ready ? "ready" : "not ready"); });
+  login.LogIn([&](const identity::LoginResult& result) { heard.push_back("in " + result.user_id); });
+  std::optional<identity::Picture> picture;
+  login.RequestPicture([&](std::optional<identity::Picture> got) { picture = std::move(got); });
+  EXPECT_TRUE(heard.empty()) << "no callback runs inside the call";
+  login.Poll();
+  EXPECT_EQ(heard, (std::vector<std::string>{"early not initialized", "ready", "in g-4411"}));
+  EXPECT_TRUE(login.IsLoggedIn());
+  EXPECT_EQ(login.UserId(), "g-4411");
+  ASSERT_TRUE(login.Proof());
+  EXPECT_EQ(login.Proof()->provider, "GPC");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 128);
+  EXPECT_EQ(picture->height, 128);
+  EXPECT_EQ(picture->rgba.size(), 128u * 128u * 4u);
+
+  login.LogOut();
+  EXPECT_FALSE(login.Proof()) << "a signed-out service proves nothing";
+  EXPECT_EQ(login.UserId(), "");
+
+  identity::StandInLoginService unset("FB", "");
+  identity::LoginResult result;
+  unset.Initialize({});
+  unset.LogIn([&](const identity::LoginResult& got) { result = got; });
+  unset.Poll();
+  EXPECT_FALSE(result.Succeeded());
+  EXPECT_FALSE(result.error.empty());
 }
 
 }  // namespace

@@ -210,6 +210,65 @@ TEST_P(TreeDatabase, LinksGiveASecondDeviceTheAccount) {
   auto forger = Client();
   forger->AddLoginProof({"FB", "forged:100200300"});
   EXPECT_EQ(GetNow(forger->Root().Child("FB").Child("100200300")).result.status, TaskStatus::Faulted);
+
+  // The proven login may repoint its link to another account its connection holds, never to a stranger's.
+  auto stranger = Client();
+  std::string theirs = NewGuid();
+  MakeCharacter(*stranger, theirs);
+  auto link_of_first = first->Root().Child("FB").Child("100200300");
+  auto stolen = SetNow(link_of_first, theirs);
+  EXPECT_EQ(stolen.status, TaskStatus::Faulted);
+  EXPECT_EQ(stolen.error.rfind("denied", 0), 0u) << stolen.error;
+  EXPECT_EQ(GetNow(link_of_first).snapshot.Text(), account);
+  std::string second_account = NewGuid();
+  MakeCharacter(*first, second_account);
+  EXPECT_TRUE(SetNow(link_of_first, second_account).Succeeded()) << "an overwrite repoints the link";
+  EXPECT_EQ(GetNow(link_of_first).snapshot.Text(), second_account);
+}
+
+TEST(TreeLimits, AFloodingClientIsToldBusyAndHarmsNoOther) {
+  TempFolder folder;
+  ServerProcess server({"--store", folder.Path() + "/limits.db"});
+  ASSERT_FALSE(server.Url().empty()) << server.Log();
+  auto client_of = [&] {
+    tree::TreeClientOptions options;
+    options.server_url = server.Url();
+    auto client = std::make_unique<TreeClient>(options);
+    client->GoOnline();
+    return client;
+  };
+  auto flooder = client_of();
+  auto neighbour = client_of();
+  ASSERT_TRUE(GetNow(flooder->Root().Child("vr")).result.Succeeded());
+  std::atomic<int> answered{0}, busy{0};
+  constexpr int kFlood = 10000;
+  for (int i = 0; i < kFlood; ++i)
+    flooder->Root().Child("vr").Get([&](const tree::TaskResult& result, const tree::Snapshot&) {
+      if (!result.Succeeded() && result.error.rfind("busy", 0) == 0) ++busy;
+      ++answered;
+    });
+  auto version = GetNow(neighbour->Root().Child("vr"));
+  EXPECT_TRUE(version.result.Succeeded()) << version.result.error;
+  for (int i = 0; i < 1500 && answered.load() < kFlood; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(answered.load(), kFlood) << "every request ends once";
+  EXPECT_GT(busy.load(), 0) << "more than a burst is refused";
+  EXPECT_LT(busy.load(), kFlood);
+}
+
+TEST(IdentityStandIn, IsRefusedWithoutTheDevelopmentSwitch) {
+  TempFolder folder;
+  ServerProcess server({"--store", folder.Path() + "/plain.db"});
+  ASSERT_FALSE(server.Url().empty()) << server.Log();
+  tree::TreeClientOptions options;
+  options.server_url = server.Url();
+  options.credentials = Credentials::InMemory("");
+  TreeClient client(options);
+  client.AddLoginProof({"FB", identity::StandInLoginService::TokenFor("100200300")});
+  client.GoOnline();
+  ASSERT_TRUE(GetNow(client.Root().Child("vr")).result.Succeeded());
+  auto link = GetNow(client.Root().Child("FB").Child("100200300"));
+  EXPECT_EQ(link.result.status, TaskStatus::Faulted) << "a stand-in login proves nothing to a real server";
+  EXPECT_EQ(link.result.error.rfind("denied", 0), 0u) << link.result.error;
 }
 
 TEST_P(TreeDatabase, ReportsChangedChildrenToSubscribers) {
