@@ -191,6 +191,16 @@ TEST(Host, AMissingDisplayIsOneClearLine) {
   EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
 }
 
+TEST(Host, AMissingGlDriverIsOneClearLine) {
+  testing_support::ScratchFolder folder;
+  setenv("LIBGL_DRIVERS_PATH", folder.Path().c_str(), 1);  // an empty folder: no driver to load
+  Host host("tarnmain", "0.1.0");
+  host.MutableOptions().dataDir = folder.Path().string();
+  EXPECT_FALSE(host.Open(HostMode::Offscreen));
+  EXPECT_NE(host.OpenError().find("GL driver"), std::string::npos) << host.OpenError();
+  EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
+}
+
 TEST(Host, OnlyWebLinksAreOpened) {
   for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https://a b", "", "ftp://x"})
     EXPECT_FALSE(OpenUrl(link)) << link;
