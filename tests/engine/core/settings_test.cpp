@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,6 +51,36 @@ TEST(Settings, AnUnreadableFileIsKeptAsideNotOverwritten) {
     aside += entry.path().filename().string().starts_with("settings.json.unreadable-");
   EXPECT_EQ(aside, 1);
   Settings::Close();
+}
+
+TEST(Settings, AFileThatCannotBeOpenedIsKeptAsideToo) {
+  testing_support::ScratchFolder folder;
+  folder.Write("data/settings.json", "{\"strings\": {\"lang\": \"5\"}}");
+  ::chmod((folder / "data/settings.json").c_str(), 0);
+  // The owner of the data folder, who cannot read the file; root could.
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::chown((folder / "").c_str(), kNobody, kNobody) != 0 ||
+          ::chown((folder / "data").c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        _exit(3);
+    }
+    std::string error;
+    if (!Settings::Open(folder / "data", &error)) _exit(4);
+    bool defaults = !Settings::HasKey("lang");
+    Settings::SetString("lang", "6");
+    Settings::Close();
+    _exit(defaults ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  int aside = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder.Path() / "data"))
+    aside += entry.path().filename().string().starts_with("settings.json.unreadable-");
+  EXPECT_EQ(aside, 1) << "the file that could not be read is kept, not overwritten";
 }
 
 TEST(Settings, AFailedWriteIsReportedAndTriedAgain) {
