@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -177,6 +178,29 @@ TEST(Host, SigtermSavesTheSettingsAndEndsTheLoopWithZero) {
   std::ifstream file(folder / "settings.json");
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\"lang\": \"4\""), std::string::npos) << "what was set is on disk: " << text;
+}
+
+TEST(Host, ClosingTheWindowSavesTheSettingsAndEndsTheLoopWithZero) {
+  testing_support::ScratchFolder folder;
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+    Host game("tarnmain", "0.1.0");
+    game.MutableOptions().dataDir = folder.Path().string();
+    if (!game.Open(HostMode::Offscreen)) _exit(3);
+    Settings::SetString("lang", "7");
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    if (SDL_PushEvent(&close) != 1) _exit(4);
+    _exit(game.Run());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream file(folder / "settings.json");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"lang\": \"7\""), std::string::npos) << text;
 }
 
 TEST(Host, AMissingDisplayIsOneClearLine) {
