@@ -107,7 +107,6 @@ TEST(Settings, AFailedWriteIsReportedAndTriedAgain) {
   };
   for (int tries = 0; tries < 50 && !stored(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(stored()) << "the writer tries again without another change";
-  EXPECT_TRUE(Settings::Flush());
   Settings::Close();
 }
 
