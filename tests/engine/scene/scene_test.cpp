@@ -185,26 +185,29 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   Log::SetListener([&](LogLevel level, std::string_view line) {
     if (level == LogLevel::Error) errors.emplace_back(line);
   });
-  folder.Write("content/templates/bad.json",
-               R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x"}}, {"type": "Nope"}]})");
+  folder.Write(
+      "content/templates/bad.json",
+      R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x", "other": {"object": "Arm"}}},
+                                                   {"type": "Nope"}]})");
   folder.Write("content/templates/broken.json", R"({"name": )");
   Templates::Instantiate("templates/bad.json");
   EXPECT_EQ(Templates::Instantiate("templates/broken.json"), nullptr);
   EXPECT_EQ(Templates::Instantiate("../outside.json"), nullptr);
   Log::SetListener(nullptr);
   expectedErrors = static_cast<int>(errors.size());
-  ASSERT_GE(errors.size(), 4u);
+  ASSERT_GE(errors.size(), 5u);
   auto has = [&](const std::string& part) {
     return std::any_of(errors.begin(), errors.end(), [&](auto& e) { return e.find(part) != std::string::npos; });
   };
   EXPECT_TRUE(has("templates/bad.json: components[0].fields.labell: there is no field of this name"));
   EXPECT_TRUE(has("templates/bad.json: components[1]: there is no component class named Nope"));
+  EXPECT_TRUE(has("templates/bad.json: components[0].fields.other: no object of this copy has the path 'Arm'"));
   EXPECT_TRUE(has("templates/broken.json: line 1"));
   EXPECT_TRUE(has("not a path inside the content folders"));
 
   json::Report report;
   EXPECT_FALSE(Templates::Check("templates/bad.json", report));
-  EXPECT_EQ(report.Problems().size(), 2u) << report.Text();
+  EXPECT_EQ(report.Problems().size(), 3u) << report.Text();
 }
 
 TEST_F(SceneCallsTest, TransformsComposeWithScale) {
