@@ -240,3 +240,35 @@ TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
   Object::Create("other")->SetLocalScale(Vec3(2));
   EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
 }
+
+TEST_F(SceneCallsTest, LookUpsOnSelfParentsChildrenAndAcrossTheScene) {
+  Object* root = Object::Create("root");
+  Object* arm = Object::Create("arm", root);
+  Object* hand = Object::Create("hand", arm);
+  auto* top = root->AddComponent<Recorder>();
+  auto* low = hand->AddComponent<Recorder>();
+  EXPECT_EQ(hand->GetComponentInParent<Recorder>(), low) << "self first";
+  EXPECT_EQ(arm->GetComponentInParent<Recorder>(), top);
+  EXPECT_EQ(root->Find("arm/hand"), hand);
+  EXPECT_EQ(root->Find("hand"), nullptr) << "a path starts at the children";
+  EXPECT_EQ(root->FindDeep("hand"), hand);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), top);
+  EXPECT_EQ(arm->GetComponentInChildren<Recorder>(), low);
+  hand->SetTag("Grip");
+  EXPECT_EQ(Scenes::FindWithTag("Grip"), std::vector<Object*>{hand});
+  EXPECT_TRUE(hand->CompareTag("Grip"));
+  root->SetLayerRecursively(5);
+  EXPECT_EQ(hand->Layer(), 5);
+  hand->SetLayer(40);
+  EXPECT_EQ(hand->Layer(), 31) << "there are 32 layers";
+
+  arm->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), std::vector<Recorder*>{top});
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+  EXPECT_EQ(Scenes::Find("hand"), nullptr) << "inactive objects are not found across the scene";
+  EXPECT_EQ(Scenes::FindAll<Recorder>(), std::vector<Recorder*>{top});
+  EXPECT_EQ(Scenes::FindAll<Recorder>(true).size(), 2u);
+  arm->SetActive(true);
+  EXPECT_EQ(Scenes::Find("hand"), hand);
+  EXPECT_EQ(Scenes::FindFirst<Recorder>(), top);
+}
