@@ -1,5 +1,6 @@
 #include "engine/scene/scene.hpp"
 
+#include "engine/assets/data_assets.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
@@ -271,4 +272,43 @@ TEST_F(SceneCallsTest, LookUpsOnSelfParentsChildrenAndAcrossTheScene) {
   arm->SetActive(true);
   EXPECT_EQ(Scenes::Find("hand"), hand);
   EXPECT_EQ(Scenes::FindFirst<Recorder>(), top);
+}
+
+namespace {
+struct Blade {
+  int damage = 0;
+  float reach = 1;
+  void Fields(FieldVisitor& v) {
+    v("damage", damage);
+    v("reach", reach);
+  }
+};
+}  // namespace
+
+TEST_F(SceneCallsTest, DataAssetsCompleteInALaterFrameAlsoWhenTheyFail) {
+  folder.Write("content/data/blades/short.json", R"({"damage": 3})");
+  folder.Write("content/data/blades/bent.json", R"({"damage": "three"})");
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  auto good = DataAssets::Load<Blade>("blades/short");
+  auto bent = DataAssets::Load<Blade>("blades/bent");
+  auto missing = DataAssets::Load<Blade>("blades/none");
+  auto outside = DataAssets::Load<Blade>("../../secret");
+  DataAssets::WaitAll();
+  for (auto* load : {good.get(), bent.get(), missing.get(), outside.get()})
+    EXPECT_FALSE(load->IsDone()) << "a load completes on the main thread, in a frame";
+  RunFrames(1);
+  Log::SetListener(nullptr);
+  for (auto* load : {good.get(), bent.get(), missing.get(), outside.get()}) EXPECT_TRUE(load->IsDone());
+  ASSERT_FALSE(good->Failed()) << good->Error();
+  EXPECT_EQ(good->Result()->damage, 3);
+  EXPECT_EQ(good->Result()->reach, 1) << "an absent field keeps its default";
+  EXPECT_NE(bent->Error().find("data/blades/bent.json"), std::string::npos) << bent->Error();
+  EXPECT_NE(bent->Error().find("damage"), std::string::npos) << bent->Error();
+  EXPECT_TRUE(missing->Failed());
+  EXPECT_NE(outside->Error().find("not a path inside the content folders"), std::string::npos) << outside->Error();
+  expectedErrors = static_cast<int>(errors.size());
+  EXPECT_EQ(errors.size(), 3u);
 }
