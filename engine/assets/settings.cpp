@@ -135,18 +135,22 @@ void Changed(Store& s) {
 }
 
 bool ReadStored(Store& s) {
+  std::error_code missing;
+  if (!std::filesystem::exists(s.file, missing)) return true;
+  // A file that cannot be opened (no permission) is kept aside as well, so that the next write does not replace it.
   std::ifstream stream(s.file, std::ios::binary);
-  if (!stream) return true;
   std::ostringstream buffer;
-  buffer << stream.rdbuf();
+  if (stream) buffer << stream.rdbuf();
   std::string text = buffer.str();
   json::Node root;
-  bool ok = true;
-  try {
-    root = json::Node::parse(text);
-    ok = root.is_object();
-  } catch (const json::Node::parse_error&) {
-    ok = false;
+  bool ok = static_cast<bool>(stream);
+  if (ok) {
+    try {
+      root = json::Node::parse(text);
+      ok = root.is_object();
+    } catch (const json::Node::parse_error&) {
+      ok = false;
+    }
   }
   if (ok) {
     try {

@@ -34,6 +34,7 @@ namespace {
 
 Host* current = nullptr;
 std::atomic<bool> quitSignal{false};
+constexpr const char* kGlDriverHint = " (is a GL driver such as Mesa installed?)";
 
 extern "C" void OnQuitSignal(int) { quitSignal = true; }
 
@@ -220,6 +221,8 @@ bool Host::Open(HostMode mode) {
 
 bool Host::OpenWindow(HostMode mode) {
   bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  // The driver's own warnings would come before the one line that says what is missing.
+  setenv("EGL_LOG_LEVEL", "fatal", 0);
   if (mode == HostMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error_ = std::string("cannot open a window: ") + SDL_GetError() +
@@ -240,14 +243,14 @@ bool Host::OpenWindow(HostMode mode) {
   SDL_Window* window = SDL_CreateWindow(program_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options_.width, options_.height, flags);
   if (!window) {
-    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    // The window is made for GL, so a missing GL driver fails here rather than at the context.
+    error_ = std::string("cannot open a window: ") + SDL_GetError() + kGlDriverHint;
     return false;
   }
   window_ = window;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    error_ =
-        std::string("cannot make an OpenGL ES 3.0 context (is a GL driver such as Mesa installed?): ") + SDL_GetError();
+    error_ = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError() + kGlDriverHint;
     return false;
   }
   context_ = context;

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/assets/json.hpp"
 #include "engine/core/log.hpp"
@@ -45,6 +50,63 @@ TEST(Settings, AnUnreadableFileIsKeptAsideNotOverwritten) {
   for (auto& entry : std::filesystem::directory_iterator(folder.Path() / "data"))
     aside += entry.path().filename().string().starts_with("settings.json.unreadable-");
   EXPECT_EQ(aside, 1);
+  Settings::Close();
+}
+
+TEST(Settings, AFileThatCannotBeOpenedIsKeptAsideToo) {
+  testing_support::ScratchFolder folder;
+  folder.Write("data/settings.json", "{\"strings\": {\"lang\": \"5\"}}");
+  ::chmod((folder / "data/settings.json").c_str(), 0);
+  // The owner of the data folder, who cannot read the file; root could.
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::chown((folder / "").c_str(), kNobody, kNobody) != 0 ||
+          ::chown((folder / "data").c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        _exit(3);
+    }
+    std::string error;
+    if (!Settings::Open(folder / "data", &error)) _exit(4);
+    bool defaults = !Settings::HasKey("lang");
+    Settings::SetString("lang", "6");
+    Settings::Close();
+    _exit(defaults ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  int aside = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder.Path() / "data"))
+    aside += entry.path().filename().string().starts_with("settings.json.unreadable-");
+  EXPECT_EQ(aside, 1) << "the file that could not be read is kept, not overwritten";
+}
+
+TEST(Settings, AFailedWriteIsReportedAndTriedAgain) {
+  testing_support::ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(Settings::Open(folder / "data", &error)) << error;
+  // A folder where the temporary file must go makes every write fail, as a full disk does.
+  std::filesystem::create_directory(folder.Path() / "data/settings.json.tmp");
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  Settings::SetString("lang", "3");
+  EXPECT_FALSE(Settings::Flush()) << "a failed write is not reported as stored";
+  Log::SetListener(nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("settings"), std::string::npos) << errors[0];
+
+  std::filesystem::remove(folder.Path() / "data/settings.json.tmp");
+  auto stored = [&] {
+    std::ifstream file(folder / "data/settings.json");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.find("\"lang\": \"3\"") != std::string::npos;
+  };
+  for (int tries = 0; tries < 50 && !stored(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(stored()) << "the writer tries again without another change";
   Settings::Close();
 }
 

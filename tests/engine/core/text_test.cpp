@@ -4,6 +4,7 @@
 
 #include <clocale>
 
+#include "engine/core/curve.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 
@@ -110,4 +111,35 @@ TEST(Math, AnglesFollowTheLeftHandedConventions) {
   EXPECT_EQ(Angle(Vec3(0), axis::kUp), 0);
   EXPECT_EQ(Lerp(0.0f, 10.0f, 2.0f), 10.0f);
   EXPECT_TRUE(near(LookRotation(Vec3(0)) * axis::kForward, axis::kForward));
+}
+
+TEST(Curve, HermiteKeysClampAtBothEnds) {
+  Curve ramp = Curve::Linear(1, 10, 3, 30);
+  Curve bump({{2, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 0}});  // keys given out of order are sorted
+  struct Case {
+    const Curve* curve;
+    float time, value;
+  };
+  for (const Case& c :
+       {Case{&ramp, 0, 10}, Case{&ramp, 1, 10}, Case{&ramp, 2, 20}, Case{&ramp, 2.5f, 25}, Case{&ramp, 9, 30},
+        Case{&bump, 0.5f, 0.5f}, Case{&bump, 1, 1}, Case{&bump, 1.5f, 0.5f}, Case{&bump, -1, 0}})
+    EXPECT_NEAR(c.curve->Evaluate(c.time), c.value, 1e-5f) << c.time;
+  EXPECT_EQ(Curve().Evaluate(1), 0);
+  EXPECT_EQ(Curve::Constant(4).Evaluate(100), 4);
+}
+
+TEST(Gradient, BlendsOrStepsColourAndAlphaApart) {
+  Gradient gradient;
+  gradient.colorKeys = {{0, Color(1, 0, 0)}, {1, Color(0, 0, 1)}};
+  gradient.alphaKeys = {{0.5f, 1}, {1, 0}};
+  Color middle = gradient.Evaluate(0.5f);
+  EXPECT_NEAR(middle.r, 0.5f, 1e-6f);
+  EXPECT_NEAR(middle.b, 0.5f, 1e-6f);
+  EXPECT_EQ(middle.a, 1);
+  EXPECT_NEAR(gradient.Evaluate(0.75f).a, 0.5f, 1e-6f);
+  EXPECT_EQ(gradient.Evaluate(-2), Color(1, 0, 0, 1)) << "times are clamped to 0..1";
+  EXPECT_EQ(gradient.Evaluate(3), Color(0, 0, 1, 0));
+  gradient.fixed = true;
+  EXPECT_EQ(gradient.Evaluate(0.25f), Color(0, 0, 1, 1)) << "a fixed gradient takes the next key's colour";
+  EXPECT_EQ(Gradient().Evaluate(0.3f), Color::White());
 }

@@ -1,11 +1,15 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
+#include "engine/assets/settings.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/time.hpp"
 #include "engine/host/host.hpp"
@@ -147,6 +151,58 @@ TEST(Host, ASecondGameOnTheSameDataFolderIsRefused) {
   EXPECT_EQ(WEXITSTATUS(status), 3) << "the second game must be refused";
 }
 
+TEST(Host, SigtermSavesTheSettingsAndEndsTheLoopWithZero) {
+  testing_support::ScratchFolder folder;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(20);  // a loop that ignores the signal ends here, killed
+    Host game("tarnmain", "0.1.0");
+    game.MutableOptions().dataDir = folder.Path().string();
+    if (!game.Open(HostMode::Headless)) _exit(3);
+    Settings::SetString("lang", "4");
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(4);
+    _exit(game.Run());
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream file(folder / "settings.json");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"lang\": \"4\""), std::string::npos) << "what was set is on disk: " << text;
+}
+
+TEST(Host, ClosingTheWindowSavesTheSettingsAndEndsTheLoopWithZero) {
+  testing_support::ScratchFolder folder;
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+    Host game("tarnmain", "0.1.0");
+    game.MutableOptions().dataDir = folder.Path().string();
+    if (!game.Open(HostMode::Offscreen)) _exit(3);
+    Settings::SetString("lang", "7");
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    if (SDL_PushEvent(&close) != 1) _exit(4);
+    _exit(game.Run());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream file(folder / "settings.json");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"lang\": \"7\""), std::string::npos) << text;
+}
+
 TEST(Host, AMissingDisplayIsOneClearLine) {
   testing_support::ScratchFolder folder;
   unsetenv("DISPLAY");
@@ -156,6 +212,16 @@ TEST(Host, AMissingDisplayIsOneClearLine) {
   host.MutableOptions().dataDir = folder.Path().string();
   EXPECT_FALSE(host.Open(HostMode::Window));
   EXPECT_NE(host.OpenError().find("tarnmain: cannot open a window"), std::string::npos) << host.OpenError();
+  EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
+}
+
+TEST(Host, AMissingGlDriverIsOneClearLine) {
+  testing_support::ScratchFolder folder;
+  setenv("LIBGL_DRIVERS_PATH", folder.Path().c_str(), 1);  // an empty folder: no driver to load
+  Host host("tarnmain", "0.1.0");
+  host.MutableOptions().dataDir = folder.Path().string();
+  EXPECT_FALSE(host.Open(HostMode::Offscreen));
+  EXPECT_NE(host.OpenError().find("GL driver"), std::string::npos) << host.OpenError();
   EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
 }
 

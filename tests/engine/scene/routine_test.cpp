@@ -1,5 +1,6 @@
 #include "engine/core/routine.hpp"
 
+#include "engine/core/main_thread.hpp"
 #include "engine/scene/object.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
@@ -70,6 +71,16 @@ concept TakenByUntil = requires(F&& condition) {
 static_assert(!TakenByUntil<Owning>);
 static_assert(TakenByUntil<Owning&>);
 static_assert(TakenByUntil<decltype([] { return true; })>);
+
+Routine WaitsForAConditionThenALoad(const bool* open, std::shared_ptr<AsyncOperation> load,
+                                    std::vector<std::string>* log) {
+  co_await Until([open] { return *open; });
+  log->push_back("open");
+  co_await While([open] { return *open; });
+  log->push_back("shut");
+  co_await WaitFor(load);
+  log->push_back(load->Failed() ? "load failed" : "loaded");
+}
 
 }  // namespace
 
@@ -159,4 +170,23 @@ TEST_F(RoutineTest, WaitsForSecondsOfGameTimeAndForOtherRoutines) {
   EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
   RunFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"inner", "inner done", "outer done"}));
+}
+
+TEST_F(RoutineTest, WaitsForAConditionAndForALoadThatFails) {
+  std::vector<std::string> log;
+  bool open = false;
+  auto load = std::make_shared<AsyncOperation>();
+  Object* host = Object::Create("host");
+  host->StartRoutine(WaitsForAConditionThenALoad(&open, load, &log));
+  RunFrames(2);
+  EXPECT_TRUE(log.empty());
+  open = true;
+  RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"open"}));
+  open = false;
+  RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"open", "shut"}));
+  load->Complete("no such file");
+  RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"open", "shut", "load failed"}));
 }

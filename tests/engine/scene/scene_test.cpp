@@ -1,5 +1,6 @@
 #include "engine/scene/scene.hpp"
 
+#include "engine/assets/data_assets.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
@@ -185,26 +186,29 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   Log::SetListener([&](LogLevel level, std::string_view line) {
     if (level == LogLevel::Error) errors.emplace_back(line);
   });
-  folder.Write("content/templates/bad.json",
-               R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x"}}, {"type": "Nope"}]})");
+  folder.Write(
+      "content/templates/bad.json",
+      R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x", "other": {"object": "Arm"}}},
+                                                   {"type": "Nope"}]})");
   folder.Write("content/templates/broken.json", R"({"name": )");
   Templates::Instantiate("templates/bad.json");
   EXPECT_EQ(Templates::Instantiate("templates/broken.json"), nullptr);
   EXPECT_EQ(Templates::Instantiate("../outside.json"), nullptr);
   Log::SetListener(nullptr);
   expectedErrors = static_cast<int>(errors.size());
-  ASSERT_GE(errors.size(), 4u);
+  ASSERT_GE(errors.size(), 5u);
   auto has = [&](const std::string& part) {
     return std::any_of(errors.begin(), errors.end(), [&](auto& e) { return e.find(part) != std::string::npos; });
   };
   EXPECT_TRUE(has("templates/bad.json: components[0].fields.labell: there is no field of this name"));
   EXPECT_TRUE(has("templates/bad.json: components[1]: there is no component class named Nope"));
+  EXPECT_TRUE(has("templates/bad.json: components[0].fields.other: no object of this copy has the path 'Arm'"));
   EXPECT_TRUE(has("templates/broken.json: line 1"));
   EXPECT_TRUE(has("not a path inside the content folders"));
 
   json::Report report;
   EXPECT_FALSE(Templates::Check("templates/bad.json", report));
-  EXPECT_EQ(report.Problems().size(), 2u) << report.Text();
+  EXPECT_EQ(report.Problems().size(), 3u) << report.Text();
 }
 
 TEST_F(SceneCallsTest, TransformsComposeWithScale) {
@@ -236,4 +240,75 @@ TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
   all = Object::GlobalPoseVersion();
   Object::Create("other")->SetLocalScale(Vec3(2));
   EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
+}
+
+TEST_F(SceneCallsTest, LookUpsOnSelfParentsChildrenAndAcrossTheScene) {
+  Object* root = Object::Create("root");
+  Object* arm = Object::Create("arm", root);
+  Object* hand = Object::Create("hand", arm);
+  auto* top = root->AddComponent<Recorder>();
+  auto* low = hand->AddComponent<Recorder>();
+  EXPECT_EQ(hand->GetComponentInParent<Recorder>(), low) << "self first";
+  EXPECT_EQ(arm->GetComponentInParent<Recorder>(), top);
+  EXPECT_EQ(root->Find("arm/hand"), hand);
+  EXPECT_EQ(root->Find("hand"), nullptr) << "a path starts at the children";
+  EXPECT_EQ(root->FindDeep("hand"), hand);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), top);
+  EXPECT_EQ(arm->GetComponentInChildren<Recorder>(), low);
+  hand->SetTag("Grip");
+  EXPECT_EQ(Scenes::FindWithTag("Grip"), std::vector<Object*>{hand});
+  EXPECT_TRUE(hand->CompareTag("Grip"));
+  root->SetLayerRecursively(5);
+  EXPECT_EQ(hand->Layer(), 5);
+  hand->SetLayer(40);
+  EXPECT_EQ(hand->Layer(), 31) << "there are 32 layers";
+
+  arm->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), std::vector<Recorder*>{top});
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+  EXPECT_EQ(Scenes::Find("hand"), nullptr) << "inactive objects are not found across the scene";
+  EXPECT_EQ(Scenes::FindAll<Recorder>(), std::vector<Recorder*>{top});
+  EXPECT_EQ(Scenes::FindAll<Recorder>(true).size(), 2u);
+  arm->SetActive(true);
+  EXPECT_EQ(Scenes::Find("hand"), hand);
+  EXPECT_EQ(Scenes::FindFirst<Recorder>(), top);
+}
+
+namespace {
+struct Blade {
+  int damage = 0;
+  float reach = 1;
+  void Fields(FieldVisitor& v) {
+    v("damage", damage);
+    v("reach", reach);
+  }
+};
+}  // namespace
+
+TEST_F(SceneCallsTest, DataAssetsCompleteInALaterFrameAlsoWhenTheyFail) {
+  folder.Write("content/data/blades/short.json", R"({"damage": 3})");
+  folder.Write("content/data/blades/bent.json", R"({"damage": "three"})");
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  auto good = DataAssets::Load<Blade>("blades/short");
+  auto bent = DataAssets::Load<Blade>("blades/bent");
+  auto missing = DataAssets::Load<Blade>("blades/none");
+  auto outside = DataAssets::Load<Blade>("../../secret");
+  DataAssets::WaitAll();
+  for (auto* load : {good.get(), bent.get(), missing.get(), outside.get()})
+    EXPECT_FALSE(load->IsDone()) << "a load completes on the main thread, in a frame";
+  RunFrames(1);
+  Log::SetListener(nullptr);
+  for (auto* load : {good.get(), bent.get(), missing.get(), outside.get()}) EXPECT_TRUE(load->IsDone());
+  ASSERT_FALSE(good->Failed()) << good->Error();
+  EXPECT_EQ(good->Result()->damage, 3);
+  EXPECT_EQ(good->Result()->reach, 1) << "an absent field keeps its default";
+  EXPECT_NE(bent->Error().find("data/blades/bent.json"), std::string::npos) << bent->Error();
+  EXPECT_NE(bent->Error().find("damage"), std::string::npos) << bent->Error();
+  EXPECT_TRUE(missing->Failed());
+  EXPECT_NE(outside->Error().find("not a path inside the content folders"), std::string::npos) << outside->Error();
+  expectedErrors = static_cast<int>(errors.size());
+  EXPECT_EQ(errors.size(), 3u);
 }
