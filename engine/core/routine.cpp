@@ -18,8 +18,9 @@ struct Scheduler {
 };
 
 Scheduler& Sched() {
-  static Scheduler scheduler;
-  return scheduler;
+  // Never destroyed: objects that a scene still holds at exit stop their routines after the other statics are gone.
+  static Scheduler* scheduler = new Scheduler;
+  return *scheduler;
 }
 
 bool MayGoOn(const State& state) {
