@@ -143,7 +143,8 @@ void main() {
   vec3 V = normalize(uCameraPosition - vWorld);
   float rim = pow(1.0 - max(dot(N, V), 0.0), max(uRimWidth, 0.01));
   color += uRimColor.rgb * uRimColor.a * rim;
-  color += uEmission.rgb + edge * uEdgeColor.rgb;
+  // A glowing face shows its own colour at full strength (flames, eyes, runes), whatever the light.
+  color += uEmission.rgb * albedo.rgb + edge * uEdgeColor.rgb;
   if (uFogDensity > 0.0) {
     float x = uFogDensity * length(uCameraPosition - vWorld);
     color = mix(uFogColor, color, clamp(exp(-x * x), 0.0, 1.0));

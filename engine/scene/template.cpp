@@ -445,9 +445,13 @@ bool Templates::CheckScene(std::string_view path, json::Report& report) {
   Builder builder(std::string(path), report);
   builder.isScene = true;
   ++SceneCalls::BuildDepth();
+  // The builder keeps pointers into the resolved nodes until it fills the fields: they must outlive that.
+  std::vector<Node> resolved;
+  resolved.reserve(file["objects"].size());
   for (std::size_t i = 0; i < file["objects"].size(); ++i) {
     std::string place = fmt::format("objects[{}]", i);
-    builder.Make(resolver.ResolveNode(file["objects"][i], path, place, 0), nullptr, place);
+    resolved.push_back(resolver.ResolveNode(file["objects"][i], path, place, 0));
+    builder.Make(resolved.back(), nullptr, place);
   }
   builder.FillFields();
   for (Object* root : builder.Roots()) Object::Destroy(root);

@@ -107,18 +107,18 @@ engine::Routine GameJudge::Invading() {
   if (auto* main = MainCharacter()) main->SetSide(EntityManager::PlayerTeam);
   auto* registry = EntityManager::Current();
   std::string host = PhotonManager::HostGUID();
-  auto hostSynced = [registry, host] {
-    auto* entity = registry->GetCharacterEntity(host);
+  // The waits capture only plain values: g++ 12 destroys the closure of an awaited expression twice.
+  const std::string* hostGuid = &host;
+  co_await engine::Until([registry, hostGuid] {
+    auto* entity = registry->GetCharacterEntity(*hostGuid);
     return entity && entity->InfoComponent->Sync();
-  };
-  co_await engine::Until(hostSynced);
-  auto hostPosition = [registry, host] {
-    auto* entity = registry->GetCharacterEntity(host);
+  });
+  auto hostPosition = [registry, hostGuid] {
+    auto* entity = registry->GetCharacterEntity(*hostGuid);
     auto* stream = entity ? entity->StreamComponent.Get() : nullptr;
     return stream ? stream->streamVector : kNoStreamPosition;
   };
-  auto hostUnplaced = [hostPosition] { return hostPosition() == kNoStreamPosition; };
-  co_await engine::While(hostUnplaced);
+  co_await engine::While([hostPosition] { return hostPosition() == kNoStreamPosition; });
   engine::Vec3 at = hostPosition();
   engine::Vec3 join{0};
   for (const engine::Vec3& point : worldBuild.pointsForPlayerJoin)

@@ -20,6 +20,7 @@ namespace {
 /// A pooled object of the template when it is of the kind asked; one of another kind goes back at once.
 template <class T>
 T* PopAs(int templateId) {
+  if (templateId < 0) return nullptr;  // the spell names no object for this moment
   auto* pool = EntityObjectsSystem::Current();
   auto* made = pool ? pool->Pop(templateId) : nullptr;
   auto* kind = dynamic_cast<T*>(made);
@@ -36,7 +37,8 @@ T* PopAs(int templateId) {
 void CharacterEntity::ExecuteCastSpell(int id, float castSpeed, int, std::shared_ptr<MetaSpell> spell) {
   if (!spell) spell = FetchSpell(id);
   if (!spell) return;
-  if (spell->WantCastObject) {
+  // A cast object without a template (-1) is none.
+  if (spell->WantCastObject && spell->CastTemplateId >= 0) {
     if (auto* effect = PopAs<EffectObject>(spell->CastTemplateId)) {
       effect->SetMasterEntity(this);
       auto* body = Body();
@@ -64,13 +66,16 @@ void CharacterEntity::ExecuteCastSpell(int id, float castSpeed, int, std::shared
   float length = spell->RequireCastSpeed && castSpeed != 0 ? spell->MoneveurTime / castSpeed
                                                            : spell->CastTime + spell->AfterCastDelay;
   if (auto* pool = EntityObjectsSystem::Current())
-    InfoComponent->RoutineAdditiveAnimatorLayer = pool->StartRoutine(CastRoutine(length, spell->SpelCastWithWalk));
+    InfoComponent->RoutineAdditiveAnimatorLayer =
+        pool->StartRoutine(CastRoutine(length, spell->HideWeapon, spell->SpelCastWithWalk));
 }
 
-engine::Routine CharacterEntity::CastRoutine(float waitTime, bool forward) {
+engine::Routine CharacterEntity::CastRoutine(float waitTime, bool hideWeapon, bool forward) {
+  if (hideWeapon) ShowWeapon(false);
   if (forward && AnimatorComponent) AnimatorComponent->CastForwardLayer(true);
   co_await engine::Seconds(waitTime);
   if (forward && AnimatorComponent) AnimatorComponent->CastForwardLayer(false);
+  if (hideWeapon) ShowWeapon(true);
 }
 
 // Releases

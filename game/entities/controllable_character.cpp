@@ -86,8 +86,7 @@ void ControllableCharacter::ExecuteUpdate(float tickRate) {
     if (AnimatorComponent)
       stream->SetAnimatorAxis(AnimatorComponent->getVerticalTilt, AnimatorComponent->getHorizontalTilt);
     auto [centre, height] = MovementComponent->ColliderHeight();
-    stream->getColliderHeight_x = centre;
-    stream->getColliderHeight_y = height;
+    stream->SetColliderHeight({centre, height});
   }
 }
 

@@ -122,7 +122,12 @@ class MainCharacterEntity : public ControllableCharacter {
   engine::Routine TeleportDelay();
   void ShowWndw(DeathWindow* window);
 
+ public:
+  /// What one of the four online entry points tests, asks and requests.
+  struct OnlineEntry;
+
  private:
+  void BeginOnline(const OnlineEntry& entry);
   /// Shows the mini warning with the text of the key.
   static void Warn(const std::string& key);
   /// Hands a finished hit to its target, here or over the network.

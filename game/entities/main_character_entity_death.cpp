@@ -4,7 +4,9 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/data/records/player_data.hpp"
 #include "game/data/stats/character_calculator.hpp"
+#include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -14,9 +16,11 @@
 #include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 
 namespace {
 /// Saved death states.
@@ -140,7 +144,83 @@ int MainCharacterEntity::GetFaithMult(int healValue) {
   return PlayerEntity::CharacterCalcr ? PlayerEntity::CharacterCalcr->GetFaithHealBoost(healValue) : 0;
 }
 
-void MainCharacterEntity::BeginInvade() { engine::Unbuilt("MainCharacterEntity::BeginInvade"); }
-void MainCharacterEntity::BeginBlueGuard() { engine::Unbuilt("MainCharacterEntity::BeginBlueGuard"); }
-void MainCharacterEntity::BeginSearchWorldAlly() { engine::Unbuilt("MainCharacterEntity::BeginSearchWorldAlly"); }
-void MainCharacterEntity::BeginSearchWorldInvader() { engine::Unbuilt("MainCharacterEntity::BeginSearchWorldInvader"); }
+// The online entry points share one flow; the table of each names what differs.
+
+struct MainCharacterEntity::OnlineEntry {
+  const char* category;
+  bool offlineTest;
+  const char* stopButton;
+  /// After leaving another player's room the flow goes on to the search test.
+  bool goOnAfterLeave;
+  bool disconnectOnLeave;
+  void (PhotonManager::*request)();
+  /// The category its request is reported under.
+  const char* findCategory;
+};
+
+namespace {
+using OnlineEntry = MainCharacterEntity::OnlineEntry;
+constexpr OnlineEntry kInvade{"Invader", true, "continue", false, false, &PhotonManager::BeginInvade, "Invader"};
+constexpr OnlineEntry kBlueGuard{"BlueGuard", true, "sysnetstop", true, false, &PhotonManager::BeginHelp, "BlueGuard"};
+constexpr OnlineEntry kSearchAlly{"SearchWorlds", true, "sysnetstop", true, true, &PhotonManager::BeginSearchWorldsAlly,
+                                  "BlueGuard"};
+constexpr OnlineEntry kSearchInvader{
+    "SearchWorlds", false, "sysnetstop", true, true, &PhotonManager::BeginSearchWorldsInvader, "BlueGuard"};
+
+std::string Text(const char* key) {
+  auto table = AppHelper::Localization();
+  return table ? table->Text(key) : std::string(key);
+}
+
+void Confirm(const char* key, const char* button, engine::Action<> accepted) {
+  auto* window = UISingleton::Current()->ShowPopUp<AcceptWindow>();
+  if (!window) return;
+  window->Show(Text(key), engine::Action<bool>([accepted](bool yes) {
+                 if (yes) accepted();
+               }),
+               Text(button));
+}
+}  // namespace
+
+void MainCharacterEntity::BeginOnline(const OnlineEntry& entry) {
+  if ((!EntityManager::Current()->enabledTracking && !PhotonManager::WeAreInGame) || GameJudge::NetFindBlocked) return;
+  auto config = PlayerEntity::LocalConfig;
+  if ((entry.offlineTest && PlayerSaveHandler::OFFLINE) || InBossFight || (config && config->netPTPDisabled) ||
+      !PhotonManager::CanMultyPlayer()) {
+    Warn("sysnetcannotuse");
+    return;
+  }
+  if (PhotonManager::inProcces) return;
+  auto* app = AppHelper::Current();
+  if (PhotonManager::WeAreInGame) {
+    if (PhotonManager::WeAreJoined) {
+      bool disconnect = entry.disconnectOnLeave;
+      std::string category = entry.category;
+      Confirm("sysnetleave", "continue", engine::Action<>([disconnect, category] {
+                AppHelper::Current()->SendEventGameStage(category + ":LeaveHandly");
+                GameJudge::TargetCanceled();
+                if (disconnect)
+                  if (auto* photon = PhotonManager::Current()) photon->Disconnect(nullptr);
+              }));
+      if (!entry.goOnAfterLeave) return;
+    } else {
+      Warn("sysinvcannotuse");
+    }
+  }
+  if (PhotonManager::Connected && PhotonManager::FindPlayers) {
+    std::string category = entry.category;
+    Confirm("sysnetstopfind", entry.stopButton, engine::Action<>([category] {
+              AppHelper::Current()->SendEventGameStage(category + ":StopSearch");
+              if (auto* photon = PhotonManager::Current()) photon->Disconnect(nullptr);
+            }));
+    return;
+  }
+  if (PhotonManager::WeAreInGame) return;
+  app->SendEventGameStage(std::string(entry.findCategory) + ":Find");
+  if (auto* photon = PhotonManager::Current()) (photon->*entry.request)();
+}
+
+void MainCharacterEntity::BeginInvade() { BeginOnline(kInvade); }
+void MainCharacterEntity::BeginBlueGuard() { BeginOnline(kBlueGuard); }
+void MainCharacterEntity::BeginSearchWorldAlly() { BeginOnline(kSearchAlly); }
+void MainCharacterEntity::BeginSearchWorldInvader() { BeginOnline(kSearchInvader); }

@@ -239,7 +239,8 @@ void SkinComponent::SetSecondSpecialColor(const engine::Color& color) {
 }
 
 void SkinComponent::SetBlendShape(int index, float value) {
-  if (index < 0 || !characterWrapperData) return;
+  // The index comes from stored and peer-sent records: one the face cannot have would grow the record without end.
+  if (index < 0 || index >= kMaxBlendShapes || !characterWrapperData) return;
   auto& shapes = characterWrapperData->BlendShapes;
   if (index >= static_cast<int>(shapes.size())) shapes.resize(index + 1, 0);
   shapes[index] = value;

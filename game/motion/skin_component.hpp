@@ -32,6 +32,8 @@ class SubjectEntity;
 /// what is shown. Entities and brains reach the body's parts through it.
 class SkinComponent {
  public:
+  /// Blend shapes a face may have at most; records naming others are read without them.
+  static constexpr int kMaxBlendShapes = 64;
   /// The wear slots: `Armor` 0, `Legs` 1, `Helmet` 2, `Gloves` 3, `Cloak` 4, `Shield` 5.
   static constexpr int kLegsSlot = 1;
   static constexpr int kHelmetSlot = 2;

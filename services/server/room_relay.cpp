@@ -362,6 +362,9 @@ class RelayState {
       if (!found->second.open) return Refuse(peer, 32764, "the room is closed");
       if (static_cast<int>(found->second.players.size()) >= found->second.max_players)
         return Refuse(peer, 32765, "the room is full");
+      // A nickname names one character: a second client under it could speak for the first.
+      for (const auto& [actor, inside] : found->second.players)
+        if (inside && inside->nickname == ticket.nickname) return Refuse(peer, 32766, "the nickname is in the room");
     }
     Room& room = found->second;
     peer.room = &room;

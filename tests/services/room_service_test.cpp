@@ -171,6 +171,13 @@ TEST_F(RoomService, HostsAndJoinsARoomThroughTheLobby) {
   ASSERT_TRUE(PollUntil({&late}, [&] { return late.Saw("join failed"); }));
   ASSERT_TRUE(late.client.CreateRoom(room));
   ASSERT_TRUE(PollUntil({&late}, [&] { return late.Saw("create failed"); }));
+
+  // A second client under a nickname already in the room is refused.
+  Peer twin("guest-guid");
+  Arrive(twin);
+  ASSERT_TRUE(twin.client.JoinRoom(room));
+  ASSERT_TRUE(PollUntil({&host, &guest, &twin}, [&] { return twin.Saw("join failed"); }));
+  EXPECT_EQ(host.client.PlayerCount(), 2);
 }
 
 TEST_F(RoomService, RelaysObjectsCallsAndPoses) {

@@ -2,6 +2,7 @@
 // The fixture of journeys that play in a world: the real game booted on the real content, offline, with a warden
 // made as the creator makes one, in the world with the HUD showing. Only errors that name the area's own marks fail
 // a journey; the other areas' errors are their journeys' business.
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ class WorldJourney : public Journey {
       for (auto& mine : marks_) EXPECT_EQ(error.find(mine), std::string::npos) << error;
   }
 
-  /// Boots to the first state, makes a warden offline as the creator does, and enters the world from the lobby.
-  void Enter(const std::string& name = "Aldric") {
+  /// Boots to the first state, makes a warden offline as the creator does, and enters the world from the lobby;
+  /// `prepare` may change the stored character before it enters, as a prepared save would.
+  void Enter(const std::string& name = "Aldric", const std::function<void()>& prepare = nullptr) {
     Boot();
     ASSERT_TRUE(WaitUntil(
         [] {
@@ -63,6 +65,7 @@ class WorldJourney : public Journey {
     PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
     PlayerEntityOperator::CreateCharacter(name);
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    if (prepare) prepare();
     Wait(0.5f);
     TapOn(Shown<LobbyWindow>(), "Enter");
     ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));

@@ -44,6 +44,7 @@ void MetaSpell::Fields(engine::FieldVisitor& v) {
   v("RotationCurve", RotationCurve);
   v("BeginProtectBalanceTime", BeginProtectBalanceTime);
   v("SpelCastWithWalk", SpelCastWithWalk);
+  v("HideWeapon", HideWeapon);
   v("Nuke", Nuke);
   v("AreaRepeat", AreaRepeat);
   v("Radius", Radius);

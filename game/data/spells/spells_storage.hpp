@@ -93,6 +93,8 @@ class MetaSpell {
   engine::Curve RotationCurve = engine::Curve::Linear(0, 0, 1, 1);
   float BeginProtectBalanceTime = 0.3f;
   bool SpelCastWithWalk = false;
+  /// The weapon is hidden for the cast's visual span.
+  bool HideWeapon = false;
   bool Nuke = false;
   bool AreaRepeat = false;
   float Radius = 0.3f;

@@ -213,6 +213,8 @@ void AIEntity::Cancel() {
 void AIEntity::ExecuteUpdate(float deltaTime) {
   if (destroyed) return;
   if (RemoteCopy()) {
+    if (AnimatorComponent)
+      AnimatorComponent->SetMoveValues(StreamComponent->getLastVertical, StreamComponent->getLastHorizontal);
     if (TimeRenderComponent) TimeRenderComponent->Render(deltaTime);
     return;
   }

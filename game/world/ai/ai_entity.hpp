@@ -209,6 +209,11 @@ class AIEntity : public ControllableCharacter {
   void NET_SetAndApplyHP(int hp, float curRespTime, std::vector<std::string> agrList, std::vector<int> damageList);
   void Net_CreateNewStream(const std::string& whoBeingDown);
   void ClearByNetConnected();
+  /// The answer to this client's takeover request, with the endpoint it was asked on: false follows the owner,
+  /// true takes the mob over once the service has handed the view here.
+  void TransferResult(bool result, ::StreamComponent* stream);
+  /// A takeover of the mob is asked for and not answered yet.
+  bool netTransferInProgress = false;
 
   // Death.
   void ForceDead() override;
@@ -228,5 +233,9 @@ class AIEntity : public ControllableCharacter {
   void DealSpellHit(const std::string& ownerGuid, bool magical, int spellDamage, int disbalance, int collEffect);
   void ArmBodyWeapon();
   void FollowStream();
+  /// The mob is simulated here from now on: a new mob carrier, named with the mob's GUID.
+  void SimulateHere();
+  /// Follows the mob's owner through the endpoint; the owner's departure may hand the mob here.
+  void Follow(::StreamComponent* stream);
   bool OwnedHere() const;
 };

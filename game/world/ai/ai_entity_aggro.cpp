@@ -61,8 +61,7 @@ void AIEntity::AddHateVal(const std::string& sender, int val) {
     RecalcMobAgr(sender);  // the value does not raise the points
     return;
   }
-  (void)val;
-  engine::Unbuilt("StreamComponent::AddHate");
+  if (auto* stream = StreamComponent.Get()) stream->AddHate(sender, val);
 }
 
 void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {

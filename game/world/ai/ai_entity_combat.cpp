@@ -38,8 +38,8 @@ constexpr int kMobCritBoost = 24, kMobMagicBoost = 25, kMobIntelligence = 5;
 /// The share of a hit that reaches a mob in a room of that many players.
 float NetScale() {
   if (!PhotonManager::WeAreInRoom()) return 1;
-  engine::Unbuilt("PhotonManager::GetNetScale");
-  return 1;
+  auto* photon = PhotonManager::Current();
+  return photon ? photon->GetNetScale() : 1;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void AIEntity::CallSpecialSealed(int number) {
     InfoComponent->RoutineCurrentEvent.Stop();
     InfoComponent->RoutineCurrentEvent =
         EntityManager::Current()->StartRoutine(AttackRoutine(_sealedSpells.ComboHits[number]));
-    if (InfoComponent->Sync()) engine::Unbuilt("StreamComponent::ExecuteSealedSpell");
+    if (InfoComponent->Sync() && StreamComponent) StreamComponent->ExecuteSealedSpell(number);
   } else {
     InfoComponent->RoutineCurrentEvent.Stop();
     InfoComponent->RoutineCurrentEvent =
@@ -154,8 +154,9 @@ void AIEntity::ExecutePhysDamage(const std::string& ownerGuid, engine::Vec3 clos
   int balance = static_cast<int>(InfoComponent->MultDisbalance * static_cast<float>(_disbalanceAttack));
   int dealtBalance = forceCrit ? 0 : (critical ? balance * 2 : balance);
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, dealtBalance, closedPoint, critical);
+  // the others hear the plain balance damage, neither doubled nor dropped
   if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine())
-    engine::Unbuilt("StreamComponent::SimpleDamage");
+    StreamComponent->SimpleDamage(ownerGuid, damage, balance, closedPoint, critical);
 }
 
 void AIEntity::DealSpellHit(const std::string& ownerGuid, bool magical, int spellDamage, int disbalance,
@@ -178,7 +179,8 @@ void AIEntity::DealSpellHit(const std::string& ownerGuid, bool magical, int spel
   engine::Vec3 point = registry->GetCharacterEntityPosition(ownerGuid) + engine::axis::kUp;
   registry->SetDamage(ownerGuid, InfoComponent->GUID, damage, disbalance, point, critical);
   registry->SetCollisionEffect(ownerGuid, collEffect);
-  if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine()) engine::Unbuilt("StreamComponent::Damage");
+  if (InfoComponent->Sync() && StreamComponent && StreamComponent->IsMine())
+    StreamComponent->Damage(ownerGuid, damage, disbalance, collEffect, point, critical);
 }
 
 void AIEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect) {
@@ -217,11 +219,12 @@ void AIEntity::GettedDamage(const std::string& sender, int damaged, int disBalan
                                       StatComponent->BaseTickElements[StatComponent::kHealth]->Percent());
 }
 
-void AIEntity::Net_OneSideDamage(const std::string&, int damaged, int, engine::Vec3 closedPoint, bool critical) {
+void AIEntity::Net_OneSideDamage(const std::string& sender, int damaged, int disBalance, engine::Vec3 closedPoint,
+                                 bool critical) {
   if (AI_Behaviour) AI_Behaviour->BeginDrawUIBAR();
   if (!RemoteCopy()) return;
   DamageView(damaged, closedPoint, critical);
-  engine::Unbuilt("StreamComponent::SimpleDamageAsOther");
+  StreamComponent->SimpleDamageAsOther(sender, damaged, disBalance, closedPoint, critical);
 }
 
 void AIEntity::DefenceChanged() {

@@ -4,8 +4,10 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/effect_view_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -19,6 +21,8 @@ namespace {
 
 /// The spell a mob with a second life casts when it comes back.
 constexpr int kSecondLifeSpell = 15;
+/// The carrier of a mob's endpoint.
+constexpr const char* kMobCarrier = "syncCubeMOB";
 /// How fast a copy glides toward the streamed position, per second.
 constexpr float kGlide = 7;
 
@@ -29,19 +33,48 @@ void AIEntity::Net_SetStreamComponent(::StreamComponent* stream) {
     ControllableCharacter::Net_SetStreamComponent(stream);
     return;
   }
-  if (!stream) {
-    InfoComponent->sync = true;
-    engine::Unbuilt("AIEntity::Net_SetStreamComponent");  // the room's networked mob object
-    return;
+  if (!stream) return SimulateHere();
+  if (dead || GetCurrentState() != 0) return Follow(stream);
+  // A live mob that fights here asks to go on fighting here.
+  netTransferInProgress = true;
+  stream->CanBeUsedAsMine();
+}
+
+void AIEntity::SimulateHere() {
+  auto* photon = PhotonManager::Current();
+  auto* made = photon ? photon->InstantiateCarrier(kMobCarrier) : nullptr;
+  ControllableCharacter::Net_SetStreamComponent(made);
+  if (made) made->SetStreamerWithGuid(InfoComponent->GUID);
+}
+
+void AIEntity::Follow(::StreamComponent* stream) {
+  ControllableCharacter::Net_SetStreamComponent(stream);
+  stream->SecondPassAfterGUID();
+  engine::Ref<AIEntity> self(this);
+  stream->OnDestroyed += [self](std::string owner) {
+    if (auto* mob = self.Get()) mob->Net_CreateNewStream(owner);
+  };
+  if (AI_Behaviour) AI_Behaviour->BrainOff();
+  EntityManager::Current()->Net_BeReadyOne();
+  ClearByNetConnected();
+}
+
+void AIEntity::TransferResult(bool result, ::StreamComponent* stream) {
+  if (!stream) return;
+  if (!result) {
+    netTransferInProgress = false;
+    return Follow(stream);
   }
-  if (dead || GetCurrentState() != 0) {
-    ControllableCharacter::Net_SetStreamComponent(stream);
-    if (AI_Behaviour) AI_Behaviour->BrainOff();
+  engine::Ref<AIEntity> self(this);
+  engine::Ref<::StreamComponent> endpoint(stream);
+  stream->TransferOwnerForMine([self, endpoint] {
+    auto* mob = self.Get();
+    if (!mob) return;
+    mob->ControllableCharacter::Net_SetStreamComponent(endpoint.Get());
+    mob->netTransferInProgress = false;
     EntityManager::Current()->Net_BeReadyOne();
-    ClearByNetConnected();
-    return;
-  }
-  engine::Unbuilt("StreamComponent::CanBeUsedAsMine");
+  });
+  stream->OnDestroyed.Clear();
 }
 
 void AIEntity::ClearByNetConnected() {
@@ -85,7 +118,8 @@ void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
     int index = HateIndex(whoBeingDown);
     if (index >= 0) net_hateDictionary.erase(net_hateDictionary.begin() + index);
     if (!net_hateDictionary.empty() && net_hateDictionary.front().first != PlayerEntity::MainCharacterGUID()) return;
-    engine::Unbuilt("AIEntity::Net_InheritStream");
+    SimulateHere();
+    if (!dead) Brain(true);
     return;
   }
   if (dead) return;
@@ -120,6 +154,11 @@ void AIEntity::FollowStream() {
   auto* stream = StreamComponent.Get();
   if (!stream) return;
   auto& movement = *MovementComponent;
+  // nothing has come from the owner yet
+  if (stream->streamVector == GameJudge::kNoStreamPosition) return;
+  movement.RotateTransform(stream->streamRotation, 1);
+  if (stream->getColliderHeight.y > 0)
+    movement.SetColliderHeight({stream->getColliderHeight.x, stream->getColliderHeight.y});
   engine::Vec3 target = stream->streamVector;
   if (movement.CheckDistanceToPoint(target) < tpDist) {
     lerpedPos =
@@ -129,4 +168,5 @@ void AIEntity::FollowStream() {
     movement.ForceSetPosition(target);
   }
   if (AI_Behaviour) AI_Behaviour->ForceMoveNavAgent();
+  if (!dead) StatusComponent->Execute(engine::Time::FixedStep());
 }

@@ -112,8 +112,9 @@ void AIState_BKbeginner::Execute() {
 engine::Routine AIState_BKbeginner::RoutineFadeIn(engine::Ref<AIEntity> knight) {
   if (auto* line = UISingleton::Current()->ShowPopUp<DialoguePopUp>()) line->SetTextOneShot("temp", "talk2");
   co_await engine::Seconds(kLineWait);
-  auto busy = [knight] { return knight && knight->ChangePositionAndEventsLocked(); };
-  co_await engine::While(busy);
+  // The wait captures a plain pointer: g++ 12 destroys the closure of an awaited expression twice.
+  const engine::Ref<AIEntity>* held = &knight;
+  co_await engine::While([held] { return *held && (*held)->ChangePositionAndEventsLocked(); });
   if (!knight) co_return;
   knight->ExecuteCastSpell(kKnightSpell, 1, 0, nullptr);
   co_await engine::Seconds(kSpellWait);

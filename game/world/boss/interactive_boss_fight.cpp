@@ -106,7 +106,7 @@ void InteractiveBossFight::Activate() {
       if (auto* rooms = PhotonManager::Current()) rooms->SetRoomPrivate(true);
       if (ce) ce->SyncEvent(ControllerIndex, GlobalFogMasterInstance::kFog);
     }
-    if (PhotonManager::CountPlayers == 1) {
+    if (PhotonManager::CountPlayers() == 1) {
       if (auto* rooms = PhotonManager::Current()) {
         engine::Log::Warning("force disconnect for fix some disconnect bugs");
         engine::Ref<MainCharacterEntity> character(ce);
@@ -197,14 +197,15 @@ engine::Routine InteractiveBossFight::WaitPrepareRoutine() {
     if (boss->MovementComponent) boss->MovementComponent->ForceSetPosition(EndPointBoss);
     if (PhotonManager::Connected && PhotonManager::WeAreInRoom() && !Guest()) {
       engine::Ref<AIEntity> watched(boss);
-      auto bossStreamed = [watched] {
-        AIEntity* mob = watched.Get();
+      // The wait captures a plain pointer: g++ 12 destroys the closure of an awaited expression twice.
+      const engine::Ref<AIEntity>* held = &watched;
+      co_await engine::Until([held] {
+        AIEntity* mob = held->Get();
         if (!mob || !mob->InfoComponent || !mob->InfoComponent->Sync()) return true;
         if (PhotonManager::GetCountPlayers() <= 1) return true;
         auto* stream = mob->StreamComponent.Get();
         return stream && stream->Created;
-      };
-      co_await engine::Until(bossStreamed);
+      });
     }
   }
   auto* windows = UISingleton::Current();

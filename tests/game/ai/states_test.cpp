@@ -1,3 +1,4 @@
+#include "game/progression/player_entity.hpp"
 #include "game/world/ai/duel_states.hpp"
 #include "game/world/ai/melee_states.hpp"
 #include "game/world/ai/ranged_states.hpp"
@@ -148,6 +149,30 @@ TEST_F(MobStatesTest, ACopyBroughtBackByItsOwnerOwesNothingAndASecondLifeComesOn
   EXPECT_FLOAT_EQ(duellist.StatComponent->BaseTickElements[0]->Percent(), 1);
   EXPECT_TRUE(duellist.Has("cast 15"));
   EXPECT_FALSE(duellist.SecondLife);
+}
+
+TEST_F(MobStatesTest, WhenTheRoomGoesAwayAMobKeepsOnlyThePlayerAndOwesNothingIfOthersHatedIt) {
+  MakeCurrentCharacter();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  struct Case {
+    std::vector<std::pair<std::string, int>> hate;
+    bool penalty;
+    std::vector<std::pair<std::string, int>> kept;
+  };
+  int n = 0;
+  for (const auto& c : std::vector<Case>{{{{me, 40}, {"guest", 90}}, true, {{me, 1}}},
+                                         {{{me, 40}}, false, {{me, 1}}},
+                                         {{{"guest", 90}}, false, {}}}) {
+    auto& mob = Mob(AI_Models::Swordsman, engine::Vec3(0), {}, Tier(), "mob" + std::to_string(n++));
+    mob.net_hateDictionary = c.hate;
+    mob.prepareFight = true;
+    mob.Offline_Prepare();
+    EXPECT_EQ(mob.penalty, c.penalty) << n;
+    EXPECT_EQ(mob.net_hateDictionary, c.kept) << n;
+    EXPECT_FALSE(mob.prepareFight);
+    mob.Offline_Ready();
+    EXPECT_TRUE(mob.BrainExecutable()) << "every living mob runs here again";
+  }
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(AuthoredEffects, TheAreaTheHandBoxTheMarkersAndTheBloodAreWhatTheirUsersT
 TEST_F(AuthoredEffects, TheGateHasAPlaceToLockOntoAndPlanksToStrike) {
   auto* gate = Take<InteractiveConstruction>(71);
   ASSERT_TRUE(gate && gate->LockCollider && gate->Animator);
-  ASSERT_EQ(gate->lockTargets.size(), 1u);
+  ASSERT_EQ(gate->lockTargets.size(), 2u) << "its lock-on point and its planks go when it falls";
   EXPECT_EQ(gate->lockTargets[0].Get(), &gate->LockCollider->GetObject());
   ASSERT_EQ(gate->HitCollisions.size(), 1u);
   EXPECT_EQ(gate->HitCollisions[0]->GetObject().Layer(), 16);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/progress_bar.hpp"
@@ -16,10 +19,12 @@
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_calculator.hpp"
+#include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/status_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -304,6 +309,39 @@ TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWo
   Wait(0.5f);
   EXPECT_FALSE(Shown<SettingsWindow>()) << "a boss fight only closes the window";
   EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// Every world, reached by its first point as a shrine's travel does: it loads, the hero stands in it with the HUD
+/// over it, and its picture is taken.
+TEST_F(JourneyInterfaceWorld, EveryWorldOpensWithTheHeroInIt) {
+  Enter();
+  auto worlds = AppHelper::WorldsData();
+  ASSERT_TRUE(worlds);
+  std::vector<int> seen;
+  auto unique = [&](int key) {
+    return std::count_if(worlds->TeleportPointData.begin(), worlds->TeleportPointData.end(),
+                         [key](const TeleportPointData& other) { return other.key == key; }) == 1;
+  };
+  for (auto& point : worlds->TeleportPointData) {
+    // A key that two points share takes the hero to the first of them only.
+    if (std::find(seen.begin(), seen.end(), point.world) != seen.end() || !unique(point.key)) continue;
+    // The tutorial world waits for its tutorial, which its own authors bring.
+    auto& build = worlds->worldBuilds[point.world];
+    if (build.tutorialStructGOEnabled && !engine::Templates::Exists(build.tutorPass)) continue;
+    seen.push_back(point.world);
+    const std::string scene = worlds->worldBuilds[point.world].MasterScene;
+    GameJudge::CurrentTeleport(point.key, false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          engine::DataAssets::WaitAll();
+          return engine::Scenes::Active().Name() == scene && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+        },
+        40))
+        << scene;
+    Wait(2);
+    Screenshot("world_" + scene);
+  }
+  EXPECT_GE(seen.size(), 6u);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The small scene components: the blend-shape pulse, the groups that callers switch, and the step trigger.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/physics/collider.hpp"
 #include "engine/scene/object.hpp"
+#include "game/data/appearance/character_wrapper_data.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
 #include "game/entities/effect_object.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/motion/scenery/render_mesh_shape.hpp"
 #include "game/motion/scenery/segment_changer.hpp"
 #include "game/motion/scenery/step_collision.hpp"
+#include "game/motion/skin_component.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 using engine::Object;
@@ -102,6 +108,53 @@ TEST_F(SceneryTest, AStepOnATaggedSurfaceSpawnsItsSoundOnceUntilSomethingLeaves)
       EXPECT_EQ(effect->enableSoundKey, "grass");
       EXPECT_EQ(effect->GetObject().Position(), engine::Vec3(1, 0, 2));
     }
+}
+
+}  // namespace
+
+namespace {
+
+class LookTest : public GameTest {};
+
+TEST_F(LookTest, ABlendShapeIndexNoFaceHasIsReadWithoutIt) {
+  auto record = std::make_shared<CharacterWrapperData>();
+  SkinComponent look(record);
+  struct Case {
+    int index;
+    std::size_t wantSize;
+  };
+  for (Case c : {Case{3, 4}, Case{-1, 4}, Case{SkinComponent::kMaxBlendShapes, 4}, Case{2000000000, 4},
+                 Case{SkinComponent::kMaxBlendShapes - 1, SkinComponent::kMaxBlendShapes}}) {
+    look.SetBlendShape(c.index, 40);
+    EXPECT_EQ(record->BlendShapes.size(), c.wantSize) << c.index;
+  }
+  EXPECT_FLOAT_EQ(record->BlendShapes[3], 40);
+}
+
+}  // namespace
+
+namespace {
+
+class FootstepTest : public GameTest {};
+
+TEST_F(FootstepTest, StepsCycleThroughTheThreeVariantsOfTheGroundsArticle) {
+  folder.Write("content/templates/step.json", R"({"name": "Step", "components": [{"type": "EffectObject",
+      "fields": {"ID": 0, "lifeTime": 5}}]})");
+  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+  app->subjectEntityStorage->ObjectPathes = {"templates/step.json"};
+  EntityObjectsSystem::Current()->Init();
+  auto* body = Object::Create("body")->AddComponent<HumanoidWrapper>();
+  body->stepVieha = 0;
+  body->ArticleSoundFootSfx = "grass_";
+  std::vector<std::string> sounds;
+  std::set<EffectObject*> seen;
+  for (int step = 0; step < 5; ++step) {
+    body->StepVSfx(engine::Vec3(0));
+    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
+      if (seen.insert(effect).second) sounds.push_back(effect->enableSoundKey);
+  }
+  EXPECT_EQ(sounds, (std::vector<std::string>{"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2",
+                                              "foot_step_grass_1", "foot_step_grass_2"}));
 }
 
 }  // namespace

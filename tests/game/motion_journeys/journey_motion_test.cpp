@@ -1,21 +1,40 @@
 // Journeys of motion: the hero enters a world and the camera takes it up. Errors that name motion, its graphs, its
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
+#include "game/entities/area_repetable_hit.hpp"
 #include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/construction_entity.hpp"
+#include "game/entities/effect_object.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/camera/possible_targets_handler.hpp"
 #include "game/motion/input/input_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/world/interactive/interactive_construction.hpp"
 #include "tests/support/world_journey.hpp"
 
 namespace {
+
+/// The fire bolt and the ring of fire, and the pool ids of what they release.
+constexpr int kFireBolt = 3, kFireRing = 24, kBoltTemplate = 67, kRingTemplate = 68;
 
 class JourneyMotion : public testing_support::WorldJourney {
  protected:
@@ -57,7 +76,15 @@ class JourneyMotion : public testing_support::WorldJourney {
 };
 
 TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
-  Enter();
+  std::string lobbyMusic;
+  Enter("Aldric", [&lobbyMusic] {
+    auto* audio = AudioManager::Current();
+    lobbyMusic = audio->ChannelKey(audio->channelB.Get());
+  });
+  EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
+  auto* audio = AudioManager::Current();
+  EXPECT_EQ(audio->ChannelKey(audio->channelB.Get()), GameJudge::worldBuild.soundKeyGlobal)
+      << "the world plays its own";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
@@ -184,6 +211,118 @@ TEST_F(JourneyMotion, TwoFingersMoveSprintRollAndAttack) {
   Play(lift);
   Wait(0.2f);
   EXPECT_EQ(heard.forward, 0) << "releasing the stick stops";
+}
+
+TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
+  Enter();
+  auto* camera = CameraProccesor::Current();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  // Turn the camera toward the nearest wolf of the first world, then walk at it.
+  engine::Object* wolf = nullptr;
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (entity->InfoComponent->GUID == "Wolf0") wolf = entity->SkinComponent->GetTransformWrapper();
+  ASSERT_NE(wolf, nullptr);
+  for (int turn = 0; turn < 30; ++turn) {
+    engine::Vec3 to = wolf->Position() - body->Position();
+    float want = std::atan2(to.x, to.z) * 57.2958f;
+    float error = std::remainder(want - camera->RotationYEulAngle(), 360.0f);
+    if (std::abs(error) < 3) break;
+    engine::InputScript drag;
+    drag.Drag(0, {600, 330}, {600 + std::clamp(error, -40.0f, 40.0f), 330}, 8, 0);
+    Play(drag);
+    Wait(0.1f);
+  }
+  engine::InputScript walk;
+  walk.At(0).KeyDown(engine::KeyCode::W);
+  Play(walk);
+  ASSERT_TRUE(WaitUntil([camera] { return camera->lockAvailable; }, 8)) << "a mob in view offers the lock";
+  engine::InputScript lock;
+  lock.At(0).KeyUp(engine::KeyCode::W).At(2).Press(engine::KeyCode::Q, 2);
+  Play(lock);
+  Wait(0.3f);
+  ASSERT_TRUE(camera->targetLocked);
+  EXPECT_TRUE(hero->InfoComponent->TargetLocked);
+  Screenshot("motion_locked");
+  // Strafing keeps the lock and circles the mob.
+  engine::InputScript strafe;
+  strafe.At(0).KeyDown(engine::KeyCode::A);
+  Play(strafe);
+  Wait(1);
+  EXPECT_TRUE(camera->targetLocked);
+  EXPECT_EQ(HeroAnimator()->GetInteger("STATE"), 1) << "moving while locked on";
+  engine::InputScript release;
+  release.At(0).KeyUp(engine::KeyCode::A).At(2).Press(engine::KeyCode::Q, 2);
+  Play(release);
+  Wait(0.3f);
+  EXPECT_FALSE(camera->targetLocked) << "the lock key lets go again";
+}
+
+TEST_F(JourneyMotion, ASiegeGateShowsItsBarAndFallsToItsLastBlow) {
+  // The hero stands before the gate of the siege world, as a stored position would have it.
+  Enter("Aldric", [] { PlayerEntityOperator::SendPosition({0, 0.5f, 24.2f}, 4); });
+  auto* gate = dynamic_cast<ConstructionEntity*>(EntityManager::Current()->GetCharacterEntity("GateSpawner"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(gate->construction);
+  auto& health = *gate->StatComponent->BaseTickElements[StatComponent::kHealth];
+  auto* bar = Part(hud, "Boss");
+  ASSERT_TRUE(WaitUntil([bar] { return bar->ActiveSelf(); }, 4)) << "the gate's bar shows once it stands";
+  Screenshot("motion_gate_standing");
+  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
+  health.SetCurrent(2);
+  engine::InputScript strike;
+  strike.At(0).Press(engine::KeyCode::J, 2);
+  for (int swing = 0; swing < 6 && !gate->disabled; ++swing) {
+    Play(strike);
+    WaitUntil([gate] { return gate->disabled; }, 1.2f);
+  }
+  EXPECT_LE(health.Current, 1);
+  ASSERT_TRUE(WaitUntil([gate] { return gate->disabled; }, 3)) << "health of 1 or less fells the gate";
+  EXPECT_FALSE(gate->dead) << "a fallen gate stays registered";
+  for (auto& target : gate->construction->lockTargets) EXPECT_FALSE(target->ActiveSelf());
+  EXPECT_FALSE(bar->ActiveSelf()) << "its bar goes";
+  Wait(1.5f);
+  EXPECT_TRUE(gate->construction->Animator->GetCurrentAnimatorStateInfo(0).IsName("Fallen"));
+  Screenshot("motion_gate_fallen");
+}
+
+TEST_F(JourneyMotion, AFireBoltFliesFromTheHandAndARingOfFirePulsesAroundTheCaster) {
+  // The hero knows the fire bolt and the ring of fire, attuned to the first two slots, as a stored record has them.
+  Enter("Aldric", [] {
+    PlayerEntityOperator::AddSpell(kFireBolt, 0, 0);
+    PlayerEntityOperator::AddSpell(kFireRing, 0, 0);
+    PlayerEntityOperator::AttuneSpell(0, kFireBolt);
+    PlayerEntityOperator::AttuneSpell(1, kFireRing);
+  });
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  auto live = [](int id) -> EffectObject* {
+    for (auto* effect : engine::Scenes::FindAll<EffectObject>(false))
+      if (effect->ID == id && effect->GetObject().ActiveInHierarchy()) return effect;
+    return nullptr;
+  };
+  engine::InputScript cast;
+  cast.At(0).Press(engine::KeyCode::R, 2);
+  Play(cast);
+  ASSERT_TRUE(WaitUntil([&] { return live(kBoltTemplate) != nullptr; }, 4)) << "the bolt is released";
+  auto* bolt = live(kBoltTemplate);
+  engine::Vec3 from = bolt->GetObject().Position();
+  Wait(0.25f);
+  EXPECT_NEAR(engine::Distance(from, bolt->GetObject().Position()), 18 * 0.25f, 0.3f) << "it flies at its speed";
+  EXPECT_GT(glm::dot(bolt->GetObject().Position() - from, body->Forward()), 4) << "the way the caster faces";
+  Screenshot("motion_fire_bolt");
+  Wait(2);
+  engine::InputScript ring;
+  ring.At(0).Press(engine::KeyCode::F, 2);
+  Play(ring);
+  ASSERT_TRUE(WaitUntil([&] { return live(kRingTemplate) != nullptr; }, 4)) << "the ring is released";
+  auto* area = dynamic_cast<AreaRepetableHit*>(live(kRingTemplate));
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->GetObject().IsChildOf(*body)) << "it stays with the caster";
+  EXPECT_FALSE(area->collEnabled) << "it waits its start delay";
+  ASSERT_TRUE(WaitUntil([area] { return area->collEnabled; }, 2)) << "then pulses";
+  Wait(0.5f);
+  Screenshot("motion_fire_ring");
 }
 
 }  // namespace

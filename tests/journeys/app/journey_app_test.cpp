@@ -1,4 +1,5 @@
 // The way in: the process starts, loads its content and walks to the entry of the game.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,21 +12,30 @@
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/data/world/worlds_data.hpp"
+#include "game/entities/components/stat_component.hpp"
 #include "game/motion/audio/audio_manager.hpp"
+#include "game/motion/movement_component.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/loading_progress.hpp"
 #include "game/ui/framework/splash_screen.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/world_journey.hpp"
 
 namespace {
 
@@ -129,6 +139,60 @@ TEST_F(JourneyApp, TheLanguageOfAnEarlierRunIsKept) {
   ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
   EXPECT_EQ(AppHelper::Localization()->CurrentLanguageIndex, 3);
   EXPECT_EQ(AppHelper::Localization()->Text("sp36"), "Rückkehr");
+}
+
+/// A stay in a world, played on the real content from a hero made offline.
+class JourneyAppWorld : public testing_support::WorldJourney {
+ protected:
+  JourneyAppWorld()
+      : WorldJourney({"AppHelper", "EntityManager", "GameJudge", "GameState", "LocationController", "data asset"}) {}
+};
+
+TEST_F(JourneyAppWorld, AHeroWithoutGearEntersTheFirstWorldAtItsStartWithTheReturnSpell) {
+  // The stored hero gives up the warden's gear and spreads its 35 first-level points as a plain recruit would.
+  Enter("Mira", [] {
+    const std::string guid = PlayerEntity::MainCharacterGUID();
+    for (int slot = 0; slot < 19; ++slot) PlayerSaveHandler::UploadEquiped(guid, slot, "-1");
+    PlayerSaveHandler::UploadCharacteristics(guid, {5, 5, 5, 5, 5, 4, 3, 3}, 0, nullptr);
+  });
+  ASSERT_NE(hud, nullptr) << "the HUD shows";
+  EXPECT_EQ(GameJudge::currentWorld, 0) << "a new hero starts in the first world";
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->StatComponent->Health().Max, 81);
+  EXPECT_EQ(hero->StatComponent->Mana().Max, 116);
+  EXPECT_EQ(hero->StatComponent->Health().Current, 81) << "a new hero arrives whole";
+  engine::Vec3 at = hero->MovementComponent->CurrentPosition();
+  EXPECT_NEAR(at.x, -0.41f, 0.05f);
+  EXPECT_NEAR(at.z, -11.62f, 0.05f);
+  EXPECT_NEAR(at.y, 1.29f, 1.4f) << "standing on the ground below the start point";
+  const auto& spells = PlayerEntity::CurrentCharacter->CharacterSpells;
+  EXPECT_NE(std::find(spells.begin(), spells.end(), 36), spells.end()) << "the return spell is known";
+  Screenshot("app-first-world");
+}
+
+TEST_F(JourneyAppWorld, TheFallOfAnInstancesRequiredFoeSendsTheHeroToTheFallbackWorldSixteenSecondsLater) {
+  Enter("Mira", [] { PlayerEntityOperator::SendPosition(engine::Vec3(0.0f, 0.2f, -4.0f), 2); });
+  ASSERT_EQ(GameJudge::currentWorld, 2);
+  auto* registry = EntityManager::Current();
+  const std::string hero = PlayerEntity::MainCharacterGUID();
+  ASSERT_NE(registry->GetCharacterEntity("BarrowKing"), nullptr) << "the barrow's lord is there from the start";
+  ASSERT_EQ(GameJudge::countofkills, 1);
+  // Blows too heavy for any guard, until he falls.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        auto* king = registry->GetCharacterEntity("BarrowKing");
+        if (!king || GameJudge::countofkills <= 0) return true;
+        registry->SetDamage("BarrowKing", hero, 1000000, 0, engine::Vec3(0.0f, 1.0f, 41.0f), false);
+        return false;
+      },
+      10));
+  EXPECT_EQ(GameJudge::countofkills, 0);
+  Wait(15.0f);
+  EXPECT_EQ(GameJudge::currentWorld, 2) << "the hero may look round the empty barrow first";
+  ASSERT_TRUE(WaitUntil([] { return GameJudge::currentWorld == 1; }, 3)) << "then the fallback world is chosen";
+  ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30)) << "and the stay there begins";
+  EXPECT_NE(EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()), nullptr);
 }
 
 }  // namespace

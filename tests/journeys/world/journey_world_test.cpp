@@ -11,7 +11,9 @@
 #include "game/app/game_states.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -20,6 +22,7 @@
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/ai/peace_states.hpp"
+#include "game/world/interactive/interactive_loot.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -76,7 +79,7 @@ TEST_F(JourneyWorld, TheStarterWorldsMobsWakeInTheirPeaceStatesOnTheNavigationMe
     engine::Vec3 heading;
   };
   for (auto e : std::vector<Expect>{
-           {"Wolf0", true, {18, 1.5f, 8}}, {"Wolf1", false, {21, 1.5f, 11}}, {"Bandit3", true, {30, 2, 40}}}) {
+           {"Wolf0", true, {18, 0.1f, 8}}, {"Wolf1", false, {21, 0.1f, 11}}, {"Bandit3", true, {30, 0.1f, 40}}}) {
     auto* mob = FirstMob(e.guid);
     ASSERT_NE(mob, nullptr) << e.guid;
     ASSERT_NE(mob->AI_Behaviour, nullptr) << e.guid;
@@ -94,6 +97,101 @@ TEST_F(JourneyWorld, TheStarterWorldsMobsWakeInTheirPeaceStatesOnTheNavigationMe
     EXPECT_EQ(mob->hitCounter, 0) << "its first combo waits for the refill";
   }
   Screenshot("world_mobs");
+}
+
+/// The player's body.
+engine::Object& Player() { return *MainCharacterEntity::Current->MovementComponent->cashedTransform; }
+
+/// Flat distance between two points.
+float Apart(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+TEST_F(JourneyWorld, AWolfAndASwordsmanNoticeChaseGiveUpAndWalkHome) {
+  EnterStarterWorld();
+  ASSERT_TRUE(WaitUntil([] { return MainCharacterEntity::Current != nullptr; }, 10));
+  struct Case {
+    const char* guid;
+    engine::Vec3 placed;
+    /// Where the player runs, across the vale.
+    engine::Vec3 away;
+    const char* picture;
+  };
+  for (const auto& c : std::vector<Case>{{"Wolf1", {21, 0.1f, 11}, {0, 0, 1}, "world_wolf_notices"},
+                                         {"Skeleton4", {-46, 0.1f, 58}, {0.6f, 0, -0.8f}, "world_swordsman_notices"}}) {
+    SCOPED_TRACE(c.guid);
+    // The player comes near enough for it to be in the world, out of its aggro box.
+    Player().SetPosition(c.placed + engine::Vec3(0, 0.5f, -30));
+    ASSERT_TRUE(WaitUntil([&c] { return FirstMob(c.guid) != nullptr; }, 10));
+    engine::Ref<AIEntity> mob(FirstMob(c.guid));
+    engine::Vec3 home = mob->_spawnPoint;
+    Wait(1);
+    ASSERT_EQ(mob->GetCurrentState(), 1);
+
+    // The player walks into its aggro box: after 2 s it takes notice, shows its nameplate and closes in.
+    Player().SetPosition(home + engine::Vec3(0, 0.5f, -6));
+    Wait(1);
+    EXPECT_EQ(mob->GetCurrentState(), 1) << "the first notice waits 2 s";
+    ASSERT_TRUE(WaitUntil([mob] { return mob && mob->GetCurrentState() == 0; }, 3));
+    EXPECT_TRUE(mob->AI_Behaviour->drawedOnUI) << "a nameplate is shown";
+    Screenshot(c.picture);
+    EXPECT_EQ(mob->AI_Behaviour->CurrentTargetGUID, PlayerEntity::MainCharacterGUID());
+    float before = Apart(mob->MovementComponent->CurrentPosition(), Player().Position());
+    Wait(0.5f);
+    EXPECT_LT(Apart(mob->MovementComponent->CurrentPosition(), Player().Position()), before) << "it closes in";
+
+    // The player keeps 20 m ahead, beyond both squared 180 and its leash: after 15 s it gives up.
+    for (int step = 0; step < 40 && mob && mob->GetCurrentState() == 0; ++step) {
+      engine::Vec3 at = mob->MovementComponent->CurrentPosition();
+      engine::Vec3 ahead = at + c.away * 20.0f;
+      Player().SetPosition(engine::Vec3(ahead.x, Player().Position().y, ahead.z));
+      Wait(0.5f);
+    }
+    ASSERT_TRUE(mob);
+    EXPECT_EQ(mob->GetCurrentState(), 1) << "the leash gave up the target";
+    EXPECT_FALSE(mob->AI_Behaviour->drawedOnUI);
+    // The player watches from 25 m aside, out of its aggro box and near enough that it stays in the world.
+    auto homeReached = [mob, home] { return mob && Apart(mob->MovementComponent->CurrentPosition(), home) < 3; };
+    for (int step = 0; step < 90 && !homeReached(); ++step) {
+      ASSERT_TRUE(mob) << "it stays in the world";
+      engine::Vec3 at = mob->MovementComponent->CurrentPosition();
+      Player().SetPosition(engine::Vec3(at.x + 25, Player().Position().y, at.z));
+      Wait(1);
+    }
+    ASSERT_TRUE(homeReached()) << "it walks home";
+    Wait(1);
+    EXPECT_LT(Apart(mob->MovementComponent->CurrentPosition(), home), 3) << "and stops there";
+  }
+}
+
+TEST_F(JourneyWorld, AWolfSlainBesideThePlayerPaysItsExperienceAndItsBodyGoesAfterFiveSeconds) {
+  EnterStarterWorld();
+  ASSERT_TRUE(WaitUntil([] { return FirstMob("Wolf1") != nullptr && MainCharacterEntity::Current; }, 10));
+  engine::Ref<AIEntity> wolf(FirstMob("Wolf1"));
+  Wait(1);
+  std::uint32_t exp = PlayerEntity::CurrentCharacter->CurrentExp;
+  std::uint32_t rate = PlayerEntityOperator::CollectRate();
+  engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
+  Player().SetPosition(at + engine::Vec3(0, 0.2f, 1.2f));
+  // The player's blade lands twice, as its hit report reaches the registry; the wolf answers the first.
+  for (int blow = 0; blow < 2 && wolf && !wolf->dead; ++blow) {
+    EntityManager::Current()->SetDamage(wolf->InfoComponent->GUID, PlayerEntity::MainCharacterGUID(), 120, 0,
+                                        at + engine::axis::kUp, false);
+    Wait(0.5f);
+    if (blow == 0) {
+      EXPECT_EQ(wolf->GetCurrentState(), 0) << "a hit starts the fight at once";
+    }
+  }
+  ASSERT_TRUE(wolf && wolf->dead) << "the wolf falls";
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->CurrentExp, exp + 60 * rate) << "a wolf is worth 60 times the rate";
+  EXPECT_FALSE(wolf->BrainExecutable());
+  engine::Vec3 fell = wolf->MovementComponent->CurrentPosition();
+  bool pelt = false;
+  for (auto* pile : engine::Scenes::FindAll<InteractiveLoot>())
+    pelt = pelt || glm::distance(pile->SceneObject().Position(), fell + engine::axis::kUp * 0.5f) < 0.01f;
+  EXPECT_TRUE(pelt) << "its pelt lies half a metre above where it fell";
+  Wait(4);
+  EXPECT_TRUE(wolf) << "the body lies a while";
+  Wait(1.5f);
+  EXPECT_FALSE(wolf) << "and is gone after five seconds";
 }
 
 }  // namespace

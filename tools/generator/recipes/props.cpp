@@ -258,7 +258,9 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
     if (m == "Fog") {
       mat.blend = true;
       mat.doubleSided = true;
-      mat.emissive = glm::vec3(0.35f, 0.42f, 0.5f);
+      // The vertex colours' alpha names tint regions, so a fog's see-through share is the material's own.
+      mat.baseColour = glm::vec4(1, 1, 1, 0.55f);
+      mat.emissive = glm::vec3(0.18f, 0.22f, 0.28f);
     }
     if (m == "Leaves") mat.doubleSided = true;
     int index = doc.AddMaterial(mat);

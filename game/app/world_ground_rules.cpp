@@ -1,0 +1,141 @@
+// Every point where a hero or an NPC of a world build appears stands on ground that the world's navigation mesh
+// covers: the solid colliders of the master scene (with the templates it and the world build bring) are baked as
+// the running game bakes them, and each point is looked for on that mesh.
+#include <fmt/core.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/assets/content.hpp"
+#include "engine/assets/content_checks.hpp"
+#include "engine/assets/json_nodes.hpp"
+#include "engine/core/math.hpp"
+#include "engine/navigation/nav_mesh.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "game/data/world/worlds_data.hpp"
+
+namespace {
+
+using engine::json::Node;
+using engine::json::Report;
+
+/// How far a point may lie above the mesh (a teleport point is the body's centre), below it, and beside it.
+constexpr float kAbove = 2.5f;
+constexpr float kBelow = 0.6f;
+constexpr float kBeside = 1.0f;
+
+struct Triangles {
+  std::vector<engine::Vec3> vertices;
+  std::vector<std::uint32_t> indices;
+
+  void Add(const engine::Mat4& to, const std::vector<engine::Vec3>& points, const std::vector<std::uint32_t>& tris) {
+    auto first = static_cast<std::uint32_t>(vertices.size());
+    for (auto& p : points) vertices.push_back(engine::Vec3(to * engine::Vec4(p, 1)));
+    for (auto i : tris) indices.push_back(first + i);
+  }
+  void Box(const engine::Mat4& to, engine::Vec3 centre, engine::Vec3 size) {
+    engine::Vec3 h = size * 0.5f;
+    std::vector<engine::Vec3> corners;
+    for (int i = 0; i < 8; ++i)
+      corners.push_back(centre + engine::Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+    // Each face wound to face outward.
+    Add(to, corners,
+        {2, 6, 7, 2, 7, 3, 0, 1, 5, 0, 5, 4, 1, 3, 7, 1, 7, 5, 0, 4, 6, 0, 6, 2, 4, 5, 7, 4, 7, 6, 0, 2, 3, 0, 3, 1});
+  }
+};
+
+engine::Vec3 Floats(const Node& object, const char* key, engine::Vec3 fallback) {
+  if (!object.contains(key) || !object[key].is_array() || object[key].size() != 3) return fallback;
+  const Node& a = object[key];
+  if (!a[0].is_number() || !a[1].is_number() || !a[2].is_number()) return fallback;
+  return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
+
+std::optional<Node> ReadNode(const std::string& path) {
+  if (!engine::Content::Exists(path)) return std::nullopt;
+  auto text = engine::Content::Read(path);
+  if (!text) return std::nullopt;
+  Node node = Node::parse(*text, nullptr, false);
+  if (node.is_discarded()) return std::nullopt;
+  return node;
+}
+
+/// Gathers the solid colliders of an object and its children (and of the template it names) in world space.
+void Gather(const Node& object, const engine::Mat4& parent, Triangles& out, int depth) {
+  if (!object.is_object() || depth > 8) return;
+  if (object.contains("active") && object["active"].is_boolean() && !object["active"].get<bool>()) return;
+  engine::Mat4 to = parent * glm::translate(engine::Mat4(1), Floats(object, "position", engine::Vec3(0))) *
+                    glm::mat4_cast(engine::Euler(Floats(object, "rotation", engine::Vec3(0)))) *
+                    glm::scale(engine::Mat4(1), Floats(object, "scale", engine::Vec3(1)));
+  if (object.contains("template") && object["template"].is_string())
+    if (auto made = ReadNode(object["template"].get<std::string>())) Gather(*made, to, out, depth + 1);
+  if (object.contains("components") && object["components"].is_array())
+    for (const Node& component : object["components"]) {
+      if (!component.is_object()) continue;
+      const std::string type = component.value("type", std::string());
+      const Node fields = component.contains("fields") ? component["fields"] : Node::object();
+      if (!fields.is_object() || fields.value("isTrigger", false)) continue;
+      if (component.contains("enabled") && component["enabled"].is_boolean() && !component["enabled"].get<bool>())
+        continue;
+      if (type == "BoxCollider") {
+        out.Box(to, Floats(fields, "center", engine::Vec3(0)), Floats(fields, "size", engine::Vec3(1)));
+      } else if (type == "MeshCollider" && fields.contains("mesh") && fields["mesh"].is_string()) {
+        std::string error;
+        if (auto mesh = engine::CollisionMesh::LoadResource(fields["mesh"].get<std::string>(), error))
+          out.Add(to, mesh->vertices, mesh->indices);
+      }
+    }
+  if (object.contains("children") && object["children"].is_array())
+    for (const Node& child : object["children"]) Gather(child, to, out, depth + 1);
+}
+
+void CheckPoint(Report& report, const std::string& place, const engine::Vec3& point, const std::string& scene) {
+  engine::NavMeshHit hit;
+  bool found = engine::NavMesh::SamplePosition(point, hit, kAbove + kBeside);
+  float beside = std::hypot(hit.position.x - point.x, hit.position.z - point.z);
+  float above = point.y - hit.position.y;
+  if (!found || beside > kBeside || above > kAbove || above < -kBelow)
+    report.Add("data/worlds.json", place,
+               fmt::format("({:.2f}, {:.2f}, {:.2f}) has no ground with navigation mesh under it in {}", point.x,
+                           point.y, point.z, scene));
+}
+
+void Check(Report& report) {
+  const char* file = "data/worlds.json";
+  auto text = engine::Content::Exists(file) ? engine::Content::Read(file) : std::nullopt;
+  if (!text) return;
+  Report quiet;  // the worlds rule reports what is wrong with the file itself
+  WorldsData worlds;
+  if (!engine::json::Read(worlds, *text, file, quiet)) return;
+  for (std::size_t w = 0; w < worlds.worldBuilds.size(); ++w) {
+    const WorldBuild& world = worlds.worldBuilds[w];
+    auto scene = ReadNode("scenes/" + world.MasterScene + ".json");
+    if (!scene || !scene->contains("objects") || !(*scene)["objects"].is_array()) continue;
+    Triangles ground;
+    for (const Node& object : (*scene)["objects"]) Gather(object, engine::Mat4(1), ground, 0);
+    for (const std::string& extra : {world.GlobalFogMaster, world.authorCheckPoint})
+      if (!extra.empty())
+        if (auto made = ReadNode(extra)) Gather(*made, engine::Mat4(1), ground, 0);
+    const std::string place = fmt::format("worldBuilds[{}]", w);
+    if (ground.indices.empty() || !engine::NavMesh::BakeTriangles(ground.vertices, ground.indices)) {
+      report.Add(file, place, fmt::format("{} has no walkable ground", world.MasterScene));
+      continue;
+    }
+    for (std::size_t i = 0; i < worlds.TeleportPointData.size(); ++i)
+      if (worlds.TeleportPointData[i].world == static_cast<int>(w))
+        CheckPoint(report, fmt::format("TeleportPointData[{}]", i), worlds.TeleportPointData[i].position,
+                   world.MasterScene);
+    for (std::size_t i = 0; i < world.pointsForPlayerJoin.size(); ++i)
+      CheckPoint(report, fmt::format("{}.pointsForPlayerJoin[{}]", place, i), world.pointsForPlayerJoin[i],
+                 world.MasterScene);
+    for (std::size_t i = 0; i < world.entityEntry.size(); ++i)
+      CheckPoint(report, fmt::format("{}.entityEntry[{}] ({})", place, i, world.entityEntry[i].guid),
+                 world.entityEntry[i].position, world.MasterScene);
+  }
+  engine::NavMesh::Clear();
+}
+
+}  // namespace
+
+TARNMAIN_CONTENT_CHECK(WorldGround, Check);

@@ -1,0 +1,47 @@
+// The ground rule on a small world: a point over the baked ground passes; one beside it or high above it is named.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/template.hpp"
+#include "tests/support/scratch_folder.hpp"
+#include "tools/content/content_checker.hpp"
+
+namespace {
+
+TEST(ContentCheckerGround, NamesEachWorldPointWithoutGroundAndNavigationMeshUnderIt) {
+  testing_support::ScratchFolder folder;
+  folder.Write("content/scenes/Plot.json", R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+    {"name": "Ledge", "children": [{"name": "Step", "position": [0, 0, 30], "template": "templates/step.json"}]}]})");
+  folder.Write("content/templates/step.json", R"({"name": "Step", "components": [
+    {"type": "BoxCollider", "fields": {"size": [8, 2, 8], "center": [0, 1, 0]}}]})");
+  folder.Write("content/data/worlds.json", R"({"TeleportPointData": [
+    {"world": 0, "key": 1, "position": [1, 1.2, 1]},
+    {"world": 0, "key": 2, "position": [50, 1.2, 0]},
+    {"world": 0, "key": 3, "position": [-2, 7, 2]},
+    {"world": 0, "key": 4, "position": [0, 3.2, 30]}],
+    "worldBuilds": [{"MasterScene": "Plot", "pointsForPlayerJoin": [[3, 1, -3]],
+      "entityEntry": [{"guid": "Smith", "position": [0, 0, 14]}]}]})");
+  engine::Templates::ClearCache();
+  engine::json::Report report;
+  content_tool::CheckFolder(folder / "content", folder / "generated", report);
+  const std::string text = report.Text();
+  auto named = [&](const std::string& place) {
+    for (auto& problem : report.Problems()) {
+      const std::string line = problem.Text();
+      if (line.find(place + ": ") != std::string::npos &&
+          line.find("no ground with navigation mesh under it") != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(named("TeleportPointData[0]")) << text;
+  EXPECT_TRUE(named("TeleportPointData[1]")) << "beside the ground\n" << text;
+  EXPECT_TRUE(named("TeleportPointData[2]")) << "high above it\n" << text;
+  EXPECT_FALSE(named("TeleportPointData[3]")) << "on the step a template brings\n" << text;
+  EXPECT_FALSE(named("worldBuilds[0].pointsForPlayerJoin[0]")) << text;
+  EXPECT_TRUE(named("worldBuilds[0].entityEntry[0] (Smith)")) << text;
+}
+
+}  // namespace

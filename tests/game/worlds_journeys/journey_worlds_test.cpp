@@ -1,0 +1,110 @@
+// The worlds as a player first sees them: entered from the lobby, and then reached one by one through their points.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/assets/settings.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/sh.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "tests/support/journey.hpp"
+
+namespace {
+
+using Op = PlayerEntityOperator;
+
+/// Pooled pieces that other parts of the game name and have not authored yet; only the errors their absence logs
+/// are borne.
+const char* const kPendingElsewhere[] = {"templates/pool/weapons/",  "templates/pool/wear/",
+                                         "templates/pool/hair/",     "templates/pool/special/",
+                                         "templates/pool/segments/", "templates/pool/effects/"};
+
+class JourneyWorlds : public testing_support::Journey {
+ protected:
+  void SetUp() override {
+    Journey::SetUp();
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error) return;
+      for (const char* pending : kPendingElsewhere)
+        if (line.find(pending) != std::string_view::npos) return;
+      std::lock_guard lock(errorsMutex_);
+      errors_.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    Journey::TearDown();
+    std::lock_guard lock(errorsMutex_);
+    EXPECT_TRUE(errors_.empty()) << "errors were logged, the first: " << errors_.front();
+  }
+
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == state &&
+           !machine->gameStateLoader->State();
+  }
+  template <class T>
+  static T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+  static MainCharacterEntity* Main() {
+    return dynamic_cast<MainCharacterEntity*>(
+        EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
+  }
+
+  /// Boots, makes a warden and walks into the first world as the lobby does.
+  void EnterFromTheLobby() {
+    engine::Settings::SetString(SH::ApplicationString::PrefsKey,
+                                R"({"ViewedTUPP": true, "AutoLatestIntering": true, "RememberLatestIntering": 0})");
+    Boot();
+    ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 30));
+    Shown<WarningPopUp>()->SClose();
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 30));
+    Op::ResetCharInfo();
+    Op::ApplyClassIndex(0, true, false, 0);
+    Op::CreateCharacter("Aldric");
+    AppHelper::Current()->AddNextState(GameStates::LobbyState);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30));
+    Shown<LobbyWindow>()->EnterWorld();
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() != nullptr; }, 60));
+  }
+
+  std::mutex errorsMutex_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(JourneyWorlds, TheFirstWorldOpensOnTheHeroInTheVale) {
+  EnterFromTheLobby();
+  Wait(3);
+  auto* hero = Main();
+  ASSERT_TRUE(hero);
+  // The camera looks at the hero across open ground: no world piece stands in the first metres of its view.
+  auto* camera = engine::Camera::Main();
+  ASSERT_TRUE(camera);
+  const engine::Vec3 eye = camera->GetObject().Position(), ahead = camera->GetObject().Forward();
+  for (auto* drawn : engine::Scenes::FindAll<engine::Renderer>(false)) {
+    const engine::Bounds box = drawn->WorldBounds();
+    for (float metres = 0; metres <= 1.5f; metres += 0.25f) {
+      const engine::Vec3 p = eye + ahead * metres;
+      const bool inside = p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y &&
+                          p.z >= box.min.z && p.z <= box.max.z;
+      EXPECT_FALSE(inside) << drawn->GetObject().Path() << " stands " << metres << " m before the camera";
+      if (inside) break;
+    }
+  }
+  Screenshot("worlds_first");
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// Online play between two game processes: this one hosts on the server it runs inside itself, and starts a second
+// game, the same binary running the guest's side, which joins with its own data folder through --server.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/cloud/cloud_link.hpp"
+#include "game/data/records/char_info.hpp"
+#include "game/data/texts/localization_storage.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/motion/movement_component.hpp"
+#include "game/online/net_character_entity.hpp"
+#include "game/online/online_services.hpp"
+#include "game/online/photon_manager.hpp"
+#include "game/online/stream_component.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/chat_in_game.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
+#include "tests/support/journey.hpp"
+
+extern char** environ;
+
+namespace {
+/// The guest's side runs only in the process the host starts.
+constexpr const char* kGuestSwitch = "TARNMAIN_ONLINE_GUEST";
+/// Real seconds a whole visit may take before the host gives up on its guest.
+constexpr float kVisitBudget = 120;
+/// The longest frame a live wait runs, in seconds.
+constexpr float kLongestFrame = 0.1f;
+
+class JourneyOnline : public testing_support::Journey {
+ protected:
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == state &&
+           !machine->gameStateLoader->State();
+  }
+
+  void TapOn(const engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    auto* root = engine::UIRoot::Main();
+    ASSERT_NE(root, nullptr);
+    engine::Vec2 window = root->WorldToScreen(widget->GetObject().Position());
+    Tap(window * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
+        engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight()));
+  }
+
+  static CharacterEntity* Main() {
+    return EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  }
+
+  /// The other player's copy on this client, once it follows its owner's stream.
+  static NetCharacterEntity* Other() {
+    for (auto* entity : EntityManager::Current()->CharacterEntities())
+      if (auto* other = dynamic_cast<NetCharacterEntity*>(entity); other && other->InfoComponent->Sync()) return other;
+    return nullptr;
+  }
+
+  /// A fresh install with one character of that name, from the lobby into the world it starts in.
+  void EnterTheWorldAs(const std::string& name) {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && InState(GameStates::EnterGameState);
+        },
+        30));
+    // The prepared save: an account on this device with one character, kept in the local record.
+    PlayerSaveHandler::OFFLINE = true;
+    PlayerEntityOperator::ResetCharInfo();
+    PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
+    PlayerEntityOperator::CreateCharacter(name);
+    AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
+    auto* lobby = UISingleton::Current()->GetWindow<LobbyWindow>();
+    ASSERT_NE(lobby, nullptr);
+    Wait(0.5f);
+    TapOn(lobby->_enterWorldButton.Get());
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
+          return InState(GameStates::GamePlayState) && Main() && !(loading && loading->opened);
+        },
+        60));
+    Wait(1);
+  }
+
+  /// Starts the guest's game: this binary again, running only the guest's side, on this game's server.
+  pid_t StartGuest(const std::string& test) {
+    std::string url = OnlineServices::ServerUrl();
+    EXPECT_FALSE(url.empty());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("TARNMAIN_SERVER=" + url);
+    env.push_back(std::string(kGuestSwitch) + "=1");
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {self, "--gtest_filter=" + test};
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    guest_ = pid;
+    return pid;
+  }
+
+  /// Runs this game until the guest's game has ended; its exit status, or -1 when it had to be stopped.
+  int AwaitGuest(float seconds) {
+    int status = 0;
+    bool ended = WaitLive([this, &status] { return waitpid(guest_, &status, WNOHANG) == guest_; }, seconds);
+    if (!ended) {
+      kill(guest_, SIGTERM);
+      waitpid(guest_, &status, 0);
+      guest_ = 0;
+      return -1;
+    }
+    guest_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void TearDown() override {
+    if (guest_ > 0) {
+      kill(guest_, SIGTERM);
+      waitpid(guest_, nullptr, 0);
+    }
+    CloudLink::Shutdown();
+    Journey::TearDown();
+  }
+
+  /// How many lines of the HUD's chat read `line`.
+  static int ChatLines(const std::string& line) {
+    auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+    auto* chat = hud ? hud->chatInGame.Get() : nullptr;
+    if (!chat) return 0;
+    int count = 0;
+    for (const auto& label : chat->activeLabels)
+      if (label && label->Text() == line) ++count;
+    return count;
+  }
+  /// The status line of the shared world, or "" while it is closed.
+  static std::string StatusText() {
+    auto* status = UISingleton::Current()->GetWindow<StatusInvadePopUp>();
+    return status && status->opened && status->textLabel ? status->textLabel->Text() : std::string();
+  }
+  /// The text of a key with "_" standing for a player's name.
+  static std::string Localised(const char* key, const std::string& name) {
+    std::string shown;
+    for (char c : AppHelper::Localization()->Text(key)) shown += c == '_' ? name : std::string(1, c);
+    return shown;
+  }
+
+  static bool IsGuest() { return std::getenv(kGuestSwitch) != nullptr; }
+
+  /// Runs frames at the pace of real time until `done` holds, for at most `seconds`: the other game and the server
+  /// live in real time, and the game's own timers must not run ahead of them.
+  bool WaitLive(const std::function<bool()>& done, float seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto giveUp = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(seconds));
+    while (Clock::now() < giveUp) {
+      if (done()) return true;
+      // A frame lasts as long as it really took (drawing on a busy machine is slow), at least one sixtieth.
+      auto now = Clock::now();
+      float elapsed = std::chrono::duration<float>(now - last).count();
+      if (elapsed < kFrame) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(kFrame - elapsed));
+        now = Clock::now();
+        elapsed = std::chrono::duration<float>(now - last).count();
+      }
+      last = now;
+      GetHost().Step(std::min(elapsed, kLongestFrame), 1);
+    }
+    return done();
+  }
+  void WaitLive(float seconds) {
+    WaitLive([] { return false; }, seconds);
+  }
+
+ private:
+  pid_t guest_ = 0;
+};
+
+/// The guest's side of the visit, run only by the host's journey.
+class JourneyOnlineGuest : public JourneyOnline {
+ protected:
+  /// Another run than the host's, so that its character is another one.
+  JourneyOnlineGuest() { seed = 2; }
+};
+
+TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  auto* photon = PhotonManager::Current();
+  ASSERT_NE(photon, nullptr);
+  // What the online status window's connect button does: the world becomes a room others can find.
+  photon->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+  EXPECT_EQ(PhotonManager::roomname.rfind("qelvan-0_Hero_1_", 0), 0u) << PhotonManager::roomname;
+  EXPECT_FALSE(PhotonManager::WeAreJoined);
+
+  StartGuest("JourneyOnlineGuest.HelpsTheHost");
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && Other() != nullptr; }, kVisitBudget))
+      << "the helper never arrived";
+  auto* helper = Other();
+  EXPECT_EQ(helper->InfoComponent->NickNameCharacter, "Sir");
+  EXPECT_EQ(PhotonManager::CountPlayers(), 2);
+  EXPECT_FLOAT_EQ(photon->GetNetScale(), 1.65f);
+  // The helper comes to stand at the world's join point nearest the host and is followed there.
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* other = Other();
+        return other && engine::SqrMagnitude(other->MovementComponent->CurrentPosition() -
+                                             Main()->MovementComponent->CurrentPosition()) < 100;
+      },
+      30));
+  std::string helperGuid = helper->InfoComponent->GUID;
+  EXPECT_TRUE(WaitLive(
+      [&helperGuid] {
+        auto& sentinel = PhotonManager::teamSentinel;
+        return std::find(sentinel.begin(), sentinel.end(), helperGuid) != sentinel.end();
+      },
+      10))
+      << "the helper is on the host's side";
+  // The host turns its camera towards the newcomer, as a player drags on the right half of the screen.
+  engine::InputScript turn;
+  turn.Drag(0, {700, 300}, {1200, 300}, 40);
+  engine::Input::Play(turn);
+  WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
+  WaitLive(1);
+  Screenshot("online-host-sees-helper");
+  // The helper greets: the line comes through the room once.
+  ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 30)) << "the helper's greeting";
+  WaitLive(1);
+  EXPECT_EQ(ChatLines("Sir: hi"), 1);
+  // The host goes offline, which ends the helper's visit.
+  photon->Disconnect(nullptr);
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
+  EXPECT_EQ(Other(), nullptr);
+  EXPECT_EQ(AwaitGuest(kVisitBudget), 0) << "the helper's game failed";
+}
+
+TEST_F(JourneyOnlineGuest, HelpsTheHost) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Sir");
+  auto* photon = PhotonManager::Current();
+  ASSERT_NE(photon, nullptr);
+  // What the help spell's effect asks for: find a world of this one's level band to help in.
+  photon->BeginHelp();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined; }, 60));
+  ASSERT_TRUE(WaitLive([] { return Other() != nullptr; }, 30));
+  EXPECT_EQ(Other()->InfoComponent->NickNameCharacter, "Hero");
+  EXPECT_EQ(PhotonManager::HostGUID(), Other()->InfoComponent->GUID);
+  EXPECT_GE(PhotonManager::HostProgress, PhotonManager::kNoProgress + 1) << "the host's progress arrived";
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
+        auto* host = Other();
+        return host && !(loading && loading->opened) &&
+               engine::SqrMagnitude(host->MovementComponent->CurrentPosition() -
+                                    Main()->MovementComponent->CurrentPosition()) < 100;
+      },
+      30));
+  WaitLive(2);
+  Screenshot("online-helper-sees-host");
+  engine::Vec3 home = GameJudge::lastPosition;
+  // The chat's send button.
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->SendChatMessage("hi");
+  ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 10)) << "the greeting comes back once";
+  // The host leaves: its departure is told, and three seconds later this player is back in its own world.
+  ASSERT_TRUE(WaitLive([] { return StatusText() == Localised("netsysBSd", "Hero"); }, 60));
+  EXPECT_TRUE(PhotonManager::Connected) << "the visit ends after a while, not at once";
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected && !PhotonManager::WeAreJoined; }, 10));
+  ASSERT_TRUE(WaitLive(
+      [home] { return engine::SqrMagnitude(Main()->MovementComponent->CurrentPosition() - home) < 0.01f; }, 10));
+  EXPECT_EQ(Other(), nullptr);
+}
+
+TEST_F(JourneyOnline, AnInvaderIsToldApartAndItsFallCountsForTheHostThatFelledIt) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  auto* photon = PhotonManager::Current();
+  photon->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+  int pvpBefore = PlayerEntity::CurrentCharacter->CurrentPvp;
+  int pointsBefore = PlayerEntityOperator::Points_open_world_MM;
+
+  StartGuest("JourneyOnlineGuest.InvadesTheHost");
+  ASSERT_TRUE(
+      WaitLive([] { return PhotonManager::WeAreInGame && Other() && Other()->InfoComponent->Team == 2; }, kVisitBudget))
+      << "the invader never arrived";
+  std::string invader = Other()->InfoComponent->GUID;
+  EXPECT_NE(std::find(PhotonManager::teamInvaders.begin(), PhotonManager::teamInvaders.end(), invader),
+            PhotonManager::teamInvaders.end());
+  EXPECT_EQ(StatusText(), Localised("netsysInvdH", "Rogue"));
+  // The host's blows land on the invader, whose own game takes them until it falls.
+  auto* main = dynamic_cast<MainCharacterEntity*>(Main());
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitLive(
+      [main, &invader] {
+        auto* copy = EntityManager::Current()->GetCharacterEntity(invader);
+        if (!copy || copy->dead) return true;
+        main->ExecutePhysDamage(invader, copy->MovementComponent->CurrentPosition() + engine::Vec3(0, 1, 0), true,
+                                true);
+        return false;
+      },
+      60))
+      << "the invader never fell";
+  ASSERT_TRUE(WaitLive([pvpBefore] { return PlayerEntity::CurrentCharacter->CurrentPvp == pvpBefore + 1; }, 10));
+  EXPECT_EQ(PlayerEntityOperator::Points_open_world_MM, pointsBefore + 20);
+  EXPECT_EQ(AwaitGuest(kVisitBudget), 0) << "the invader's game failed";
+}
+
+TEST_F(JourneyOnlineGuest, InvadesTheHost) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Rogue");
+  // What the invasion spell's effect asks for.
+  PhotonManager::Current()->BeginInvade();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && Other(); }, 60));
+  EXPECT_EQ(EntityManager::PlayerTeam, 2);
+  EXPECT_EQ(Other()->InfoComponent->Team, 0);
+  ASSERT_TRUE(WaitLive([] { return Main()->dead; }, 90)) << "the host's blows never felled this invader";
+  WaitLive(1);
+}
+}  // namespace
