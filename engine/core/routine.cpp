@@ -18,7 +18,8 @@ struct Scheduler {
 };
 
 Scheduler& Sched() {
-  static Scheduler scheduler;
+  // Never destroyed: hosts kept alive to the end of the process stop their routines while statics go away.
+  static Scheduler& scheduler = *new Scheduler;
   return scheduler;
 }
 
