@@ -101,7 +101,12 @@ class RelayState {
     if (stopping_.exchange(true)) return;
     if (thread_.joinable()) thread_.join();
     if (host_) {
-      for (size_t i = 0; i < host_->peerCount; ++i) enet_peer_disconnect_now(&host_->peers[i], 0);
+      for (size_t i = 0; i < host_->peerCount; ++i) {
+        // A peer dropped here raises no disconnect event: its record goes with it.
+        delete static_cast<Peer*>(host_->peers[i].data);
+        host_->peers[i].data = nullptr;
+        enet_peer_disconnect_now(&host_->peers[i], 0);
+      }
       enet_host_destroy(host_);
       host_ = nullptr;
     }
