@@ -159,6 +159,8 @@ class PhotonManager : public engine::Component, public services::rooms::RoomList
   void OnPlayerLeft(const services::rooms::Player& player) override;
 
  private:
+  /// The shared start of a mode request: the mode and side, then the connection or the mode's own start.
+  void BeginMode(int mode, int team, void (PhotonManager::*start)());
   /// Every condition of an automatic connection holds.
   bool CheckDefine() const;
   void ConnectToMaster();

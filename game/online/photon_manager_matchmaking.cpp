@@ -83,40 +83,20 @@ bool PhotonManager::LevelDifferenceMax(int roomLevel) {
 
 // Mode requests.
 
-void PhotonManager::BeginInvade() {
+void PhotonManager::BeginMode(int mode, int team, void (PhotonManager::*start)()) {
   if (inProcces || WeAreInGame) return;
-  wantAutoInvade = kInvade;
-  EntityManager::PlayerTeam = kInvaders;
+  wantAutoInvade = mode;
+  EntityManager::PlayerTeam = team;
   if (!Connected) return ConnectToServer();
   CloseRoom();
-  InvadeRandom();
+  (this->*start)();
 }
 
-void PhotonManager::BeginHelp() {
-  if (inProcces || WeAreInGame) return;
-  wantAutoInvade = kHelp;
-  EntityManager::PlayerTeam = kOwners;
-  if (!Connected) return ConnectToServer();
-  CloseRoom();
-  BecameHelpRandom();
-}
-
-void PhotonManager::BeginSearchWorldsAlly() {
-  if (inProcces || WeAreInGame) return;
-  wantAutoInvade = kPickAlly;
-  EntityManager::PlayerTeam = kOwners;
-  if (!Connected) return ConnectToServer();
-  CloseRoom();
-  BecameSearchWorldsAlly();
-}
-
+void PhotonManager::BeginInvade() { BeginMode(kInvade, kInvaders, &PhotonManager::InvadeRandom); }
+void PhotonManager::BeginHelp() { BeginMode(kHelp, kOwners, &PhotonManager::BecameHelpRandom); }
+void PhotonManager::BeginSearchWorldsAlly() { BeginMode(kPickAlly, kOwners, &PhotonManager::BecameSearchWorldsAlly); }
 void PhotonManager::BeginSearchWorldsInvader() {
-  if (inProcces || WeAreInGame) return;
-  wantAutoInvade = kPickInvader;
-  EntityManager::PlayerTeam = kOwners;
-  if (!Connected) return ConnectToServer();
-  CloseRoom();
-  BecameSearchWorldsInvader();
+  BeginMode(kPickInvader, kOwners, &PhotonManager::BecameSearchWorldsInvader);
 }
 
 // Mode starts.
