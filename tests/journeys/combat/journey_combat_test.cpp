@@ -330,6 +330,8 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
   EXPECT_GT(main.currentTimeBackstab, 0) << "the same victim is refused for a while";
   EXPECT_TRUE(WaitUntil([&] { return !main.InfoComponent->Invulnerable; }, 1)) << "the pose's protection ends";
+  EXPECT_TRUE(WaitUntil([&] { return !victim->InfoComponent->CurrentlyEventsLocked; }, 2)) << "the victim is freed";
+  EXPECT_FALSE(victim->InfoComponent->Invulnerable);
 }
 
 TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpty) {
