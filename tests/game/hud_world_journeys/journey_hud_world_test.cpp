@@ -13,6 +13,7 @@
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/pointer.hpp"
 #include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -38,11 +39,14 @@
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/settings_tabs.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/hud/windows/tick_value_slider.hpp"
+#include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -308,6 +312,50 @@ TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWo
   settings->ToLobby(0);
   Wait(0.5f);
   EXPECT_FALSE(Shown<SettingsWindow>()) << "a boss fight only closes the window";
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// A world object shows the matchmaking panel and the class master in place of the HUD; their close buttons bring
+/// the HUD back, and offline the panel says so without locking its buttons.
+TEST_F(JourneyInterfaceWorld, WindowsAWorldObjectShowsGiveTheHudBackWhenClosed) {
+  Enter();
+  hero->InBossFight = true;
+  hud->Close();
+  hud->Open();
+  ASSERT_TRUE(hud->horizontalTracker && hud->horizontalTracker->compasObject);
+  EXPECT_FALSE(hud->horizontalTracker->compasObject->ActiveSelf()) << "the compass hides in a boss fight";
+  hero->InBossFight = false;
+  hud->Close();
+  hud->Open();
+  EXPECT_TRUE(hud->horizontalTracker->compasObject->ActiveSelf());
+
+  auto* brazier = engine::Object::Create("Brazier")->AddComponent<InteractiveShowUI>();
+  brazier->Guid = "brazier";
+  brazier->windowEnum = UIWindowEnum::WinWindow;
+  brazier->BeginExecuteInteractive();
+  Wait(0.5f);
+  auto* panel = Shown<WinWindow>();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(Shown<GamePlayWindow>());
+  EXPECT_EQ(panel->mmStatus->Text(), "Enable");
+  EXPECT_EQ(panel->gmStatus->Text(), "Disconnected");
+  for (auto& state : panel->depthField) EXPECT_FALSE(state->ActiveSelf());
+  for (auto& collider : panel->buttonColliders) EXPECT_TRUE(collider->Enabled()) << "offline nothing locks";
+  Screenshot("win_window");
+  TapOn(Part(panel, "Frame/Close"));
+  Wait(0.5f);
+  EXPECT_FALSE(Shown<WinWindow>());
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+
+  brazier->windowEnum = UIWindowEnum::ClassMasterWindow;
+  brazier->BeginExecuteInteractive();
+  Wait(0.5f);
+  auto* master = Shown<ClassMasterPopUp>();
+  ASSERT_TRUE(master);
+  EXPECT_FALSE(Shown<GamePlayWindow>());
+  TapOn(Part(master, "Frame/Close"));
+  Wait(0.5f);
+  EXPECT_FALSE(Shown<ClassMasterPopUp>());
   EXPECT_TRUE(Shown<GamePlayWindow>());
 }
 
