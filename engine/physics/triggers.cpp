@@ -1,3 +1,4 @@
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -71,6 +72,27 @@ bool Touching(Body& a, Body& b, std::vector<ContactPoint>* points) {
   World::Get().Bullet().contactPairTest(a.object.get(), b.object.get(), callback);
   if (points) *points = std::move(callback.points);
   return callback.touching;
+}
+
+/// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
+/// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
+/// is costly for a wide trigger around a body); anything else takes the full contact test.
+bool Overlapping(Body& a, Body& b) {
+  const btCollisionShape* shapeA = a.object->getCollisionShape();
+  const btCollisionShape* shapeB = b.object->getCollisionShape();
+  if (shapeA->isConvex() && shapeB->isConvex()) {
+    auto* convexA = static_cast<const btConvexShape*>(shapeA);
+    auto* convexB = static_cast<const btConvexShape*>(shapeB);
+    const btTransform& poseA = a.object->getWorldTransform();
+    const btTransform& poseB = b.object->getWorldTransform();
+    btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+    if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+    btGjkEpaSolver2::sResults results;
+    if (btGjkEpaSolver2::Distance(convexA, poseA, convexB, poseB, guess, results))
+      return results.distance <= convexA->getMargin() + convexB->getMargin();
+    if (results.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  }
+  return Touching(a, b, nullptr);
 }
 
 enum class Kind { Exit, Enter, Collide };
@@ -150,8 +172,7 @@ void Physics::Simulate() {
     if (!a.Live() || !b.Live()) continue;  // leaving quietly
     looked.insert(key);
     Meeting meeting = MeetingOf(a, b);
-    bool keep =
-        meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Touching(a, b, nullptr));
+    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Overlapping(a, b));
     if (keep) {
       current.emplace(key, Pair{&a, &b, meeting == Meeting::Trigger});
     } else if (pair.trigger) {
@@ -160,36 +181,36 @@ void Physics::Simulate() {
   }
 
   // New pairs: each reporting collider asks the tree for its neighbours; pairs where neither side moved are known.
-  struct Finder : btCollisionWorld::ContactResultCallback {
+  struct Finder : btBroadphaseAabbCallback {
     Body* self;
     std::unordered_set<PairKey, physics_detail::PairHash>* looked;
-    std::unordered_set<Body*> touching;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      Body* other = physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (other == self || !other->Live() || Frozen(*other)) return false;
-      if (!self->moved && !other->moved) return false;
-      if (looked->count(KeyOf(*self, *other))) return false;
-      return MeetingOf(*self, *other) != Meeting::None;
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (point.getDistance() > 0) return 0;
-      const btCollisionObject* other =
-          a->getCollisionObject() == self->object.get() ? b->getCollisionObject() : a->getCollisionObject();
-      touching.insert(physics_detail::BodyOf(other));
-      return 0;
+    std::vector<Body*> touching;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object == self->object.get()) return true;
+      Body* other = physics_detail::BodyOf(object);
+      if (other == self || !other->Live() || Frozen(*other)) return true;
+      if (!self->moved && !other->moved) return true;
+      if (looked->count(KeyOf(*self, *other))) return true;
+      if (MeetingOf(*self, *other) == Meeting::None) return true;
+      if (Overlapping(*self, *other)) touching.push_back(other);
+      return true;
     }
   };
   std::vector<Body*> bodies = world.Bodies();
   std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
+  Finder finder;
+  finder.looked = &looked;
   for (Body* body : bodies) {
     if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
-    Finder finder;
     finder.self = body;
-    finder.looked = &looked;
-    world.Bullet().contactTest(body->object.get(), finder);
-    std::vector<Body*> found(finder.touching.begin(), finder.touching.end());
+    finder.touching.clear();
+    btVector3 low, high;
+    body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
+    world.Bullet().getBroadphase()->aabbTest(low, high, finder);
+    std::vector<Body*>& found = finder.touching;
     std::sort(found.begin(), found.end(), [](Body* a, Body* b) { return a->id < b->id; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     for (Body* other : found) {
       PairKey key = KeyOf(*body, *other);
       if (!looked.insert(key).second) continue;
