@@ -127,6 +127,11 @@ void SaveBenchmark(benchmark::State& state) {
     registry->RemoveControlledEntity(guid);
     state.ResumeTiming();
   }
+  // What one write of the whole account record costs, for comparing with a death's cost.
+  double write = ThreadSeconds();
+  PlayerEntity::SavePlayerLocalData();
+  write = ThreadSeconds() - write;
+  state.counters["account_write_ms"] = 1000 * write;
   state.counters["frame_without_death_ms"] = 1000 * baseline / static_cast<double>(state.iterations());
   state.counters["stored_items"] = static_cast<double>(StoredItems());
   state.counters["characters"] = PlayerEntity::AccData ? PlayerEntity::AccData->CharacterSlots.size() : 0;

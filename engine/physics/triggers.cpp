@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/physics/physics_queries.hpp"
@@ -18,6 +19,8 @@ using physics_detail::World;
 namespace {
 
 enum class Meeting { None, Trigger, Contact };
+
+bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.low < y.low : x.high < y.high; }
 
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
@@ -161,8 +164,16 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 void Physics::Simulate() {
   auto& world = World::Get();
   world.SyncAllAndLayers();
-  std::unordered_map<PairKey, Pair, physics_detail::PairHash> current;
-  std::unordered_set<PairKey, physics_detail::PairHash> looked;
+  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs kept and found
+  // (sorted by key when they become the world's), and the keys of the last step's pairs, in the same order.
+  static thread_local physics_detail::PairList current;
+  static thread_local std::vector<PairKey> looked;
+  current.clear();
+  looked.clear();
+  std::unordered_set<PairKey, physics_detail::PairHash> found;
+  auto known = [&](const PairKey& key) {
+    return std::binary_search(looked.begin(), looked.end(), key, KeyBefore) || found.count(key);
+  };
   std::vector<Notice> notices;
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise.
@@ -170,11 +181,11 @@ void Physics::Simulate() {
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!a.Live() || !b.Live()) continue;  // leaving quietly
-    looked.insert(key);
+    looked.push_back(key);
     Meeting meeting = MeetingOf(a, b);
     bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Overlapping(a, b));
     if (keep) {
-      current.emplace(key, Pair{&a, &b, meeting == Meeting::Trigger});
+      current.emplace_back(key, Pair{&a, &b, meeting == Meeting::Trigger});
     } else if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
     }
@@ -183,7 +194,7 @@ void Physics::Simulate() {
   // New pairs: each reporting collider asks the tree for its neighbours; pairs where neither side moved are known.
   struct Finder : btBroadphaseAabbCallback {
     Body* self;
-    std::unordered_set<PairKey, physics_detail::PairHash>* looked;
+    std::function<bool(const PairKey&)> known;
     std::vector<Body*> touching;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -191,7 +202,7 @@ void Physics::Simulate() {
       Body* other = physics_detail::BodyOf(object);
       if (other == self || !other->Live() || Frozen(*other)) return true;
       if (!self->moved && !other->moved) return true;
-      if (looked->count(KeyOf(*self, *other))) return true;
+      if (known(KeyOf(*self, *other))) return true;
       if (MeetingOf(*self, *other) == Meeting::None) return true;
       if (Overlapping(*self, *other)) touching.push_back(other);
       return true;
@@ -200,7 +211,7 @@ void Physics::Simulate() {
   std::vector<Body*> bodies = world.Bodies();
   std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
   Finder finder;
-  finder.looked = &looked;
+  finder.known = known;
   for (Body* body : bodies) {
     if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
@@ -208,14 +219,15 @@ void Physics::Simulate() {
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
     world.Bullet().getBroadphase()->aabbTest(low, high, finder);
-    std::vector<Body*>& found = finder.touching;
-    std::sort(found.begin(), found.end(), [](Body* a, Body* b) { return a->id < b->id; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (Body* other : found) {
+    std::vector<Body*>& touching = finder.touching;
+    std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
-      if (!looked.insert(key).second) continue;
+      if (known(key)) continue;
+      found.insert(key);
       Meeting meeting = MeetingOf(*body, *other);
-      current.emplace(key, Pair{body, other, meeting == Meeting::Trigger});
+      current.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
       if (meeting == Meeting::Contact) {
         Body& a = *world.Find(notice.idA);
@@ -225,7 +237,8 @@ void Physics::Simulate() {
     }
   }
 
-  world.pairs = std::move(current);
+  std::sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); });
+  world.pairs.swap(current);
   for (Body* body : world.Bodies()) body->moved = false;
 
   std::stable_sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
