@@ -16,6 +16,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
@@ -42,6 +43,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -261,6 +263,15 @@ TEST_F(JourneyCombat, StaminaComesBackFiveAtATimeAfterItsWait) {
   int low = Stamina().Current;
   Wait(0.5f);
   EXPECT_EQ(Stamina().Current, low) << "a spend postpones regeneration by about 0.6 s";
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
+  EXPECT_EQ(Stamina().Current, low + 5);
+  // The same after a swing, counted from the moment it pays.
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current == Stamina().Max; }, 5));
+  Press(GamePlayWindow::kAttack);
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current < Stamina().Max; }, 1)) << "the swing pays";
+  low = Stamina().Current;
+  Wait(0.5f);
+  EXPECT_EQ(Stamina().Current, low);
   ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
   EXPECT_EQ(Stamina().Current, low + 5);
 }
@@ -501,12 +512,32 @@ TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   wolf->Brain(true);  // as the encounter that calls a mob wakes it
   Wait(0.5f);
   auto& wolfHealth = wolf->StatComponent->Health();
+  // A wolf hardy enough to outlive its first blow.
+  wolfHealth.ChangeMaxValue(wolfHealth.Max * 2);
+  wolfHealth.SetCurrent(wolfHealth.Max);
   int wolfFull = wolfHealth.Current;
+  // The number a blow takes floats over the wolf, marked "!" when it is a critical.
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto floating = [&]() -> std::string {
+    for (auto& label : hud->characterLabels)
+      if (label && label->GUID == wolf->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
+    return "";
+  };
+  int shown = 0;
   // The warden swings until the wolf lies dead; presses made while busy are simply lost.
   for (int swing = 0; swing < 80 && !wolf->dead && !main.dead; ++swing) {
+    int before = wolfHealth.Current;
     Press(GamePlayWindow::kAttack);
     Wait(0.3f);
+    int lost = before - wolfHealth.Current;
+    if (lost <= 0 || wolf->dead || floating().empty()) continue;
+    std::string text = floating();
+    if (text.back() == '!') text.pop_back();
+    EXPECT_EQ(text, std::to_string(lost)) << "swing " << swing;
+    ++shown;
   }
+  EXPECT_GT(shown, 0) << "the blows are shown over the wolf";
   EXPECT_LT(wolfHealth.Current, wolfFull) << "the sword hurts the wolf";
   EXPECT_TRUE(wolf->dead) << "and kills it";
   Screenshot("combat-wolf");
