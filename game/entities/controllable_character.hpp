@@ -133,7 +133,9 @@ class ControllableCharacter : public CharacterEntity {
                         const std::vector<int>& values) override;
   void ManaBurn(int amount) override;
   void Affected() override;
-  /// The resistance roll of a stun (type 15) or of a silence or slow; true when the effect takes hold.
+  /// The stun's resistance roll, and that of a silence or slow: true when the effect takes hold, which begins it.
+  bool AddStun(int power, float time);
+  bool AddMentalD(int type, int power, float time);
   bool RollResistance(int type, int power, float time);
 
   // The queue.
