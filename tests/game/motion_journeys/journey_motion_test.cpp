@@ -131,6 +131,10 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   Wait(1);
   EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
   EXPECT_EQ(heard.side, 0);
+  // Each foot that lands far enough from its last print is heard, in the three variants of the legs' ground.
+  const auto& heardSounds = AudioManager::Current()->soundDictionary;
+  for (const char* step : {"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2"})
+    EXPECT_TRUE(heardSounds.contains(step)) << step << ": running feet are heard";
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);
   Play(run);
@@ -220,9 +224,14 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
   // Turn the camera toward the nearest wolf of the first world, then walk at it.
   engine::Object* wolf = nullptr;
   auto* body = hero->SkinComponent->GetTransformWrapper();
-  for (auto* entity : EntityManager::Current()->CharacterEntities())
-    if (entity->InfoComponent->GUID == "Wolf0") wolf = entity->SkinComponent->GetTransformWrapper();
-  ASSERT_NE(wolf, nullptr);
+  // The world's mobs come out a moment after the hero has arrived.
+  ASSERT_TRUE(WaitUntil(
+      [&wolf] {
+        if (auto* entity = EntityManager::Current()->GetCharacterEntity("Wolf0"))
+          wolf = entity->SkinComponent->GetTransformWrapper();
+        return wolf != nullptr;
+      },
+      5));
   for (int turn = 0; turn < 30; ++turn) {
     engine::Vec3 to = wolf->Position() - body->Position();
     float want = std::atan2(to.x, to.z) * 57.2958f;

@@ -294,7 +294,7 @@ TEST_F(JourneyCombat, AFallHurtsByItsTimeInTheAirAndLocksTheLanding) {
 }
 
 TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
-  EnterWorld(60);
+  EnterWorld(80);
   auto& main = Main();
   ASSERT_TRUE(WaitUntil([&] { return main.dead; }, 8)) << "a long fall kills";
   EXPECT_FALSE(main.falling);
