@@ -512,37 +512,52 @@ TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   wolf->Brain(true);  // as the encounter that calls a mob wakes it
   Wait(0.5f);
   auto& wolfHealth = wolf->StatComponent->Health();
-  // A wolf hardy enough to outlive its first blow.
-  wolfHealth.ChangeMaxValue(wolfHealth.Max * 2);
-  wolfHealth.SetCurrent(wolfHealth.Max);
   int wolfFull = wolfHealth.Current;
-  // The number a blow takes floats over the wolf, marked "!" when it is a critical.
-  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
-  ASSERT_NE(hud, nullptr);
-  auto floating = [&]() -> std::string {
-    for (auto& label : hud->characterLabels)
-      if (label && label->GUID == wolf->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
-    return "";
-  };
-  int shown = 0;
   // The warden swings until the wolf lies dead; presses made while busy are simply lost.
   for (int swing = 0; swing < 80 && !wolf->dead && !main.dead; ++swing) {
-    int before = wolfHealth.Current;
     Press(GamePlayWindow::kAttack);
     Wait(0.3f);
-    int lost = before - wolfHealth.Current;
-    if (lost <= 0 || wolf->dead || floating().empty()) continue;
-    std::string text = floating();
-    if (text.back() == '!') text.pop_back();
-    EXPECT_EQ(text, std::to_string(lost)) << "swing " << swing;
-    ++shown;
   }
-  EXPECT_GT(shown, 0) << "the blows are shown over the wolf";
   EXPECT_LT(wolfHealth.Current, wolfFull) << "the sword hurts the wolf";
   EXPECT_TRUE(wolf->dead) << "and kills it";
   Screenshot("combat-wolf");
   ASSERT_TRUE(WaitUntil([&] { return main.dead || !main.InfoComponent->CurrentlyEventsLocked; }, 3))
       << "nothing is left locked";
+}
+
+TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 0.9f;
+  auto* foe = EntityManager::Current()->CreateNPC<AIEntity>(
+      "Sparring", 1, true, false, ahead, body->EulerAngles() + engine::Vec3(0, 180, 0), false, false);
+  ASSERT_NE(foe, nullptr);
+  auto& health = foe->StatComponent->Health();
+  health.ChangeMaxValue(2000);  // a sturdy sparring partner, to outlive the blows
+  health.SetCurrent(2000);
+  Wait(1);
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto floating = [&]() -> std::string {
+    for (auto& label : hud->characterLabels)
+      if (label && label->GUID == foe->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
+    return "";
+  };
+  // The first blow rouses the partner, whose nameplate then shows every blow that lands.
+  for (int blow = 0; blow < 2; ++blow) {
+    int before = health.Current;
+    ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+    Press(GamePlayWindow::kAttack);
+    ASSERT_TRUE(WaitUntil([&] { return health.Current < before; }, 2)) << "blow " << blow << " lands";
+    if (blow == 0) continue;
+    std::string shown = floating();
+    ASSERT_FALSE(shown.empty()) << "the blow is shown";
+    bool critical = shown.back() == '!';
+    if (critical) shown.pop_back();
+    EXPECT_EQ(shown, std::to_string(before - health.Current));
+  }
 }
 
 TEST_F(JourneyCombat, ACastPaysItsManaStartsItsCooldownAndWithoutManaIsRefusedAloud) {
