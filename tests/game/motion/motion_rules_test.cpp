@@ -152,6 +152,36 @@ TEST_F(MotionRules, ZoomAfterTheLobbyDistanceUsesTheFullViewRow) {
   EXPECT_FLOAT_EQ(offset.y, camera->minlimitations[1].y);
 }
 
+TEST_F(MotionRules, TheCreatorShowsTheWholeHeroBesideItsPanelAndTheCloseViewItsFace) {
+  auto* camera = CameraProccesor::Current();
+  camera->SetOnReady(engine::Action<>([] {}));
+  camera->EnterGameState();
+  camera->CharacterCreationState();
+  auto* hero = Object::Create("Preview");
+  camera->SetPreview(hero);
+  auto seen = [&](float height) {
+    RunFrames(2);
+    return CameraProccesor::Camera()->WorldToViewportPoint(Vec3(0, height, 0));
+  };
+  struct Case {
+    float distance, height, lowest, highest;
+    const char* what;
+  };
+  // Heights on a hero of 1.7 to 1.8: the feet, the crown, the eyes. The panel covers the left 42 % of the screen.
+  for (Case c :
+       {Case{1, 0.0f, 0.02f, 0.2f, "the feet stand in view"}, Case{1, 1.81f, 0.8f, 0.98f, "the crown stays in view"},
+        Case{0, 1.62f, 0.35f, 0.65f, "the close view centres the eyes"},
+        Case{0, 1.1f, -10, 0, "and leaves the body out"}}) {
+    camera->SetDistance(c.distance);
+    Vec3 at = seen(c.height);
+    EXPECT_GT(at.y, c.lowest) << c.what;
+    EXPECT_LT(at.y, c.highest) << c.what;
+    if (c.highest > 0) {
+      EXPECT_GT(at.x, 0.45f) << c.what << ", clear of the panel";
+    }
+  }
+}
+
 TEST_F(MotionRules, LockCandidatesAreListedOncePerEntryAndPickedByDistance) {
   Object* rig = Object::Create("Rig");
   PossibleTargetsHandler handler(rig);

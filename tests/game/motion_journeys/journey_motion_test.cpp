@@ -83,8 +83,9 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   });
   EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
   auto* audio = AudioManager::Current();
-  EXPECT_EQ(audio->ChannelKey(audio->channelB.Get()), GameJudge::worldBuild.soundKeyGlobal)
-      << "the world plays its own";
+  EXPECT_TRUE(WaitUntil(
+      [audio] { return audio->ChannelKey(audio->channelB.Get()) == GameJudge::worldBuild.soundKeyGlobal; }, 3))
+      << "the world plays its own once it has loaded";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
