@@ -278,10 +278,18 @@ TEST_F(JourneyMotion, ASiegeGateShowsItsBarAndFallsToItsLastBlow) {
   auto* bar = Part(hud, "Boss");
   ASSERT_TRUE(WaitUntil([bar] { return bar->ActiveSelf(); }, 4)) << "the gate's bar shows once it stands";
   Screenshot("motion_gate_standing");
-  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
-  health.SetCurrent(2);
+  // Every blow lands, not only the first; from the hero's side the gate shows its back, which is no backstab.
   engine::InputScript strike;
   strike.At(0).Press(engine::KeyCode::J, 2);
+  for (int swing = 0; swing < 3; ++swing) {
+    int before = health.Current;
+    Play(strike);
+    EXPECT_TRUE(WaitUntil([&] { return health.Current < before; }, 1.5f)) << "blow " << swing << " lands";
+    EXPECT_FALSE(gate->InfoComponent->Invulnerable);
+    Wait(0.6f);
+  }
+  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
+  health.SetCurrent(2);
   for (int swing = 0; swing < 6 && !gate->disabled; ++swing) {
     Play(strike);
     WaitUntil([gate] { return gate->disabled; }, 1.2f);
