@@ -70,6 +70,30 @@ TEST_F(AudioTest, NewMusicStartedWhileTheOldFadesOutKeepsPlaying) {
   EXPECT_FLOAT_EQ(music->Volume(), audio->musicVolume);
 }
 
+TEST_F(AudioTest, ACrossFadeLastsAsManySecondsAsTheAmbientVolumeAndTheFirstRaisesTheLevel) {
+  audio->ambientVolume = 0.75f;
+  audio->channelA->SetVolume(0.75f);
+  audio->channelAD->SetVolume(0.75f);
+  auto* faded = audio->swaped ? audio->channelA.Get() : audio->channelAD.Get();
+  auto* inner = audio->swaped ? audio->channelAD.Get() : audio->channelA.Get();
+  audio->PlayA("wind");
+  // From the frame the new track starts to the one the old has fallen silent.
+  int started = -1, silent = -1;
+  for (int frame = 0; frame < 300 && silent < 0; ++frame) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (started < 0 && audio->ChannelKey(inner) == "wind") started = frame;
+    if (started >= 0 && faded->Volume() <= 0) silent = frame;
+  }
+  ASSERT_GE(silent, 0);
+  int frames = silent - started;
+  EXPECT_NEAR(frames * engine::Time::kFixedStep, 0.75f, 0.05f);
+  EXPECT_FLOAT_EQ(inner->Volume(), 1) << "the new track rises by what the old one lost, held at full";
+  audio->PlayA("wind");
+  RunFrames(5);
+  EXPECT_TRUE(inner->IsPlaying()) << "the ambience already playing is left alone";
+}
+
 TEST_F(AudioTest, EmptyingTheCacheLetsGoOfTheAmbienceStillPlaying) {
   audio->PlayA("wind");
   auto live = [&] { return audio->swaped ? audio->channelA.Get() : audio->channelAD.Get(); };
