@@ -158,6 +158,19 @@ TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyl
     ASSERT_TRUE(hair()) << gender;
     EXPECT_TRUE(hair()->SceneObject().ActiveInHierarchy()) << "hair shows after a switch to gender " << gender;
   }
+  // Beside the panel a drag turns the hero round and the wheel zooms.
+  float yaw = camera->CameraTransform->EulerAngles().y;
+  engine::InputScript turn;
+  turn.Drag(0, {900, 380}, {1000, 380}, 10);
+  Play(turn);
+  Wait(0.2f);
+  EXPECT_GT(std::abs(std::remainder(camera->CameraTransform->EulerAngles().y - yaw, 360.0f)), 5) << "a drag turns";
+  float lens = CameraProccesor::Current()->GetMainCameraTransform()->LocalPosition().z;
+  engine::InputScript wheel;
+  wheel.At(0).MouseMove({900, 380}).At(1).Scroll({0, -1});
+  Play(wheel);
+  Wait(0.2f);
+  EXPECT_NE(CameraProccesor::Current()->GetMainCameraTransform()->LocalPosition().z, lens) << "the wheel zooms";
   TapOn(creator, "Column/Tabs/Details");
   Wait(1);
   EXPECT_NEAR(orbit(), 1, 0.01f) << "the details come close";
