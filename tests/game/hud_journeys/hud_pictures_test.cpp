@@ -23,7 +23,10 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/quest_system.hpp"
+#include "game/ui/framework/preview_location_pop_up.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
@@ -32,8 +35,10 @@
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/online/siege_registration_window.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
@@ -331,6 +336,45 @@ TEST_F(HudPictures, TheOffersWindow) {
   EXPECT_TRUE(ads->opened);
   Wait(0.3f);
   Screenshot("offers");
+}
+
+/// The small windows that come over the HUD: the online status line, the place banner, the short message, a choice
+/// list of an NPC and the two-answer question.
+TEST_F(HudPictures, TheSmallWindowsOverTheHud) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* status = windows->ShowPopUp<StatusInvadePopUp>();
+  ASSERT_NE(status, nullptr);
+  status->Show("Bram joined your world", 8);
+  auto* banner = windows->ShowPopUp<PreviewLocationPopUp>();
+  ASSERT_NE(banner, nullptr);
+  banner->Show("Tarn Keep");
+  auto* message = windows->ShowPopUp<MiniWarningPopUp>();
+  ASSERT_NE(message, nullptr);
+  message->Show("The gate is barred from the other side");
+  Wait(3.4f);
+  EXPECT_TRUE(status->opened && status->InProcces());
+  Screenshot("status_banner_message");
+
+  auto* choices = windows->ShowWindow<ShowBySelectedWindow>();
+  ASSERT_NE(choices, nullptr);
+  int chosen = -1;
+  choices->SetButtons("Quartermaster", {"Buy", "Sell", "Farewell"},
+                      {[&chosen] { chosen = 0; }, [&chosen] { chosen = 1; }, [&chosen] { chosen = 2; }});
+  Wait(0.5f);
+  Screenshot("npc_choices");
+  choices->InvokeCashed(1);
+  EXPECT_EQ(chosen, 1);
+
+  auto* question = windows->ShowPopUp<AcceptWindow>();
+  ASSERT_NE(question, nullptr);
+  question->ShowThird(
+      "This hero is linked to another account. Which save do you keep?", [](bool) {}, "Overwrite", "Load the save");
+  Wait(0.5f);
+  Screenshot("question_three");
+  windows->ShowPopUp<FailedVersion>();
+  Wait(0.5f);
+  Screenshot("failed_version");
 }
 
 class HudPicturesWide : public HudPictures {
