@@ -22,9 +22,11 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_calculator.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/status_component.hpp"
@@ -44,6 +46,7 @@
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/settings_tabs.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/hud/windows/tick_value_slider.hpp"
@@ -314,6 +317,50 @@ TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWo
   Wait(0.5f);
   EXPECT_FALSE(Shown<SettingsWindow>()) << "a boss fight only closes the window";
   EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// The first level gained starts the attribute tutorial; each later one shows its banner for four steps of the text
+/// speed (7.2 s at the default 0.2); the class button comes at level 10.
+TEST_F(JourneyInterfaceWorld, LevelsGainedShowTheirBannerAndTheClassButtonComesAtTen) {
+  Enter();
+  PlayerEntityOperator::PredictMasterClass = 0;
+  auto levelUp = [] {
+    int level = Op::MainLvL();
+    auto& table = CharacterStaticInfo::LvlExp;
+    ASSERT_FALSE(table.empty());
+    Op::AddExp(
+        table[std::min<std::size_t>(level - 1, table.size() - 1)] - PlayerEntity::CurrentCharacter->CurrentExp + 1,
+        true);
+    ASSERT_EQ(Op::MainLvL(), level + 1);
+  };
+  levelUp();
+  Wait(0.2f);
+  auto* tutorial = UISingleton::Current()->GetWindow<CharacteristicsTutorialPopUp>();
+  ASSERT_TRUE(tutorial && tutorial->opened) << "level 2 explains the sheet";
+  EXPECT_TRUE(hero->cantControll);
+  tutorial->PrimaryPass(5);
+  EXPECT_FALSE(hero->cantControll);
+  auto* banner = UISingleton::Current()->GetWindow<EventPopUp>();
+  EXPECT_FALSE(banner && banner->opened) << "no banner for the first level";
+
+  levelUp();
+  banner = Shown<EventPopUp>();
+  ASSERT_TRUE(banner);
+  ASSERT_FALSE(banner->uILabels.empty());
+  EXPECT_EQ(banner->uILabels[0]->Text(), engine::Widgets::Text("EvLvlUp1") + " 3");
+  Wait(1);
+  Screenshot("hud_level_banner");
+  Wait(5.9f);
+  EXPECT_TRUE(Shown<EventPopUp>()) << "still on its fade-out at 6.9 s";
+  Wait(0.6f);
+  EXPECT_FALSE(Shown<EventPopUp>()) << "gone after 7.2 s";
+
+  auto* button = hud->class_window_Button.Get();
+  ASSERT_TRUE(button);
+  while (Op::MainLvL() < 9) levelUp();
+  EXPECT_FALSE(button->ActiveSelf()) << "no class before level 10";
+  levelUp();
+  EXPECT_TRUE(button->ActiveSelf());
 }
 
 /// In a boss fight the HUD opens without its compass.
