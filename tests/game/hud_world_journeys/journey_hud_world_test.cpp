@@ -30,7 +30,9 @@
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/status_component.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/motion/movement_component.hpp"
 #include "game/entities/status/tick_status.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
@@ -40,10 +42,13 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
@@ -361,6 +366,88 @@ TEST_F(JourneyInterfaceWorld, LevelsGainedShowTheirBannerAndTheClassButtonComesA
   EXPECT_FALSE(button->ActiveSelf()) << "no class before level 10";
   levelUp();
   EXPECT_TRUE(button->ActiveSelf());
+}
+
+/// A shrine's travel first asks for another known shrine; its descent goes to the refuge and records the shrine,
+/// and then travel lists the places, the ones not yet found marked so.
+TEST_F(JourneyInterfaceWorld, AShrineSendsTheHeroToTheRefugeAndThenOffersTravel) {
+  Enter();
+  // The hero's arrival holds her for a moment, and a held hero is not sent anywhere.
+  ASSERT_TRUE(WaitUntil([this] { return !hero->ChangePositionAndEventsLocked(); }, 20));
+  auto* windows = UISingleton::Current();
+  auto* shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
+  ASSERT_TRUE(shrine);
+  shrine->currentKEY = 1;
+  Op::weKnowCP.clear();
+  shrine->GlobalTravel(0);
+  auto* warning = Shown<WarningPopUp>();
+  ASSERT_TRUE(warning);
+  EXPECT_EQ(warning->textLabel->Text(), engine::Widgets::Text("teleportbtw"));
+  warning->SClose();
+
+  shrine->InvadeInToAbyss(0);
+  auto* question = Shown<AcceptWindow>();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->textLabel->Text(), engine::Widgets::Text("ywtp"));
+  question->Apply();
+  auto refuge = AppHelper::WorldsData()->GetTeleportPoint(-1);
+  ASSERT_TRUE(refuge);
+  const std::string scene = AppHelper::WorldsData()->worldBuilds[refuge->world].MasterScene;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == scene && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+      },
+      40))
+      << engine::Scenes::Active().Name() << " is not " << scene;
+  Wait(1);
+  auto known = [](int key) { return std::find(Op::weKnowCP.begin(), Op::weKnowCP.end(), key) != Op::weKnowCP.end(); };
+  EXPECT_TRUE(known(1)) << "the shrine left is known";
+  EXPECT_TRUE(known(-1)) << "so is the refuge";
+
+  shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
+  shrine->GlobalTravel(0);
+  auto* travel = Shown<ShowGlobalTravel>();
+  ASSERT_TRUE(travel);
+  int unknown = 0;
+  for (auto& button : travel->currentButtons)
+    if (button->uILabel->Text().ends_with(engine::Widgets::Text("tp_nopened"))) ++unknown;
+  EXPECT_GT(unknown, 0);
+  EXPECT_LT(unknown, static_cast<int>(travel->currentButtons.size())) << "the known shrine is offered";
+  Screenshot("shrine_travel_in_world");
+  travel->SClose();
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// Death at level 1 costs nothing and says so; at level 15 it costs 20% and 10%; the return choice runs once and
+/// brings the hero back.
+TEST_F(JourneyInterfaceWorld, DeathNamesItsPenaltyAndReturnsTheHeroOnce) {
+  Enter();
+  auto die = [this](const std::string& penalty, bool free) {
+    hero->EntityDeath("-");
+    DeathWindow* death = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (death = Shown<DeathWindow>()) && death->actUseReturn.IsLive(); }, 10));
+    const std::string text = death->ddesc->Text();
+    EXPECT_NE(text.find(penalty), std::string::npos) << text;
+    EXPECT_EQ(text.ends_with(engine::Widgets::Text("deathnopen")), free) << text;
+    Wait(3.5f);
+    Screenshot(free ? "death_free" : "death_level_15");
+    death->ActUseReturn();
+    death->ActUseReturn();
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          engine::DataAssets::WaitAll();
+          return Shown<GamePlayWindow>() && MainCharacterEntity::Current && !MainCharacterEntity::Current->dead;
+        },
+        40));
+    hero = MainCharacterEntity::Current;
+    Wait(1);
+  };
+  die("0%", true);
+  auto& table = CharacterStaticInfo::LvlExp;
+  while (Op::MainLvL() < 15) Op::AddExp(table[std::min<std::size_t>(Op::MainLvL() - 1, table.size() - 1)] + 1, true);
+  die("20%", false);
+  EXPECT_NE(Shown<GamePlayWindow>(), nullptr);
 }
 
 /// In a boss fight the HUD opens without its compass.
