@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
@@ -13,6 +14,7 @@
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/panel.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -29,19 +31,22 @@
 #include "game/data/stats/character_static_info.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/cooldown_component.hpp"
-#include "game/entities/components/status_component.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/main_character_entity.hpp"
-#include "game/motion/movement_component.hpp"
 #include "game/entities/status/tick_status.hpp"
+#include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/online/arena_registration_window.hpp"
@@ -50,6 +55,7 @@
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/settings_tabs.hpp"
@@ -69,6 +75,16 @@ class JourneyInterfaceWorld : public testing_support::Journey {
  protected:
   /// Boots, makes a hero offline as the creator does, and enters the first world from the lobby.
   void Enter() {
+    ReachLobby();
+    Shown<LobbyWindow>()->EnterWorld();
+    ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+    Wait(1.5f);
+    hero = MainCharacterEntity::Current;
+    ASSERT_TRUE(hero && hero->StatusComponent);
+  }
+
+  /// Boots and makes a hero offline as the creator does; the lobby then shows her.
+  void ReachLobby() {
     Boot();
     ASSERT_TRUE(WaitUntil(
         [] {
@@ -83,11 +99,6 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     Op::CreateCharacter("Ysolde");
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
     Wait(0.5f);
-    Shown<LobbyWindow>()->EnterWorld();
-    ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
-    Wait(1.5f);
-    hero = MainCharacterEntity::Current;
-    ASSERT_TRUE(hero && hero->StatusComponent);
   }
 
   template <class T>
@@ -448,6 +459,47 @@ TEST_F(JourneyInterfaceWorld, DeathNamesItsPenaltyAndReturnsTheHeroOnce) {
   while (Op::MainLvL() < 15) Op::AddExp(table[std::min<std::size_t>(Op::MainLvL() - 1, table.size() - 1)] + 1, true);
   die("20%", false);
   EXPECT_NE(Shown<GamePlayWindow>(), nullptr);
+}
+
+/// Entering a world fades to black in half a second, shows a tip while the world loads and opens the HUD with its
+/// quick-use bar; a hero without a shield sees the block button dimmed, and it takes no press.
+TEST_F(JourneyInterfaceWorld, EnteringAWorldFadesToATipAndOpensTheHudWithItsBar) {
+  ReachLobby();
+  Shown<LobbyWindow>()->EnterWorld();
+  LoadingFade* fade = nullptr;
+  // The fade's own "opened" is its callback; the window's flag is the base's.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        fade = UISingleton::Current()->GetWindow<LoadingFade>();
+        return fade && fade->UIWindow::opened && fade->blackBg->Alpha() > 0;
+      },
+      10));
+  float started = engine::Time::Now();
+  ASSERT_TRUE(WaitUntil([&] { return fade->blackBg->Alpha() >= 0.99f; }, 2));
+  EXPECT_NEAR(engine::Time::Now() - started, 0.5f, 0.1f);
+  ArenaResultWindow* tip = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (tip = Shown<ArenaResultWindow>()) != nullptr; }, 10))
+      << "a tip covers the loading";
+  auto* tipPanel = tip->GetObject().GetComponent<engine::Panel>();
+  auto* fadePanel = fade->GetObject().GetComponent<engine::Panel>();
+  ASSERT_TRUE(tipPanel && fadePanel);
+  EXPECT_GT(tipPanel->Depth(), fadePanel->Depth()) << "the tip is drawn over the black it follows";
+  Wait(0.2f);
+  Screenshot("world_loading_tip");
+  ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+  Wait(1);
+  EXPECT_FALSE(Shown<ArenaResultWindow>());
+  EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD comes with its quick-use bar";
+  auto* block = hud->touchElements[GamePlayWindow::kBlock].Get();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->ignore, !Op::CanBlockShield());
+  // The shield taken off, as the inventory does, which tells whoever listens.
+  auto& equiped = PlayerEntity::CurrentCharacter->Equiped;
+  ASSERT_GT(equiped.size(), 5u);
+  equiped[5] = nullptr;
+  Op::InventoryChanged.Raise();
+  EXPECT_FALSE(Op::CanBlockShield());
+  EXPECT_TRUE(block->ignore) << "without a shield the block button takes no press";
 }
 
 /// In a boss fight the HUD opens without its compass.
