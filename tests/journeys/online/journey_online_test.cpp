@@ -11,15 +11,20 @@
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/assets/settings.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
+#include "game/cloud/user_authorization.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
@@ -33,13 +38,16 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/chat_in_game.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/online/status_invade_pop_up.hpp"
+#include "services/rooms/room_client.hpp"
 #include "tests/support/journey.hpp"
 
 extern char** environ;
@@ -51,6 +59,8 @@ constexpr const char* kGuestSwitch = "TARNMAIN_ONLINE_GUEST";
 constexpr float kVisitBudget = 120;
 /// The longest frame a live wait runs, in seconds.
 constexpr float kLongestFrame = 0.1f;
+/// What the device has seen before: the terms were accepted.
+constexpr const char* kTermsAccepted = R"({"ViewedTUPP": true})";
 
 class JourneyOnline : public testing_support::Journey {
  protected:
@@ -107,6 +117,60 @@ class JourneyOnline : public testing_support::Journey {
         },
         60));
     Wait(1);
+  }
+
+  template <class T>
+  static T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+  void TapOnPart(UIWindow* window, const char* path) {
+    auto* object = window ? window->GetObject().Find(path) : nullptr;
+    ASSERT_NE(object, nullptr) << path;
+    auto* widget = object->GetComponent<engine::Widget>();
+    ASSERT_NE(widget, nullptr) << path;
+    TapOn(widget);
+  }
+
+  /// A fresh install signs in as the device's guest on the game's own server, makes a hero of that name, whose
+  /// record lives in the cloud, and takes it from the lobby into the world it starts in.
+  void EnterTheWorldAsCloudHero(const std::string& name) {
+    engine::Settings::SetString(SH::ApplicationString::PrefsKey, kTermsAccepted);
+    UserAuthorization::SetGuidAsGuest(false);
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return Shown<LoginWindow>() != nullptr;
+        },
+        30));
+    TapOn(Shown<LoginWindow>()->_ContinueAsGuest.Get());
+    ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+    auto* creator = Shown<CharacterCreationWindow>();
+    Wait(1);
+    TapOnPart(creator, "Continue");
+    Wait(1);
+    TapOnPart(creator, "Continue");
+    Wait(0.5f);
+    creator->nameInput->Type(name);
+    TapOnPart(creator, "Name/Frame/Create");
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    ASSERT_FALSE(PlayerSaveHandler::OFFLINE) << "the hero is kept in the cloud";
+    Wait(1);
+    TapOn(Shown<LobbyWindow>()->_enterWorldButton.Get());
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
+          return InState(GameStates::GamePlayState) && Main() && !(loading && loading->opened);
+        },
+        60));
+    Wait(1);
+  }
+
+  /// Gains experience until the hero has reached `level`.
+  static void GainLevels(int level) {
+    for (int guard = 0; PlayerEntityOperator::MainLvL() < level && guard < 1000; ++guard)
+      PlayerEntityOperator::AddExp(1000, true);
   }
 
   /// Starts the guest's game: this binary again, running only the guest's side, on this game's server.
@@ -212,6 +276,75 @@ class JourneyOnlineGuest : public JourneyOnline {
   /// Another run than the host's, so that its character is another one.
   JourneyOnlineGuest() { seed = 2; }
 };
+
+/// A client of the journey's own that watches the lobby of the game's server, as another player's world list would.
+struct LobbyWatcher : services::rooms::RoomListener {
+  LobbyWatcher() { client.AddListener(this); }
+  ~LobbyWatcher() override { client.RemoveListener(this); }
+  void OnServiceConnected() override { client.JoinLobby(); }
+  void OnRoomListReported(const std::vector<services::rooms::RoomInfo>& rooms) override {
+    for (const auto& room : rooms) {
+      if (room.removed || !room.open || !room.visible)
+        listed.erase(std::remove(listed.begin(), listed.end(), room.name), listed.end());
+      else if (std::find(listed.begin(), listed.end(), room.name) == listed.end())
+        listed.push_back(room.name);
+    }
+  }
+  services::rooms::RoomClient client;
+  std::vector<std::string> listed;
+};
+
+TEST_F(JourneyOnline, AHeroOfLevelEightWithTwoCheckpointsOpensItsWorldByItselfAfterTwentySeconds) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorldAsCloudHero("Hero"));
+  auto* photon = PhotonManager::Current();
+  ASSERT_TRUE(PhotonManager::CanMultyPlayer()) << "the first world can be shared";
+  LobbyWatcher watcher;
+  services::rooms::ConnectSettings settings;
+  settings.server_url = OnlineServices::ServerUrl();
+  settings.nickname = "lobby-watcher";
+  settings.auth_parameters = {{"hex", OnlineServices::RoomCode()}};
+  ASSERT_TRUE(watcher.client.Connect(settings));
+  auto watch = [&watcher](const std::function<bool()>& done) {
+    return [&watcher, done] {
+      watcher.client.Poll();
+      return done();
+    };
+  };
+  auto online = [] { return PhotonManager::inProcces || PhotonManager::Connected; };
+
+  // The hero finds a second checkpoint and climbs to level 7: still too low to be found.
+  PlayerEntityOperator::CheckSendKcps(2);
+  ASSERT_EQ(PlayerEntityOperator::weKnowCP.size(), 2u);
+  GainLevels(7);
+  ASSERT_EQ(PlayerEntityOperator::MainLvL(), 7);
+  photon->Activate(true);
+  EXPECT_FALSE(WaitLive(watch(online), 24)) << "a hero of level 7 never goes online by itself";
+  EXPECT_TRUE(watcher.listed.empty());
+
+  // At level 8 the next attempt, strictly more than twenty seconds after the wait restarts, opens the world.
+  GainLevels(8);
+  ASSERT_EQ(PlayerEntityOperator::MainLvL(), 8);
+  photon->Activate(true);
+  using Clock = std::chrono::steady_clock;
+  auto activated = Clock::now();
+  ASSERT_TRUE(WaitLive(watch(online), 30)) << "the hero never went online";
+  EXPECT_GE(Clock::now() - activated, std::chrono::seconds(20));
+  ASSERT_TRUE(WaitLive(watch([&watcher] { return !watcher.listed.empty(); }), 20)) << "the world was never listed";
+  ASSERT_EQ(watcher.listed.size(), 1u);
+  const std::string& room = watcher.listed.front();
+  const std::string prefix = "qelvan-0_Hero_8_";
+  ASSERT_EQ(room.rfind(prefix, 0), 0u) << room;
+  int number = std::stoi(room.substr(prefix.size()));
+  EXPECT_GE(number, -1231);
+  EXPECT_LE(number, 1230);
+  EXPECT_EQ(room, PhotonManager::roomname);
+  EXPECT_TRUE(PhotonManager::WeAreInRoom());
+  EXPECT_FALSE(PhotonManager::WeAreJoined) << "the hero hosts its own world";
+  photon->Disconnect(nullptr);
+  ASSERT_TRUE(WaitLive(watch([] { return !PhotonManager::Connected; }), 10));
+  watcher.client.Disconnect();
+}
 
 TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
