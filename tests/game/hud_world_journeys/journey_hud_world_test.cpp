@@ -44,6 +44,7 @@
 #include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/controls/touch_element.hpp"
@@ -54,6 +55,7 @@
 #include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
@@ -224,6 +226,55 @@ TEST_F(JourneyInterfaceWorld, ASpellOnCooldownCountsWholeSecondsOnItsButton) {
   Screenshot("hud_spell_cooldown");
   ASSERT_TRUE(WaitUntil([&] { return button->cdLabel->Text().empty(); }, 6));
   EXPECT_EQ(button->cdView->FillAmount(), 0);
+}
+
+/// A spell put into a slot is marked in the list and cast from its HUD button; the row button rolls the HUD's spells
+/// over in 0.6 s.
+TEST_F(JourneyInterfaceWorld, AnAttunedSpellIsMarkedCastFromTheHudAndTheRowsRoll) {
+  Enter();
+  auto& character = *PlayerEntity::CurrentCharacter;
+  int learned = -1;
+  for (int id : character.CharacterSpells)
+    if (std::find(character.AttunedSpells.begin(), character.AttunedSpells.end(), id) == character.AttunedSpells.end())
+      learned = id;
+  if (learned < 0) {
+    learned = 2;
+    Op::AddSpell(learned, 0, 1);
+  }
+  hud->OpenMMWindow();
+  auto* attune = Shown<AttuneSpellsWindow>();
+  ASSERT_TRUE(attune);
+  auto rowOf = [&](int id) -> SpellsButton* {
+    for (auto& row : attune->avaliableSpellButtons)
+      if (row && row->GetObject().ActiveSelf() && row->callBackObject == id) return row.Get();
+    return nullptr;
+  };
+  ASSERT_TRUE(rowOf(learned));
+  EXPECT_EQ(rowOf(learned)->selctedLabel->Text(), "");
+  int slot = static_cast<int>(std::find(character.AttunedSpells.begin(), character.AttunedSpells.end(), -1) -
+                              character.AttunedSpells.begin());
+  ASSERT_LT(slot, 3) << "a free slot in the first row";
+  attune->ShowSpellInfoAvaliable(learned);
+  attune->AttuneSpellBeging(0);
+  attune->SlotPressed(slot);
+  EXPECT_EQ(character.AttunedSpells[slot], learned);
+  EXPECT_EQ(rowOf(learned)->selctedLabel->Text(), engine::Widgets::Text("attlinked"));
+  attune->SClose();
+
+  auto* button = hud->attunedSpells[slot].Get();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->callBackObject, learned);
+  EXPECT_FALSE(button->Pressed.Empty()) << "the HUD button casts the spell";
+
+  hud->ChangeRow(0);
+  EXPECT_TRUE(hud->spellRolling);
+  EXPECT_EQ(hud->currentRow, 2);
+  Wait(0.5f);
+  EXPECT_TRUE(hud->spellRolling);
+  hud->ChangeRow(0);
+  EXPECT_EQ(hud->currentRow, 2) << "a press during a roll does nothing";
+  Wait(0.2f);
+  EXPECT_FALSE(hud->spellRolling);
 }
 
 TEST_F(JourneyInterfaceWorld, TheAttributeTutorialLocksTheHeroAndShowsHerMaxima) {
