@@ -259,12 +259,21 @@ class JourneyOnline : public testing_support::Journey {
       }
       last = now;
       GetHost().Step(std::min(elapsed, kLongestFrame), 1);
+      if (std::string status = StatusText(); !status.empty() && (statusesSeen.empty() || statusesSeen.back() != status))
+        statusesSeen.push_back(status);
     }
     return done();
   }
   void WaitLive(float seconds) {
     WaitLive([] { return false; }, seconds);
   }
+  /// Whether the shared world's status line has read `text` during a live wait.
+  bool StatusShown(const std::string& text) const {
+    return std::find(statusesSeen.begin(), statusesSeen.end(), text) != statusesSeen.end();
+  }
+
+  /// Every status line shown during live waits, in order.
+  std::vector<std::string> statusesSeen;
 
  private:
   pid_t guest_ = 0;
@@ -372,6 +381,8 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
                                              Main()->MovementComponent->CurrentPosition()) < 100;
       },
       30));
+  EXPECT_TRUE(WaitLive([this] { return StatusShown(Localised("netsysBSH", "Sir")); }, 15))
+      << "the host is told who came to help: " << testing::PrintToString(statusesSeen);
   std::string helperGuid = helper->InfoComponent->GUID;
   EXPECT_TRUE(WaitLive(
       [&helperGuid] {
@@ -410,6 +421,8 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
   EXPECT_EQ(Other()->InfoComponent->NickNameCharacter, "Hero");
   EXPECT_EQ(PhotonManager::HostGUID(), Other()->InfoComponent->GUID);
   EXPECT_GE(PhotonManager::HostProgress, PhotonManager::kNoProgress + 1) << "the host's progress arrived";
+  EXPECT_TRUE(EntityManager::Current()->netMobPushed) << "the host's mobs stand in this world";
+  EXPECT_NE(Other()->InfoComponent->CashedWeaponObject.Get(), nullptr) << "the host holds its weapon here too";
   ASSERT_TRUE(WaitLive(
       [] {
         auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
@@ -421,6 +434,8 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
       30));
   WaitLive(2);
   Screenshot("online-helper-sees-host");
+  EXPECT_TRUE(StatusShown(Localised("netsysBSi", "Hero")))
+      << "the helper is told whose world it entered: " << testing::PrintToString(statusesSeen);
   engine::Vec3 home = GameJudge::lastPosition;
   // The chat's send button.
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
