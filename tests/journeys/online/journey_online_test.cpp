@@ -306,6 +306,12 @@ struct LobbyWatcher : services::rooms::RoomListener {
 TEST_F(JourneyOnline, AHeroOfLevelEightWithTwoCheckpointsOpensItsWorldByItselfAfterTwentySeconds) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
   ASSERT_NO_FATAL_FAILURE(EnterTheWorldAsCloudHero("Hero"));
+  // Every line that online play shows has its text: none reaches the player as its bare key.
+  for (const char* key : {"conflictuser", "overwrite", "loadsave", "ptpservcon", "tipversion", "connectlvlerror",
+                          "connecttohost", "continue", "sysnetstopfind", "sysnetstop", "crntroomerror", "netsysBSi",
+                          "netsysBSH", "netsysInvdI", "netsysInvdH", "netsysInvdd", "netsysBSd"})
+    EXPECT_NE(AppHelper::Localization()->Text(key), key);
+  EXPECT_NE(AppHelper::Localization()->Text("connecttohost").find("***"), std::string::npos);
   auto* photon = PhotonManager::Current();
   ASSERT_TRUE(PhotonManager::CanMultyPlayer()) << "the first world can be shared";
   LobbyWatcher watcher;
