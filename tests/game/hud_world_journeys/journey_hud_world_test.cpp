@@ -13,6 +13,7 @@
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/pointer.hpp"
 #include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -38,11 +39,15 @@
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/show_inst_travel.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/settings_tabs.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/hud/windows/tick_value_slider.hpp"
+#include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -309,6 +314,68 @@ TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWo
   Wait(0.5f);
   EXPECT_FALSE(Shown<SettingsWindow>()) << "a boss fight only closes the window";
   EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// In a boss fight the HUD opens without its compass.
+TEST_F(JourneyInterfaceWorld, TheCompassHidesInABossFight) {
+  Enter();
+  ASSERT_TRUE(hud->horizontalTracker && hud->horizontalTracker->compasObject);
+  for (bool fighting : {true, false}) {
+    hero->InBossFight = fighting;
+    hud->Close();
+    hud->Open();
+    EXPECT_EQ(hud->horizontalTracker->compasObject->ActiveSelf(), !fighting);
+  }
+}
+
+/// The keep's brazier, instance keeper and class master show their windows in place of the HUD; each close button
+/// brings the HUD back. Offline the matchmaking panel says so without locking its buttons.
+TEST_F(JourneyInterfaceWorld, TheKeepsWindowsGiveTheHudBackWhenClosed) {
+  Enter();
+  GameJudge::CurrentTeleport(10, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+      },
+      40));
+  Wait(1);
+  auto use = [this](const char* name) {
+    auto* object = engine::Scenes::Find(name);
+    auto* service = object ? object->GetComponent<InteractiveShowUI>() : nullptr;
+    EXPECT_TRUE(service) << "the keep has no " << name;
+    if (service) service->BeginExecuteInteractive();
+    Wait(0.5f);
+    EXPECT_FALSE(Shown<GamePlayWindow>()) << name;
+  };
+  auto closeTo = [this](UIWindow* window) {
+    TapOn(Part(window, "Frame/Close"));
+    Wait(0.5f);
+    EXPECT_FALSE(window->opened);
+    EXPECT_TRUE(Shown<GamePlayWindow>());
+  };
+
+  use("SummoningBrazier");
+  auto* panel = Shown<WinWindow>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->mmStatus->Text(), "Enable");
+  EXPECT_EQ(panel->gmStatus->Text(), "Disconnected");
+  for (auto& state : panel->depthField) EXPECT_FALSE(state->ActiveSelf());
+  for (auto& collider : panel->buttonColliders) EXPECT_TRUE(collider->Enabled()) << "offline nothing locks";
+  Screenshot("win_window");
+  closeTo(panel);
+
+  use("InstanceKeeper");
+  auto* instances = Shown<ShowInstTravel>();
+  ASSERT_TRUE(instances);
+  EXPECT_EQ(instances->currentButtons.size(), instances->compareKeysTP.size());
+  Screenshot("instance_keeper");
+  closeTo(instances);
+
+  use("ClassMasterService");
+  auto* master = Shown<ClassMasterPopUp>();
+  ASSERT_TRUE(master);
+  closeTo(master);
 }
 
 /// Every world, reached by its first point as a shrine's travel does: it loads, the hero stands in it with the HUD

@@ -131,6 +131,10 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   Wait(1);
   EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
   EXPECT_EQ(heard.side, 0);
+  // Each foot that lands far enough from its last print is heard, in the three variants of the legs' ground.
+  const auto& heardSounds = AudioManager::Current()->soundDictionary;
+  for (const char* step : {"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2"})
+    EXPECT_TRUE(heardSounds.contains(step)) << step << ": running feet are heard";
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);
   Play(run);
@@ -220,9 +224,14 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
   // Turn the camera toward the nearest wolf of the first world, then walk at it.
   engine::Object* wolf = nullptr;
   auto* body = hero->SkinComponent->GetTransformWrapper();
-  for (auto* entity : EntityManager::Current()->CharacterEntities())
-    if (entity->InfoComponent->GUID == "Wolf0") wolf = entity->SkinComponent->GetTransformWrapper();
-  ASSERT_NE(wolf, nullptr);
+  // The world's mobs come out a moment after the hero has arrived.
+  ASSERT_TRUE(WaitUntil(
+      [&wolf] {
+        if (auto* entity = EntityManager::Current()->GetCharacterEntity("Wolf0"))
+          wolf = entity->SkinComponent->GetTransformWrapper();
+        return wolf != nullptr;
+      },
+      5));
   for (int turn = 0; turn < 30; ++turn) {
     engine::Vec3 to = wolf->Position() - body->Position();
     float want = std::atan2(to.x, to.z) * 57.2958f;
@@ -268,10 +277,18 @@ TEST_F(JourneyMotion, ASiegeGateShowsItsBarAndFallsToItsLastBlow) {
   auto* bar = Part(hud, "Boss");
   ASSERT_TRUE(WaitUntil([bar] { return bar->ActiveSelf(); }, 4)) << "the gate's bar shows once it stands";
   Screenshot("motion_gate_standing");
-  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
-  health.SetCurrent(2);
+  // Every blow lands, not only the first; from the hero's side the gate shows its back, which is no backstab.
   engine::InputScript strike;
   strike.At(0).Press(engine::KeyCode::J, 2);
+  for (int swing = 0; swing < 3; ++swing) {
+    int before = health.Current;
+    Play(strike);
+    EXPECT_TRUE(WaitUntil([&] { return health.Current < before; }, 1.5f)) << "blow " << swing << " lands";
+    EXPECT_FALSE(gate->InfoComponent->Invulnerable);
+    Wait(0.6f);
+  }
+  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
+  health.SetCurrent(2);
   for (int swing = 0; swing < 6 && !gate->disabled; ++swing) {
     Play(strike);
     WaitUntil([gate] { return gate->disabled; }, 1.2f);
