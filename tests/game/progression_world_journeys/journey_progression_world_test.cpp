@@ -16,6 +16,7 @@
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "tests/support/world_journey.hpp"
@@ -64,6 +65,12 @@ class JourneyProgression : public testing_support::WorldJourney {
     auto* banner = UISingleton::Current()->GetWindow<EventPopUp>();
     if (!banner || banner->eventContainers.empty()) return {};
     return banner->eventContainers.back().text;
+  }
+
+  /// Puts away the level-up sheet that a first level opens, so that a picture shows the banner.
+  void CloseTutorial() {
+    if (Shown<CharacteristicsTutorialPopUp>()) UISingleton::Current()->HideWindow<CharacteristicsTutorialPopUp>();
+    Wait(0.3f);
   }
 
   /// Travels to a teleport point as the travel windows do, and waits for the world to be played again.
@@ -189,6 +196,7 @@ TEST_F(JourneyProgression, FiveWolvesAreCountedOnTheBannerAndTheLastPaysTheHunt)
   Kill("Wolf1");
   EXPECT_EQ(LastBanner()[0], T("qv_wolves"));
   EXPECT_EQ(LastBanner()[1], T("qt_wolves_s") + " 2 / 5");
+  CloseTutorial();
   Screenshot("progression_hunt_counted");
   Kill("Wolf2");
   EXPECT_EQ(LastBanner()[1], T("qt_wolves_s") + " 3 / 5");
@@ -202,7 +210,7 @@ TEST_F(JourneyProgression, FiveWolvesAreCountedOnTheBannerAndTheLastPaysTheHunt)
   EXPECT_EQ(quests->activedQuests.count(1), 0u);
   EXPECT_EQ(Character().GetCompletedQuests(), "_1_");
   EXPECT_FALSE(quests->GetAvaliableQuests({1})[0]) << "nobody offers it again";
-  Wait(0.3f);
+  CloseTutorial();
   Screenshot("progression_hunt_paid");
 }
 
