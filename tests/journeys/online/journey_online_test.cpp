@@ -29,6 +29,7 @@
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/online/net_character_entity.hpp"
@@ -47,6 +48,7 @@
 #include "game/ui/hud/chat_in_game.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/online/status_invade_pop_up.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "services/rooms/room_client.hpp"
 #include "tests/support/journey.hpp"
 
@@ -435,6 +437,27 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
   ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 30)) << "the helper's greeting";
   WaitLive(1);
   EXPECT_EQ(ChatLines("Sir: hi"), 1);
+  // With two players in the world a mob that the host simulates takes a blow divided by 1.65.
+  AIEntity* mob = nullptr;
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (auto* candidate = dynamic_cast<AIEntity*>(entity);
+        candidate && !candidate->dead && candidate->StreamComponent && candidate->StreamComponent->IsMine() &&
+        candidate->StatComponent->Health().Current > 101)
+      mob = candidate;
+  std::string seen;
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (auto* candidate = dynamic_cast<AIEntity*>(entity))
+      seen += candidate->InfoComponent->GUID + (candidate->dead ? " dead" : "") +
+              (candidate->StreamComponent ? (candidate->StreamComponent->IsMine() ? " mine" : " theirs") : " none") +
+              " " + std::to_string(candidate->StatComponent->Health().Current) + "; ";
+  ASSERT_NE(mob, nullptr) << "no mob of the host's world is networked: " << seen;
+  engine::Vec3 at = mob->MovementComponent->CurrentPosition() + engine::Vec3(0, 1, 0);
+  // A sleeping mob wakes at its first blow and takes the next ones.
+  if (!mob->BrainExecutable()) mob->GettedDamage(Main()->InfoComponent->GUID, 1, 0, at, false);
+  ASSERT_TRUE(mob->BrainExecutable());
+  int before = mob->StatComponent->Health().Current;
+  mob->GettedDamage(Main()->InfoComponent->GUID, 165, 0, at, false);
+  EXPECT_EQ(before - mob->StatComponent->Health().Current, 100);
   // The host goes offline, which ends the helper's visit.
   photon->Disconnect(nullptr);
   ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
