@@ -404,7 +404,10 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   engine::Vec3 expected = main.MovementComponent->CurrentPosition() + body->Forward();
   EXPECT_NEAR(snapped.x, expected.x, 0.05f);
   EXPECT_NEAR(snapped.z, expected.z, 0.05f);
-  ASSERT_TRUE(WaitUntil([&] { return target.Current < before; }, 3)) << "the critical lands";
+  float landed = SecondsUntil([&] { return target.Current < before; }, 3);
+  ASSERT_GT(landed, 0) << "the critical lands";
+  // Its moment is counted from the pose being ready, a short blend after the press.
+  EXPECT_NEAR(landed, main.InfoComponent->AttackInfo.timeBackstabs[0], 0.1f);
   EXPECT_EQ(stamina - Stamina().Current, ControllableCharacter::kBackstabCost);
   EXPECT_EQ(main.prevGuid, victim->InfoComponent->GUID);
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
@@ -484,7 +487,9 @@ TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpt
   EXPECT_LE(Stamina().Current, ControllableCharacter::kGuardBreakStamina);
   EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the guard breaks";
   EXPECT_FALSE(main.InfoComponent->ShieldBlock);
-  Wait(CharacterStaticInfo::DisbalanceTime[3] + 0.1f);
+  Wait(CharacterStaticInfo::DisbalanceTime[3] - 0.1f);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the longest stagger";
+  Wait(0.2f);
   EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "the stagger ends";
   // A blow from behind is not blocked.
   Press(GamePlayWindow::kBlock);
