@@ -388,6 +388,10 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   Wait(2);
   auto& main = Main();
   engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::InputScript look;  // the camera swings round to watch from the side
+  look.Drag(0, {600, 256}, {860, 256}, 20, 0);
+  engine::Input::Play(look);
+  Wait(0.5f);
   // The partner stands a metre ahead with its back turned.
   engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
   auto* victim = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
@@ -408,6 +412,7 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   ASSERT_GT(landed, 0) << "the critical lands";
   // Its moment is counted from the pose being ready, a short blend after the press.
   EXPECT_NEAR(landed, main.InfoComponent->AttackInfo.timeBackstabs[0], 0.1f);
+  Screenshot("combat-backstab");
   EXPECT_EQ(stamina - Stamina().Current, ControllableCharacter::kBackstabCost);
   EXPECT_EQ(main.prevGuid, victim->InfoComponent->GUID);
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
