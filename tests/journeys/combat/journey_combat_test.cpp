@@ -30,6 +30,7 @@
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/animation/animator_component.hpp"
@@ -555,17 +556,33 @@ TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
       if (label && label->GUID == foe->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
     return "";
   };
-  // The first blow rouses the partner, whose nameplate then shows every blow that lands.
-  for (int blow = 0; blow < 2; ++blow) {
+  // The first blow rouses the partner, whose nameplate then shows every blow that lands; the third is made by a
+  // warden sure of a critical, which is marked "!".
+  for (int blow = 0; blow < 3; ++blow) {
     int before = health.Current;
     ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+    if (blow == 2) {
+      auto spells = AppHelper::SpellsStorage();
+      auto sure = std::make_shared<MetaSpell>(static_cast<int>(spells->Spells.size()));
+      SpellDefine define;
+      define.tNumeric = {StatusComponent::kPhysicalCritChance};
+      define.iNumeric = {1000};
+      define.fNumeric = 30;
+      define.pasitive = true;
+      sure->metaSpellLevel.resize(1);
+      sure->metaSpellLevel[0].SpellDefine.push_back(define);
+      spells->Spells.push_back(sure);
+      main.AddStackStatus(sure, 0, 0, "-");
+    }
     Press(GamePlayWindow::kAttack);
     ASSERT_TRUE(WaitUntil([&] { return health.Current < before; }, 2)) << "blow " << blow << " lands";
     if (blow == 0) continue;
     std::string shown = floating();
     ASSERT_FALSE(shown.empty()) << "the blow is shown";
-    bool critical = shown.back() == '!';
-    if (critical) shown.pop_back();
+    if (blow == 2) {
+      EXPECT_EQ(shown.back(), '!') << shown;
+    }
+    if (shown.back() == '!') shown.pop_back();
     EXPECT_EQ(shown, std::to_string(before - health.Current));
   }
 }
