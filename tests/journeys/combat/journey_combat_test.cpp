@@ -556,8 +556,8 @@ TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
       if (label && label->GUID == foe->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
     return "";
   };
-  // The first blow rouses the partner, whose nameplate then shows every blow that lands; the third is made by a
-  // warden sure of a critical, which is marked "!".
+  // Every blow that lands shows over the partner, the first, which rouses it and so brings its nameplate, too; the
+  // third is made by a warden sure of a critical, which is marked "!".
   for (int blow = 0; blow < 3; ++blow) {
     int before = health.Current;
     ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
@@ -576,7 +576,6 @@ TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
     }
     Press(GamePlayWindow::kAttack);
     ASSERT_TRUE(WaitUntil([&] { return health.Current < before; }, 2)) << "blow " << blow << " lands";
-    if (blow == 0) continue;
     std::string shown = floating();
     ASSERT_FALSE(shown.empty()) << "the blow is shown";
     if (blow == 2) {
