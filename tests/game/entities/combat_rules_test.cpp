@@ -11,6 +11,7 @@
 #include "game/data/pool/subject_entity_storage.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/spells/spells_storage.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -631,6 +632,21 @@ TEST_F(PlayerRulesTest, AnItemsPassiveAtAnEnchantLevelBeyondTheSpellsLevelsTakes
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0]->masterLvl, 1) << "the last level";
   PlayerEntity::CurrentCharacter = nullptr;
+}
+
+TEST_F(FighterTest, ABackstabPoseThatNamesNoneIsDropped) {
+  auto kept = CharacterStaticInfo::TimeInBackstabedState;
+  CharacterStaticInfo::TimeInBackstabedState = {3, 3, 3, 4};
+  engine::Vec3 at = fighter->MovementComponent->CurrentPosition();
+  for (int pose : {-1, 4, 99})
+    fighter->AffectBackStab("foe", engine::Vec3(5, 0, 5), engine::Quat(1, 0, 0, 0), pose, true);
+  EXPECT_FALSE(Info().CurrentlyEventsLocked);
+  EXPECT_FALSE(Info().Invulnerable);
+  EXPECT_EQ(fighter->MovementComponent->CurrentPosition(), at) << "not snapped";
+  fighter->AffectBackStab("foe", engine::Vec3(5, 0, 5), engine::Quat(1, 0, 0, 0), 3, true);
+  EXPECT_TRUE(Info().CurrentlyEventsLocked) << "a pose that exists is taken";
+  EXPECT_TRUE(Info().Invulnerable);
+  CharacterStaticInfo::TimeInBackstabedState = kept;
 }
 
 TEST_F(FighterTest, PuttingTheWeaponAwayLeavesNothingOfItToAdvance) {
