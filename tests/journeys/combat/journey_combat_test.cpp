@@ -16,6 +16,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
@@ -42,6 +43,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -261,6 +263,15 @@ TEST_F(JourneyCombat, StaminaComesBackFiveAtATimeAfterItsWait) {
   int low = Stamina().Current;
   Wait(0.5f);
   EXPECT_EQ(Stamina().Current, low) << "a spend postpones regeneration by about 0.6 s";
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
+  EXPECT_EQ(Stamina().Current, low + 5);
+  // The same after a swing, counted from the moment it pays.
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current == Stamina().Max; }, 5));
+  Press(GamePlayWindow::kAttack);
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current < Stamina().Max; }, 1)) << "the swing pays";
+  low = Stamina().Current;
+  Wait(0.5f);
+  EXPECT_EQ(Stamina().Current, low);
   ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
   EXPECT_EQ(Stamina().Current, low + 5);
 }
@@ -512,6 +523,41 @@ TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   Screenshot("combat-wolf");
   ASSERT_TRUE(WaitUntil([&] { return main.dead || !main.InfoComponent->CurrentlyEventsLocked; }, 3))
       << "nothing is left locked";
+}
+
+TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 0.9f;
+  auto* foe = EntityManager::Current()->CreateNPC<AIEntity>(
+      "Sparring", 1, true, false, ahead, body->EulerAngles() + engine::Vec3(0, 180, 0), false, false);
+  ASSERT_NE(foe, nullptr);
+  auto& health = foe->StatComponent->Health();
+  health.ChangeMaxValue(2000);  // a sturdy sparring partner, to outlive the blows
+  health.SetCurrent(2000);
+  Wait(1);
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto floating = [&]() -> std::string {
+    for (auto& label : hud->characterLabels)
+      if (label && label->GUID == foe->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
+    return "";
+  };
+  // The first blow rouses the partner, whose nameplate then shows every blow that lands.
+  for (int blow = 0; blow < 2; ++blow) {
+    int before = health.Current;
+    ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+    Press(GamePlayWindow::kAttack);
+    ASSERT_TRUE(WaitUntil([&] { return health.Current < before; }, 2)) << "blow " << blow << " lands";
+    if (blow == 0) continue;
+    std::string shown = floating();
+    ASSERT_FALSE(shown.empty()) << "the blow is shown";
+    bool critical = shown.back() == '!';
+    if (critical) shown.pop_back();
+    EXPECT_EQ(shown, std::to_string(before - health.Current));
+  }
 }
 
 TEST_F(JourneyCombat, ACastPaysItsManaStartsItsCooldownAndWithoutManaIsRefusedAloud) {
