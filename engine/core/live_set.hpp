@@ -1,7 +1,6 @@
 #pragma once
 #include <mutex>
 #include <unordered_set>
-#include <vector>
 
 namespace engine {
 
@@ -18,15 +17,12 @@ class LiveSet {
     std::lock_guard lock(mutex_);
     objects_.erase(object);
   }
-  /// Calls `visit` on each object alive now; one made or destroyed meanwhile on another thread may be missed.
+  /// Calls `visit` on each object alive now. None is destroyed meanwhile (destruction on another thread waits), so
+  /// `visit` must neither make nor destroy objects of this kind.
   template <class Visit>
   void ForEach(Visit visit) {
-    std::vector<T*> now;
-    {
-      std::lock_guard lock(mutex_);
-      now.assign(objects_.begin(), objects_.end());
-    }
-    for (T* object : now) visit(*object);
+    std::lock_guard lock(mutex_);
+    for (T* object : objects_) visit(*object);
   }
 
  private:

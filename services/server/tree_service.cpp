@@ -6,6 +6,7 @@
 
 #include "services/server/access_rules.hpp"
 #include "services/tree/tree_value.hpp"
+#include "services/wire/json_fields.hpp"
 
 namespace services::server {
 namespace {
@@ -108,12 +109,12 @@ size_t TreeService::Sessions() const {
 void TreeService::Open(const std::shared_ptr<Connection>& connection, const std::string& hello) {
   json message = json::parse(hello, nullptr, false);
   auto session = std::make_shared<TreeSession>(connection);
-  std::string device = message.value("device", "");
+  std::string device = wire::TextField(message, "device");
   std::vector<std::pair<std::string, std::string>> logins;
   if (message.contains("proofs") && message["proofs"].is_array()) {
     for (const auto& proof : message["proofs"]) {
       if (!proof.is_object() || logins.size() >= kMaxProofs) continue;
-      identity::LoginProof login{proof.value("provider", ""), proof.value("token", "")};
+      identity::LoginProof login{wire::TextField(proof, "provider"), wire::TextField(proof, "token")};
       if (auto id = verifiers_.Verify(login)) logins.emplace_back(login.provider, *id);
     }
   }
@@ -160,7 +161,7 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
     reply_error("busy: too many pending requests");
     return true;
   }
-  std::string op = message.value("op", "");
+  std::string op = wire::TextField(message, "op");
   std::string path =
       message.contains("path") && message["path"].is_string() ? message["path"].get<std::string>() : std::string();
   if (!tree::IsValidPath(path)) return reply_error("invalid: bad path"), true;
@@ -281,7 +282,7 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
                    session->connection->Send(reply.dump());
                  }});
   } else if (op == "unsubscribe") {
-    int64_t sub = message.value("sub", int64_t{0});
+    int64_t sub = wire::IntegerField(message, "sub", 0);
     {
       std::lock_guard lock(mutex_);
       auto found = session->subscriptions.find(sub);
@@ -292,7 +293,7 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
     }
     connection->Send(json{{"id", id}, {"ok", true}}.dump());
   } else if (op == "prove") {
-    identity::LoginProof proof{message.value("provider", ""), message.value("token", "")};
+    identity::LoginProof proof{wire::TextField(message, "provider"), wire::TextField(message, "token")};
     auto user = verifiers_.Verify(proof);
     if (!user) return reply_error("denied: the proof was not accepted"), true;
     post(

@@ -157,13 +157,16 @@ class RawSocket {
   bool ended_ = false;
 };
 
+constexpr char kRoomCode[] = "K7Q2ZX";
+
 /// 64 hexadecimal digits.
 std::string DeviceKey(char digit) { return std::string(64, digit); }
 
 class HostileClients : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{"--store", folder_.Path() + "/tree.db"});
+    server_ = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"--store", folder_.Path() + "/tree.db", "--room-code", kRoomCode});
     ASSERT_FALSE(server_->Url().empty()) << server_->Log();
   }
 
@@ -233,6 +236,9 @@ TEST_F(HostileClients, MalformedMessagesGetErrorsAndChangeNothing) {
       {R"({"op":"update","id":9,"path":"","entries":[[5,"x"]]})", "invalid: bad entry"},
       {R"({"op":"subscribe","id":10,"path":")" + record + R"("})", "invalid: no sub"},
       {R"({"op":"launch","id":11})", "invalid: unknown operation"},
+      // Fields of the wrong kind.
+      {R"({"op":5,"id":14})", "invalid: unknown operation"},
+      {R"({"op":"prove","id":16,"provider":1,"token":[]})", "denied: the proof was not accepted"},
       {R"({"op":"remove","id":12,"path":""})", "denied"},
       // Nesting far deeper than any request: parsed and refused without exhausting the server's stack.
       {R"({"op":"set","id":13,"path":")" + record + R"(/hp","value":)" + std::string(100000, '[') +
@@ -279,6 +285,41 @@ TEST_F(HostileClients, MalformedMessagesGetErrorsAndChangeNothing) {
     garbage.SendText(R"({"op":"hello","service":"mail"})");
     EXPECT_TRUE(garbage.ClosedByServer(std::chrono::seconds(5)));
   }
+  ExpectServerWell();
+}
+
+TEST_F(HostileClients, LobbyMessagesWithFieldsOfTheWrongKindAreRefusedOrIgnored) {
+  // Greetings whose fields are of the wrong kind are refused, and the server goes on.
+  for (const char* hello : {R"({"op":"hello","service":"rooms","nick":17,"auth":{"hex":"K7Q2ZX"}})",
+                            R"({"op":"hello","service":"rooms","nick":"n1","auth":{"hex":5}})",
+                            R"({"op":"hello","service":"rooms","nick":"n2","auth":"K7Q2ZX"})",
+                            R"({"op":"hello","service":7})", R"({"op":["hello"]})"}) {
+    RawSocket raw(server_->Port());
+    ASSERT_TRUE(raw.Upgraded());
+    raw.SendText(hello);
+    EXPECT_TRUE(raw.ClosedByServer(std::chrono::seconds(5))) << hello;
+  }
+  RawSocket raw(server_->Port());
+  ASSERT_TRUE(raw.Upgraded());
+  raw.SendText(
+      R"({"op":"hello","service":"rooms","nick":"raw-player","auth":{"hex":"K7Q2ZX"},"device":3,"proofs":[1,{"provider":2}]})");
+  auto welcome = raw.Next();
+  ASSERT_TRUE(welcome && welcome->find("welcome") != std::string::npos) << welcome.value_or("closed");
+  raw.SendText(R"({"op":"join_lobby"})");
+  ASSERT_TRUE(raw.Next().has_value());
+  for (const char* message :
+       {R"({"op":4})", R"("join_lobby")", R"({"op":"create_room","name":5})", R"({"op":"join_room","name":["a"]})"}) {
+    ASSERT_TRUE(raw.SendText(message));
+  }
+  // A room asked for with options of the wrong kind takes the usual ones.
+  raw.SendText(R"({"op":"create_room","name":"raw-room","max_players":"many","visible":"yes","open":1})");
+  bool ticket = false;
+  for (int i = 0; i < 10 && !ticket; ++i) {
+    auto answer = raw.Next();
+    if (!answer) break;
+    ticket = answer->find("\"ticket\"") != std::string::npos;
+  }
+  EXPECT_TRUE(ticket) << "the room was handed out";
   ExpectServerWell();
 }
 

@@ -482,6 +482,7 @@ void GamePlayWindow::SetGoldAlpha(float value) {
 void GamePlayWindow::DrawLvlUp() {
   int level = PlayerEntityOperator::MainLvL();
   if (previosLvl == 1 && level == 2) {
+    AppHelper::Current()->SendEvent("Beginner/StatsTutor/+");
     if (auto* tutorial = UISingleton::Current()->ShowPopUp<CharacteristicsTutorialPopUp>()) tutorial->Continue();
   } else if (previosLvl < level) {
     if (auto* banner = UISingleton::Current()->ShowPopUp<EventPopUp>()) {
@@ -590,27 +591,35 @@ void GamePlayWindow::UsedConsumeBySlot(int slot) {
 // Buttons of the template.
 
 void GamePlayWindow::OpenSettingsWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:settings");
   if (auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>()) settings->SetInGame(InGame);
 }
 
 void GamePlayWindow::OpenInventoryWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:inventory");
   ShowBadge(kBadgeInventory, false);
   UISingleton::Current()->ShowPopUp<InventoryPopUp>();
 }
 
 void GamePlayWindow::OpenCoinsWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:coins");
   ShowBadge(kBadgeShopA, false);
   ShowBadge(kBadgeShopB, false);
   UISingleton::Current()->ShowPopUp<CoinWindow>();
 }
 
 void GamePlayWindow::OpenStatsWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:stats");
   if (auto* stats = UISingleton::Current()->ShowPopUp<StatsPopUp>()) stats->SetInGame(InGame);
 }
 
-void GamePlayWindow::OpenMMWindow() { UISingleton::Current()->ShowPopUp(UIWindowEnum::AttuneSpellsWindow); }
+void GamePlayWindow::OpenMMWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:attunespells");
+  UISingleton::Current()->ShowPopUp(UIWindowEnum::AttuneSpellsWindow);
+}
 
 void GamePlayWindow::OpenQuestLogWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:qvlog");
   ShowBadge(kBadgeQuests, false);
   UISingleton::Current()->ShowPopUp<QuestLogWindow>();
 }

@@ -10,7 +10,9 @@
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/entities/area_repetable_hit.hpp"
@@ -19,7 +21,9 @@
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/construction_entity.hpp"
 #include "game/entities/effect_object.hpp"
+#include "game/motion/appearance/body_pieces.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/appearance/skin_wear_object.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/camera/possible_targets_handler.hpp"
@@ -28,6 +32,12 @@
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/world/interactive/interactive_construction.hpp"
 #include "tests/support/world_journey.hpp"
 
@@ -83,8 +93,9 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   });
   EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
   auto* audio = AudioManager::Current();
-  EXPECT_EQ(audio->ChannelKey(audio->channelB.Get()), GameJudge::worldBuild.soundKeyGlobal)
-      << "the world plays its own";
+  EXPECT_TRUE(WaitUntil(
+      [audio] { return audio->ChannelKey(audio->channelB.Get()) == GameJudge::worldBuild.soundKeyGlobal; }, 3))
+      << "the world plays its own once it has loaded";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
@@ -115,6 +126,78 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   Screenshot("motion_camera_high");
   EXPECT_NEAR(pitchAfterDrags(200), -20, 0.01f) << "looking up stops at -20";
   Screenshot("motion_camera_low");
+}
+
+TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return Shown<LoginWindow>() != nullptr;
+      },
+      30));
+  auto* login = Shown<LoginWindow>();
+  Wait(0.5f);
+  TapOn(login, "Terms/Frame/Accept");
+  TapOn(login->_ContinueAsOffline->GetObject().Find(""));
+  ASSERT_TRUE(Shown<WarningPopUp>());
+  TapOn(Shown<WarningPopUp>(), "Frame/Ok");
+  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  auto* creator = Shown<CharacterCreationWindow>();
+  Wait(1.5f);
+  auto* camera = CameraProccesor::Current();
+  auto orbit = [camera] {
+    return engine::Distance(camera->CameraTransform->Position(), camera->NavigatorTransform->Position());
+  };
+  EXPECT_NEAR(orbit(), 2.76f, 0.01f) << "the look tab frames the whole hero";
+  auto hair = [] {
+    auto& entities = EntityManager::Current()->CharacterEntities();
+    auto* skin = entities.empty() ? nullptr : entities.front()->SkinComponent.get();
+    return skin ? skin->currentHr.Get() : nullptr;
+  };
+  creator->ChangeHelm(false);
+  for (int gender : {1, 0, 1}) {
+    creator->ChangeCharacterGender(gender);
+    Wait(0.3f);
+    ASSERT_TRUE(hair()) << gender;
+    EXPECT_TRUE(hair()->SceneObject().ActiveInHierarchy()) << "hair shows after a switch to gender " << gender;
+  }
+  // Beside the panel a drag turns the hero round and the wheel zooms.
+  float yaw = camera->CameraTransform->EulerAngles().y;
+  engine::InputScript turn;
+  turn.Drag(0, {900, 380}, {1000, 380}, 10);
+  Play(turn);
+  Wait(0.2f);
+  EXPECT_GT(std::abs(std::remainder(camera->CameraTransform->EulerAngles().y - yaw, 360.0f)), 5) << "a drag turns";
+  float lens = CameraProccesor::Current()->GetMainCameraTransform()->LocalPosition().z;
+  engine::InputScript wheel;
+  wheel.At(0).MouseMove({900, 380}).At(1).Scroll({0, -1});
+  Play(wheel);
+  Wait(0.2f);
+  EXPECT_NE(CameraProccesor::Current()->GetMainCameraTransform()->LocalPosition().z, lens) << "the wheel zooms";
+  TapOn(creator, "Column/Tabs/Details");
+  Wait(1);
+  EXPECT_NEAR(orbit(), 1, 0.01f) << "the details come close";
+  for (int style : {1, 0}) {
+    creator->ChangeHair(style);
+    Wait(0.3f);
+    ASSERT_TRUE(hair());
+    EXPECT_TRUE(hair()->SceneObject().ActiveInHierarchy()) << "style " << style << " shows";
+  }
+  Screenshot("motion_creator_hair");
+}
+
+TEST_F(JourneyMotion, AMarkedHelmetHidesTheHairInPlay) {
+  Enter();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  ASSERT_NE(hero, nullptr);
+  auto* skin = hero->SkinComponent.get();
+  auto* helmet = skin->wearObjects.size() > 2 ? skin->wearObjects[2].Get() : nullptr;
+  ASSERT_TRUE(helmet && helmet->CustomMark) << "the warden wears a helmet that covers the hair";
+  ASSERT_TRUE(skin->currentHr);
+  EXPECT_FALSE(skin->currentHr->SceneObject().ActiveInHierarchy());
+  skin->EnableHelmet(false);
+  EXPECT_TRUE(skin->currentHr->SceneObject().ActiveInHierarchy()) << "without it the hair shows";
 }
 
 TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
@@ -252,6 +335,15 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
   Wait(0.3f);
   ASSERT_TRUE(camera->targetLocked);
   EXPECT_TRUE(hero->InfoComponent->TargetLocked);
+  // The HUD's mark sits over the locked target, whatever resolution the world is drawn at.
+  auto* target = camera->possibleTargetsHandler->nearestTarget.Get();
+  ASSERT_NE(target, nullptr);
+  engine::Vec3 view = CameraProccesor::Camera()->WorldToViewportPoint(target->Position());
+  engine::Object* mark = hud->lockTargetMark ? hud->lockTargetMark->markerTransform.Get() : nullptr;
+  ASSERT_NE(mark, nullptr);
+  engine::Vec2 markAt = engine::UIRoot::Main()->WorldToScreen(mark->Position());
+  EXPECT_NEAR(markAt.x / engine::Screen::WindowWidth(), view.x, 0.01f);
+  EXPECT_NEAR(markAt.y / engine::Screen::WindowHeight(), view.y, 0.01f);
   Screenshot("motion_locked");
   // Strafing keeps the lock and circles the mob.
   engine::InputScript strafe;

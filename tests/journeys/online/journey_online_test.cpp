@@ -29,6 +29,7 @@
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/online/net_character_entity.hpp"
@@ -47,6 +48,7 @@
 #include "game/ui/hud/chat_in_game.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/online/status_invade_pop_up.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "services/rooms/room_client.hpp"
 #include "tests/support/journey.hpp"
 
@@ -173,7 +175,7 @@ class JourneyOnline : public testing_support::Journey {
       PlayerEntityOperator::AddExp(1000, true);
   }
 
-  /// Starts the guest's game: this binary again, running only the guest's side, on this game's server.
+  /// Starts a guest's game: this binary again, running only the guest's side, on this game's server.
   pid_t StartGuest(const std::string& test) {
     std::string url = OnlineServices::ServerUrl();
     EXPECT_FALSE(url.empty());
@@ -190,31 +192,52 @@ class JourneyOnline : public testing_support::Journey {
     envp.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-    guest_ = pid;
+    guests_.push_back(pid);
     return pid;
   }
 
-  /// Runs this game until the guest's game has ended; its exit status, or -1 when it had to be stopped.
-  int AwaitGuest(float seconds) {
+  /// Runs this game until that guest's game has ended; its exit status, or -1 when it had to be stopped.
+  int AwaitGuest(pid_t guest, float seconds) {
     int status = 0;
-    bool ended = WaitLive([this, &status] { return waitpid(guest_, &status, WNOHANG) == guest_; }, seconds);
+    bool ended = WaitLive([guest, &status] { return waitpid(guest, &status, WNOHANG) == guest; }, seconds);
+    guests_.erase(std::remove(guests_.begin(), guests_.end(), guest), guests_.end());
     if (!ended) {
-      kill(guest_, SIGTERM);
-      waitpid(guest_, &status, 0);
-      guest_ = 0;
+      kill(guest, SIGTERM);
+      waitpid(guest, &status, 0);
       return -1;
     }
-    guest_ = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  /// The same for the first guest started and not yet awaited.
+  int AwaitGuest(float seconds) { return guests_.empty() ? -1 : AwaitGuest(guests_.front(), seconds); }
 
   void TearDown() override {
-    if (guest_ > 0) {
-      kill(guest_, SIGTERM);
-      waitpid(guest_, nullptr, 0);
+    for (pid_t guest : guests_) {
+      kill(guest, SIGTERM);
+      waitpid(guest, nullptr, 0);
     }
+    guests_.clear();
     CloudLink::Shutdown();
     Journey::TearDown();
+  }
+
+  /// How many other players' copies follow their owners' streams here.
+  static int Others() {
+    int count = 0;
+    for (auto* entity : EntityManager::Current()->CharacterEntities())
+      if (auto* other = dynamic_cast<NetCharacterEntity*>(entity); other && other->InfoComponent->Sync()) ++count;
+    return count;
+  }
+  /// The copy of the other player of that name, once it follows its owner's stream.
+  static NetCharacterEntity* OtherNamed(const std::string& name) {
+    for (auto* entity : EntityManager::Current()->CharacterEntities())
+      if (auto* other = dynamic_cast<NetCharacterEntity*>(entity);
+          other && other->InfoComponent->Sync() && other->InfoComponent->NickNameCharacter == name)
+        return other;
+    return nullptr;
+  }
+  static bool Holds(const std::vector<std::string>& list, const std::string& guid) {
+    return std::find(list.begin(), list.end(), guid) != list.end();
   }
 
   /// How many lines of the HUD's chat read `line`.
@@ -259,15 +282,24 @@ class JourneyOnline : public testing_support::Journey {
       }
       last = now;
       GetHost().Step(std::min(elapsed, kLongestFrame), 1);
+      if (std::string status = StatusText(); !status.empty() && (statusesSeen.empty() || statusesSeen.back() != status))
+        statusesSeen.push_back(status);
     }
     return done();
   }
   void WaitLive(float seconds) {
     WaitLive([] { return false; }, seconds);
   }
+  /// Whether the shared world's status line has read `text` during a live wait.
+  bool StatusShown(const std::string& text) const {
+    return std::find(statusesSeen.begin(), statusesSeen.end(), text) != statusesSeen.end();
+  }
+
+  /// Every status line shown during live waits, in order.
+  std::vector<std::string> statusesSeen;
 
  private:
-  pid_t guest_ = 0;
+  std::vector<pid_t> guests_;
 };
 
 /// The guest's side of the visit, run only by the host's journey.
@@ -275,6 +307,12 @@ class JourneyOnlineGuest : public JourneyOnline {
  protected:
   /// Another run than the host's, so that its character is another one.
   JourneyOnlineGuest() { seed = 2; }
+};
+
+/// A second guest in the same world, run beside the first one.
+class JourneyOnlineThirdPlayer : public JourneyOnline {
+ protected:
+  JourneyOnlineThirdPlayer() { seed = 3; }
 };
 
 /// A client of the journey's own that watches the lobby of the game's server, as another player's world list would.
@@ -297,6 +335,12 @@ struct LobbyWatcher : services::rooms::RoomListener {
 TEST_F(JourneyOnline, AHeroOfLevelEightWithTwoCheckpointsOpensItsWorldByItselfAfterTwentySeconds) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
   ASSERT_NO_FATAL_FAILURE(EnterTheWorldAsCloudHero("Hero"));
+  // Every line that online play shows has its text: none reaches the player as its bare key.
+  for (const char* key : {"conflictuser", "overwrite", "loadsave", "ptpservcon", "tipversion", "connectlvlerror",
+                          "connecttohost", "continue", "sysnetstopfind", "sysnetstop", "crntroomerror", "netsysBSi",
+                          "netsysBSH", "netsysInvdI", "netsysInvdH", "netsysInvdd", "netsysBSd"})
+    EXPECT_NE(AppHelper::Localization()->Text(key), key);
+  EXPECT_NE(AppHelper::Localization()->Text("connecttohost").find("***"), std::string::npos);
   auto* photon = PhotonManager::Current();
   ASSERT_TRUE(PhotonManager::CanMultyPlayer()) << "the first world can be shared";
   LobbyWatcher watcher;
@@ -372,6 +416,8 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
                                              Main()->MovementComponent->CurrentPosition()) < 100;
       },
       30));
+  EXPECT_TRUE(WaitLive([this] { return StatusShown(Localised("netsysBSH", "Sir")); }, 15))
+      << "the host is told who came to help: " << testing::PrintToString(statusesSeen);
   std::string helperGuid = helper->InfoComponent->GUID;
   EXPECT_TRUE(WaitLive(
       [&helperGuid] {
@@ -382,7 +428,7 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
       << "the helper is on the host's side";
   // The host turns its camera towards the newcomer, as a player drags on the right half of the screen.
   engine::InputScript turn;
-  turn.Drag(0, {700, 300}, {1200, 300}, 40);
+  turn.Drag(0, {700, 300}, {950, 300}, 40);
   engine::Input::Play(turn);
   WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
   WaitLive(1);
@@ -391,6 +437,27 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
   ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 30)) << "the helper's greeting";
   WaitLive(1);
   EXPECT_EQ(ChatLines("Sir: hi"), 1);
+  // With two players in the world a mob that the host simulates takes a blow divided by 1.65.
+  AIEntity* mob = nullptr;
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (auto* candidate = dynamic_cast<AIEntity*>(entity);
+        candidate && !candidate->dead && candidate->StreamComponent && candidate->StreamComponent->IsMine() &&
+        candidate->StatComponent->Health().Current > 101)
+      mob = candidate;
+  std::string seen;
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (auto* candidate = dynamic_cast<AIEntity*>(entity))
+      seen += candidate->InfoComponent->GUID + (candidate->dead ? " dead" : "") +
+              (candidate->StreamComponent ? (candidate->StreamComponent->IsMine() ? " mine" : " theirs") : " none") +
+              " " + std::to_string(candidate->StatComponent->Health().Current) + "; ";
+  ASSERT_NE(mob, nullptr) << "no mob of the host's world is networked: " << seen;
+  engine::Vec3 at = mob->MovementComponent->CurrentPosition() + engine::Vec3(0, 1, 0);
+  // A sleeping mob wakes at its first blow and takes the next ones.
+  if (!mob->BrainExecutable()) mob->GettedDamage(Main()->InfoComponent->GUID, 1, 0, at, false);
+  ASSERT_TRUE(mob->BrainExecutable());
+  int before = mob->StatComponent->Health().Current;
+  mob->GettedDamage(Main()->InfoComponent->GUID, 165, 0, at, false);
+  EXPECT_EQ(before - mob->StatComponent->Health().Current, 100);
   // The host goes offline, which ends the helper's visit.
   photon->Disconnect(nullptr);
   ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
@@ -410,6 +477,8 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
   EXPECT_EQ(Other()->InfoComponent->NickNameCharacter, "Hero");
   EXPECT_EQ(PhotonManager::HostGUID(), Other()->InfoComponent->GUID);
   EXPECT_GE(PhotonManager::HostProgress, PhotonManager::kNoProgress + 1) << "the host's progress arrived";
+  EXPECT_TRUE(EntityManager::Current()->netMobPushed) << "the host's mobs stand in this world";
+  EXPECT_NE(Other()->InfoComponent->CashedWeaponObject.Get(), nullptr) << "the host holds its weapon here too";
   ASSERT_TRUE(WaitLive(
       [] {
         auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
@@ -421,6 +490,8 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
       30));
   WaitLive(2);
   Screenshot("online-helper-sees-host");
+  EXPECT_TRUE(StatusShown(Localised("netsysBSi", "Hero")))
+      << "the helper is told whose world it entered: " << testing::PrintToString(statusesSeen);
   engine::Vec3 home = GameJudge::lastPosition;
   // The chat's send button.
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
@@ -481,5 +552,80 @@ TEST_F(JourneyOnlineGuest, InvadesTheHost) {
   EXPECT_EQ(Other()->InfoComponent->Team, 0);
   ASSERT_TRUE(WaitLive([] { return Main()->dead; }, 90)) << "the host's blows never felled this invader";
   WaitLive(1);
+}
+TEST_F(JourneyOnline, AHelperAndAnInvaderShareTheHostsWorldAndAllGoHomeWhenItCloses) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  auto* photon = PhotonManager::Current();
+  photon->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+
+  pid_t helper = StartGuest("JourneyOnlineGuest.HelpsBesideAnInvader");
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && OtherNamed("Sir"); }, kVisitBudget))
+      << "the helper never arrived";
+  pid_t invader = StartGuest("JourneyOnlineThirdPlayer.InvadesAWorldThatHasAHelper");
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* rogue = OtherNamed("Rogue");
+        return rogue && Holds(PhotonManager::teamInvaders, rogue->InfoComponent->GUID);
+      },
+      kVisitBudget))
+      << "the invader never arrived";
+  EXPECT_EQ(Others(), 2);
+  EXPECT_EQ(PhotonManager::CountPlayers(), 3);
+  EXPECT_FLOAT_EQ(photon->GetNetScale(), 2.3f) << "mobs share their damage among three";
+  EXPECT_TRUE(Holds(PhotonManager::teamSentinel, OtherNamed("Sir")->InfoComponent->GUID));
+  // Each guest says so once it sees the two others; then the host closes its world.
+  ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: ready") == 1 && ChatLines("Rogue: ready") == 1; }, 60))
+      << "the guests never saw each other";
+  photon->Disconnect(nullptr);
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
+  EXPECT_EQ(Others(), 0);
+  EXPECT_EQ(AwaitGuest(helper, kVisitBudget), 0) << "the helper's game failed";
+  EXPECT_EQ(AwaitGuest(invader, kVisitBudget), 0) << "the invader's game failed";
+}
+
+TEST_F(JourneyOnlineGuest, HelpsBesideAnInvader) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Sir");
+  PhotonManager::Current()->BeginHelp();
+  ASSERT_TRUE(
+      WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && OtherNamed("Hero"); }, 60));
+  // The invader enters after this helper: it is followed here too, on the other side.
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* rogue = OtherNamed("Rogue");
+        return rogue && Holds(PhotonManager::teamInvaders, rogue->InfoComponent->GUID);
+      },
+      90))
+      << "the invader never appeared here";
+  EXPECT_TRUE(PhotonManager::WeAreInGame);
+  EXPECT_EQ(PhotonManager::CountPlayers(), 3);
+  EXPECT_TRUE(StatusShown(Localised("netsysInvdH", "Rogue"))) << testing::PrintToString(statusesSeen);
+  UISingleton::Current()->GetWindow<GamePlayWindow>()->SendChatMessage("ready");
+  // The host closes its world: this helper goes home.
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected && !PhotonManager::WeAreJoined; }, 60));
+  EXPECT_EQ(Others(), 0);
+}
+
+TEST_F(JourneyOnlineThirdPlayer, InvadesAWorldThatHasAHelper) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Rogue");
+  PhotonManager::Current()->BeginInvade();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined; }, 60));
+  // Both players already in the room are built here, each on the host's side.
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* host = OtherNamed("Hero");
+        auto* helper = OtherNamed("Sir");
+        return host && helper && Holds(PhotonManager::teamSentinel, host->InfoComponent->GUID) &&
+               Holds(PhotonManager::teamSentinel, helper->InfoComponent->GUID);
+      },
+      60))
+      << "the players already there never appeared";
+  EXPECT_EQ(EntityManager::PlayerTeam, 2);
+  EXPECT_EQ(PhotonManager::HostGUID(), OtherNamed("Hero")->InfoComponent->GUID);
+  UISingleton::Current()->GetWindow<GamePlayWindow>()->SendChatMessage("ready");
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected && !PhotonManager::WeAreJoined; }, 60));
 }
 }  // namespace
