@@ -1,5 +1,6 @@
 #include "bench/game/game_session.hpp"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -115,8 +116,8 @@ int Frame(Answers& answers, const std::string& where) {
     return Figure("wall", wall) + Figure("main_cpu", cpu) +
            Figure("allocations", static_cast<double>(after.count - before.count)) +
            Figure("draw_calls", stats.drawCalls + engine::Widgets::LastDrawCalls()) +
-           Figure("world_draw_calls", stats.drawCalls) + Figure("triangles", stats.triangles) +
-           Figure("fighting", crowd.Fighting()) + Outcome(game);
+           Figure("world_draw_calls", stats.drawCalls) + Figure("shadow_casters", stats.shadowCasters) +
+           Figure("triangles", stats.triangles) + Figure("fighting", crowd.Fighting()) + Outcome(game);
   });
 }
 
@@ -147,7 +148,8 @@ int Worlds(Answers& answers) {
     if (!game.Travel(next)) return Failure(game, "a world did not open");
     wall = WallSeconds() - wall;
     game.Wait(1);
-    return Figure("wall", wall) + Figure("rss_mb", ResidentMegabytes()) + Outcome(game);
+    double heap = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    return Figure("wall", wall) + Figure("rss_mb", ResidentMegabytes()) + Figure("heap_mb", heap) + Outcome(game);
   });
 }
 

@@ -168,6 +168,7 @@ void FrameBenchmark(benchmark::State& state, const char* where) {
   state.counters["draw_calls_max"] = drawCalls;
   state.counters["draw_calls"] = sum["draw_calls"] * each;
   state.counters["world_draw_calls"] = sum["world_draw_calls"] * each;
+  state.counters["shadow_casters"] = sum["shadow_casters"] * each;
   state.counters["triangles"] = sum["triangles"] * each;
   state.counters["allocations_per_frame"] = sum["allocations"] * each;
   state.counters["mobs_fighting"] = sum["fighting"] * each;
@@ -219,23 +220,32 @@ void MemoryBenchmark(benchmark::State& state, const char* mode) {
 
 void WorldChangesBenchmark(benchmark::State& state) {
   constexpr int kChanges = 20;
-  std::vector<double> resident;
-  double errors = 0;
+  // Each run is a fresh process; the figures are means over the runs, the growth also at its largest.
+  Figures sum;
+  double largestGrowth = -1e9, errors = 0;
   for (auto _ : state) {
     SessionLink link({"worlds"}, kSetupSeconds);
     if (!link.Good()) return state.SkipWithError(link.Error().c_str());
-    resident.clear();
+    std::vector<Figures> changes;
     for (int i = 0; i < kChanges; ++i) {
       auto figures = link.Ask("measure", kAnswerSeconds);
       if (!figures) return state.SkipWithError(link.Error().c_str());
-      resident.push_back((*figures)["rss_mb"]);
-      errors = (*figures)["errors"];
+      changes.push_back(*figures);
+      errors = std::max(errors, (*figures)["errors"]);
     }
+    Figures& second = changes[1];
+    Figures& last = changes.back();
+    sum["rss_after_2nd_mb"] += second["rss_mb"];
+    sum["rss_after_20th_mb"] += last["rss_mb"];
+    sum["heap_after_2nd_mb"] += second["heap_mb"];
+    sum["heap_after_20th_mb"] += last["heap_mb"];
+    largestGrowth = std::max(largestGrowth, last["rss_mb"] - second["rss_mb"]);
   }
-  state.counters["rss_after_2nd_mb"] = resident[1];
-  state.counters["rss_after_20th_mb"] = resident.back();
-  state.counters["growth_after_2nd_mb"] = resident.back() - resident[1];
-  state.counters["rss_max_mb"] = *std::max_element(resident.begin(), resident.end());
+  double each = 1.0 / static_cast<double>(state.iterations());
+  for (auto& [name, value] : sum) state.counters[name] = value * each;
+  state.counters["rss_growth_mb"] = (sum["rss_after_20th_mb"] - sum["rss_after_2nd_mb"]) * each;
+  state.counters["heap_growth_mb"] = (sum["heap_after_20th_mb"] - sum["heap_after_2nd_mb"]) * each;
+  state.counters["rss_growth_largest_mb"] = largestGrowth;
   AddErrors(state, static_cast<int>(errors));
 }
 

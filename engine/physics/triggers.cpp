@@ -2,7 +2,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <functional>
 #include <unordered_set>
 
 #include "engine/physics/physics_queries.hpp"
@@ -171,9 +170,6 @@ void Physics::Simulate() {
   current.clear();
   looked.clear();
   std::unordered_set<PairKey, physics_detail::PairHash> found;
-  auto known = [&](const PairKey& key) {
-    return std::binary_search(looked.begin(), looked.end(), key, KeyBefore) || found.count(key);
-  };
   std::vector<Notice> notices;
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise.
@@ -192,17 +188,23 @@ void Physics::Simulate() {
   }
 
   // New pairs: each reporting collider asks the tree for its neighbours; pairs where neither side moved are known.
+  // The cheap tests come first: a wide trigger has many neighbours in the tree, most of them known already.
   struct Finder : btBroadphaseAabbCallback {
     Body* self;
-    std::function<bool(const PairKey&)> known;
+    const std::vector<PairKey>* looked;
+    const std::unordered_set<PairKey, physics_detail::PairHash>* found;
     std::vector<Body*> touching;
+    bool Known(const PairKey& key) const {
+      return std::binary_search(looked->begin(), looked->end(), key, KeyBefore) ||
+             (!found->empty() && found->count(key));
+    }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
       Body* other = physics_detail::BodyOf(object);
-      if (other == self || !other->Live() || Frozen(*other)) return true;
-      if (!self->moved && !other->moved) return true;
-      if (known(KeyOf(*self, *other))) return true;
+      if (other == self || (!self->moved && !other->moved)) return true;
+      if (Known(KeyOf(*self, *other))) return true;
+      if (!other->Live() || Frozen(*other)) return true;
       if (MeetingOf(*self, *other) == Meeting::None) return true;
       if (Overlapping(*self, *other)) touching.push_back(other);
       return true;
@@ -211,7 +213,8 @@ void Physics::Simulate() {
   std::vector<Body*> bodies = world.Bodies();
   std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
   Finder finder;
-  finder.known = known;
+  finder.looked = &looked;
+  finder.found = &found;
   for (Body* body : bodies) {
     if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
@@ -224,7 +227,7 @@ void Physics::Simulate() {
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
     for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
-      if (known(key)) continue;
+      if (finder.Known(key)) continue;
       found.insert(key);
       Meeting meeting = MeetingOf(*body, *other);
       current.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
