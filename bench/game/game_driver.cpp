@@ -170,6 +170,9 @@ bool Game::EnterWorld(int world) {
 bool Game::Travel(int world) {
   GameJudge::SelectWorld(world);
   AppHelper::Current()->RestartCurrentState();
+  // The state restarts at the end of a frame: first the old world goes, then the new one comes.
+  if (!WaitUntil([] { return !InState(GameStates::GamePlayState) || AppHelper::Current()->Loading(); }, 10))
+    return false;
   return WaitUntil([world] { return InWorld(world); }, 120);
 }
 

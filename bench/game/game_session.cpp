@@ -11,6 +11,7 @@
 #include "bench/game/game_driver.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
 
 namespace bench {
 
@@ -76,18 +77,16 @@ int Start(Answers& answers, bool drawn) {
 }
 
 int Enter(Answers& answers) {
-  Game game(true);
+  // Headless: frames cost next to nothing, so the fades and timed waits of the loading screen stay aside.
+  Game game(false);
   if (!game.Opened()) return answers.Send(Failure(game, game.OpenError())), 1;
-  if (!game.ReachLobby() || !game.EnterWorld(kHubWorld)) return answers.Send(Failure(game, "no world")), 1;
+  if (!game.ReachLobby()) return answers.Send(Failure(game, "no lobby")), 1;
   answers.Send("ready" + Outcome(game));
-  return Serve(answers, [&game](const std::string& request) {
-    if (request == "prepare") {
-      if (!Game::InWorld(kHubWorld) && !game.Travel(kHubWorld)) return Failure(game, "the hub did not open");
-      game.Wait(0.5f);
-      return std::string("ready");
-    }
+  return Serve(answers, [&game](const std::string&) {
     double wall = WallSeconds(), cpu = ThreadSeconds(), process = ProcessSeconds();
-    if (!game.Travel(kLargestWorld)) return Failure(game, "the largest world did not open");
+    Game::Shown<LobbyWindow>()->EnterWorld();
+    if (!game.WaitUntil([] { return Game::InWorld(kLargestWorld); }, 120))
+      return Failure(game, "the largest world did not open");
     return Figure("wall", WallSeconds() - wall) + Figure("main_cpu", ThreadSeconds() - cpu) +
            Figure("process_cpu", ProcessSeconds() - process) + Outcome(game);
   });

@@ -6,11 +6,13 @@
 //   Frame/hub      a drawn frame with the HUD at 1280x720 in the keep; Frame/fight the same in the largest world
 //                  with a fight in view; on whatever GL driver there is (here the CPU rasteriser)
 //   Start          process start to the login window
-//   EnterWorld     loading the largest world, from the hub
+//   EnterWorld     loading the largest world, entered from the lobby
 //   Memory/MODE    peak resident size in the largest world, nothing drawn or drawn
 //   WorldChanges   resident size after the second and after the twentieth world change
 //
-// Crowd and Save play in this process, headless; the others each in a process of their own (see SessionLink).
+// Crowd and Save play in this process, headless; the others each in a process of their own (see SessionLink), so
+// this process's CPU column means nothing for them: their Time column and counters are the figures. As the library
+// would judge their iteration counts by this process's CPU time, they run a fixed number of times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -189,16 +191,19 @@ void StartBenchmark(benchmark::State& state) {
 }
 
 void EnterWorldBenchmark(benchmark::State& state) {
-  SessionLink& link = Session({"enter"});
-  if (!link.Good()) return state.SkipWithError(link.Error().c_str());
+  // Each entry is a first one, in a session of its own that waits in the lobby.
   Figures sum;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!link.Ask("prepare", kAnswerSeconds)) return state.SkipWithError(link.Error().c_str());
+    auto link = std::make_unique<SessionLink>(std::vector<std::string>{"enter"}, kSetupSeconds);
+    if (!link->Good()) return state.SkipWithError(link->Error().c_str());
     state.ResumeTiming();
-    auto figures = link.Ask("measure", kAnswerSeconds);
-    if (!figures) return state.SkipWithError(link.Error().c_str());
+    auto figures = link->Ask("measure", kAnswerSeconds);
+    state.PauseTiming();
+    if (!figures) return state.SkipWithError(link->Error().c_str());
     for (auto& [name, value] : *figures) sum[name] += value;
+    link.reset();
+    state.ResumeTiming();
   }
   double each = 1.0 / static_cast<double>(state.iterations());
   state.counters["main_cpu_ms"] = 1000 * sum["main_cpu"] * each;
@@ -255,12 +260,12 @@ void Register() {
     benchmark::RegisterBenchmark(("Crowd/" + std::to_string(size)).c_str(), CrowdBenchmark, size)->Unit(kMillisecond);
   benchmark::RegisterBenchmark("Frame/hub", FrameBenchmark, "hub")->Unit(kMillisecond);
   benchmark::RegisterBenchmark("Frame/fight", FrameBenchmark, "fight")->Unit(kMillisecond);
-  benchmark::RegisterBenchmark("Start", StartBenchmark)->Unit(kMillisecond);
-  benchmark::RegisterBenchmark("EnterWorld", EnterWorldBenchmark)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("Start", StartBenchmark)->Unit(kMillisecond)->Iterations(5);
+  benchmark::RegisterBenchmark("EnterWorld", EnterWorldBenchmark)->Unit(kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("Save", SaveBenchmark)->Unit(kMillisecond);
-  benchmark::RegisterBenchmark("Memory/headless", MemoryBenchmark, "headless")->Unit(kMillisecond);
-  benchmark::RegisterBenchmark("Memory/drawn", MemoryBenchmark, "drawn")->Unit(kMillisecond);
-  benchmark::RegisterBenchmark("WorldChanges", WorldChangesBenchmark)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("Memory/headless", MemoryBenchmark, "headless")->Unit(kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("Memory/drawn", MemoryBenchmark, "drawn")->Unit(kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("WorldChanges", WorldChangesBenchmark)->Unit(kMillisecond)->Iterations(3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/physics/physics_queries.hpp"
@@ -76,12 +77,74 @@ bool Touching(Body& a, Body& b, std::vector<ContactPoint>* points) {
   return callback.touching;
 }
 
+/// The core of a sphere (a point) or a capsule (a segment) in world space, with the radius around it; none for
+/// other shapes.
+struct Round {
+  btVector3 from, to;
+  btScalar radius;
+};
+std::optional<Round> RoundOf(const btCollisionObject& object) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    auto* sphere = static_cast<const btSphereShape*>(shape);
+    return Round{pose.getOrigin(), pose.getOrigin(), sphere->getRadius()};
+  }
+  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    return Round{pose.getOrigin() - axis, pose.getOrigin() + axis, capsule->getRadius()};
+  }
+  return std::nullopt;
+}
+
+/// Squared distance between two segments (points when an end meets the other).
+btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+  btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+  btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  btScalar s = 0, t = 0;
+  const btScalar tiny = btScalar(1e-12);
+  if (a <= tiny && e <= tiny) return r.length2();
+  if (a <= tiny) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    btScalar c = d1.dot(r);
+    if (e <= tiny) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      btScalar b = d1.dot(d2), denominator = a * e - b * b;
+      s = denominator > tiny ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
+}
+
+/// Whether two spheres or capsules touch, worked out in closed form (they are the most common pair by far: the
+/// wide triggers around characters against their bodies); none for other shapes.
+std::optional<bool> RoundOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+  auto first = RoundOf(a);
+  if (!first) return std::nullopt;
+  auto second = RoundOf(b);
+  if (!second) return std::nullopt;
+  btScalar reach = first->radius + second->radius;
+  return SegmentDistance2(first->from, first->to, second->from, second->to) <= reach * reach;
+}
+
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
 /// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
 /// is costly for a wide trigger around a body); anything else takes the full contact test.
 bool Overlapping(Body& a, Body& b) {
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
+  if (auto round = RoundOverlap(*a.object, *b.object)) return *round;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
     auto* convexB = static_cast<const btConvexShape*>(shapeB);

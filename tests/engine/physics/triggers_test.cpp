@@ -79,6 +79,17 @@ TEST_F(TriggersTest, AWideTriggerHoldsWhatMovesDeepInsideAndMeetsWhatReachesItsE
     else
       EXPECT_EQ(seen, (Lines{"range enter ball", "ball enter range"})) << what;
   }
+  // A standing body beside the range and above it, where the end of its core decides.
+  for (auto [at, what] : {Case{{9.5f, 0, 0}, "apart"}, Case{{9.3f, 0, 0}, "in"}, Case{{0, 10.0f, 0}, "apart"},
+                          Case{{0, 9.8f, 0}, "in"}}) {
+    body->GetObject().SetPosition(at);
+    RunFrames(1);
+    Lines seen = Take();
+    if (std::string(what) == "apart")
+      EXPECT_EQ(seen, (Lines{"range exit body", "body exit range"})) << what << " at " << at.x << ", " << at.y;
+    else
+      EXPECT_EQ(seen, (Lines{"range enter body", "body enter range"})) << what << " at " << at.x << ", " << at.y;
+  }
   crate->GetObject().SetPosition({0, 0, 9.6f});
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"range exit crate", "crate exit range"})) << "a box's face 0.1 m beyond the edge";
