@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -107,10 +108,26 @@ std::string AccountProblem(const std::string& settingsText, int* characters) {
 /// content, in which any logged error fails.
 class JourneyHardening : public testing_support::WorldJourney {
  protected:
-  JourneyHardening() : WorldJourney({""}) {
+  JourneyHardening() : WorldJourney({}) {
     if (const char* folder = std::getenv(kRunFolder)) dataDir = folder;
     seed = static_cast<std::uint64_t>(EnvInt(kRunSeed, 1));
     pick.seed(static_cast<std::uint32_t>(seed));
+  }
+
+  void SetUp() override {
+    WorldJourney::SetUp();
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      // The use key of an interactive prompt writes this line to the error log by design; it is no failure.
+      if (level != engine::LogLevel::Error || line == "EInteractiveUsedFoD") return;
+      std::lock_guard lock(errorsMutex);
+      errors.emplace_back(line);
+    });
+  }
+
+  void TearDown() override {
+    WorldJourney::TearDown();
+    std::lock_guard lock(errorsMutex);
+    for (auto& error : errors) ADD_FAILURE() << "logged: " << error;
   }
 
   int Draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(pick); }
@@ -280,6 +297,8 @@ class JourneyHardening : public testing_support::WorldJourney {
   }
 
   std::mt19937 pick;
+  std::mutex errorsMutex;
+  std::vector<std::string> errors;
   int deaths = 0, travels = 0, windowsLeft = 0;
 };
 
