@@ -57,6 +57,8 @@ using Op = PlayerEntityOperator;
 constexpr const char* kRunFolder = "TARNMAIN_HARDENING_FOLDER";
 constexpr const char* kRunSeed = "TARNMAIN_HARDENING_SEED";
 constexpr const char* kRunSteps = "TARNMAIN_HARDENING_STEPS";
+/// The line the killed game logs once it plays and saves.
+constexpr const char* kSavingLine = "Saving until killed";
 /// How many times the kill test kills the game; a few in the normal tests, 200 for the long run.
 constexpr const char* kKillCount = "TARNMAIN_HARDENING_KILLS";
 
@@ -356,6 +358,7 @@ TEST_F(JourneyHardening, SavingUntilKilled) {
   auto items = AppHelper::MetaItemStorage()->Items;
   ASSERT_FALSE(items.empty());
   const std::string guid = PlayerEntity::MainCharacterGUID();
+  engine::Log::Info("{}", kSavingLine);
   for (;;) {
     switch (Draw(4)) {
       case 0: Op::AddGold(static_cast<std::uint32_t>(1 + Draw(100))); break;
@@ -379,11 +382,22 @@ TEST(JourneyHardeningRuns, KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads)
   });
   int mostCharacters = 0, killedWhileSaving = 0;
   for (int kill = 0; kill < kills; ++kill) {
+    std::filesystem::remove(data + "/log.txt");
     pid_t child = StartChild("SavingUntilKilled", {{kRunFolder, data}, {kRunSeed, std::to_string(kill + 1)}});
-    // Early kills land in the start and the creation of the character, the later ones in play.
-    int ms = std::uniform_int_distribution<int>(kill < 3 ? 200 : 2000, 9000)(pick);
+    // Every other kill comes at any moment from the start (the boot, the creation of the character, the entry);
+    // the others once the game plays and saves.
+    auto started = std::chrono::steady_clock::now();
+    if (kill % 2 == 1) {
+      auto giveUp = started + std::chrono::seconds(90);
+      while (ReadFile(data + "/log.txt").find(kSavingLine) == std::string::npos &&
+             std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int ms = std::uniform_int_distribution<int>(kill % 2 ? 0 : 100, kill % 2 ? 1500 : 8000)(pick);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ms = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     int status = Reap(child);
     ASSERT_EQ(status, 128 + SIGKILL) << "the game ran until it was killed (kill " << kill << ")";
     // The game's own load, as its next start does it.
@@ -391,8 +405,8 @@ TEST(JourneyHardeningRuns, KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads)
     int characters = 0;
     if (!text.empty()) {
       EXPECT_EQ(AccountProblem(text, &characters), "") << "kill " << kill << " after " << ms << " ms";
-      ++killedWhileSaving;
     }
+    if (ReadFile(data + "/log.txt").find(kSavingLine) != std::string::npos) ++killedWhileSaving;
     std::string error;
     ASSERT_TRUE(engine::Settings::Open(data, &error)) << error;
     PlayerEntity::AccData = nullptr;
@@ -406,7 +420,8 @@ TEST(JourneyHardeningRuns, KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads)
   }
   engine::Log::SetListener(nullptr);
   EXPECT_EQ(mostCharacters, 1) << "the character made at the first start is kept, and only it";
-  std::printf("%d kills, %d with a save on disk\n", kills, killedWhileSaving);
+  std::printf("%d kills, %d of them while the game played and saved\n", kills, killedWhileSaving);
+  EXPECT_GT(killedWhileSaving, 0) << "no kill came while the game saved";
 }
 
 }  // namespace
