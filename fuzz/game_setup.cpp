@@ -60,6 +60,8 @@ void BootGame(bool errorsEnd) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
+  // The writer thread ends before the settings' own static goes.
+  std::atexit([] { engine::Settings::Close(); });
   engine::Random::Seed(11);
   auto* app = AppHelper::Current();
   engine::SceneLoop::RunFrame(engine::Time::kFixedStep);

@@ -61,8 +61,9 @@ void Lists(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < texts.size(); ++i) (i % 2 ? slots : items).push_back(texts[i]);
   auto equipped = HelperExtension::DeserializeItemContainers(items, slots);
   auto inventory = HelperExtension::DeserializeItemContainers(texts);
-  for (auto& item : inventory) Require(item != nullptr, "no empty inventory entry");
-  (void)equipped;
+  Require(inventory.size() == texts.size(), "one inventory entry per text, none where it does not read");
+  for (auto& item : equipped)
+    if (item) Require(ItemContainer::Parse(item->Serialize()) != nullptr, "an equipped item writes a text that reads");
 }
 
 void Appearance(const std::string& text) {

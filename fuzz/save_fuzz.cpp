@@ -11,6 +11,7 @@
 #include "fuzz/game_setup.hpp"
 #include "game/app/sh.hpp"
 #include "game/data/records/base64.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/records/character_slot.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
