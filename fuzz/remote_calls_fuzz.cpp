@@ -6,6 +6,9 @@
 
 #include "engine/scene/object.hpp"
 #include "fuzz/game_setup.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/entities/character_entity.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/online/remote_calls.hpp"
 #include "game/online/stream_component.hpp"
 #include "services/rooms/relay_protocol.hpp"
@@ -31,6 +34,13 @@ class View : public NetViewLink {
   void Destroy() override {}
 };
 
+/// The entity the view speaks for, so that the calls that reach an entity are applied to one.
+class Target : public CharacterEntity {
+ public:
+  void ExecuteUpdate(float) override {}
+  void ExecutePhysic() override {}
+};
+
 StreamComponent* stream = nullptr;
 std::shared_ptr<View> view;
 
@@ -38,6 +48,11 @@ std::shared_ptr<View> view;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::BootGame();
+  for (const char* guid : {"p1", "p2"}) {
+    auto* entity = EntityManager::Current()->CreateControlledEntities<Target>(guid);
+    entity->InfoComponent->GUID = guid;
+  }
+  engine::Object::KeepAlive(EntityManager::Current()->GetObject().Root());
   stream = engine::Object::Create("carrier")->AddComponent<StreamComponent>();
   view = std::make_shared<View>();
   stream->SetLink(view);
