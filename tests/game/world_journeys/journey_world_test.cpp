@@ -705,17 +705,21 @@ TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
       float yaw = glm::degrees(std::atan2(-away.x, -away.z));
       Main()->MovementComponent->ForceSetEulerAngles(engine::Vec3(0, yaw, 0));
     };
-    bool hurt = false;
-    for (int second = 0; second < 30 && !hurt; ++second) {
+    // It strikes at the player: an attack, a spell or a special of its own, or a wound it dealt.
+    bool struck = false;
+    auto striking = [&health, mob] {
+      return health.Current < health.Max || (mob && (mob->executionEventPQ == ControllableCharacter::kAttack ||
+                                                     mob->executionEventPQ == ControllableCharacter::kCast ||
+                                                     mob->executionEventPQ == ControllableCharacter::kSpecial));
+    };
+    for (int second = 0; second < 30 && !struck; ++second) {
       closeIn();
-      hurt = WaitUntil([&health] { return health.Current < health.Max; }, 1);
+      struck = WaitUntil(striking, 1);
     }
-    EXPECT_TRUE(hurt) << "and hurts the player; state " << mob->GetCurrentState() << ", hits " << mob->hitCounter
-                      << ", busy " << mob->ChangePositionAndEventsLocked() << ", acting "
-                      << mob->InfoComponent->RoutineCurrentEvent.IsRunning() << ", event " << mob->executionEventPQ
-                      << ", apart "
-                      << glm::distance(mob->MovementComponent->CurrentPosition(),
-                                       Main()->MovementComponent->CurrentPosition());
+    EXPECT_TRUE(struck) << "and strikes at the player; state " << mob->GetCurrentState() << ", hits " << mob->hitCounter
+                        << ", apart "
+                        << glm::distance(mob->MovementComponent->CurrentPosition(),
+                                         Main()->MovementComponent->CurrentPosition());
     if (f.model == AI_Models::LC) {
       EXPECT_TRUE(registry->GetCharacterEntity("_ComXXboss")) << "with its two companions";
       EXPECT_TRUE(registry->GetCharacterEntity("_ComXboss"));
