@@ -333,6 +333,8 @@ TEST_F(JourneyWorld, AGateOpensBehindASkippedCinematicAndStaysOpen) {
   ASSERT_TRUE(fade);
   ASSERT_TRUE(WaitUntil([fade] { return fade->SkipButton && fade->SkipButton->GetObject().ActiveInHierarchy(); }, 5))
       << "the cinematic can be skipped";
+  Wait(LoadingFade::kFadeSeconds + 0.1f);  // the curtain, black when the skip appears, lifts off the cinematic
+  EXPECT_TRUE(fade->SkipButton->GetObject().ActiveInHierarchy()) << "the cinematic can still be skipped";
   Screenshot("world_gate_cinematic");
   fade->Skip();
   ASSERT_TRUE(WaitUntil([] { return Op::Progress == 2; }, 6)) << "the opened gate raises the world's progress";
