@@ -26,3 +26,22 @@ build() {
   [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
   ninja -C "build/$preset" -j "$(nproc)" "$@"
 }
+
+# sources_hash [PATTERN...]: one hash of the contents of the tree's files (tracked and new, not ignored) that match.
+sources_hash() {
+  git ls-files -z -c -o --exclude-standard -- "$@" | { xargs -0 -r sha1sum 2>/dev/null || true; } | sha1sum | cut -d' ' -f1
+}
+
+# unless_checked NAME HASH COMMAND...: runs the command unless it last passed on sources of that hash.
+unless_checked() {
+  local hash=$2 record="build/checked/$1"
+  shift 2
+  if [ -f "$record" ] && [ "$(<"$record")" = "$hash" ]; then
+    echo "(unchanged since it last passed)"
+    return 0
+  fi
+  rm -f "$record"
+  "$@" || return
+  mkdir -p build/checked
+  echo "$hash" >"$record"
+}

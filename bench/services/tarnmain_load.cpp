@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -299,41 +300,48 @@ int RunWrites(const Target& target, int client_count, int seconds) {
   for (auto& client : clients) client->Drain();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-  // Each client keeps a window of writes in flight, like a game firing one write per change.
+  // Each client keeps a window of writes in flight, like a game firing one write per change: every
+  // acknowledgement issues the next write from the client's own continuation, so no thread of the load polls.
   constexpr int kWindow = 32;
-  std::atomic<int64_t> acknowledged{0}, failed{0};
+  std::atomic<int64_t> acknowledged{0}, failed{0}, in_flight{0};
   std::atomic<bool> running{true};
-  std::vector<std::thread> writers;
+  struct Writer {
+    std::optional<tree::Reference> record;
+    std::atomic<int64_t> next{0};
+  };
+  std::vector<std::unique_ptr<Writer>> writers;
   for (int i = 0; i < client_count; ++i) {
-    writers.emplace_back([&, i] {
-      auto record = clients[i]->Root().Child("Ch").Child(characters[i]);
-      std::atomic<int> in_flight{0};
-      int64_t n = 0;
-      while (running) {
-        if (in_flight.load() >= kWindow) {
-          std::this_thread::sleep_for(std::chrono::microseconds(200));
-          continue;
-        }
-        ++in_flight;
-        record.Child("hpp").Set(std::to_string(n++ % 100), [&](const tree::TaskResult& result) {
-          (result.Succeeded() ? acknowledged : failed)++;
-          --in_flight;
-        });
-      }
-      while (in_flight.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    auto writer = std::make_unique<Writer>();
+    writer->record.emplace(clients[i]->Root().Child("Ch").Child(characters[i]).Child("hpp"));
+    writers.push_back(std::move(writer));
   }
+  std::function<void(Writer&)> write = [&](Writer& writer) {
+    ++in_flight;
+    writer.record->Set(std::to_string(writer.next++ % 100), [&](const tree::TaskResult& result) {
+      (result.Succeeded() ? acknowledged : failed)++;
+      if (running) write(writer);
+      --in_flight;
+    });
+  };
+  for (auto& writer : writers)
+    for (int k = 0; k < kWindow; ++k) write(*writer);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   int64_t start = acknowledged.load();
+  double store_before = target.ThreadCpu("store"), web_before = target.ThreadCpu("web");
   auto started = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   int64_t done = acknowledged.load() - start;
   double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  double store_cpu = target.ThreadCpu("store") - store_before, web_cpu = target.ThreadCpu("web") - web_before;
   running = false;
-  for (auto& writer : writers) writer.join();
+  auto drained = Clock::now() + std::chrono::seconds(30);
+  while (in_flight.load() > 0 && Clock::now() < drained) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   double rate = done / elapsed;
   std::printf("writes: %d clients, %.0f durable writes/s acknowledged (%lld failed)\n", client_count, rate,
               (long long)failed.load());
+  std::printf("writes: server store thread %.0f %% busy, network thread %.0f %% busy (%.1f us and %.1f us a write)\n",
+              100 * store_cpu / elapsed, 100 * web_cpu / elapsed, done ? store_cpu * 1e6 / done : 0,
+              done ? web_cpu * 1e6 / done : 0);
   std::printf("writes: %s (target: 10000/s on SQLite)\n", rate >= 10000 ? "MET" : "MISSED");
   return 0;
 }

@@ -40,6 +40,7 @@ struct Store {
   std::uint64_t stored = 0;   // the change count last written
   bool failed = false;
   bool stopping = false;
+  bool now = false;  // an explicit save: no waiting for the burst to settle
   std::thread writer;
 };
 
@@ -106,7 +107,8 @@ void WriterLoop() {
     s.wake.wait(lock, [&] { return s.stopping || s.changes != s.stored; });
     if (s.changes == s.stored && s.stopping) return;
     // Let a burst of changes settle into one write.
-    if (!s.stopping) s.wake.wait_for(lock, kCoalesce, [&] { return s.stopping; });
+    if (!s.stopping) s.wake.wait_for(lock, kCoalesce, [&] { return s.stopping || s.now; });
+    s.now = false;
     std::uint64_t version = s.changes;
     std::string text = Serialise(s.values);
     std::string file = s.file;
@@ -304,6 +306,7 @@ void Settings::DeleteAll() {
 void Settings::Save() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
+  s.now = s.changes != s.stored;
   s.wake.notify_all();
 }
 
@@ -312,6 +315,7 @@ bool Settings::Flush() {
   std::unique_lock lock(s.mutex);
   if (!s.writer.joinable()) return true;
   std::uint64_t wanted = s.changes;
+  s.now = s.changes != s.stored;
   s.wake.notify_all();
   s.written.wait(lock, [&] { return s.stored >= wanted || s.failed; });
   return s.stored >= wanted;

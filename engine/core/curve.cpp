@@ -44,47 +44,41 @@ void Curve::Fields(FieldVisitor& v) {
   std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
+namespace {
+
+/// The keys on either side of `time` (the same key twice past an end), whatever order the keys are in.
+template <class Key>
+std::pair<const Key*, const Key*> Bracket(const std::vector<Key>& keys, float time) {
+  const Key *before = nullptr, *after = nullptr, *first = &keys.front(), *last = &keys.front();
+  for (const Key& key : keys) {
+    if (key.time <= time && (!before || key.time >= before->time)) before = &key;
+    if (key.time >= time && (!after || key.time < after->time)) after = &key;
+    if (key.time < first->time) first = &key;
+    if (key.time >= last->time) last = &key;
+  }
+  return {before ? before : first, after ? after : last};
+}
+
+template <class Key, class Value>
+Value Blend(const std::vector<Key>& keys, float time, bool fixed, Value Key::*value) {
+  auto [before, after] = Bracket(keys, time);
+  float span = after->time - before->time;
+  if (before == after || span <= 0) return fixed ? after->*value : before->*value;
+  if (fixed) return after->*value;
+  return Lerp(before->*value, after->*value, (time - before->time) / span);
+}
+
+template <class Key>
+void SortByTime(std::vector<Key>& keys) {
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+}
+
+}  // namespace
+
 Color Gradient::Evaluate(float time) const {
   time = Clamp01(time);
-  Color color = Color::White();
-  if (!colorKeys.empty()) {
-    const ColorKey* before = &colorKeys.front();
-    const ColorKey* after = &colorKeys.back();
-    for (auto& key : colorKeys) {
-      if (key.time <= time) before = &key;
-    }
-    for (auto it = colorKeys.rbegin(); it != colorKeys.rend(); ++it)
-      if (it->time >= time) after = &*it;
-    if (time <= colorKeys.front().time) {
-      color = colorKeys.front().color;
-    } else if (time >= colorKeys.back().time) {
-      color = colorKeys.back().color;
-    } else if (fixed) {
-      color = after->color;
-    } else {
-      float span = after->time - before->time;
-      color = span > 0 ? Lerp(before->color, after->color, (time - before->time) / span) : after->color;
-    }
-  }
-  float alpha = 1;
-  if (!alphaKeys.empty()) {
-    if (time <= alphaKeys.front().time) {
-      alpha = alphaKeys.front().alpha;
-    } else if (time >= alphaKeys.back().time) {
-      alpha = alphaKeys.back().alpha;
-    } else {
-      for (std::size_t i = 1; i < alphaKeys.size(); ++i) {
-        if (alphaKeys[i].time >= time) {
-          auto& a = alphaKeys[i - 1];
-          auto& b = alphaKeys[i];
-          float span = b.time - a.time;
-          alpha = fixed || span <= 0 ? b.alpha : Lerp(a.alpha, b.alpha, (time - a.time) / span);
-          break;
-        }
-      }
-    }
-  }
-  color.a = alpha;
+  Color color = colorKeys.empty() ? Color::White() : Blend(colorKeys, time, fixed, &ColorKey::color);
+  color.a = alphaKeys.empty() ? 1.0f : Blend(alphaKeys, time, fixed, &AlphaKey::alpha);
   return color;
 }
 
@@ -100,6 +94,8 @@ void Gradient::Fields(FieldVisitor& v) {
   v("colorKeys", colorKeys);
   v("alphaKeys", alphaKeys);
   v("fixed", fixed);
+  SortByTime(colorKeys);
+  SortByTime(alphaKeys);
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ namespace {
 Host* current = nullptr;
 std::atomic<bool> quitSignal{false};
 constexpr const char* kGlDriverHint = " (is a GL driver such as Mesa installed?)";
+constexpr const char* kNoDisplay =
+    "cannot open a window: no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one)";
 
 extern "C" void OnQuitSignal(int) { quitSignal = true; }
 
@@ -210,6 +212,7 @@ bool Host::Open(HostMode mode) {
   Input::SetScreen(Screen::Width(), Screen::Height());
   Screen::SetResolutionHandler(&OnResolution);
   quitSignal = false;
+  SceneLoop::ClearQuitRequest();
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGINT, OnQuitSignal);
   InstallEngine(options_, mode);
@@ -221,17 +224,30 @@ bool Host::Open(HostMode mode) {
 
 bool Host::OpenWindow(HostMode mode) {
   bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  // Without a Wayland display to name, probing for one only prints the Wayland client's complaints (such as about
+  // XDG_RUNTIME_DIR) before the one line that says what is missing; so only X is tried. A console driver can still
+  // be asked for with SDL_VIDEODRIVER.
+  const char* x11 = std::getenv("DISPLAY");
+  if (mode == HostMode::Window && !asked && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!x11) {
+      error_ = kNoDisplay;
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   // The driver's own warnings would come before the one line that says what is missing.
   setenv("EGL_LOG_LEVEL", "fatal", 0);
   if (mode == HostMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-    error_ = std::string("cannot open a window: ") + SDL_GetError() +
-             " (set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one)";
+    std::string why = mode == HostMode::Window && !asked && x11
+                          ? "the display \"" + std::string(x11) + "\" cannot be reached"
+                          : std::string(SDL_GetError());
+    error_ = "cannot open a window: " + why + " (set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one)";
     return false;
   }
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (mode == HostMode::Window && !asked && (driver == "offscreen" || driver == "dummy")) {
-    error_ = "cannot open a window: no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to run without one)";
+    error_ = kNoDisplay;
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -369,6 +385,9 @@ void Host::Close() {
   if (wasOpen) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    // The quit has been served; the next host runs until it is asked again.
+    quitSignal = false;
+    SceneLoop::ClearQuitRequest();
   }
 }
 

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_shaders.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -98,10 +100,23 @@ State& S() {
   return state;
 }
 
+LiveSet<Mesh::Gpu>& LiveMeshes() {
+  static LiveSet<Mesh::Gpu> meshes;
+  return meshes;
+}
+
+/// Frees the buffers; the mesh uploads again on its next draw.
+void ReleaseGpu(Mesh::Gpu& gpu) {
+  if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
+  if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
+  if (gpu.ebo) glDeleteBuffers(1, &gpu.ebo);
+  gpu.vao = gpu.vbo = gpu.ebo = 0;
+  gpu.version = 0;
+}
+
 void DeleteGpu(Mesh::Gpu* gpu) {
-  if (gpu->vao) glDeleteVertexArrays(1, &gpu->vao);
-  if (gpu->vbo) glDeleteBuffers(1, &gpu->vbo);
-  if (gpu->ebo) glDeleteBuffers(1, &gpu->ebo);
+  LiveMeshes().Remove(gpu);
+  if (Graphics::HasContext()) ReleaseGpu(*gpu);
   delete gpu;
 }
 
@@ -153,14 +168,17 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0
 
 Mesh::Gpu* Upload(const Mesh& mesh) {
   Mesh::Gpu* gpu = mesh.GpuData();
-  if (gpu && gpu->version == mesh.Version()) return gpu;
+  if (gpu && gpu->vao && gpu->version == mesh.Version()) return gpu;
   if (!gpu) {
     auto fresh = std::unique_ptr<Mesh::Gpu, void (*)(Mesh::Gpu*)>(new Mesh::Gpu(), &DeleteGpu);
     gpu = fresh.get();
+    LiveMeshes().Add(gpu);
+    mesh.SetGpuData(std::move(fresh));
+  }
+  if (!gpu->vao) {
     glGenVertexArrays(1, &gpu->vao);
     glGenBuffers(1, &gpu->vbo);
     glGenBuffers(1, &gpu->ebo);
-    mesh.SetGpuData(std::move(fresh));
   }
   std::size_t n = mesh.positions.size();
   std::vector<Vertex> vertices(n);
@@ -419,10 +437,20 @@ bool GlBackend::Ready() {
   return true;
 }
 
-void GlBackend::Forget() {
+void GlBackend::Release() {
   auto& s = S();
+  for (Program& program : s.programs)
+    if (program.id) glDeleteProgram(program.id);
+  if (s.skyVao) glDeleteVertexArrays(1, &s.skyVao);
+  if (s.white) glDeleteTextures(1, &s.white);
+  if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+  if (s.shadowFramebuffer) glDeleteFramebuffers(1, &s.shadowFramebuffer);
   s.screenBuffer.reset();
+  LiveMeshes().ForEach(ReleaseGpu);
+  Texture::ReleaseAll();
+  RenderTexture::ReleaseAll();
   s = State();
+  shadowsValid_ = false;
 }
 
 void GlBackend::BeginFrame() {

@@ -28,8 +28,9 @@ class GlBackend {
   void DrawCamera(Camera& camera, DrawList& list, FrameStats& stats);
   /// Scales the screen buffer onto the window when one was used, then leaves the window bound for the widgets.
   void EndFrame();
-  /// Forgets every GL object (the context went away).
-  void Forget();
+  /// Frees every GL object of the renderer's (shaders, shadow map, screen buffer, mesh buffers, textures, render
+  /// targets) while the context still lives; whatever is drawn later is made again.
+  void Release();
 
  private:
   GlBackend() = default;

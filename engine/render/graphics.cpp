@@ -35,6 +35,7 @@ struct State {
   FrameStats stats;
   std::vector<DrawList> lists;
   DrawList shadowList;
+  std::vector<std::function<void()>> releases;
 };
 
 State& S() {
@@ -101,9 +102,15 @@ void Graphics::Install() {
 }
 
 void Graphics::SetContext(bool current) {
-  S().context = current;
-  if (!current) GlBackend::Get().Forget();
+  auto& s = S();
+  if (!current && s.context) {
+    for (auto& release : s.releases) release();
+    GlBackend::Get().Release();
+  }
+  s.context = current;
 }
+
+void Graphics::OnContextEnding(std::function<void()> release) { S().releases.push_back(std::move(release)); }
 
 bool Graphics::HasContext() { return S().context; }
 

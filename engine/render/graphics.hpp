@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -30,9 +31,13 @@ class Graphics {
   static void Install();
 
   /// The host's side: a GL ES 3.0 context is current on the main thread (or no longer is). Everything that needs
-  /// the GPU checks `HasContext` first and otherwise does only its CPU part.
+  /// the GPU checks `HasContext` first and otherwise does only its CPU part. Before the context ends (false, while
+  /// it is still current) every GPU object is freed: the renderer's own, then what each `OnContextEnding` frees;
+  /// all is made again in a later context on first use.
   static void SetContext(bool current);
   static bool HasContext();
+  /// Adds work run each time a context is about to end, such as the widget toolkit's freeing of its textures.
+  static void OnContextEnding(std::function<void()> release);
   /// "OpenGL ES 3.2 Mesa ... llvmpipe", or empty without a context.
   static std::string ContextDescription();
 

@@ -8,12 +8,23 @@
 #include <filesystem>
 
 #include "engine/assets/content.hpp"
+#include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/quality.hpp"
 
 namespace engine {
 namespace {
+
+LiveSet<Texture>& LiveTextures() {
+  static LiveSet<Texture> textures;
+  return textures;
+}
+
+LiveSet<RenderTexture>& LiveTargets() {
+  static LiveSet<RenderTexture> targets;
+  return targets;
+}
 
 std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(Clamp01(channel) * 255.0f + 0.5f); }
 
@@ -89,9 +100,18 @@ bool Image::SavePng(const std::string& file, std::string* error) const {
   return true;
 }
 
-Texture::Texture(Image image) : image_(std::move(image)) {}
+Texture::Texture() { LiveTextures().Add(this); }
 
-Texture::~Texture() { Release(); }
+Texture::Texture(Image image) : image_(std::move(image)) { LiveTextures().Add(this); }
+
+Texture::~Texture() {
+  LiveTextures().Remove(this);
+  Release();
+}
+
+void Texture::ReleaseAll() {
+  LiveTextures().ForEach([](Texture& texture) { texture.Release(); });
+}
 
 std::shared_ptr<Texture> Texture::LoadResource(const std::string& path, std::string& error) {
   std::string readError;
@@ -200,9 +220,18 @@ void Texture::Release() {
   handle_ = 0;
 }
 
-RenderTexture::RenderTexture(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {}
+RenderTexture::RenderTexture(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
+  LiveTargets().Add(this);
+}
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+  LiveTargets().Remove(this);
+  Release();
+}
+
+void RenderTexture::ReleaseAll() {
+  LiveTargets().ForEach([](RenderTexture& target) { target.Release(); });
+}
 
 void RenderTexture::Resize(int width, int height) {
   width = std::max(1, width);

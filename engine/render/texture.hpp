@@ -32,7 +32,7 @@ enum class TextureWrap { Repeat, Clamp };
 /// 4 pixels a side). Works without a GL context: only the upload waits until there is one.
 class Texture {
  public:
-  Texture() = default;
+  Texture();
   explicit Texture(Image image);
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -65,6 +65,8 @@ class Texture {
 
   /// The GL texture name, uploading first when needed; 0 without a GL context. For the widget toolkit's batches.
   std::uint32_t NativeHandle();
+  /// The context is ending: frees every texture's GPU copy while it still can; each uploads again on its next use.
+  static void ReleaseAll();
 
  private:
   void Upload();
@@ -97,6 +99,8 @@ class RenderTexture {
   std::uint32_t FramebufferHandle();
   /// What was drawn last, read back (rows from the top); empty without a context.
   Image ReadPixels();
+  /// The context is ending: frees every target's GPU side while it still can; each is made again on its next use.
+  static void ReleaseAll();
 
  private:
   void Create();

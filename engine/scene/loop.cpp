@@ -219,5 +219,6 @@ float SceneLoop::StepFraction() { return static_cast<float>(State().accumulator 
 long long SceneLoop::StepCount() { return State().steps; }
 void SceneLoop::RequestQuit() { State().quit = true; }
 bool SceneLoop::QuitRequested() { return State().quit; }
+void SceneLoop::ClearQuitRequest() { State().quit = false; }
 
 }  // namespace engine

@@ -38,8 +38,10 @@ class SceneLoop {
   static float StepFraction();
   /// Physics steps run so far.
   static long long StepCount();
+  /// A quit asked for (SIGTERM, the window closed); the host's loop ends after the frame and clears it on closing.
   static void RequestQuit();
   static bool QuitRequested();
+  static void ClearQuitRequest();
 };
 
 }  // namespace engine

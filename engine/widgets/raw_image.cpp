@@ -9,6 +9,7 @@
 #include "engine/assets/content.hpp"
 #include "engine/audio/video_player.hpp"
 #include "engine/core/fields.hpp"
+#include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
@@ -17,9 +18,23 @@ namespace engine {
 
 TARNMAIN_COMPONENT(RawImage);
 
-RawImage::RawImage() = default;
+namespace {
+
+LiveSet<RawImage>& LiveImages() {
+  static LiveSet<RawImage> images;
+  return images;
+}
+
+}  // namespace
+
+RawImage::RawImage() { LiveImages().Add(this); }
 RawImage::~RawImage() {
-  if (ownTexture_ != 0 && Widgets::HasGraphicsContext()) glDeleteTextures(1, &ownTexture_);
+  LiveImages().Remove(this);
+  ReleaseTexture();
+}
+
+void RawImage::ReleaseAllTextures() {
+  LiveImages().ForEach([](RawImage& image) { image.ReleaseTexture(); });
 }
 
 void RawImage::Fields(FieldVisitor& v) {
@@ -32,7 +47,9 @@ void RawImage::OnCreate() {
   if (!picture_.empty() && rgba_.empty()) LoadPicture(picture_);
 }
 
-void RawImage::OnDestroy() {
+void RawImage::OnDestroy() { ReleaseTexture(); }
+
+void RawImage::ReleaseTexture() {
   if (ownTexture_ != 0 && Widgets::HasGraphicsContext()) glDeleteTextures(1, &ownTexture_);
   ownTexture_ = 0;
 }

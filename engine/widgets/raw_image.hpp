@@ -32,6 +32,9 @@ class RawImage : public Widget, public VideoSink {
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
   /// The same from a buffer the caller keeps (copied).
   void SetPixels(int width, int height, const std::uint8_t* rgba);
+  /// Frees the GPU copy of the pixels of every raw image alive (the context is ending); each uploads again when
+  /// next drawn.
+  static void ReleaseAllTextures();
   /// Draws an existing GL texture (0 clears); `flipY` for targets whose rows run from the bottom.
   void SetNativeTexture(std::uint32_t handle, int width, int height, bool flipY = true);
   void Clear();
@@ -56,6 +59,7 @@ class RawImage : public Widget, public VideoSink {
   std::uint32_t TextureHandle(bool& flipY);
 
  private:
+  void ReleaseTexture();
   std::string picture_;
   Vec4 uvRect_{0, 0, 1, 1};
   int pictureWidth_ = 0, pictureHeight_ = 0;

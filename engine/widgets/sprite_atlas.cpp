@@ -7,12 +7,18 @@
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/resources.hpp"
+#include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
 #include "engine/widgets/widgets.hpp"
 
 namespace engine {
 
 namespace {
+
+LiveSet<SpriteAtlas>& LiveAtlases() {
+  static LiveSet<SpriteAtlas> atlases;
+  return atlases;
+}
 
 std::string AtlasPath(const std::string& nameOrPath) {
   if (nameOrPath.size() > 5 && nameOrPath.ends_with(".json")) return nameOrPath;
@@ -156,6 +162,17 @@ Color SpriteAtlas::Pixel(int x, int y) const {
   y = std::clamp(y, 0, height_ - 1);
   const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+SpriteAtlas::SpriteAtlas() { LiveAtlases().Add(this); }
+
+SpriteAtlas::~SpriteAtlas() {
+  LiveAtlases().Remove(this);
+  UnloadTexture();
+}
+
+void SpriteAtlas::UnloadAllTextures() {
+  LiveAtlases().ForEach([](SpriteAtlas& atlas) { atlas.UnloadTexture(); });
 }
 
 void SpriteAtlas::UnloadTexture() {

@@ -23,6 +23,11 @@ namespace engine {
 /// within an atlas. A sprite that is drawn stretched should have a pixel of padding around it in the PNG.
 class SpriteAtlas {
  public:
+  SpriteAtlas();
+  SpriteAtlas(const SpriteAtlas&) = delete;
+  SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+  ~SpriteAtlas();
+
   struct SpriteInfo {
     std::string name;
     /// Pixels of the PNG: the top-left corner and the size.
@@ -54,6 +59,8 @@ class SpriteAtlas {
 
   /// Frees the GPU copy; it is uploaded again when next drawn.
   void UnloadTexture();
+  /// The same for every atlas alive (the context is ending).
+  static void UnloadAllTextures();
   /// The GL texture, uploading first; 0 without a context. Internal to the toolkit's drawing.
   std::uint32_t TextureHandle();
 

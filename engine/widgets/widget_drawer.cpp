@@ -232,6 +232,8 @@ void Widgets::ReleaseGraphics() {
     glDeleteTextures(1, &g.white);
   }
   FontLibrary::Get().ReleaseTexture();
+  SpriteAtlas::UnloadAllTextures();
+  RawImage::ReleaseAllTextures();
   g.program = g.vao = g.vbo = g.ebo = g.white = 0;
   g.indexQuads = 0;
 }

@@ -245,6 +245,7 @@ void Widgets::Install() {
   S().installed = true;
   SceneLoop::AddHook(Stage::Input, [] { Update(Time::UnscaledDeltaTime()); });
   SceneLoop::AddHook(Stage::Draw, [] { Draw(); });
+  Graphics::OnContextEnding(&ReleaseGraphics);
 }
 
 void Widgets::SetTextProvider(std::function<std::string(std::string_view key)> provider) {

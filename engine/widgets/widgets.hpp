@@ -89,7 +89,8 @@ class Widgets {
   /// Whether a GLES 3.0 context is current on the main thread: the renderer's answer unless set here (tests).
   static void SetGraphicsContext(bool current);
   static bool HasGraphicsContext();
-  /// Drops the GPU objects (the context is going away).
+  /// Frees the GPU objects (shaders, buffers, glyph, atlas and picture textures) while the context still lives;
+  /// installed to run whenever the host ends a context. All is made again when next drawn.
   static void ReleaseGraphics();
   /// What the last `Draw` did: draw calls (batches) and quads.
   static int LastDrawCalls();

@@ -188,8 +188,10 @@ class CharacterEntity : public engine::Referable {
   virtual void ArmRealiseSpell(int id, bool sub, float segmentSyncTime);
   /// Makes a hand hit box of the template on the hands; none when the template is no hand box.
   ArmBoxBehaviour* MakeArmBox(int id, bool sub, float segmentSyncTime);
-  /// The cast's visual span: the weapon hidden and the cast-forward layer raised for it when asked.
-  engine::Routine CastRoutine(float waitTime, bool hideWeapon, bool forward);
+  /// The cast's visual span: the weapon hidden for it when asked.
+  engine::Routine CastRoutine(float waitTime, bool hideWeapon);
+  /// The same with the cast-forward layer raised, for a cast made while walking.
+  engine::Routine CastForwardRoutine(float waitTime, bool hideWeapon);
   /// Send an effect event of a synced effect to the other clients, when the entity is synced and owned here.
   void Effect_CustomBind_Send(int syncIdentificator, engine::Vec3 position, bool worldPos);
   void Effect_Final_Send(int syncIdentificator, engine::Vec3 position, const std::string& guid);

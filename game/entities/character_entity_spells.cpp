@@ -67,14 +67,21 @@ void CharacterEntity::ExecuteCastSpell(int id, float castSpeed, int, std::shared
                                                            : spell->CastTime + spell->AfterCastDelay;
   if (auto* pool = EntityObjectsSystem::Current())
     InfoComponent->RoutineAdditiveAnimatorLayer =
-        pool->StartRoutine(CastRoutine(length, spell->HideWeapon, spell->SpelCastWithWalk));
+        pool->StartRoutine(spell->SpelCastWithWalk ? CastForwardRoutine(length, spell->HideWeapon)
+                                                   : CastRoutine(length, spell->HideWeapon));
 }
 
-engine::Routine CharacterEntity::CastRoutine(float waitTime, bool hideWeapon, bool forward) {
+engine::Routine CharacterEntity::CastRoutine(float waitTime, bool hideWeapon) {
   if (hideWeapon) ShowWeapon(false);
-  if (forward && AnimatorComponent) AnimatorComponent->CastForwardLayer(true);
   co_await engine::Seconds(waitTime);
-  if (forward && AnimatorComponent) AnimatorComponent->CastForwardLayer(false);
+  if (hideWeapon) ShowWeapon(true);
+}
+
+engine::Routine CharacterEntity::CastForwardRoutine(float waitTime, bool hideWeapon) {
+  if (hideWeapon) ShowWeapon(false);
+  if (AnimatorComponent) AnimatorComponent->CastForwardLayer(true);
+  co_await engine::Seconds(waitTime);
+  if (AnimatorComponent) AnimatorComponent->CastForwardLayer(false);
   if (hideWeapon) ShowWeapon(true);
 }
 

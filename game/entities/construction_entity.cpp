@@ -30,7 +30,12 @@ std::int32_t EntryOr(const std::vector<std::int32_t>& values, std::size_t index)
 }
 }  // namespace
 
-ConstructionEntity::ConstructionEntity() { SkinComponent.reset(); }
+// A gate has no back to be stabbed: taken for a backstab victim it would stay protected for good, since nothing
+// of its own ever counts down, and every later blow would glance off.
+ConstructionEntity::ConstructionEntity() {
+  SkinComponent.reset();
+  InfoComponent->canBackstapable = false;
+}
 
 ConstructionEntity::~ConstructionEntity() { InfoComponent->RoutineCurrentEvent.Stop(); }
 

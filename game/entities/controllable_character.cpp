@@ -71,7 +71,13 @@ int ControllableCharacter::StaminaRegenFromStatuses() {
 }
 
 void ControllableCharacter::ExecuteUpdate(float tickRate) {
-  if (brainDead || destroyed) return;
+  if (destroyed) return;
+  // A brainless body does nothing of its own, but the countdowns that end what was done to it still run: a
+  // backstab's protection would otherwise last for good.
+  if (brainDead) {
+    TimeRenderComponent->Render(tickRate);
+    return;
+  }
   currentTimeBackstab -= engine::Time::DeltaTime();
   TimeRenderComponent->Render(tickRate);
   writeTimer = executionEventPQ != kNone ? writeTimer + tickRate : 0;

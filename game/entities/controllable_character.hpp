@@ -133,7 +133,9 @@ class ControllableCharacter : public CharacterEntity {
                         const std::vector<int>& values) override;
   void ManaBurn(int amount) override;
   void Affected() override;
-  /// The resistance roll of a stun (type 15) or of a silence or slow; true when the effect takes hold.
+  /// The stun's resistance roll, and that of a silence or slow: true when the effect takes hold, which begins it.
+  bool AddStun(int power, float time);
+  bool AddMentalD(int type, int power, float time);
   bool RollResistance(int type, int power, float time);
 
   // The queue.
@@ -164,7 +166,7 @@ class ControllableCharacter : public CharacterEntity {
   void MagicalSpellRealise(const std::shared_ptr<MetaSpell>& spell, engine::Object* wrapper, int level);
   void CastSpellLogic(const std::shared_ptr<MetaSpell>& spell, int level, EffectObject* effect);
   void SphereCastArea(engine::Vec3 position, const std::shared_ptr<MetaSpell>& spell, int level);
-  ArmBoxBehaviour* ArmSpellRealise(bool useB, const std::shared_ptr<MetaSpell>& spell, int level, float segmentTime);
+  ArmBoxBehaviour* ArmSpellRealise(bool checkB, const std::shared_ptr<MetaSpell>& spell, int level, float segmentTime);
 
   // Backstabs.
   /// Starts a backstab when a victim stands right in front; false when there is none.
@@ -183,14 +185,14 @@ class ControllableCharacter : public CharacterEntity {
   engine::Routine DisbalancedRoutine(float time);
   engine::Routine FallingRoutine();
   engine::Routine RessurectionRoutine(bool immediately);
-  engine::Routine RollRoutine(float forward, float side);
-  engine::Routine DoorRoutine();
+  engine::Routine ExecuteRollingRoutine(float forward, float side);
+  engine::Routine OpenDoorRoutine();
   engine::Routine MagicalSpellCastRoutine(std::shared_ptr<MetaSpell> spell, float cspeed, int level);
   engine::Routine ArmBoxSpellCastRoutine(std::shared_ptr<MetaSpell> spell, int level);
   engine::Routine BackstabRoutine(std::string targetGuid, engine::Vec3 cast);
   engine::Routine AffectedBackstabMainRoutine(std::string sender, int affectIndex);
   engine::Routine ParryRoutine();
-  engine::Routine TimedLockRoutine(float seconds);
+  engine::Routine WallBreaked();
   /// Stops sprinting on the mover.
   void StopSprint();
   /// Lowers a raised shield and recomputes the stamina regeneration.

@@ -48,10 +48,10 @@ void ControllableCharacter::ExecuteRoll(float forward, float side) {
   StopSprint();
   InfoComponent->ShieldBlock = false;
   InfoComponent->CurrentlyEventsLocked = true;
-  InfoComponent->RoutineCurrentEvent = StartOnRegistry(RollRoutine(forward, side));
+  InfoComponent->RoutineCurrentEvent = StartOnRegistry(ExecuteRollingRoutine(forward, side));
 }
 
-engine::Routine ControllableCharacter::RollRoutine(float forward, float side) {
+engine::Routine ControllableCharacter::ExecuteRollingRoutine(float forward, float side) {
   StopSprint();
   InfoComponent->CanParry = false;
   auto& stamina = StatComponent->Stamina();
@@ -164,12 +164,12 @@ void ControllableCharacter::WallBreak() {
   if (Replica()) return;
   ComboReset(0);
   InfoComponent->RoutineCurrentEvent.Stop();
-  InfoComponent->RoutineCurrentEvent = StartOnRegistry(TimedLockRoutine(CharacterStaticInfo::WallBreakTime));
+  InfoComponent->RoutineCurrentEvent = StartOnRegistry(WallBreaked());
   AnimatorAlways(false);
   if (SyncedOwner()) StreamComponent->WallBreak();
 }
 
-engine::Routine ControllableCharacter::TimedLockRoutine(float seconds) {
+engine::Routine ControllableCharacter::WallBreaked() {
   StopSprint();
   InfoComponent->CanParry = false;
   AnimatorPhysic(false);
@@ -177,7 +177,7 @@ engine::Routine ControllableCharacter::TimedLockRoutine(float seconds) {
   StatComponent->Stamina().Freeze(true);
   WeaponCollisionOff();
   LowerShield();
-  co_await engine::Seconds(seconds);
+  co_await engine::Seconds(CharacterStaticInfo::WallBreakTime);
   StatComponent->Stamina().Freeze(false);
   InfoComponent->CurrentlyEventsLocked = false;
 }
@@ -189,12 +189,12 @@ void ControllableCharacter::OpenDoor(engine::Vec3 position, engine::Vec3 look, e
     InfoComponent->Dodge = true;
     InfoComponent->CurrentlyEventsLocked = true;
     InfoComponent->RoutineCurrentEvent.Stop();
-    InfoComponent->RoutineCurrentEvent = StartOnRegistry(DoorRoutine());
+    InfoComponent->RoutineCurrentEvent = StartOnRegistry(OpenDoorRoutine());
   }
   opened(false);
 }
 
-engine::Routine ControllableCharacter::DoorRoutine() {
+engine::Routine ControllableCharacter::OpenDoorRoutine() {
   co_await engine::Seconds(CharacterStaticInfo::Open_Door_Time);
   // The stance is released where it began: the body may act again and be hit again.
   InfoComponent->Dodge = false;

@@ -111,7 +111,7 @@ engine::Routine ControllableCharacter::MagicalSpellCastRoutine(std::shared_ptr<M
 }
 
 engine::Routine ControllableCharacter::ArmBoxSpellCastRoutine(std::shared_ptr<MetaSpell> spell, int level) {
-  bool useB = CheckArmB(*spell);
+  bool checkB = CheckArmB(*spell);
   auto costs = CostsOf(*spell, level);
   if (!spell->useHitInfo) {
     InfoComponent->currentlyOnlywalk = spell->SpelCastWithWalk;
@@ -126,7 +126,7 @@ engine::Routine ControllableCharacter::ArmBoxSpellCastRoutine(std::shared_ptr<Me
       if (MovementComponent) MovementComponent->LookBySpeed(spell->RotationCurve.Evaluate(t));
       if (t >= castTime && !released) {
         released = true;
-        ArmSpellRealise(useB, spell, level, turnTime - castTime);
+        ArmSpellRealise(checkB, spell, level, turnTime - castTime);
       }
       co_await engine::NextPhysicsStep();
     }
@@ -155,7 +155,7 @@ engine::Routine ControllableCharacter::ArmBoxSpellCastRoutine(std::shared_ptr<Me
     for (float t = 0; t <= segment.Duration; t += engine::Time::FixedStep()) {
       CustomRotation(segment.RotationCurve.Evaluate(t));
       if (!shot && t > segment.CollisionTime) {
-        box.Reset(ArmSpellRealise(useB, spell, level, segment.EndCollisionTime - segment.CollisionTime));
+        box.Reset(ArmSpellRealise(checkB, spell, level, segment.EndCollisionTime - segment.CollisionTime));
         if (auto* live = box.Get()) live->EnableCollider(true, segment.WeaponBoxNumber);
         shot = true;
       }
@@ -213,9 +213,9 @@ void ControllableCharacter::SphereCastArea(engine::Vec3 position, const std::sha
   EntityManager::Current()->ApplyDefinitionSpell(caster, InfoComponent->Team, level, bodies, spell);
 }
 
-ArmBoxBehaviour* ControllableCharacter::ArmSpellRealise(bool useB, const std::shared_ptr<MetaSpell>& spell, int level,
+ArmBoxBehaviour* ControllableCharacter::ArmSpellRealise(bool checkB, const std::shared_ptr<MetaSpell>& spell, int level,
                                                         float segmentTime) {
-  int templateId = useB ? spell->RealiseTemplateIdB : spell->RealiseTemplateId;
+  int templateId = checkB ? spell->RealiseTemplateIdB : spell->RealiseTemplateId;
   auto* box = MakeArmBox(templateId, true, segmentTime);
   if (!box) return nullptr;
   box->masterARMB = true;

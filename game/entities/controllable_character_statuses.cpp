@@ -215,6 +215,10 @@ void ControllableCharacter::AddStackStatusSh(int metaId, int segment, int level,
   AddStackStatusSh(spell, segment, level, sender);
 }
 
+bool ControllableCharacter::AddStun(int power, float time) { return RollResistance(SC::kStun, power, time); }
+
+bool ControllableCharacter::AddMentalD(int type, int power, float time) { return RollResistance(type, power, time); }
+
 bool ControllableCharacter::RollResistance(int type, int power, float time) {
   bool stun = type == SC::kStun;
   float resist = (stun ? GetStunResist() : GetMentalResist()) +
@@ -244,7 +248,7 @@ bool ControllableCharacter::NewTickStatus(int metaId, int indexDefine, int level
       case SC::kPhysicalSilence:
       case SC::kMagicalSilence:
       case SC::kSlow:
-        if (RollResistance(type, power, d->fNumeric)) accepted = true;
+        if (type == SC::kStun ? AddStun(power, d->fNumeric) : AddMentalD(type, power, d->fNumeric)) accepted = true;
         break;
       case SC::kUndead:
         info.Invulnerable = true;

@@ -64,6 +64,22 @@ SkinComponent::SkinComponent(int wrapperID) : segments(CharacterStaticInfo::Body
   EnableBody();
 }
 
+const CharacterWrapperData& SkinComponent::Record() const {
+  static const CharacterWrapperData none;
+  return characterWrapperData ? *characterWrapperData : none;
+}
+
+float SkinComponent::GetSkinColor() const { return Record().SkinColor; }
+engine::Color SkinComponent::GetHairColor() const { return Record().HrColor; }
+engine::Color SkinComponent::GetEyeColor() const { return Record().EyeColor; }
+engine::Color SkinComponent::GetShadowEyeColor() const { return Record().EyeShadowColor; }
+engine::Color SkinComponent::GetLipColor() const { return Record().LipColor; }
+engine::Color SkinComponent::GetFirstSpecialColor() const { return Record().FirstSpecialColor; }
+engine::Color SkinComponent::GetSecondSpecialColor() const { return Record().SecondSpecialColor; }
+int SkinComponent::GetFirstSpecialId() const { return Record().FirstSpecial_ID; }
+int SkinComponent::GetSecondSpecialId() const { return Record().SecondSpecial_ID; }
+const std::vector<float>& SkinComponent::GetBlendShapes() const { return Record().BlendShapes; }
+
 HumanoidWrapper* SkinComponent::Humanoid() const { return dynamic_cast<HumanoidWrapper*>(ENTITYWRAPPER.Get()); }
 
 int SkinComponent::SafeSlot(int slot) const {

@@ -146,8 +146,20 @@ class SkinComponent {
   std::string GetWrapperGUID() const;
   int Team() const;
   int GetGender() const { return gender; }
+  // The look shown, as the record holds it (a fresh record's values while none is held).
+  float GetSkinColor() const;
+  engine::Color GetHairColor() const;
+  engine::Color GetEyeColor() const;
+  engine::Color GetShadowEyeColor() const;
+  engine::Color GetLipColor() const;
+  engine::Color GetFirstSpecialColor() const;
+  engine::Color GetSecondSpecialColor() const;
+  int GetFirstSpecialId() const;
+  int GetSecondSpecialId() const;
+  const std::vector<float>& GetBlendShapes() const;
 
  private:
+  const CharacterWrapperData& Record() const;
   HumanoidWrapper* Humanoid() const;
   /// Takes a body of that template from the pool and holds it.
   void TakeBody(int templateId);

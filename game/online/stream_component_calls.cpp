@@ -126,15 +126,18 @@ void StreamComponent::SetCollisionEffect(const std::string& target, int effect) 
 void StreamComponent::Effect_CustomBind(const std::string& master, int syncIdentificator, engine::Vec3 position,
                                         bool worldPos) {
   if (IsMine()) return Send("Effect_CustomBind", {master, syncIdentificator, position, worldPos});
+  if (master != Guid()) return Dropped("Effect_CustomBind", "it names an effect of another entity");
   Registry().Effect_CustomBind(master, syncIdentificator, position, worldPos);
 }
 void StreamComponent::Effect_Final(const std::string& master, int syncIdentificator, engine::Vec3 position,
                                    const std::string& hit) {
   if (IsMine()) return Send("Effect_Final", {master, syncIdentificator, position, hit});
+  if (master != Guid()) return Dropped("Effect_Final", "it names an effect of another entity");
   Registry().Effect_Final(master, syncIdentificator, position, hit);
 }
 void StreamComponent::Effect_Disable(const std::string& master, int syncIdentificator) {
   if (IsMine()) return Send("Effect_Disable", {master, syncIdentificator});
+  if (master != Guid()) return Dropped("Effect_Disable", "it names an effect of another entity");
   Registry().Effect_Disable(master, syncIdentificator);
 }
 

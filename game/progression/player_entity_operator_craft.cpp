@@ -58,10 +58,10 @@ void PlayerEntityOperator::RefreshCraftLine(engine::Action<> refreshed) {
   craftInProcces = 1;
   craftrows.assign(kLineLength, 0);
   craftLine.assign(kLineLength, 0);
+  // The packages of the drawn entries first, then the item of every entry, in that order of draws.
+  for (int k = 0; k < kDrawnEntries; ++k) craftrows[k] = DrawPackage();
   for (int k = 0; k < kLineLength; ++k) {
-    int row = k < kDrawnEntries ? DrawPackage() : 0;
-    int count = static_cast<int>(All()[row].itemsID.size());
-    craftrows[k] = row;
+    int count = static_cast<int>(All()[craftrows[k]].itemsID.size());
     craftLine[k] = engine::Random::Range(0, count - 1);
   }
   PlayerSaveHandler::SetCraftLine(MainCharacterGUID(), CraftLineText(), engine::Action<>([refreshed] {

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "services/rooms/relay_protocol.hpp"
+#include "services/wire/json_fields.hpp"
 #include "services/wire/ws_link.hpp"
 
 namespace services::rooms {
@@ -25,12 +27,12 @@ enum class Phase { None, AwaitingTicket, Entering, InRoom };
 
 RoomInfo ReadRoom(const json& room) {
   RoomInfo info;
-  info.name = room.value("name", "");
-  info.removed = room.value("removed", false);
-  info.open = room.value("open", true);
-  info.visible = room.value("visible", true);
-  info.player_count = room.value("players", 0);
-  info.max_players = room.value("max_players", 20);
+  info.name = wire::TextField(room, "name");
+  info.removed = wire::BoolField(room, "removed", false);
+  info.open = wire::BoolField(room, "open", true);
+  info.visible = wire::BoolField(room, "visible", true);
+  info.player_count = static_cast<int>(wire::IntegerField(room, "players", 0));
+  info.max_players = static_cast<int>(wire::IntegerField(room, "max_players", 20));
   return info;
 }
 
@@ -289,13 +291,13 @@ class RoomCore {
     if (kind == "closed") return LinkClosed(text);
     json message = json::parse(text, nullptr, false);
     if (!message.is_object()) return;
-    std::string op = message.value("op", "");
+    std::string op = wire::TextField(message, "op");
     if (op == "welcome") {
       connected_ = true;
       Report([](RoomListener& l) { l.OnServiceConnected(); });
     } else if (op == "rejected") {
-      rejected_cause_ = message.value("cause", 8);
-      std::string why = message.value("message", "");
+      rejected_cause_ = static_cast<int>(wire::IntegerField(message, "cause", 8));
+      std::string why = wire::TextField(message, "message");
       if (rejected_cause_ == static_cast<int>(DisconnectCause::CustomAuthenticationFailed))
         Report([&](RoomListener& l) { l.OnAuthenticationRejected(why); });
     } else if (op == "lobby_joined") {
@@ -306,7 +308,8 @@ class RoomCore {
       if (!in_lobby_) return;
       std::vector<RoomInfo> rooms;
       std::set<std::string> named;
-      for (const auto& entry : message.value("rooms", json::array())) {
+      const auto* listed = wire::Field(message, "rooms");
+      for (const auto& entry : listed && listed->is_array() ? *listed : json::array()) {
         RoomInfo room = ReadRoom(entry);
         named.insert(room.name);
         if (room.removed)
@@ -315,7 +318,7 @@ class RoomCore {
           known_[room.name] = room;
         rooms.push_back(room);
       }
-      if (message.value("full", false)) {
+      if (wire::BoolField(message, "full", false)) {
         // Rooms that vanished while this client was elsewhere are reported gone.
         for (auto it = known_.begin(); it != known_.end();) {
           if (named.count(it->first)) {
@@ -331,11 +334,11 @@ class RoomCore {
       Report([&](RoomListener& l) { l.OnRoomListReported(rooms); });
     } else if (op == "ticket") {
       if (phase_ != Phase::AwaitingTicket) return;
-      OpenRelay(message.value("relay", ""), message.value("ticket", ""));
+      OpenRelay(wire::TextField(message, "relay"), wire::TextField(message, "ticket"));
     } else if (op == "create_failed" || op == "join_failed") {
       if (phase_ != Phase::AwaitingTicket) return;
       phase_ = Phase::None;
-      RoomFailed(message.value("code", 0), message.value("message", ""));
+      RoomFailed(static_cast<int>(wire::IntegerField(message, "code", 0)), wire::TextField(message, "message"));
     }
   }
 
@@ -377,7 +380,14 @@ class RoomCore {
       phase_ = Phase::None;
       return RoomFailed(32752, "bad relay address");
     }
-    address.port = static_cast<uint16_t>(std::stoi(relay.substr(colon + 1)));
+    unsigned port = 0;
+    const char* digits = relay.data() + colon + 1;
+    auto [end, error] = std::from_chars(digits, relay.data() + relay.size(), port);
+    if (error != std::errc() || end != relay.data() + relay.size() || port == 0 || port > 65535) {
+      phase_ = Phase::None;
+      return RoomFailed(32752, "bad relay address");
+    }
+    address.port = static_cast<uint16_t>(port);
     host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
     if (!host_) {
       phase_ = Phase::None;

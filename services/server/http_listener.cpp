@@ -116,7 +116,10 @@ class ListenerImpl {
     }
     port_ = acceptor_.local_endpoint().port();
     AcceptNext();
-    thread_ = std::thread([this] { context_.run(); });
+    thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "web");
+      context_.run();
+    });
     return true;
   }
 

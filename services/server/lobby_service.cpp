@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/server/access_rules.hpp"
+#include "services/wire/json_fields.hpp"
 
 namespace services::server {
 namespace {
@@ -161,9 +162,9 @@ void LobbyService::SendList(LobbySession& session, bool full) {
 void LobbyService::Open(const std::shared_ptr<Connection>& connection, const std::string& hello) {
   json message = json::parse(hello, nullptr, false);
   auto session = std::make_shared<LobbySession>(connection);
-  session->nickname = message.value("nick", "");
+  session->nickname = wire::TextField(message, "nick");
   std::string code;
-  if (message.contains("auth") && message["auth"].is_object()) code = message["auth"].value("hex", "");
+  if (message.contains("auth") && message["auth"].is_object()) code = wire::TextField(message["auth"], "hex");
   if (!options_.room_code.empty() && !SameSecret(code, options_.room_code)) {
     connection->Send(json{{"op", "rejected"}, {"cause", 8}, {"message", "the access code was not accepted"}}.dump());
     return connection->Close();
@@ -173,12 +174,12 @@ void LobbyService::Open(const std::shared_ptr<Connection>& connection, const std
     return connection->Close();
   }
   AccessContext access;
-  std::string device = message.value("device", "");
+  std::string device = wire::TextField(message, "device");
   if (!device.empty()) access.device_hash = Sha256Hex(device);
   if (message.contains("proofs") && message["proofs"].is_array()) {
     for (const auto& proof : message["proofs"]) {
       if (!proof.is_object()) continue;
-      identity::LoginProof login{proof.value("provider", ""), proof.value("token", "")};
+      identity::LoginProof login{wire::TextField(proof, "provider"), wire::TextField(proof, "token")};
       if (auto id = verifiers_.Verify(login)) access.logins.emplace_back(login.provider, *id);
     }
   }
@@ -228,7 +229,7 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
   }
   json message = json::parse(text, nullptr, false);
   if (!message.is_object()) return true;
-  std::string op = message.value("op", "");
+  std::string op = wire::TextField(message, "op");
   if (op == "join_lobby") {
     std::lock_guard lock(mutex_);
     session->in_lobby = true;
@@ -239,7 +240,7 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
     session->in_lobby = false;
   } else if (op == "create_room" || op == "join_room") {
     bool create = op == "create_room";
-    std::string name = message.value("name", "");
+    std::string name = wire::TextField(message, "name");
     auto fail = [&](int code, const std::string& why) {
       connection->Send(json{{"op", create ? "create_failed" : "join_failed"}, {"code", code}, {"message", why}}.dump());
     };
@@ -248,9 +249,9 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
     ticket.room = name;
     ticket.nickname = session->nickname;
     ticket.create = create;
-    ticket.max_players = std::clamp(message.value("max_players", 20), 1, kMaxPlayers);
-    ticket.visible = message.value("visible", true);
-    ticket.open = message.value("open", true);
+    ticket.max_players = std::clamp(static_cast<int>(wire::IntegerField(message, "max_players", 20)), 1, kMaxPlayers);
+    ticket.visible = wire::BoolField(message, "visible", true);
+    ticket.open = wire::BoolField(message, "open", true);
     std::string secret = RandomHex(16);
     ticket.hash = Sha256Hex(secret);
     auto answer = std::make_shared<json>();

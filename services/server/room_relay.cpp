@@ -222,8 +222,10 @@ class RelayState {
     auto type = static_cast<Relay>(reader.U8());
     if (reader.Failed()) return;
     if (!peer.room) {
-      if (type == Relay::Enter && !peer.entering) return Enter(peer, reader.Str());
-      return;
+      if (type != Relay::Enter || peer.entering) return;
+      std::string ticket = reader.Str();
+      if (reader.Failed()) return;
+      return Enter(peer, ticket);
     }
     Room& room = *peer.room;
     switch (type) {

@@ -17,6 +17,7 @@
 #include "services/server/lobby_service.hpp"
 #include "services/server/store_thread.hpp"
 #include "services/server/tree_service.hpp"
+#include "services/wire/json_fields.hpp"
 
 namespace services::server {
 namespace {
@@ -118,7 +119,13 @@ class ServerCore {
     listener_options.tls_key = options_.tls_key;
     ListenerHandlers handlers;
     handlers.message = [this](const std::shared_ptr<Connection>& connection, std::string text) {
-      Route(connection, std::move(text));
+      // One client's message, however it is made, must not end the server for everybody.
+      try {
+        Route(connection, std::move(text));
+      } catch (const std::exception& e) {
+        Log(std::string("closed a connection whose message could not be handled: ") + e.what());
+        connection->Close();
+      }
     };
     handlers.closed = [this](const std::shared_ptr<Connection>& connection) {
       tree_->Closed(connection);
@@ -179,11 +186,11 @@ class ServerCore {
     if (lobby_->Message(connection, text)) return;
     // The first message names the service.
     auto hello = nlohmann::json::parse(text, nullptr, false);
-    if (!hello.is_object() || hello.value("op", "") != "hello") {
+    if (!hello.is_object() || wire::TextField(hello, "op") != "hello") {
       connection->Send(R"({"op":"goodbye","error":"invalid: greet first"})");
       return connection->Close();
     }
-    std::string service = hello.value("service", "");
+    std::string service = wire::TextField(hello, "service");
     if (service == "tree") return tree_->Open(connection, text);
     if (service == "rooms") return lobby_->Open(connection, text);
     connection->Send(R"({"op":"goodbye","error":"invalid: unknown service"})");

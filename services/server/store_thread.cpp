@@ -1,5 +1,7 @@
 #include "services/server/store_thread.hpp"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <iterator>
 
@@ -12,7 +14,10 @@ constexpr auto kMaxBatchTime = std::chrono::milliseconds(20);
 }  // namespace
 
 StoreThread::StoreThread(std::unique_ptr<Store> store) : store_(std::move(store)), kind_(store_->Kind()) {
-  thread_ = std::thread([this] { Loop(); });
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "store");
+    Loop();
+  });
 }
 
 StoreThread::~StoreThread() { Stop(); }

@@ -6,6 +6,7 @@
 
 #include "services/server/access_rules.hpp"
 #include "services/tree/tree_value.hpp"
+#include "services/wire/json_fields.hpp"
 
 namespace services::server {
 namespace {
@@ -89,7 +90,9 @@ class TreeSession {
   std::atomic<int> in_flight{0};
   double tokens = kBurstRequests;
   std::chrono::steady_clock::time_point refilled = std::chrono::steady_clock::now();
+  /// Guarded by the service's mutex, as is `subscriptions`.
   std::map<int64_t, std::string> subscriptions;
+  size_t pending_subscriptions = 0;
 };
 
 TreeService::TreeService(StoreThread& store, const identity::Verifiers& verifiers, std::string server_id,
@@ -106,12 +109,12 @@ size_t TreeService::Sessions() const {
 void TreeService::Open(const std::shared_ptr<Connection>& connection, const std::string& hello) {
   json message = json::parse(hello, nullptr, false);
   auto session = std::make_shared<TreeSession>(connection);
-  std::string device = message.value("device", "");
+  std::string device = wire::TextField(message, "device");
   std::vector<std::pair<std::string, std::string>> logins;
   if (message.contains("proofs") && message["proofs"].is_array()) {
     for (const auto& proof : message["proofs"]) {
       if (!proof.is_object() || logins.size() >= kMaxProofs) continue;
-      identity::LoginProof login{proof.value("provider", ""), proof.value("token", "")};
+      identity::LoginProof login{wire::TextField(proof, "provider"), wire::TextField(proof, "token")};
       if (auto id = verifiers_.Verify(login)) logins.emplace_back(login.provider, *id);
     }
   }
@@ -158,7 +161,7 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
     reply_error("busy: too many pending requests");
     return true;
   }
-  std::string op = message.value("op", "");
+  std::string op = wire::TextField(message, "op");
   std::string path =
       message.contains("path") && message["path"].is_string() ? message["path"].get<std::string>() : std::string();
   if (!tree::IsValidPath(path)) return reply_error("invalid: bad path"), true;
@@ -248,7 +251,14 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
   } else if (op == "subscribe") {
     if (!message.contains("sub") || !message["sub"].is_number_integer()) return reply_error("invalid: no sub"), true;
     int64_t sub = message["sub"].get<int64_t>();
-    if (session->subscriptions.size() >= kMaxSubscriptions) return reply_error("busy: too many subscriptions"), true;
+    {
+      // Subscriptions still being checked count too, so that a burst cannot pass the limit before any is answered.
+      std::lock_guard lock(mutex_);
+      bool replaces = session->subscriptions.count(sub) != 0;
+      if (!replaces && session->subscriptions.size() + session->pending_subscriptions >= kMaxSubscriptions)
+        return reply_error("busy: too many subscriptions"), true;
+      ++session->pending_subscriptions;
+    }
     uint64_t connection_id = connection->Id();
     session->in_flight++;
     store_.Post({[session, path](Store& store) {
@@ -256,9 +266,13 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
                  },
                  [this, session, id, sub, path, connection_id](const std::string& error) {
                    session->in_flight--;
-                   if (error.empty()) {
+                   {
                      std::lock_guard lock(mutex_);
-                     if (sessions_.count(connection_id)) {
+                     --session->pending_subscriptions;
+                     if (error.empty() && sessions_.count(connection_id)) {
+                       // A number used again replaces its earlier subscription rather than adding one.
+                       if (auto earlier = session->subscriptions.find(sub); earlier != session->subscriptions.end())
+                         ForgetSubscription(earlier->second, connection_id, sub);
                        session->subscriptions[sub] = path;
                        subscriptions_.emplace(path, std::make_pair(connection_id, sub));
                      }
@@ -268,24 +282,18 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
                    session->connection->Send(reply.dump());
                  }});
   } else if (op == "unsubscribe") {
-    int64_t sub = message.value("sub", int64_t{0});
+    int64_t sub = wire::IntegerField(message, "sub", 0);
     {
       std::lock_guard lock(mutex_);
       auto found = session->subscriptions.find(sub);
       if (found != session->subscriptions.end()) {
-        auto range = subscriptions_.equal_range(found->second);
-        for (auto it = range.first; it != range.second; ++it) {
-          if (it->second == std::make_pair(connection->Id(), sub)) {
-            subscriptions_.erase(it);
-            break;
-          }
-        }
+        ForgetSubscription(found->second, connection->Id(), sub);
         session->subscriptions.erase(found);
       }
     }
     connection->Send(json{{"id", id}, {"ok", true}}.dump());
   } else if (op == "prove") {
-    identity::LoginProof proof{message.value("provider", ""), message.value("token", "")};
+    identity::LoginProof proof{wire::TextField(message, "provider"), wire::TextField(message, "token")};
     auto user = verifiers_.Verify(proof);
     if (!user) return reply_error("denied: the proof was not accepted"), true;
     post(
@@ -300,6 +308,16 @@ bool TreeService::Message(const std::shared_ptr<Connection>& connection, const s
     reply_error("invalid: unknown operation");
   }
   return true;
+}
+
+void TreeService::ForgetSubscription(const std::string& path, uint64_t connection_id, int64_t sub) {
+  auto range = subscriptions_.equal_range(path);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == std::make_pair(connection_id, sub)) {
+      subscriptions_.erase(it);
+      return;
+    }
+  }
 }
 
 void TreeService::Changed(const std::vector<std::string>& paths) {

@@ -35,6 +35,8 @@ class TreeService {
  private:
   friend class TreeSession;
   void Changed(const std::vector<std::string>& paths);
+  /// Removes one entry of `subscriptions_`; the caller holds `mutex_`.
+  void ForgetSubscription(const std::string& path, uint64_t connection_id, int64_t sub);
   void NotifySubscribers(const std::string& path);
 
   StoreThread& store_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "services/wire/json_fields.hpp"
 #include "services/wire/ws_link.hpp"
 
 namespace services::tree {
@@ -247,12 +248,12 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
     if (!message.is_object()) return;
     std::lock_guard lock(mutex_);
     if (generation != generation_) return;
-    std::string op = message.value("op", "");
+    std::string op = wire::TextField(message, "op");
     if (op == "welcome") return Welcomed();
     if (op == "child_changed") {
-      auto found = subscriptions_.find(message.value("sub", int64_t{0}));
+      auto found = subscriptions_.find(wire::IntegerField(message, "sub", 0));
       if (found == subscriptions_.end()) return;
-      Snapshot snapshot = ReadSnapshot(message.value("key", ""), message.value("value", json()));
+      Snapshot snapshot = ReadSnapshot(wire::TextField(message, "key"), message.value("value", json()));
       Post([handler = found->second.handler, snapshot] {
         if (handler) handler(snapshot);
       });
@@ -263,12 +264,12 @@ class TreeCore : public std::enable_shared_from_this<TreeCore> {
     if (found == pending_.end()) return;
     Pending pending = std::move(found->second);
     pending_.erase(found);
-    if (!message.value("ok", false)) {
-      Finish(pending, {TaskStatus::Faulted, message.value("error", "error")}, {});
+    if (!wire::BoolField(message, "ok", false)) {
+      Finish(pending, {TaskStatus::Faulted, wire::TextField(message, "error", "error")}, {});
       return;
     }
     Snapshot snapshot;
-    if (message.value("exists", false)) snapshot = ReadSnapshot("", message["value"]);
+    if (wire::BoolField(message, "exists", false)) snapshot = ReadSnapshot("", message["value"]);
     Finish(pending, {TaskStatus::Success, ""}, std::move(snapshot));
   }
 

@@ -1,11 +1,13 @@
 // The room service against real server processes: lobby, rooms, objects, calls, poses, and two servers on one
 // PostgreSQL.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
 #include "service_fixtures.hpp"
+#include "services/rooms/relay_protocol.hpp"
 #include "services/rooms/room_client.hpp"
 
 namespace services::testing {
@@ -299,6 +301,117 @@ TEST_F(RoomService, RefusesAFullOrClosedRoom) {
   EXPECT_FALSE(host.Saw("entered third-guid"));
 }
 
+TEST_F(RoomService, AfterARefusedJoinTheLobbyIsEnteredAgainAndAnotherRoomJoined) {
+  Peer host("host-guid"), seeker("seeker-guid");
+  Arrive(host);
+  Arrive(seeker);
+  ASSERT_TRUE(seeker.client.JoinRoom("room-gone"));
+  ASSERT_TRUE(PollUntil({&seeker}, [&] { return seeker.Saw("join failed"); }));
+  EXPECT_TRUE(seeker.client.IsConnected());
+  EXPECT_FALSE(seeker.client.InRoom());
+  // A room made while the seeker was out of the lobby is in the list it gets on coming back.
+  ASSERT_TRUE(host.client.CreateRoom("room-g"));
+  ASSERT_TRUE(PollUntil({&host}, [&] { return host.client.InRoom(); }));
+  ASSERT_TRUE(seeker.client.JoinLobby());
+  ASSERT_TRUE(PollUntil({&host, &seeker}, [&] { return seeker.Count("lobby") == 2 && seeker.listed.count("room-g"); }));
+  EXPECT_TRUE(seeker.client.InLobby());
+  ASSERT_TRUE(seeker.client.JoinRoom("room-g"));
+  ASSERT_TRUE(PollUntil({&host, &seeker}, [&] { return seeker.Saw("joined") && host.Saw("entered seeker-guid"); }));
+  EXPECT_EQ(seeker.client.PlayerCount(), 2);
+}
+
+TEST_F(RoomService, APeerThatFloodsTheRelayIsDisconnectedAndTheRoomGoesOn) {
+  Peer host("host-guid"), flooder("flooder-guid"), late("late-guid");
+  Arrive(host);
+  Arrive(flooder);
+  Arrive(late);
+  ASSERT_TRUE(host.client.CreateRoom("room-h"));
+  ASSERT_TRUE(PollUntil({&host, &flooder}, [&] { return flooder.listed.count("room-h"); }));
+  ASSERT_TRUE(flooder.client.JoinRoom("room-h"));
+  ASSERT_TRUE(PollUntil({&host, &flooder}, [&] { return host.Saw("entered flooder-guid"); }));
+  int32_t view = flooder.client.Instantiate("syncCube", {}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(view, 0);
+  // Far more calls in one go than the relay takes from one peer in a second.
+  for (int i = 0; i < 1500; ++i) flooder.client.Rpc(view, "SendChatMessage", RpcTarget::Others, {NetValue{i}});
+  ASSERT_TRUE(PollUntil(
+      {&host, &flooder}, [&] { return flooder.Disconnections() == 1; }, std::chrono::seconds(15)))
+      << ::testing::PrintToString(flooder.events);
+  ASSERT_TRUE(PollUntil({&host}, [&] { return host.Saw("player left flooder-guid"); }));
+  auto relayed = std::count_if(host.events.begin(), host.events.end(), [](const std::string& event) {
+    return event.rfind("rpc SendChatMessage from flooder-guid", 0) == 0;
+  });
+  EXPECT_LT(relayed, 1500) << "the flood was cut short";
+  EXPECT_TRUE(host.client.InRoom());
+  EXPECT_EQ(host.client.PlayerCount(), 1);
+  // The room is still there for others.
+  ASSERT_TRUE(PollUntil({&host, &late}, [&] { return late.listed.count("room-h") && late.listed["room-h"] == 1; }));
+  ASSERT_TRUE(late.client.JoinRoom("room-h"));
+  ASSERT_TRUE(PollUntil({&host, &late}, [&] { return late.Saw("joined"); }));
+}
+
+TEST_F(RoomService, RawRelayPacketsThatAreNoMessageOrHoldNoTicketAreDropped) {
+  Peer host("host-guid"), guest("guest-guid");
+  Arrive(host);
+  Arrive(guest);
+  ASSERT_TRUE(host.client.CreateRoom("room-i"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return host.client.InRoom() && guest.listed.count("room-i"); }));
+  int32_t view = host.client.Instantiate("syncCube", {}, glm::quat(1, 0, 0, 0));
+
+  // A UDP peer of the relay that never asked the lobby for a ticket.
+  ENetHost* raw = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress address{};
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = server_->Port();
+  ENetPeer* link = enet_host_connect(raw, &address, kChannels, 0);
+  ENetEvent event;
+  bool connected = false;
+  std::vector<uint8_t> answers;
+  auto service = [&](std::chrono::milliseconds time) {
+    auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+      host.client.Poll();
+      while (enet_host_service(raw, &event, 5) > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+          if (event.packet->dataLength) answers.push_back(event.packet->data[0]);
+          enet_packet_destroy(event.packet);
+        }
+      }
+    }
+  };
+  service(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(connected);
+  auto send = [&](std::string bytes) {
+    enet_peer_send(link, kReliableChannel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+  };
+  auto i32 = [](int32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+  const std::vector<std::string> packets = {
+      std::string(),                                                        // nothing at all
+      std::string(1, '\xff'),                                               // no such message
+      std::string(1, static_cast<char>(Relay::Pose)) + i32(view) + "pose",  // a pose from outside any room
+      std::string(1, static_cast<char>(Relay::Rpc)) + i32(view),            // a call from outside any room
+      std::string(1, static_cast<char>(Relay::Leave)),
+      std::string(1, static_cast<char>(Relay::Enter)) + i32(1 << 30),       // a text longer than the packet
+      std::string(1, static_cast<char>(Relay::Enter)) + i32(6) + "forged",  // a ticket nobody handed out
+  };
+  for (const auto& packet : packets) send(packet);
+  service(std::chrono::milliseconds(1500));
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), static_cast<uint8_t>(Relay::Joined)), 0);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), static_cast<uint8_t>(Relay::Failed)), 1)
+      << "the forged ticket is refused";
+  EXPECT_EQ(host.client.PlayerCount(), 1) << "nobody entered";
+  EXPECT_FALSE(host.Saw("entered "));
+  enet_peer_disconnect_now(link, 0);
+  enet_host_destroy(raw);
+
+  // The relay serves the room as before.
+  ASSERT_TRUE(guest.client.JoinRoom("room-i"));
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.Saw("joined") && guest.Saw("spawn syncCube"); }));
+  host.client.Rpc(view, "SendChatMessage", RpcTarget::Others, {NetValue{5}});
+  ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.Saw("rpc SendChatMessage from host-guid 5"); }));
+}
+
 TEST_F(RoomService, PassesTheMasterOnAndListsWhatChanges) {
   Peer host("host-guid"), guest("guest-guid"), watcher("watcher-guid");
   Arrive(host);
@@ -406,7 +519,7 @@ TEST_F(RoomService, ACharacterOfAnAccountNeedsItsProof) {
 
 TEST(RoomServiceCluster, TwoServersOnOnePostgresAreOneService) {
   Postgres postgres;
-  if (!postgres.Missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres.Missing();
+  ASSERT_EQ(postgres.Missing(), "") << "PostgreSQL, which ./check installs, is needed";
   std::string store = postgres.NewDatabase();
   ASSERT_FALSE(store.empty()) << postgres.Error();
   auto first = std::make_unique<ServerProcess>(std::vector<std::string>{"--store", store, "--room-code", kCode});

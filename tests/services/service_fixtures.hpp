@@ -61,7 +61,8 @@ class Postgres {
   Postgres(const Postgres&) = delete;
   Postgres& operator=(const Postgres&) = delete;
 
-  /// Why this machine cannot have a PostgreSQL server (its programs are not installed); the test is skipped.
+  /// Why this machine cannot have a PostgreSQL server (its programs are not installed); the test fails, since the
+  /// store tests run on both stores and ./check installs the server.
   const std::string& Missing() const { return missing_; }
   /// Why the server did not start or a database could not be made, with the server's log; the test fails.
   const std::string& Error() const { return error_; }

@@ -21,7 +21,7 @@ class TreeDatabase : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     if (GetParam() == "postgres") {
       postgres_ = std::make_unique<Postgres>();
-      if (!postgres_->Missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres_->Missing();
+      ASSERT_EQ(postgres_->Missing(), "") << "PostgreSQL, which ./check installs, is needed";
       store_ = postgres_->NewDatabase();
       ASSERT_FALSE(store_.empty()) << postgres_->Error();
     } else {
@@ -376,56 +376,73 @@ TEST_P(TreeDatabase, RefusesBadRequestsWithoutChangingAnything) {
   EXPECT_TRUE(SetNow(record.Child("ok"), "fine").Succeeded()) << "the connection is still good";
 }
 
-TEST_P(TreeDatabase, AcknowledgedWritesSurviveAKill) {
-  auto credentials = Credentials::InMemory("");
-  auto client = Client(credentials);
-  std::string character = MakeCharacter(*client, NewGuid());
-  auto root = client->Root();
-  std::mutex mutex;
-  std::vector<int> acknowledged;
+TEST_P(TreeDatabase, AcknowledgedWritesOfManyWritersSurviveAKill) {
+  // Several clients write at once, so that the kill falls in the middle of transactions that hold many of them.
+  constexpr int kWriters = 8;
+  struct Writer {
+    std::shared_ptr<Credentials> credentials = Credentials::InMemory("");
+    std::unique_ptr<TreeClient> client;
+    std::string character;
+    std::mutex mutex;
+    std::vector<int> acknowledged;
+    std::thread thread;
+  };
+  std::vector<std::unique_ptr<Writer>> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    auto writer = std::make_unique<Writer>();
+    writer->client = Client(writer->credentials);
+    writer->character = MakeCharacter(*writer->client, NewGuid());
+    writers.push_back(std::move(writer));
+  }
   std::atomic<bool> stop{false};
-  std::atomic<int> issued{0};
-  // Each update writes the same number to two paths: after the kill both hold it or neither.
-  std::thread writer([&] {
-    for (int i = 0; i < 5000 && !stop; ++i) {
-      std::string key = "k" + std::to_string(i);
-      root.Update({{"/Ch/" + character + "/a/" + key, i}, {"/Ch/" + character + "/b/" + key, i}},
-                  [&, i](const tree::TaskResult& result) {
-                    if (!result.Succeeded()) return;
-                    std::lock_guard lock(mutex);
-                    acknowledged.push_back(i);
-                  });
-      ++issued;
-      if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (auto& owned : writers) {
+    Writer* writer = owned.get();
+    // Each update writes the same number to two paths: after the kill both hold it or neither.
+    writer->thread = std::thread([writer, &stop] {
+      auto root = writer->client->Root();
+      const std::string record = "/Ch/" + writer->character;
+      for (int i = 0; i < 5000 && !stop; ++i) {
+        std::string key = "k" + std::to_string(i);
+        root.Update({{record + "/a/" + key, i}, {record + "/b/" + key, i}},
+                    [writer, i](const tree::TaskResult& result) {
+                      if (!result.Succeeded()) return;
+                      std::lock_guard lock(writer->mutex);
+                      writer->acknowledged.push_back(i);
+                    });
+        if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  auto acknowledged_count = [&] {
+    size_t count = 0;
+    for (auto& writer : writers) {
+      std::lock_guard lock(writer->mutex);
+      count += writer->acknowledged.size();
     }
-  });
+    return count;
+  };
   // Kill while writes are still streaming in, once a good number has been acknowledged (a machine busy with other
   // work may take a while to get there).
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-  auto acknowledged_count = [&] {
-    std::lock_guard lock(mutex);
-    return acknowledged.size();
-  };
-  while (acknowledged_count() < 300 && std::chrono::steady_clock::now() < deadline)
+  while (acknowledged_count() < 300 * kWriters && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   server_->Kill();
   stop = true;
-  writer.join();
-  std::vector<int> seen;
-  {
-    std::lock_guard lock(mutex);
-    seen = acknowledged;
-  }
-  client.reset();
-  ASSERT_GT(seen.size(), 100u);
+  for (auto& writer : writers) writer->thread.join();
+  for (auto& writer : writers) writer->client.reset();
+  ASSERT_GT(acknowledged_count(), 100u * kWriters);
   StartServer();
-  auto reader = Client(credentials);
-  auto a = GetNow(reader->Root().Child("Ch").Child(character).Child("a"));
-  auto b = GetNow(reader->Root().Child("Ch").Child(character).Child("b"));
-  ASSERT_TRUE(a.result.Succeeded()) << a.result.error;
-  for (int i : seen) ASSERT_NE(a.snapshot.Child("k" + std::to_string(i)), nullptr) << "acknowledged write " << i;
-  ASSERT_EQ(a.snapshot.ChildrenCount(), b.snapshot.ChildrenCount()) << "no update is half applied";
-  for (const auto& child : a.snapshot.children) ASSERT_NE(b.snapshot.Child(child.key), nullptr) << child.key;
+  for (auto& writer : writers) {
+    auto reader = Client(writer->credentials);
+    auto record = reader->Root().Child("Ch").Child(writer->character);
+    auto a = GetNow(record.Child("a"));
+    auto b = GetNow(record.Child("b"));
+    ASSERT_TRUE(a.result.Succeeded()) << a.result.error;
+    for (int i : writer->acknowledged)
+      ASSERT_NE(a.snapshot.Child("k" + std::to_string(i)), nullptr) << "acknowledged write " << i;
+    ASSERT_EQ(a.snapshot.ChildrenCount(), b.snapshot.ChildrenCount()) << "no update is half applied";
+    for (const auto& child : a.snapshot.children) ASSERT_NE(b.snapshot.Child(child.key), nullptr) << child.key;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TreeDatabase, ::testing::Values("sqlite", "postgres"),
@@ -439,7 +456,7 @@ namespace {
 
 TEST(TreeCluster, ServersOnOnePostgresShareTheTreeAndItsNotices) {
   Postgres postgres;
-  if (!postgres.Missing().empty()) GTEST_SKIP() << "PostgreSQL: " << postgres.Missing();
+  ASSERT_EQ(postgres.Missing(), "") << "PostgreSQL, which ./check installs, is needed";
   std::string store = postgres.NewDatabase();
   ASSERT_FALSE(store.empty()) << postgres.Error();
   ServerProcess first({"--store", store});

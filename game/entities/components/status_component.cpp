@@ -135,13 +135,20 @@ void StatusComponent::CheckClear() {
 }
 
 void StatusComponent::ChangeTickElem(const std::shared_ptr<TickStatus>& status) {
-  if (C_Ent) {
-    if (status->pasitive)
-      C_Ent->AddedTickValue(status->addtypes, status->addValues);
-    else
-      C_Ent->RemovedTickValue(status->sender, status->addtypes, status->addValues);
-  }
+  if (status->pasitive)
+    AddTickElem(status->addtypes, status->addValues);
+  else
+    RemoveTickElem(status->sender, status->addtypes, status->addValues);
   TickStatusRedraw.Raise(tickStatus);
+}
+
+void StatusComponent::AddTickElem(const std::vector<int>& type, const std::vector<int>& val) {
+  if (C_Ent) C_Ent->AddedTickValue(type, val);
+}
+
+void StatusComponent::RemoveTickElem(const std::string& sender, const std::vector<int>& type,
+                                     const std::vector<int>& val) {
+  if (C_Ent) C_Ent->RemovedTickValue(sender, type, val);
 }
 
 int StatusComponent::CollectSumByType(int type) const {

@@ -53,6 +53,9 @@ class StatusComponent {
   void Execute(float delta);
   void CheckClear();
   void ChangeTickElem(const std::shared_ptr<TickStatus>& status);
+  /// A periodic value for the owner to add, or to remove on the sender's behalf.
+  void AddTickElem(const std::vector<int>& type, const std::vector<int>& val);
+  void RemoveTickElem(const std::string& sender, const std::vector<int>& type, const std::vector<int>& val);
 
   // Sums.
   int CollectSumByType(int type) const;

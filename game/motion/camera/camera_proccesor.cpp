@@ -18,8 +18,12 @@ constexpr const char* kCameraChildName = "camTransform";
 constexpr const char* kNavigatorName = "<CameraProccesor.Navigator>";
 constexpr const char* kListenerName = "<CameraProccesor.AudioListener>";
 constexpr const char* kStreamTriggerName = "strTrigger";
-const Vec3 kLobbyOffset{-0.25f, 0.55f, 0.38f};
-const Vec3 kCreationOffset{0, 0.55f, 0.38f};
+// The menus show the whole hero beside their panels: the lens sits back and low enough for feet and head, a little
+// to the left so that the body stands clear of the panel. The close view centres the face.
+const Vec3 kLobbyOffset{-0.25f, -0.05f, -1.4f};
+const Vec3 kFullViewOffset{-0.3f, -0.05f, -1.4f};
+const Vec3 kCreationOffset = kFullViewOffset;
+const Vec3 kCloseViewOffset{-0.05f, 0.57f, -0.35f};
 
 PlayerData& Config() {
   if (!PlayerEntity::LocalConfig) PlayerEntity::LocalConfig = std::make_shared<PlayerData>();
@@ -30,9 +34,10 @@ PlayerData& Config() {
 CameraProccesor::CameraProccesor() {
   configs[kPlayConfig] = {engine::ClearFlags::Skybox, engine::Color::Black(), 43, 12000, 120, 0.3f};
   configs[kMenuConfig] = {engine::ClearFlags::Skybox, engine::Color::Black(), 28, 360, 360, 0};
-  deflimitations = {Vec3(-0.05f, 0.82f, 0), Vec3(0, 0.55f, 0.38f)};
-  minlimitations = {Vec3(-0.05f, 0.2f, -3.4f), Vec3(0, 0.06f, -1.74f)};
-  maxlimitations = {Vec3(-0.05f, 0.82f, 0), Vec3(0, 0.55f, 0.38f)};
+  deflimitations = {kCloseViewOffset, kFullViewOffset};
+  // Zooming runs along a line through each preset: fully in to the chest or the face, fully out a step further back.
+  minlimitations = {Vec3(-0.05f, 0.2f, -3.4f), Vec3(0, -0.165f, -1.74f)};
+  maxlimitations = {Vec3(-0.05f, 0.61f, 0), Vec3(0, 0.55f, 0.38f)};
 }
 
 void CameraProccesor::OnCreate() { Object::KeepAlive(GetObject().Root()); }

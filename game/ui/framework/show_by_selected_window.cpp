@@ -82,9 +82,7 @@ void ShowBySelectedWindow::InvokeCashed(int idCashedAction) {
 }
 
 void ShowBySelectedWindow::SClose() {
-  auto* ui = UISingleton::Current();
-  auto* hud = ui->GetWindow<GamePlayWindow>();
-  if (!hud || !hud->opened) ui->ShowWindow<GamePlayWindow>();
+  GamePlayWindow::ShowAgain();
   Close();
 }
 

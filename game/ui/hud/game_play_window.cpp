@@ -25,6 +25,7 @@
 #include "game/data/records/char_info.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/texts/localization_storage.hpp"
+#include "game/entities/main_character_entity.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/input/input_wrapper.hpp"
 #include "game/progression/player_entity.hpp"
@@ -218,10 +219,12 @@ UIWindow* GamePlayWindow::Open() {
   previosLvl = PlayerEntityOperator::MainLvL();
   DrawExp();
   FreePointsChanged();
-  // The compass hides during boss fights; without a main character nothing is decided.
-  if (horizontalTracker && horizontalTracker->compasObject &&
-      EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()))
-    horizontalTracker->compasObject->SetActive(true);
+  // The compass hides during boss fights; without the local player's character nothing is decided.
+  if (horizontalTracker && horizontalTracker->compasObject) {
+    auto* entity = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+    if (auto* main = dynamic_cast<MainCharacterEntity*>(entity))
+      horizontalTracker->compasObject->SetActive(!main->InBossFight);
+  }
   if (chatInGame) chatInGame->Draw();
   ResubConsumePanel();
   if (tickStatusPanel) tickStatusPanel->Init();
@@ -250,6 +253,12 @@ UIWindow* GamePlayWindow::Close() {
   SetAddVignete(0);
   EnableLocker(false);
   return UIWindow::Close();
+}
+
+void GamePlayWindow::ShowAgain() {
+  auto* ui = UISingleton::Current();
+  auto* hud = ui->GetWindow<GamePlayWindow>();
+  if (!hud || !hud->opened) ui->ShowWindow<GamePlayWindow>();
 }
 
 void GamePlayWindow::SubscribeEvents() {
@@ -473,6 +482,7 @@ void GamePlayWindow::SetGoldAlpha(float value) {
 void GamePlayWindow::DrawLvlUp() {
   int level = PlayerEntityOperator::MainLvL();
   if (previosLvl == 1 && level == 2) {
+    AppHelper::Current()->SendEvent("Beginner/StatsTutor/+");
     if (auto* tutorial = UISingleton::Current()->ShowPopUp<CharacteristicsTutorialPopUp>()) tutorial->Continue();
   } else if (previosLvl < level) {
     if (auto* banner = UISingleton::Current()->ShowPopUp<EventPopUp>()) {
@@ -581,27 +591,35 @@ void GamePlayWindow::UsedConsumeBySlot(int slot) {
 // Buttons of the template.
 
 void GamePlayWindow::OpenSettingsWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:settings");
   if (auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>()) settings->SetInGame(InGame);
 }
 
 void GamePlayWindow::OpenInventoryWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:inventory");
   ShowBadge(kBadgeInventory, false);
   UISingleton::Current()->ShowPopUp<InventoryPopUp>();
 }
 
 void GamePlayWindow::OpenCoinsWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:coins");
   ShowBadge(kBadgeShopA, false);
   ShowBadge(kBadgeShopB, false);
   UISingleton::Current()->ShowPopUp<CoinWindow>();
 }
 
 void GamePlayWindow::OpenStatsWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:stats");
   if (auto* stats = UISingleton::Current()->ShowPopUp<StatsPopUp>()) stats->SetInGame(InGame);
 }
 
-void GamePlayWindow::OpenMMWindow() { UISingleton::Current()->ShowPopUp(UIWindowEnum::AttuneSpellsWindow); }
+void GamePlayWindow::OpenMMWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:attunespells");
+  UISingleton::Current()->ShowPopUp(UIWindowEnum::AttuneSpellsWindow);
+}
 
 void GamePlayWindow::OpenQuestLogWindow() {
+  AppHelper::Current()->SendEventGameStage("OpenWindow:qvlog");
   ShowBadge(kBadgeQuests, false);
   UISingleton::Current()->ShowPopUp<QuestLogWindow>();
 }

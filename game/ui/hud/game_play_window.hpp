@@ -85,6 +85,8 @@ class GamePlayWindow : public UIWindow {
   void EnableTopContainer(bool show);
   /// Decides whether the class-master button is shown.
   void ButtonClassWindow();
+  /// Shows the HUD again, as the only window, unless it is open: for windows that took its place in the world.
+  static void ShowAgain();
   /// Hands the quick-use bar this window's slot handler again.
   void ResubConsumePanel();
   /// Badge 1: new items.

@@ -150,7 +150,7 @@ void GamePlayWindow::ShowPrompts() {
 
 void GamePlayWindow::OnPopUsePreview(const engine::Vec3& point, const std::string& guid, const std::string& atlas,
                                      const std::string& spriteName, const std::string& text, engine::Action<> action) {
-  if (!IsActive()) return;
+  // Kept also while a window stands in place of the HUD: the object offers it once, on entering its trigger.
   UISingleton::AvailInteractive = true;
   auto* made =
       engine::Templates::Instantiate(popPreview, interactiveGrid ? &interactiveGrid->GetObject() : &GetObject());

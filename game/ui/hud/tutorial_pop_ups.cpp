@@ -1,4 +1,5 @@
 #include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/app/app_helper.hpp"
 
 #include <algorithm>
 #include <string>
@@ -181,6 +182,7 @@ void FightTutorialPopUp::Fields(engine::FieldVisitor& v) {
 
 UIWindow* FightTutorialPopUp::Open() {
   if (opened && GetObject().ActiveSelf()) return this;
+  AppHelper::Current()->SendEvent("Beginner/FightTutorialShow/+");
   currentTutorialPass = -1;
   Completed.Clear();
   return UIWindow::Open();

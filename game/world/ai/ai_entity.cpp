@@ -93,7 +93,10 @@ void AIEntity::ArmBodyWeapon() {
   InfoComponent->CashedWeaponObject.Reset(weapon);
   if (!weapon) return;
   auto own = SkinComponent->GetWrapperHitCollisions();
+  // the body's own blade or jaws sweep each physics step as an equipped weapon does
+  currentWeaponUpdate.clear();
   for (WeaponObject* link : weapon->Chain()) {
+    currentWeaponUpdate.emplace_back(link);
     link->ignored = own;
     link->colliseed = engine::Action<std::string, engine::Vec3, bool>(
         [this](std::string target, engine::Vec3 point, bool ignoreShield) {
@@ -135,7 +138,10 @@ void AIEntity::ApplyStats(const NPCData& data, int tier) {
   SpellsRange = p.SpellMaxRange;
   spellsLock = p.SpellLockTarget;
   _sealedSpells = data.specialInfo;
-  if (_hadCustomAttackInfo) _customAttackInfo = data.customAttackInfo;
+  if (_hadCustomAttackInfo) {
+    _customAttackInfo = data.customAttackInfo;
+    InfoComponent->AttackInfo = _customAttackInfo;
+  }
   Move_Speed = data.Base_Move_Speed;
   if (Move_Speed.size() < 2) Move_Speed.resize(2, Move_Speed.empty() ? 1.45f : Move_Speed[0]);
   expReward = p.ExpReward;

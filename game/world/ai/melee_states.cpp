@@ -253,8 +253,11 @@ void AIState_StupidAutoAttacker::Execute() {
 }
 
 void AIState_StupidAutoAttacker::Attack() {
-  if (CloseAttack())
+  if (CloseAttack()) {
     Movement({Run(), 360, 0, 1}, false);
-  else
-    Movement({Walk(), 0, 0, 0}, false);
+    return;
+  }
+  // With bites left the bite failed only because the target is not ahead: turn on the spot towards it, or a
+  // target standing beside or behind the mob would never be bitten. Spent, it stands without turning.
+  Movement({Walk(), AiCanHit() ? 360.0f : 0.0f, 0, 0}, false);
 }

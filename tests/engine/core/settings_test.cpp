@@ -110,6 +110,50 @@ TEST(Settings, AFailedWriteIsReportedAndTriedAgain) {
   Settings::Close();
 }
 
+TEST(Settings, KillingTheGameWhileItWritesLeavesTheOldOrTheNewFileWhole) {
+  // Each generation stores a large text of its own letter, so a file cut short or mixed shows.
+  auto text = [](int generation) { return std::string(300000, static_cast<char>('a' + generation % 26)); };
+  for (int round = 0; round < 8; ++round) {
+    testing_support::ScratchFolder folder;
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      close(progress[0]);
+      std::string error;
+      if (!Settings::Open(folder / "data", &error)) _exit(3);
+      for (int generation = 1;; ++generation) {
+        Settings::SetInt("generation", generation);
+        Settings::SetString("text", text(generation));
+        Settings::Save();
+        if (!Settings::Flush() || write(progress[1], &generation, sizeof generation) != sizeof generation) _exit(4);
+      }
+    }
+    close(progress[1]);
+    int stored = 0;
+    for (int reports = 0; reports < 2 + round; ++reports) ASSERT_EQ(read(progress[0], &stored, sizeof stored), 4);
+    // Somewhere inside the next write: its temporary file, its sync or its rename.
+    std::this_thread::sleep_for(std::chrono::microseconds(700 * round));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(progress[0], &stored, sizeof stored) == sizeof stored) {
+    }
+    close(progress[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    std::string error;
+    ASSERT_TRUE(Settings::Open(folder / "data", &error)) << error;
+    int generation = Settings::GetInt("generation");
+    EXPECT_TRUE(generation == stored || generation == stored + 1)
+        << "round " << round << ": read " << generation << " after " << stored << " was stored";
+    EXPECT_TRUE(Settings::GetString("text") == text(generation)) << "round " << round << ": the text is not whole";
+    Settings::Close();
+    for (auto& entry : std::filesystem::directory_iterator(folder.Path() / "data"))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("settings.json.unreadable-")) << "round " << round;
+  }
+}
+
 TEST(Settings, ASecondGameOnTheSameFolderIsRefused) {
   testing_support::ScratchFolder folder;
   std::string error;

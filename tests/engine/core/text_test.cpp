@@ -143,3 +143,26 @@ TEST(Gradient, BlendsOrStepsColourAndAlphaApart) {
   EXPECT_EQ(gradient.Evaluate(0.25f), Color(0, 0, 1, 1)) << "a fixed gradient takes the next key's colour";
   EXPECT_EQ(Gradient().Evaluate(0.3f), Color::White());
 }
+
+TEST(Gradient, KeysGivenOutOfOrderBlendAsSorted) {
+  Gradient shuffled;
+  shuffled.colorKeys = {{1, Color(0, 0, 1)}, {0.2f, Color(1, 0, 0)}, {0.6f, Color(0, 1, 0)}};
+  shuffled.alphaKeys = {{0.8f, 0}, {0.4f, 1}};
+  Gradient sorted = shuffled;
+  std::swap(sorted.colorKeys[0], sorted.colorKeys[1]);
+  std::swap(sorted.colorKeys[1], sorted.colorKeys[2]);
+  std::swap(sorted.alphaKeys[0], sorted.alphaKeys[1]);
+  for (bool fixed : {false, true}) {
+    shuffled.fixed = sorted.fixed = fixed;
+    for (float time : {0.0f, 0.2f, 0.3f, 0.5f, 0.6f, 0.7f, 0.9f, 1.0f}) {
+      Color got = shuffled.Evaluate(time), want = sorted.Evaluate(time);
+      EXPECT_NEAR(got.r, want.r, 1e-6f) << time << (fixed ? " fixed" : "");
+      EXPECT_NEAR(got.g, want.g, 1e-6f) << time;
+      EXPECT_NEAR(got.b, want.b, 1e-6f) << time;
+      EXPECT_NEAR(got.a, want.a, 1e-6f) << time;
+    }
+  }
+  shuffled.fixed = false;
+  EXPECT_NEAR(shuffled.Evaluate(0.4f).g, 0.5f, 1e-6f) << "halfway from the red key to the green one";
+  EXPECT_NEAR(shuffled.Evaluate(0.6f).a, 0.5f, 1e-6f);
+}

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/scene/loop.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -125,6 +127,23 @@ TEST(Host, TouchesKeepToTheirWidgetsAtEveryResolutionAndTheSoundClosesWithTheHos
   EXPECT_FALSE(Audio::HasDevice());
 }
 
+TEST(Host, AQuitEndsOneRunAndTheNextHostRunsUntilAskedAgain) {
+  testing_support::ScratchFolder folder;
+  int frames = 0;
+  SceneLoop::AddHook(Stage::FrameStart, [&] {
+    if (++frames == 3) SceneLoop::RequestQuit();
+  });
+  for (int run = 0; run < 2; ++run) {
+    frames = 0;
+    Host host("tarnmain", "0.1.0");
+    host.MutableOptions().dataDir = folder.Path().string();
+    ASSERT_TRUE(host.Open(HostMode::Headless)) << host.OpenError();
+    EXPECT_EQ(host.Run(), 0);
+    EXPECT_EQ(frames, 3) << "run " << run << " ends on the frame that asked";
+    EXPECT_FALSE(SceneLoop::QuitRequested()) << "the request was served";
+  }
+}
+
 // Run in a process of its own by the next test: the second game.
 TEST(Host, SecondGameProcess) {
   const char* dataDir = std::getenv("TARNMAIN_TEST_SECOND_GAME");
@@ -205,14 +224,37 @@ TEST(Host, ClosingTheWindowSavesTheSettingsAndEndsTheLoopWithZero) {
 
 TEST(Host, AMissingDisplayIsOneClearLine) {
   testing_support::ScratchFolder folder;
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
-  Host host("tarnmain", "0.1.0");
-  host.MutableOptions().dataDir = folder.Path().string();
-  EXPECT_FALSE(host.Open(HostMode::Window));
-  EXPECT_NE(host.OpenError().find("tarnmain: cannot open a window"), std::string::npos) << host.OpenError();
-  EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
+  // Also without a session's runtime folder, whose absence the display clients like to complain about.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) unsetenv(name);
+  struct Case {
+    const char* display;
+    std::string line;
+  };
+  for (const Case& c : {Case{nullptr, "tarnmain: cannot open a window: no display"},
+                        Case{":93157", "tarnmain: cannot open a window: the display \":93157\" cannot be reached"}}) {
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      if (c.display) setenv("DISPLAY", c.display, 1);
+      dup2(output[1], STDERR_FILENO);
+      Host host("tarnmain", "0.1.0");
+      host.MutableOptions().dataDir = folder.Path().string();
+      _exit(host.Open(HostMode::Window) ? 3 : 0);
+    }
+    close(output[1]);
+    std::string printed;
+    char buffer[512];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+      printed.append(buffer, static_cast<std::size_t>(n));
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the window cannot open";
+    EXPECT_TRUE(printed.starts_with(c.line)) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "only the one line: " << printed;
+  }
 }
 
 TEST(Host, AMissingGlDriverIsOneClearLine) {

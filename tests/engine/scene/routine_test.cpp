@@ -41,6 +41,11 @@ Routine Waits(std::vector<std::string>* log, float seconds) {
   log->push_back("seconds");
 }
 
+Routine WaitsRealSeconds(std::vector<std::string>* log, float seconds) {
+  co_await RealSeconds(seconds);
+  log->push_back("real seconds");
+}
+
 Routine Inner(std::vector<std::string>* log) {
   log->push_back("inner");
   co_await NextPhysicsStep();
@@ -170,6 +175,21 @@ TEST_F(RoutineTest, WaitsForSecondsOfGameTimeAndForOtherRoutines) {
   EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
   RunFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"inner", "inner done", "outer done"}));
+}
+
+TEST_F(RoutineTest, RealSecondsPassWhileGameTimeStandsStill) {
+  std::vector<std::string> log;
+  Object* host = Object::Create("host");
+  Time::SetTimeScale(0);
+  host->StartRoutine(Waits(&log, 0.1f));
+  host->StartRoutine(WaitsRealSeconds(&log, 0.1f));
+  RunFrames(4);
+  EXPECT_TRUE(log.empty()) << "0.08 s have passed";
+  RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"real seconds"})) << "game time is paused, so only the real wait ends";
+  Time::SetTimeScale(1);
+  RunFrames(6);
+  EXPECT_EQ(log, (std::vector<std::string>{"real seconds", "seconds"}));
 }
 
 TEST_F(RoutineTest, WaitsForAConditionAndForALoadThatFails) {

@@ -21,6 +21,19 @@ TEST_F(MobTest, EveryModelOfTheTableGetsItsBrainAndOthersKeepTheOldOne) {
   EXPECT_EQ(mob.TargetCanceled.Count(), 1u);
 }
 
+TEST_F(MobTest, AnNpcWithItsOwnAttackSetFightsWithIt) {
+  auto& mob = Mob(AI_Models::FirstBoss);
+  auto data = std::make_shared<NPCData>();
+  data->FightModel = static_cast<int>(AI_Models::FirstBoss);
+  data->AiParamScheme = {Tier()};
+  data->CustomAttackInfo = true;
+  data->customAttackInfo.ComboHits.resize(4);
+  data->customAttackInfo.ComboHits[3].StaminaCost = 77;
+  mob.SetDataAI(data, 0, true, true);
+  ASSERT_EQ(mob.InfoComponent->AttackInfo.ComboHits.size(), 4u) << "its attack 3 is its own";
+  EXPECT_EQ(mob.InfoComponent->AttackInfo.ComboHits[3].StaminaCost, 77);
+}
+
 TEST_F(MobTest, APeaceStateIsAPatrolOnlyWithPointsAndTheMobStartsInIt) {
   auto& home = Mob(AI_Models::Berserk, engine::Vec3(0), {}, Tier(), "home");
   auto& walker = Mob(AI_Models::Berserk, engine::Vec3(4, 0, 0), {engine::Vec3(8, 0, 0)}, Tier(), "walker");

@@ -76,6 +76,19 @@ TEST_F(MobStatesTest, ARatAttacksAtItsFirstFrameWhateverTheDistance) {
   EXPECT_TRUE(rat.DoNotCurveRot);
 }
 
+TEST_F(MobStatesTest, ARatInReachOfATargetBesideItTurnsTowardsItUntilItsBitesAreSpent) {
+  auto& rat = Fighting(AI_Models::Rat, engine::Vec3(1, 0, 0));  // squared 1, within reach, but to its right
+  rat.hitCounter = 2;
+  auto& state = dynamic_cast<AIState_StupidAutoAttacker&>(Combat(rat));
+  state.timeCheckForFix = 1;
+  state.Execute();
+  EXPECT_FALSE(rat.Queued()) << "nothing ahead to bite";
+  EXPECT_EQ(rat.AI_Behaviour->navigationAgent->AngularSpeed(), 360) << "so it turns on the spot";
+  rat.hitCounter = 0;
+  state.Execute();
+  EXPECT_EQ(rat.AI_Behaviour->navigationAgent->AngularSpeed(), 0) << "spent, it stands without turning";
+}
+
 TEST_F(MobStatesTest, ACasterWithItsTargetBehindCastsNothingAndBacksAway) {
   AIParam tier = Tier();
   tier.AttackDistance = 40;

@@ -16,6 +16,7 @@
 #include "game/entities/components/time_render_component.hpp"
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/entities/npc_entity.hpp"
 #include "game/entities/status/timer_systems.hpp"
 #include "game/motion/movement_component.hpp"
 #include "tests/game/support/game_fixture.hpp"
@@ -210,6 +211,17 @@ class FighterTest : public GameTest {
 
   ControllableCharacter* fighter = nullptr;
 };
+
+TEST_F(FighterTest, ANonPlayerCharacterIsLocalAndStaysDeadWhenRevived) {
+  auto* npc = EntityManager::Current()->CreateControlledEntities<NpcEntity>("npc");
+  ASSERT_NE(npc, nullptr);
+  EXPECT_TRUE(npc->InfoComponent->Local);
+  npc->dead = true;
+  npc->InfoComponent->CurrentlyEventsLocked = true;
+  npc->ExecuteRessurection(true);
+  EXPECT_TRUE(npc->dead);
+  EXPECT_TRUE(npc->InfoComponent->CurrentlyEventsLocked);
+}
 
 TEST_F(FighterTest, AStatusAgesEveryFifthCallAndEndsWhenItsTimeIsFull) {
   Give(Spell({50}, {10}, 1.0f));

@@ -138,6 +138,20 @@ TEST_F(HudWindowsTest, TheUseKeyPressesNothingOnceThePromptsAreGone) {
   EXPECT_EQ(hud->GetPopPreview("chest-1"), nullptr);
 }
 
+TEST_F(HudWindowsTest, APromptOfferedWhileTheHudIsClosedIsThereWhenItComesBack) {
+  folder.Write("content/templates/ui/hud/prompt.json",
+               R"({"name": "Prompt", "components": [{"type": "PopGamePlayInteractiveLabel"}]})");
+  auto* hud = MakeWindow<GamePlayWindow>("Hud");
+  hud->popPreview = "templates/ui/hud/prompt.json";
+  hud->GetObject().SetActive(false);
+  int used = 0;
+  hud->OnPopUsePreview({0, 0, 0}, "shrine-1", "", "", "Rest", [&used] { ++used; });
+  hud->GetObject().SetActive(true);
+  ASSERT_NE(hud->GetPopPreview("shrine-1"), nullptr);
+  hud->UseFOD();
+  EXPECT_EQ(used, 1);
+}
+
 TEST_F(HudWindowsTest, AttuningGoesIntoThePressedSlotWhateverItsValue) {
   MakeCurrentCharacter();
   Character().CharacterSpells = {2, 4};

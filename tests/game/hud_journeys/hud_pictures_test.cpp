@@ -23,7 +23,10 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/quest_system.hpp"
+#include "game/ui/framework/preview_location_pop_up.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
@@ -32,8 +35,10 @@
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/online/siege_registration_window.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
@@ -45,7 +50,7 @@ namespace {
 
 /// Boots the game to its first state and leaves the HUD's windows to the test. Errors that name the HUD's own
 /// windows and templates fail the test; the rest of the interface is not this test's business.
-class HudPictures : public ::testing::Test {
+class JourneyInterfaceHud : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -122,7 +127,7 @@ class HudPictures : public ::testing::Test {
   std::vector<std::string> errors_;
 };
 
-TEST_F(HudPictures, TheHudWithABannerAndALine) {
+TEST_F(JourneyInterfaceHud, TheHudWithABannerAndALine) {
   auto* windows = UISingleton::Current();
   auto* hud = windows->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
@@ -142,7 +147,7 @@ TEST_F(HudPictures, TheHudWithABannerAndALine) {
   Screenshot("hud_banner_dialogue");
 }
 
-TEST_F(HudPictures, TheTipScreen) {
+TEST_F(JourneyInterfaceHud, TheTipScreen) {
   auto* loading = UISingleton::Current()->ShowPopUp<ArenaResultWindow>();
   ASSERT_NE(loading, nullptr);
   int loaded = 0;
@@ -154,7 +159,7 @@ TEST_F(HudPictures, TheTipScreen) {
   Screenshot("tips_1280x720");
 }
 
-TEST_F(HudPictures, TheDeathWindowAtLevelTwelve) {
+TEST_F(JourneyInterfaceHud, TheDeathWindowAtLevelTwelve) {
   auto* windows = UISingleton::Current();
   ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
   auto* death = windows->ShowWindow<DeathWindow>();
@@ -169,7 +174,7 @@ TEST_F(HudPictures, TheDeathWindowAtLevelTwelve) {
   Screenshot("death_ress_1280x720");
 }
 
-TEST_F(HudPictures, TheAttunementWindowFromTheHud) {
+TEST_F(JourneyInterfaceHud, TheAttunementWindowFromTheHud) {
   auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
   hud->OpenMMWindow();
@@ -186,7 +191,7 @@ TEST_F(HudPictures, TheAttunementWindowFromTheHud) {
   Screenshot("attune_choose_slot");
 }
 
-TEST_F(HudPictures, TheShrineMenuAndTravel) {
+TEST_F(JourneyInterfaceHud, TheShrineMenuAndTravel) {
   auto* windows = UISingleton::Current();
   ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
   auto* shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
@@ -206,7 +211,7 @@ TEST_F(HudPictures, TheShrineMenuAndTravel) {
   Screenshot("shrine_travel_unknown");
 }
 
-TEST_F(HudPictures, TheInstanceTravelAndTheSiege) {
+TEST_F(JourneyInterfaceHud, TheInstanceTravelAndTheSiege) {
   auto* windows = UISingleton::Current();
   ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
   auto* quests = QuestSystem::Current();
@@ -224,7 +229,7 @@ TEST_F(HudPictures, TheInstanceTravelAndTheSiege) {
   Screenshot("siege_registration");
 }
 
-TEST_F(HudPictures, TheWorldSearch) {
+TEST_F(JourneyInterfaceHud, TheWorldSearch) {
   auto* photon = PhotonManager::Current();
   if (!photon) photon = engine::Object::Create("Rooms")->AddComponent<PhotonManager>();
   for (const char* room : {"qelvan-0_Bram_14_21", "qelvan-0_Eda_31_5", "qelvan-1_Far_3_1", "qelvan-0_Cole_Ash_9_77"})
@@ -237,7 +242,7 @@ TEST_F(HudPictures, TheWorldSearch) {
   Screenshot("world_search");
 }
 
-TEST_F(HudPictures, TheClassMasterOfAWarden) {
+TEST_F(JourneyInterfaceHud, TheClassMasterOfAWarden) {
   PlayerEntityOperator::MasterClass = 1;
   auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
@@ -254,7 +259,7 @@ TEST_F(HudPictures, TheClassMasterOfAWarden) {
   Screenshot("class_master_spell");
 }
 
-TEST_F(HudPictures, NoClassFollowsNoWindowOpens) {
+TEST_F(JourneyInterfaceHud, NoClassFollowsNoWindowOpens) {
   PlayerEntityOperator::MasterClass = 9;
   auto* master = UISingleton::Current()->ShowPopUp<ClassMasterPopUp>();
   ASSERT_NE(master, nullptr);
@@ -262,7 +267,7 @@ TEST_F(HudPictures, NoClassFollowsNoWindowOpens) {
   EXPECT_FALSE(master->GetObject().ActiveSelf());
 }
 
-TEST_F(HudPictures, TheLayoutEditorMovesTheHudsControlsAtOnce) {
+TEST_F(JourneyInterfaceHud, TheLayoutEditorMovesTheHudsControlsAtOnce) {
   auto* windows = UISingleton::Current();
   auto* hud = windows->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
@@ -285,7 +290,7 @@ TEST_F(HudPictures, TheLayoutEditorMovesTheHudsControlsAtOnce) {
   EXPECT_EQ(PlayerEntity::LocalConfig->GetBindPosesButtons(1).pps, home) << "reset stores the template's places";
 }
 
-TEST_F(HudPictures, TheFirstLevelUpStartsTheAttributeTutorial) {
+TEST_F(JourneyInterfaceHud, TheFirstLevelUpStartsTheAttributeTutorial) {
   auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
   hud->previosLvl = 1;
@@ -304,7 +309,7 @@ TEST_F(HudPictures, TheFirstLevelUpStartsTheAttributeTutorial) {
   EXPECT_TRUE(tutorial->slides[2]->ActiveSelf());
 }
 
-TEST_F(HudPictures, TheFightTutorialShowsThePadAtItsEnd) {
+TEST_F(JourneyInterfaceHud, TheFightTutorialShowsThePadAtItsEnd) {
   auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
   hud->EnableFightPad(false);
@@ -322,7 +327,7 @@ TEST_F(HudPictures, TheFightTutorialShowsThePadAtItsEnd) {
   EXPECT_FALSE(fight->opened);
 }
 
-TEST_F(HudPictures, TheOffersWindow) {
+TEST_F(JourneyInterfaceHud, TheOffersWindow) {
   auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
   hud->ShowAdsWindow();
@@ -333,23 +338,62 @@ TEST_F(HudPictures, TheOffersWindow) {
   Screenshot("offers");
 }
 
-class HudPicturesWide : public HudPictures {
+/// The small windows that come over the HUD: the online status line, the place banner, the short message, a choice
+/// list of an NPC and the two-answer question.
+TEST_F(JourneyInterfaceHud, TheSmallWindowsOverTheHud) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* status = windows->ShowPopUp<StatusInvadePopUp>();
+  ASSERT_NE(status, nullptr);
+  status->Show("Bram joined your world", 8);
+  auto* banner = windows->ShowPopUp<PreviewLocationPopUp>();
+  ASSERT_NE(banner, nullptr);
+  banner->Show("Tarn Keep");
+  auto* message = windows->ShowPopUp<MiniWarningPopUp>();
+  ASSERT_NE(message, nullptr);
+  message->Show("The gate is barred from the other side");
+  Wait(3.4f);
+  EXPECT_TRUE(status->opened && status->InProcces());
+  Screenshot("status_banner_message");
+
+  auto* choices = windows->ShowWindow<ShowBySelectedWindow>();
+  ASSERT_NE(choices, nullptr);
+  int chosen = -1;
+  choices->SetButtons("Quartermaster", {"Buy", "Sell", "Farewell"},
+                      {[&chosen] { chosen = 0; }, [&chosen] { chosen = 1; }, [&chosen] { chosen = 2; }});
+  Wait(0.5f);
+  Screenshot("npc_choices");
+  choices->InvokeCashed(1);
+  EXPECT_EQ(chosen, 1);
+
+  auto* question = windows->ShowPopUp<AcceptWindow>();
+  ASSERT_NE(question, nullptr);
+  question->ShowThird(
+      "This hero is linked to another account. Which save do you keep?", [](bool) {}, "Overwrite", "Load the save");
+  Wait(0.5f);
+  Screenshot("question_three");
+  windows->ShowPopUp<FailedVersion>();
+  Wait(0.5f);
+  Screenshot("failed_version");
+}
+
+class JourneyInterfaceHudWide : public JourneyInterfaceHud {
  protected:
-  HudPicturesWide() { width = 1600, height = 720; }
+  JourneyInterfaceHudWide() { width = 1600, height = 720; }
 };
 
-TEST_F(HudPicturesWide, TheHudAt20By9) {
+TEST_F(JourneyInterfaceHudWide, TheHudAt20By9) {
   ASSERT_NE(UISingleton::Current()->ShowWindow<GamePlayWindow>(), nullptr);
   Wait(1);
   Screenshot("hud_20x9");
 }
 
-class HudPicturesSquare : public HudPictures {
+class JourneyInterfaceHudSquare : public JourneyInterfaceHud {
  protected:
-  HudPicturesSquare() { width = 1024, height = 768; }
+  JourneyInterfaceHudSquare() { width = 1024, height = 768; }
 };
 
-TEST_F(HudPicturesSquare, TheHudAt4By3) {
+TEST_F(JourneyInterfaceHudSquare, TheHudAt4By3) {
   ASSERT_NE(UISingleton::Current()->ShowWindow<GamePlayWindow>(), nullptr);
   Wait(1);
   Screenshot("hud_4x3");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
@@ -13,6 +14,8 @@
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/panel.hpp"
+#include "engine/widgets/pointer.hpp"
 #include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -21,28 +24,46 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_calculator.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/cooldown_component.hpp"
+#include "game/entities/components/info_component.hpp"
 #include "game/entities/components/status_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/tick_status.hpp"
+#include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/arena_result_window.hpp"
+#include "game/ui/hud/controls/touch_element.hpp"
+#include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/online/show_inst_travel.hpp"
+#include "game/ui/hud/online/status_invade_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/settings_tabs.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/hud/windows/tick_value_slider.hpp"
+#include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -56,6 +77,16 @@ class JourneyInterfaceWorld : public testing_support::Journey {
  protected:
   /// Boots, makes a hero offline as the creator does, and enters the first world from the lobby.
   void Enter() {
+    ReachLobby();
+    Shown<LobbyWindow>()->EnterWorld();
+    ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+    Wait(1.5f);
+    hero = MainCharacterEntity::Current;
+    ASSERT_TRUE(hero && hero->StatusComponent);
+  }
+
+  /// Boots and makes a hero offline as the creator does; the lobby then shows her.
+  void ReachLobby() {
     Boot();
     ASSERT_TRUE(WaitUntil(
         [] {
@@ -72,11 +103,6 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     // Past the vale's first lessons, so that the whole HUD shows at once.
     Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     Wait(0.5f);
-    Shown<LobbyWindow>()->EnterWorld();
-    ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
-    Wait(1.5f);
-    hero = MainCharacterEntity::Current;
-    ASSERT_TRUE(hero && hero->StatusComponent);
   }
 
   template <class T>
@@ -204,6 +230,55 @@ TEST_F(JourneyInterfaceWorld, ASpellOnCooldownCountsWholeSecondsOnItsButton) {
   EXPECT_EQ(button->cdView->FillAmount(), 0);
 }
 
+/// A spell put into a slot is marked in the list and cast from its HUD button; the row button rolls the HUD's spells
+/// over in 0.6 s.
+TEST_F(JourneyInterfaceWorld, AnAttunedSpellIsMarkedCastFromTheHudAndTheRowsRoll) {
+  Enter();
+  auto& character = *PlayerEntity::CurrentCharacter;
+  int learned = -1;
+  for (int id : character.CharacterSpells)
+    if (std::find(character.AttunedSpells.begin(), character.AttunedSpells.end(), id) == character.AttunedSpells.end())
+      learned = id;
+  if (learned < 0) {
+    learned = 2;
+    Op::AddSpell(learned, 0, 1);
+  }
+  hud->OpenMMWindow();
+  auto* attune = Shown<AttuneSpellsWindow>();
+  ASSERT_TRUE(attune);
+  auto rowOf = [&](int id) -> SpellsButton* {
+    for (auto& row : attune->avaliableSpellButtons)
+      if (row && row->GetObject().ActiveSelf() && row->callBackObject == id) return row.Get();
+    return nullptr;
+  };
+  ASSERT_TRUE(rowOf(learned));
+  EXPECT_EQ(rowOf(learned)->selctedLabel->Text(), "");
+  int slot = static_cast<int>(std::find(character.AttunedSpells.begin(), character.AttunedSpells.end(), -1) -
+                              character.AttunedSpells.begin());
+  ASSERT_LT(slot, 3) << "a free slot in the first row";
+  attune->ShowSpellInfoAvaliable(learned);
+  attune->AttuneSpellBeging(0);
+  attune->SlotPressed(slot);
+  EXPECT_EQ(character.AttunedSpells[slot], learned);
+  EXPECT_EQ(rowOf(learned)->selctedLabel->Text(), engine::Widgets::Text("attlinked"));
+  attune->SClose();
+
+  auto* button = hud->attunedSpells[slot].Get();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->callBackObject, learned);
+  EXPECT_FALSE(button->Pressed.Empty()) << "the HUD button casts the spell";
+
+  hud->ChangeRow(0);
+  EXPECT_TRUE(hud->spellRolling);
+  EXPECT_EQ(hud->currentRow, 2);
+  Wait(0.5f);
+  EXPECT_TRUE(hud->spellRolling);
+  hud->ChangeRow(0);
+  EXPECT_EQ(hud->currentRow, 2) << "a press during a roll does nothing";
+  Wait(0.2f);
+  EXPECT_FALSE(hud->spellRolling);
+}
+
 TEST_F(JourneyInterfaceWorld, TheAttributeTutorialLocksTheHeroAndShowsHerMaxima) {
   Enter();
   auto* tutorial = UISingleton::Current()->ShowPopUp<CharacteristicsTutorialPopUp>();
@@ -311,6 +386,235 @@ TEST_F(JourneyInterfaceWorld, TheSettingsFromTheHudOfferTheWayBackOnlyOutsideAWo
   Wait(0.5f);
   EXPECT_FALSE(Shown<SettingsWindow>()) << "a boss fight only closes the window";
   EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// The first level gained starts the attribute tutorial; each later one shows its banner for four steps of the text
+/// speed (7.2 s at the default 0.2); the class button comes at level 10.
+TEST_F(JourneyInterfaceWorld, LevelsGainedShowTheirBannerAndTheClassButtonComesAtTen) {
+  Enter();
+  PlayerEntityOperator::PredictMasterClass = 0;
+  auto levelUp = [] {
+    int level = Op::MainLvL();
+    auto& table = CharacterStaticInfo::LvlExp;
+    ASSERT_FALSE(table.empty());
+    Op::AddExp(
+        table[std::min<std::size_t>(level - 1, table.size() - 1)] - PlayerEntity::CurrentCharacter->CurrentExp + 1,
+        true);
+    ASSERT_EQ(Op::MainLvL(), level + 1);
+  };
+  levelUp();
+  Wait(0.2f);
+  auto* tutorial = UISingleton::Current()->GetWindow<CharacteristicsTutorialPopUp>();
+  ASSERT_TRUE(tutorial && tutorial->opened) << "level 2 explains the sheet";
+  EXPECT_TRUE(hero->cantControll);
+  tutorial->PrimaryPass(5);
+  EXPECT_FALSE(hero->cantControll);
+  auto* banner = UISingleton::Current()->GetWindow<EventPopUp>();
+  EXPECT_FALSE(banner && banner->opened) << "no banner for the first level";
+
+  levelUp();
+  banner = Shown<EventPopUp>();
+  ASSERT_TRUE(banner);
+  ASSERT_FALSE(banner->uILabels.empty());
+  EXPECT_EQ(banner->uILabels[0]->Text(), engine::Widgets::Text("EvLvlUp1") + " 3");
+  Wait(1);
+  Screenshot("hud_level_banner");
+  Wait(5.9f);
+  EXPECT_TRUE(Shown<EventPopUp>()) << "still on its fade-out at 6.9 s";
+  Wait(0.6f);
+  EXPECT_FALSE(Shown<EventPopUp>()) << "gone after 7.2 s";
+
+  auto* button = hud->class_window_Button.Get();
+  ASSERT_TRUE(button);
+  while (Op::MainLvL() < 9) levelUp();
+  EXPECT_FALSE(button->ActiveSelf()) << "no class before level 10";
+  levelUp();
+  EXPECT_TRUE(button->ActiveSelf());
+}
+
+/// A shrine's travel first asks for another known shrine; its descent goes to the refuge and records the shrine,
+/// and then travel lists the places, the ones not yet found marked so.
+TEST_F(JourneyInterfaceWorld, AShrineSendsTheHeroToTheRefugeAndThenOffersTravel) {
+  Enter();
+  // The hero's arrival holds her for a moment, and a held hero is not sent anywhere.
+  ASSERT_TRUE(WaitUntil([this] { return !hero->ChangePositionAndEventsLocked(); }, 20));
+  auto* windows = UISingleton::Current();
+  auto* shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
+  ASSERT_TRUE(shrine);
+  shrine->currentKEY = 1;
+  Op::weKnowCP.clear();
+  shrine->GlobalTravel(0);
+  auto* warning = Shown<WarningPopUp>();
+  ASSERT_TRUE(warning);
+  EXPECT_EQ(warning->textLabel->Text(), engine::Widgets::Text("teleportbtw"));
+  warning->SClose();
+
+  shrine->InvadeInToAbyss(0);
+  auto* question = Shown<AcceptWindow>();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->textLabel->Text(), engine::Widgets::Text("ywtp"));
+  question->Apply();
+  auto refuge = AppHelper::WorldsData()->GetTeleportPoint(-1);
+  ASSERT_TRUE(refuge);
+  const std::string scene = AppHelper::WorldsData()->worldBuilds[refuge->world].MasterScene;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == scene && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+      },
+      40))
+      << engine::Scenes::Active().Name() << " is not " << scene;
+  Wait(1);
+  auto known = [](int key) { return std::find(Op::weKnowCP.begin(), Op::weKnowCP.end(), key) != Op::weKnowCP.end(); };
+  EXPECT_TRUE(known(1)) << "the shrine left is known";
+  EXPECT_TRUE(known(-1)) << "so is the refuge";
+
+  shrine = windows->ShowPopUp<ArenaRegistrationWindow>();
+  shrine->GlobalTravel(0);
+  auto* travel = Shown<ShowGlobalTravel>();
+  ASSERT_TRUE(travel);
+  int unknown = 0;
+  for (auto& button : travel->currentButtons)
+    if (button->uILabel->Text().ends_with(engine::Widgets::Text("tp_nopened"))) ++unknown;
+  EXPECT_GT(unknown, 0);
+  EXPECT_LT(unknown, static_cast<int>(travel->currentButtons.size())) << "the known shrine is offered";
+  Screenshot("shrine_travel_in_world");
+  travel->SClose();
+  EXPECT_TRUE(Shown<GamePlayWindow>());
+}
+
+/// Death at level 1 costs nothing and says so; at level 15 it costs 20% and 10%; the return choice runs once and
+/// brings the hero back.
+TEST_F(JourneyInterfaceWorld, DeathNamesItsPenaltyAndReturnsTheHeroOnce) {
+  Enter();
+  auto die = [this](const std::string& penalty, bool free) {
+    hero->EntityDeath("-");
+    DeathWindow* death = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (death = Shown<DeathWindow>()) && death->actUseReturn.IsLive(); }, 10));
+    const std::string text = death->ddesc->Text();
+    EXPECT_NE(text.find(penalty), std::string::npos) << text;
+    EXPECT_EQ(text.ends_with(engine::Widgets::Text("deathnopen")), free) << text;
+    Wait(3.5f);
+    Screenshot(free ? "death_free" : "death_level_15");
+    death->ActUseReturn();
+    death->ActUseReturn();
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          engine::DataAssets::WaitAll();
+          return Shown<GamePlayWindow>() && MainCharacterEntity::Current && !MainCharacterEntity::Current->dead;
+        },
+        40));
+    hero = MainCharacterEntity::Current;
+    Wait(1);
+  };
+  die("0%", true);
+  auto& table = CharacterStaticInfo::LvlExp;
+  while (Op::MainLvL() < 15) Op::AddExp(table[std::min<std::size_t>(Op::MainLvL() - 1, table.size() - 1)] + 1, true);
+  die("20%", false);
+  EXPECT_NE(Shown<GamePlayWindow>(), nullptr);
+}
+
+/// Entering a world fades to black in half a second, shows a tip while the world loads and opens the HUD with its
+/// quick-use bar; a hero without a shield sees the block button dimmed, and it takes no press.
+TEST_F(JourneyInterfaceWorld, EnteringAWorldFadesToATipAndOpensTheHudWithItsBar) {
+  ReachLobby();
+  Shown<LobbyWindow>()->EnterWorld();
+  LoadingFade* fade = nullptr;
+  // The fade's own "opened" is its callback; the window's flag is the base's.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        fade = UISingleton::Current()->GetWindow<LoadingFade>();
+        return fade && fade->UIWindow::opened && fade->blackBg->Alpha() > 0;
+      },
+      10));
+  float started = engine::Time::Now();
+  ASSERT_TRUE(WaitUntil([&] { return fade->blackBg->Alpha() >= 0.99f; }, 2));
+  EXPECT_NEAR(engine::Time::Now() - started, 0.5f, 0.1f);
+  ArenaResultWindow* tip = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (tip = Shown<ArenaResultWindow>()) != nullptr; }, 10))
+      << "a tip covers the loading";
+  auto* tipPanel = tip->GetObject().GetComponent<engine::Panel>();
+  auto* fadePanel = fade->GetObject().GetComponent<engine::Panel>();
+  ASSERT_TRUE(tipPanel && fadePanel);
+  EXPECT_GT(tipPanel->Depth(), fadePanel->Depth()) << "the tip is drawn over the black it follows";
+  Wait(0.2f);
+  Screenshot("world_loading_tip");
+  ASSERT_TRUE(WaitUntil([this] { return (hud = Shown<GamePlayWindow>()) != nullptr; }, 30));
+  Wait(1);
+  EXPECT_FALSE(Shown<ArenaResultWindow>());
+  EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD comes with its quick-use bar";
+  auto* block = hud->touchElements[GamePlayWindow::kBlock].Get();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->ignore, !Op::CanBlockShield());
+  // The shield taken off, as the inventory does, which tells whoever listens.
+  auto& equiped = PlayerEntity::CurrentCharacter->Equiped;
+  ASSERT_GT(equiped.size(), 5u);
+  equiped[5] = nullptr;
+  Op::InventoryChanged.Raise();
+  EXPECT_FALSE(Op::CanBlockShield());
+  EXPECT_TRUE(block->ignore) << "without a shield the block button takes no press";
+}
+
+/// In a boss fight the HUD opens without its compass.
+TEST_F(JourneyInterfaceWorld, TheCompassHidesInABossFight) {
+  Enter();
+  ASSERT_TRUE(hud->horizontalTracker && hud->horizontalTracker->compasObject);
+  for (bool fighting : {true, false}) {
+    hero->InBossFight = fighting;
+    hud->Close();
+    hud->Open();
+    EXPECT_EQ(hud->horizontalTracker->compasObject->ActiveSelf(), !fighting);
+  }
+}
+
+/// The keep's brazier, instance keeper and class master show their windows in place of the HUD; each close button
+/// brings the HUD back. Offline the matchmaking panel says so without locking its buttons.
+TEST_F(JourneyInterfaceWorld, TheKeepsWindowsGiveTheHudBackWhenClosed) {
+  Enter();
+  GameJudge::CurrentTeleport(10, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+      },
+      40));
+  Wait(1);
+  auto use = [this](const char* name) {
+    auto* object = engine::Scenes::Find(name);
+    auto* service = object ? object->GetComponent<InteractiveShowUI>() : nullptr;
+    EXPECT_TRUE(service) << "the keep has no " << name;
+    if (service) service->BeginExecuteInteractive();
+    Wait(0.5f);
+    EXPECT_FALSE(Shown<GamePlayWindow>()) << name;
+  };
+  auto closeTo = [this](UIWindow* window) {
+    TapOn(Part(window, "Frame/Close"));
+    Wait(0.5f);
+    EXPECT_FALSE(window->opened);
+    EXPECT_TRUE(Shown<GamePlayWindow>());
+  };
+
+  use("SummoningBrazier");
+  auto* panel = Shown<WinWindow>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->mmStatus->Text(), "Enable");
+  EXPECT_EQ(panel->gmStatus->Text(), "Disconnected");
+  for (auto& state : panel->depthField) EXPECT_FALSE(state->ActiveSelf());
+  for (auto& collider : panel->buttonColliders) EXPECT_TRUE(collider->Enabled()) << "offline nothing locks";
+  Screenshot("win_window");
+  closeTo(panel);
+
+  use("InstanceKeeper");
+  auto* instances = Shown<ShowInstTravel>();
+  ASSERT_TRUE(instances);
+  EXPECT_EQ(instances->currentButtons.size(), instances->compareKeysTP.size());
+  Screenshot("instance_keeper");
+  closeTo(instances);
+
+  use("ClassMasterService");
+  auto* master = Shown<ClassMasterPopUp>();
+  ASSERT_TRUE(master);
+  closeTo(master);
 }
 
 /// Every world, reached by its first point as a shrine's travel does: it loads, the hero stands in it with the HUD

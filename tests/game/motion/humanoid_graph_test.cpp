@@ -82,4 +82,15 @@ TEST_F(HumanoidGraph, DodgeAxesPickTheRollAndDeathAndRevivalFollowTheirTriggers)
   EXPECT_TRUE(ReachState("Move", 4));
 }
 
+TEST_F(HumanoidGraph, AnImmediateRevivalOfAStandingBodyLeavesNothingToCutTheNextAttackShort) {
+  // A hero placed in a world is revived at once while it already stands in its movement state.
+  auto driver = Body("animators/humanoid_sword.json");
+  driver.ExecuteRessurection(true);
+  RunFrames(10);
+  ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Move"));
+  driver.ExecuteAttack(0);
+  EXPECT_TRUE(ReachState("Attack1")) << "the swing is not turned back into standing";
+  EXPECT_TRUE(driver.AttackReady());
+}
+
 }  // namespace

@@ -152,6 +152,36 @@ TEST_F(MotionRules, ZoomAfterTheLobbyDistanceUsesTheFullViewRow) {
   EXPECT_FLOAT_EQ(offset.y, camera->minlimitations[1].y);
 }
 
+TEST_F(MotionRules, TheCreatorShowsTheWholeHeroBesideItsPanelAndTheCloseViewItsFace) {
+  auto* camera = CameraProccesor::Current();
+  camera->SetOnReady(engine::Action<>([] {}));
+  camera->EnterGameState();
+  camera->CharacterCreationState();
+  auto* hero = Object::Create("Preview");
+  camera->SetPreview(hero);
+  auto seen = [&](float height) {
+    RunFrames(2);
+    return CameraProccesor::Camera()->WorldToViewportPoint(Vec3(0, height, 0));
+  };
+  struct Case {
+    float distance, height, lowest, highest;
+    const char* what;
+  };
+  // Heights on a hero of 1.7 to 1.8: the feet, the crown, the eyes. The panel covers the left 42 % of the screen.
+  for (Case c :
+       {Case{1, 0.0f, 0.02f, 0.2f, "the feet stand in view"}, Case{1, 1.81f, 0.8f, 0.98f, "the crown stays in view"},
+        Case{0, 1.62f, 0.35f, 0.65f, "the close view centres the eyes"},
+        Case{0, 1.1f, -10, 0, "and leaves the body out"}}) {
+    camera->SetDistance(c.distance);
+    Vec3 at = seen(c.height);
+    EXPECT_GT(at.y, c.lowest) << c.what;
+    EXPECT_LT(at.y, c.highest) << c.what;
+    if (c.highest > 0) {
+      EXPECT_GT(at.x, 0.45f) << c.what << ", clear of the panel";
+    }
+  }
+}
+
 TEST_F(MotionRules, LockCandidatesAreListedOncePerEntryAndPickedByDistance) {
   Object* rig = Object::Create("Rig");
   PossibleTargetsHandler handler(rig);
@@ -171,6 +201,54 @@ TEST_F(MotionRules, LockCandidatesAreListedOncePerEntryAndPickedByDistance) {
   EXPECT_EQ(handler.GetCountPossibleTarget(), 2) << "one exit removes one entry";
   EXPECT_FALSE(handler.CheckValidate()) << "the pick left the volume";
   EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(MotionRules, AWallPullsTheCameraInAndHidesALockedTargetForFiveSecondsAtMost) {
+  // A wall on layer 17 three units behind the point the camera orbits, then between the rig and a target.
+  auto wall = [](Vec3 at) {
+    auto* box = Object::Create("Wall")->AddComponent<engine::BoxCollider>();
+    box->GetObject().SetLayer(17);
+    box->GetObject().SetPosition(at);
+    box->SetSize({20, 20, 0.2f});
+    return box;
+  };
+  Object* rig = Object::Create("Rig");
+  Object* navigator = Object::Create("Navigator");
+  Object* player = Object::Create("Player");
+  navigator->SetPosition({0, 1.65f, 0});
+  rig->SetPosition({0, 1.65f, -5.8f});
+  auto* behind = wall({0, 1.65f, -3.1f});
+  RunFrames(1);
+  CameraFreeState state(rig, navigator, player);
+  EXPECT_NEAR(state.CorrectedByCollision().z, -2.8255f, 0.01f);
+  Object::Destroy(&behind->GetObject());
+  RunFrames(1);
+
+  PossibleTargetsHandler handler(rig);
+  int cancelled = 0;
+  handler.AddCancelTarget([&cancelled] { ++cancelled; });
+  auto* ahead = Object::Create("Ahead")->AddComponent<engine::SphereCollider>();
+  auto* left = Object::Create("Left")->AddComponent<engine::SphereCollider>();
+  auto* right = Object::Create("Right")->AddComponent<engine::SphereCollider>();
+  ahead->GetObject().SetPosition({0, 1.65f, 5});
+  left->GetObject().SetPosition({-4, 1.65f, 6});
+  right->GetObject().SetPosition({4, 1.65f, 6});
+  for (auto* candidate : {ahead, right, left}) handler.OnEnter(*candidate);
+  ASSERT_TRUE(handler.GetPossibleNearestTarget());
+  ASSERT_EQ(handler.GetNearestTarget(), &ahead->GetObject());
+  ASSERT_TRUE(handler.CheckValidate());
+  Object* side = nullptr;
+  EXPECT_TRUE(handler.TrySelectSide(-1, side));
+  EXPECT_EQ(side, &left->GetObject()) << "a flick to the left takes the neighbour on that side";
+  EXPECT_FALSE(handler.TrySelectSide(-1, side)) << "nothing lies further left";
+  auto* between = wall({-2, 1.65f, 0});
+  RunFrames(1);
+  int steps = 0;
+  while (!handler.CheckValidate() && cancelled == 0 && steps < 1000) ++steps;
+  EXPECT_NEAR(steps * engine::Time::kFixedStep, 5, 0.05f) << "a hidden target keeps the lock for 5 s";
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(handler.GetCountPossibleTarget(), 3) << "and stays a candidate";
+  Object::Destroy(&between->GetObject());
 }
 
 TEST_F(MotionRules, MoverSpeedFollowsTheStickAndNearTargetsTurnIntoCircling) {

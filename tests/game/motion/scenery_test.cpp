@@ -7,10 +7,14 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/scene/object.hpp"
+#include "game/data/appearance/character_view_data_storage.hpp"
 #include "game/data/appearance/character_wrapper_data.hpp"
+#include "game/data/appearance/hair_storage.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
 #include "game/entities/effect_object.hpp"
+#include "game/motion/appearance/body_pieces.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
+#include "game/motion/appearance/skin_wear_object.hpp"
 #include "game/motion/scenery/render_mesh_shape.hpp"
 #include "game/motion/scenery/segment_changer.hpp"
 #include "game/motion/scenery/step_collision.hpp"
@@ -114,7 +118,67 @@ TEST_F(SceneryTest, AStepOnATaggedSurfaceSpawnsItsSoundOnceUntilSomethingLeaves)
 
 namespace {
 
-class LookTest : public GameTest {};
+class LookTest : public GameTest {
+ protected:
+  /// A pool of one body (id 0), one hair (id 1) and a helmet that hides the hair (id 2); two hair styles of it.
+  void SetUpPieces() {
+    folder.Write("content/templates/body.json",
+                 R"({"name": "Body", "components": [{"type": "HumanoidWrapper", "fields": {"ID": 0}}]})");
+    folder.Write("content/templates/hair.json",
+                 R"({"name": "Hair", "components": [{"type": "CharacterHairObject", "fields": {"ID": 1}}]})");
+    folder.Write("content/templates/helmet.json", R"({"name": "Helmet", "components": [{"type": "SkinWearObject",
+        "fields": {"ID": 2, "slotIndex": 2, "CustomMark": true}}]})");
+    app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+    app->subjectEntityStorage->ObjectPathes = {"templates/body.json", "templates/hair.json", "templates/helmet.json"};
+    app->characterViewData = std::make_shared<CharacterViewDataStorage>();
+    app->characterViewData->Characters = {0, 0};
+    app->hrStorage = std::make_shared<HairStorage>();
+    for (int style = 0; style < 2; ++style) {
+      auto hair = std::make_shared<MetaHair>(style, 0);
+      hair->TemplateID = 1;
+      app->hrStorage->Hairs.push_back(hair);
+    }
+    EntityObjectsSystem::Current()->Init();
+  }
+  static bool Shown(const engine::Ref<CharacterHairObject>& hair) { return hair && hair->SceneObject().ActiveSelf(); }
+};
+
+TEST_F(LookTest, HairComesBackShownFromThePoolUnlessAMarkedHelmetHidesIt) {
+  SetUpPieces();
+  SkinComponent look(std::make_shared<CharacterWrapperData>());
+  ASSERT_TRUE(look.currentHr);
+  EXPECT_TRUE(Shown(look.currentHr));
+  // Switching styles gives the piece back and takes the parked one again: it must not come back hidden.
+  for (int style : {1, 0, 1}) {
+    look.SetHair(style);
+    EXPECT_TRUE(Shown(look.currentHr)) << style;
+  }
+  look.SetWear(2);
+  EXPECT_FALSE(Shown(look.currentHr)) << "a marked helmet hides the hair";
+  look.SetHair(0);
+  EXPECT_FALSE(Shown(look.currentHr)) << "a new style stays hidden under it";
+  look.UnEquipWear(2);
+  EXPECT_TRUE(Shown(look.currentHr)) << "taking the helmet off shows it";
+}
+
+TEST_F(LookTest, AStoredOrSentLookWithIndicesNoCatalogHasFallsBackToWhatExists) {
+  SetUpPieces();
+  auto record = std::make_shared<CharacterWrapperData>();
+  record->Gender = 7;
+  record->HrID = 99;
+  record->FirstSpecial_ID = 40;
+  record->SecondSpecial_ID = -5;
+  SkinComponent look(record);
+  EXPECT_EQ(look.gender, 0);
+  ASSERT_NE(look.GetWrapper(), nullptr) << "the first body stands in for an unknown gender";
+  EXPECT_TRUE(Shown(look.currentHr));
+  EXPECT_EQ(record->HrID, 0) << "an unknown style falls back to the first";
+  EXPECT_EQ(record->FirstSpecial_ID, -1);
+  EXPECT_FALSE(look.firstSpecialHeadElement);
+  look.ReturnUnusedPool();
+  look.ReturnUnusedPool();
+  EXPECT_EQ(look.GetWrapper(), nullptr) << "giving back twice gives back nothing the second time";
+}
 
 TEST_F(LookTest, ABlendShapeIndexNoFaceHasIsReadWithoutIt) {
   auto record = std::make_shared<CharacterWrapperData>();

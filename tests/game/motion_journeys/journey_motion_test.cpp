@@ -19,7 +19,9 @@
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/construction_entity.hpp"
 #include "game/entities/effect_object.hpp"
+#include "game/motion/appearance/body_pieces.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/appearance/skin_wear_object.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/camera/possible_targets_handler.hpp"
@@ -28,6 +30,10 @@
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/world/interactive/interactive_construction.hpp"
 #include "tests/support/world_journey.hpp"
 
@@ -83,8 +89,9 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   });
   EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
   auto* audio = AudioManager::Current();
-  EXPECT_EQ(audio->ChannelKey(audio->channelB.Get()), GameJudge::worldBuild.soundKeyGlobal)
-      << "the world plays its own";
+  EXPECT_TRUE(WaitUntil(
+      [audio] { return audio->ChannelKey(audio->channelB.Get()) == GameJudge::worldBuild.soundKeyGlobal; }, 3))
+      << "the world plays its own once it has loaded";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
@@ -117,6 +124,78 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   Screenshot("motion_camera_low");
 }
 
+TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return Shown<LoginWindow>() != nullptr;
+      },
+      30));
+  auto* login = Shown<LoginWindow>();
+  Wait(0.5f);
+  TapOn(login, "Terms/Frame/Accept");
+  TapOn(login->_ContinueAsOffline->GetObject().Find(""));
+  ASSERT_TRUE(Shown<WarningPopUp>());
+  TapOn(Shown<WarningPopUp>(), "Frame/Ok");
+  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  auto* creator = Shown<CharacterCreationWindow>();
+  Wait(1.5f);
+  auto* camera = CameraProccesor::Current();
+  auto orbit = [camera] {
+    return engine::Distance(camera->CameraTransform->Position(), camera->NavigatorTransform->Position());
+  };
+  EXPECT_NEAR(orbit(), 2.76f, 0.01f) << "the look tab frames the whole hero";
+  auto hair = [] {
+    auto& entities = EntityManager::Current()->CharacterEntities();
+    auto* skin = entities.empty() ? nullptr : entities.front()->SkinComponent.get();
+    return skin ? skin->currentHr.Get() : nullptr;
+  };
+  creator->ChangeHelm(false);
+  for (int gender : {1, 0, 1}) {
+    creator->ChangeCharacterGender(gender);
+    Wait(0.3f);
+    ASSERT_TRUE(hair()) << gender;
+    EXPECT_TRUE(hair()->SceneObject().ActiveInHierarchy()) << "hair shows after a switch to gender " << gender;
+  }
+  // Beside the panel a drag turns the hero round and the wheel zooms.
+  float yaw = camera->CameraTransform->EulerAngles().y;
+  engine::InputScript turn;
+  turn.Drag(0, {900, 380}, {1000, 380}, 10);
+  Play(turn);
+  Wait(0.2f);
+  EXPECT_GT(std::abs(std::remainder(camera->CameraTransform->EulerAngles().y - yaw, 360.0f)), 5) << "a drag turns";
+  float lens = CameraProccesor::Current()->GetMainCameraTransform()->LocalPosition().z;
+  engine::InputScript wheel;
+  wheel.At(0).MouseMove({900, 380}).At(1).Scroll({0, -1});
+  Play(wheel);
+  Wait(0.2f);
+  EXPECT_NE(CameraProccesor::Current()->GetMainCameraTransform()->LocalPosition().z, lens) << "the wheel zooms";
+  TapOn(creator, "Column/Tabs/Details");
+  Wait(1);
+  EXPECT_NEAR(orbit(), 1, 0.01f) << "the details come close";
+  for (int style : {1, 0}) {
+    creator->ChangeHair(style);
+    Wait(0.3f);
+    ASSERT_TRUE(hair());
+    EXPECT_TRUE(hair()->SceneObject().ActiveInHierarchy()) << "style " << style << " shows";
+  }
+  Screenshot("motion_creator_hair");
+}
+
+TEST_F(JourneyMotion, AMarkedHelmetHidesTheHairInPlay) {
+  Enter();
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  ASSERT_NE(hero, nullptr);
+  auto* skin = hero->SkinComponent.get();
+  auto* helmet = skin->wearObjects.size() > 2 ? skin->wearObjects[2].Get() : nullptr;
+  ASSERT_TRUE(helmet && helmet->CustomMark) << "the warden wears a helmet that covers the hair";
+  ASSERT_TRUE(skin->currentHr);
+  EXPECT_FALSE(skin->currentHr->SceneObject().ActiveInHierarchy());
+  skin->EnableHelmet(false);
+  EXPECT_TRUE(skin->currentHr->SceneObject().ActiveInHierarchy()) << "without it the hair shows";
+}
+
 TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   Enter();
   Listen();
@@ -131,6 +210,10 @@ TEST_F(JourneyMotion, KeysMoveSprintRollAndAttack) {
   Wait(1);
   EXPECT_NEAR(engine::Distance(from, body->Position()), 4.0f, 0.1f) << "a full push runs at 4 m/s";
   EXPECT_EQ(heard.side, 0);
+  // Each foot that lands far enough from its last print is heard, in the three variants of the legs' ground.
+  const auto& heardSounds = AudioManager::Current()->soundDictionary;
+  for (const char* step : {"foot_step_grass_0", "foot_step_grass_1", "foot_step_grass_2"})
+    EXPECT_TRUE(heardSounds.contains(step)) << step << ": running feet are heard";
   engine::InputScript run;
   run.At(0).KeyDown(engine::KeyCode::LeftShift);
   Play(run);
@@ -220,9 +303,14 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
   // Turn the camera toward the nearest wolf of the first world, then walk at it.
   engine::Object* wolf = nullptr;
   auto* body = hero->SkinComponent->GetTransformWrapper();
-  for (auto* entity : EntityManager::Current()->CharacterEntities())
-    if (entity->InfoComponent->GUID == "Wolf0") wolf = entity->SkinComponent->GetTransformWrapper();
-  ASSERT_NE(wolf, nullptr);
+  // The world's mobs come out a moment after the hero has arrived.
+  ASSERT_TRUE(WaitUntil(
+      [&wolf] {
+        if (auto* entity = EntityManager::Current()->GetCharacterEntity("Wolf0"))
+          wolf = entity->SkinComponent->GetTransformWrapper();
+        return wolf != nullptr;
+      },
+      5));
   for (int turn = 0; turn < 30; ++turn) {
     engine::Vec3 to = wolf->Position() - body->Position();
     float want = std::atan2(to.x, to.z) * 57.2958f;
@@ -268,10 +356,18 @@ TEST_F(JourneyMotion, ASiegeGateShowsItsBarAndFallsToItsLastBlow) {
   auto* bar = Part(hud, "Boss");
   ASSERT_TRUE(WaitUntil([bar] { return bar->ActiveSelf(); }, 4)) << "the gate's bar shows once it stands";
   Screenshot("motion_gate_standing");
-  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
-  health.SetCurrent(2);
+  // Every blow lands, not only the first; from the hero's side the gate shows its back, which is no backstab.
   engine::InputScript strike;
   strike.At(0).Press(engine::KeyCode::J, 2);
+  for (int swing = 0; swing < 3; ++swing) {
+    int before = health.Current;
+    Play(strike);
+    EXPECT_TRUE(WaitUntil([&] { return health.Current < before; }, 1.5f)) << "blow " << swing << " lands";
+    EXPECT_FALSE(gate->InfoComponent->Invulnerable);
+    Wait(0.6f);
+  }
+  // Worn down to its last two points, as a long siege leaves it; the next blow that lands fells it.
+  health.SetCurrent(2);
   for (int swing = 0; swing < 6 && !gate->disabled; ++swing) {
     Play(strike);
     WaitUntil([gate] { return gate->disabled; }, 1.2f);

@@ -169,6 +169,7 @@ TEST_F(RemoteCallsTest, ForgedAndMalformedCallsAreDroppedAndLoggedAndChangeNothi
       {"progress from a guest", "SetGlobalProgress", {9, std::vector<std::int32_t>{}}, kThird, kAtOwner},
       {"a world event from a guest", "SyncEvent", {0, std::string("gate")}, kOwner, kAtFollower},
       {"an unknown world event", "SyncEvent", {0, std::string("nuke")}, kMaster, kAtFollower},
+      {"an effect event for another entity's effect", "Effect_Disable", {std::string("p2"), 0}, kOwner, kAtFollower},
       {"too few amounts", "SendRestore", {std::vector<std::int32_t>{1}}, kThird, kAtOwner},
       {"a defence of three values", "SetDefence", {std::vector<std::int32_t>{1, 2, 3}}, kOwner, kAtFollower},
       {"a slot that is none", "UnEquipWear", {99}, kOwner, kAtFollower},

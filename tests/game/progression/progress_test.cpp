@@ -111,6 +111,15 @@ TEST_F(ProgressTest, TheCraftLineDrawsWeightedPackagesAndNeverALastItem) {
   EXPECT_EQ(Op::craftLine[0], 0) << "a package of one item gives item 0";
 }
 
+TEST_F(ProgressTest, TheLineDrawsItsPackagesBeforeItsItems) {
+  Packages({{500, 5}, {1000, 5}});
+  // Four package draws (the first misses package 0 and takes package 1), then five item draws of 0 to 3.
+  engine::Random::Script({0.9f, 0.0f, 0.1f, 0.1f, 0.1f, 0.0f, 0.3f, 0.6f, 0.9f, 0.5f});
+  Op::RefreshCraftLine(nullptr);
+  RunFrames(1);
+  EXPECT_EQ(Stored().CraftLine, "1_0,0_1,0_2,0_3,0_2");
+}
+
 TEST_F(ProgressTest, ContentWithoutAChanceCannotHangTheDraw) {
   Packages({{0, 3}});
   expectedErrors = 1;

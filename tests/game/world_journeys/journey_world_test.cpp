@@ -19,6 +19,7 @@
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -271,10 +272,25 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   ASSERT_TRUE(entry);
   auto* registry = EntityManager::Current();
   const std::string& me = PlayerEntity::MainCharacterGUID();
-  // The first knight's scripted end (its line, its spell, the lightning that fells it) ends in the entry's show.
-  // On this branch its spell's effect damages memory in the effects' bookkeeping, so the journey starts the show
-  // as that end does, without the cast.
-  entry->BeginShow();
+  // A hit on the first knight brings its scripted end: its line, 1.4 s later its spell, 0.8 s later the lightning
+  // that fells it with no killer, which still pays its experience.
+  std::uint32_t exp = PlayerEntity::CurrentCharacter->CurrentExp;
+  engine::Ref<AIEntity> first(knight);
+  registry->SetDamage(first->InfoComponent->GUID, me, 10, 0, first->MovementComponent->CurrentPosition(), false);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* line = Shown<DialoguePopUp>();
+        return line && line->textField->Text() == Text("talk2");
+      },
+      3))
+      << "the hurt knight speaks its last line";
+  Wait(1);
+  EXPECT_NE(first->executionEventPQ, ControllableCharacter::kCast) << "the spell waits 1.4 s after the line";
+  ASSERT_TRUE(WaitUntil([first] { return first && first->executionEventPQ == ControllableCharacter::kCast; }, 2))
+      << "then the knight casts its spell";
+  ASSERT_TRUE(WaitUntil([first] { return !first || first->dead; }, 3)) << "the lightning fells it";
+  EXPECT_GT(PlayerEntity::CurrentCharacter->CurrentExp, exp) << "a death with no killer still pays";
+  EXPECT_TRUE(Main()->InBossFight) << "but the first knight's death does not end the fight";
   ASSERT_TRUE(WaitUntil([entry] { return entry->counterBK == 1; }, 20))
       << "the second knight comes once its spot is seen";
   EXPECT_TRUE(engine::RenderSettings::FogDensity() > 0.01f) << "the scene fog has thickened";

@@ -204,11 +204,12 @@ TEST_F(JourneyAppWorld, AHeroWithoutGearEntersTheFirstWorldAtItsStartWithTheRetu
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->StatComponent->Health().Max, 81);
   EXPECT_EQ(hero->StatComponent->Mana().Max, 116);
-  // The fight lesson's partner may already have landed a blow; the mana is untouched.
+  EXPECT_EQ(hero->StatComponent->Health().Current, 81) << "a new hero arrives whole";
   EXPECT_EQ(hero->StatComponent->Mana().Current, 116) << "a new hero arrives with full mana";
   engine::Vec3 at = hero->MovementComponent->CurrentPosition();
-  EXPECT_LT(engine::SqrMagnitude(engine::Vec3(at.x + 0.41f, 0, at.z + 11.62f)), 1.0f) << "at the start point";
-  EXPECT_LT(at.y, 1.29f + 0.1f) << "standing on the ground below it";
+  EXPECT_NEAR(at.x, -0.41f, 0.05f);
+  EXPECT_NEAR(at.z, -11.62f, 0.05f);
+  EXPECT_NEAR(at.y, 0.0f, 0.05f) << "standing on the ground below the start point";
   const auto& spells = PlayerEntity::CurrentCharacter->CharacterSpells;
   EXPECT_NE(std::find(spells.begin(), spells.end(), 36), spells.end()) << "the return spell is known";
   Screenshot("app-first-world");

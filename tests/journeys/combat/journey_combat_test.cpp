@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/animation/animator.hpp"
 #include "engine/assets/data_assets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
@@ -30,6 +32,7 @@
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/motion/animation/animator_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -40,6 +43,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -122,6 +126,19 @@ class JourneyCombat : public ::testing::Test {
   }
 
   MainCharacterEntity& Main() { return *MainCharacterEntity::Current; }
+  /// Whether the base layer of a body's animator is in the named state.
+  static bool InState(CharacterEntity& entity, std::string_view state) {
+    auto* animator = entity.AnimatorComponent ? entity.AnimatorComponent->animator.Get() : nullptr;
+    return animator && animator->GetCurrentAnimatorStateInfo(0).IsName(state);
+  }
+  /// Seconds until the condition holds, counted in frames; a negative value when it does not within the limit.
+  float SecondsUntil(const std::function<bool()>& done, float limit) {
+    for (float time = 0; time < limit; time += kFrame) {
+      if (done()) return time;
+      Wait(kFrame);
+    }
+    return -1;
+  }
   BaseTickElement& Stamina() { return Main().StatComponent->Stamina(); }
   BaseTickElement& Health() { return Main().StatComponent->Health(); }
 
@@ -206,6 +223,38 @@ TEST_F(JourneyCombat, ADodgeStandingStillIsABackstepThatPaysAndChainsCostMore) {
   EXPECT_EQ(Stamina().Current, 4);
 }
 
+TEST_F(JourneyCombat, ADodgeOnTheMoveRollsSparedForLongerAndAnAttackDuringItBecomesTheDodgeAttack) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::InputScript walk;
+  walk.At(0).KeyDown(engine::KeyCode::W);
+  engine::Input::Play(walk);
+  Wait(0.5f);
+  int full = Stamina().Current;
+  Press(GamePlayWindow::kDodge);
+  EXPECT_TRUE(main.InfoComponent->Dodge);
+  EXPECT_EQ(full - Stamina().Current, CharacterStaticInfo::RollStaminaCost);
+  EXPECT_TRUE(WaitUntil([&] { return InState(main, "Roll"); }, 0.3f)) << "on the move it is a roll, not a backstep";
+  Wait(CharacterStaticInfo::Rolling_Time - 0.2f);
+  EXPECT_TRUE(main.InfoComponent->Dodge) << "hits are ignored through the whole roll";
+  Wait(0.2f);
+  EXPECT_FALSE(main.InfoComponent->Dodge);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 1));
+  // A second roll, with an attack pressed while it runs.
+  Press(GamePlayWindow::kDodge);
+  Wait(0.3f);
+  Press(GamePlayWindow::kAttack);
+  EXPECT_EQ(main.nextEventPQ, ControllableCharacter::kAttack) << "the attack waits for the roll";
+  EXPECT_TRUE(main.InfoComponent->Dodge) << "and does not cut its movement short";
+  ASSERT_TRUE(WaitUntil([&] { return InState(main, "DodgeAttack"); }, 2)) << "the roll ends in the dodge attack";
+  EXPECT_FLOAT_EQ(main.writeTimerTreshold[ControllableCharacter::kAttack], 0.5f);
+  engine::InputScript stop;
+  stop.At(0).KeyUp(engine::KeyCode::W);
+  engine::Input::Play(stop);
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3)) << "nothing stays locked";
+}
+
 TEST_F(JourneyCombat, StaminaComesBackFiveAtATimeAfterItsWait) {
   EnterWorld();
   Wait(1);
@@ -214,6 +263,15 @@ TEST_F(JourneyCombat, StaminaComesBackFiveAtATimeAfterItsWait) {
   int low = Stamina().Current;
   Wait(0.5f);
   EXPECT_EQ(Stamina().Current, low) << "a spend postpones regeneration by about 0.6 s";
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
+  EXPECT_EQ(Stamina().Current, low + 5);
+  // The same after a swing, counted from the moment it pays.
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current == Stamina().Max; }, 5));
+  Press(GamePlayWindow::kAttack);
+  ASSERT_TRUE(WaitUntil([&] { return Stamina().Current < Stamina().Max; }, 1)) << "the swing pays";
+  low = Stamina().Current;
+  Wait(0.5f);
+  EXPECT_EQ(Stamina().Current, low);
   ASSERT_TRUE(WaitUntil([&] { return Stamina().Current > low; }, 1));
   EXPECT_EQ(Stamina().Current, low + 5);
 }
@@ -236,7 +294,7 @@ TEST_F(JourneyCombat, AFallHurtsByItsTimeInTheAirAndLocksTheLanding) {
 }
 
 TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
-  EnterWorld(60);
+  EnterWorld(80);
   auto& main = Main();
   ASSERT_TRUE(WaitUntil([&] { return main.dead; }, 8)) << "a long fall kills";
   EXPECT_FALSE(main.falling);
@@ -254,6 +312,23 @@ TEST_F(JourneyCombat, ADeadlyFallSavesTheDeathOpensTheWindowAndReturnRespawns) {
   EXPECT_EQ(saved, 0) << "the death was saved before its window opened";
   Wait(1.5f);  // the window fades in
   Screenshot("combat-death");
+  // Quitting to the lobby and coming back does not cheat the death: the warden dies again on entry.
+  AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
+  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
+  Op::SelectCharacterByIndex(0);
+  GameJudge::SelectWorld(1);
+  AppHelper::Current()->AddNextState(GameStates::GamePlayState, false);
+  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && MainCharacterEntity::Current; }, 60));
+  ASSERT_TRUE(WaitUntil([] { return MainCharacterEntity::Current->dead; }, 2)) << "a saved death holds on entry";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        window = UISingleton::Current()->GetWindow<DeathWindow>();
+        return window && window->opened && window->buttonReturn &&
+               window->buttonReturn->GetObject().ActiveInHierarchy();
+      },
+      5))
+      << "and its window opens again";
+  Wait(1.5f);
   ASSERT_TRUE(window->buttonReturn);
   Tap(window->buttonReturn.Get());
   ASSERT_TRUE(WaitUntil(
@@ -274,6 +349,11 @@ TEST_F(JourneyCombat, TwoTapsInTheComboWindowSwingTwiceAndEachHitLands) {
   Wait(2);
   auto& main = Main();
   ASSERT_NE(main.Weapon(), nullptr) << "the warden holds a weapon";
+  // The camera swings round to the side, so that the blade is seen meeting its mark.
+  engine::InputScript look;
+  look.Drag(0, {600, 256}, {860, 256}, 20, 0);
+  engine::Input::Play(look);
+  Wait(0.5f);
   auto* mover = main.MovementComponent.get();
   engine::Object* body = main.SkinComponent->GetTransformWrapper();
   // A sparring partner without a brain stands a step ahead, on the other side.
@@ -330,6 +410,44 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
   EXPECT_GT(main.currentTimeBackstab, 0) << "the same victim is refused for a while";
   EXPECT_TRUE(WaitUntil([&] { return !main.InfoComponent->Invulnerable; }, 1)) << "the pose's protection ends";
+  EXPECT_TRUE(WaitUntil([&] { return !victim->InfoComponent->CurrentlyEventsLocked; }, 2)) << "the victim is freed";
+  EXPECT_FALSE(victim->InfoComponent->Invulnerable);
+  // The survivor, still right ahead with its back turned, is refused while the penalty runs: a plain swing.
+  ASSERT_GT(main.currentTimeBackstab, 0.3f);
+  Press(GamePlayWindow::kAttack);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked);
+  EXPECT_FALSE(victim->InfoComponent->Invulnerable) << "no second backstab within the penalty";
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+  ASSERT_TRUE(WaitUntil([&] { return main.currentTimeBackstab <= 0; }, main.timebackstabPenaly));
+  ASSERT_TRUE(WaitUntil([&] { return !victim->InfoComponent->CurrentlyEventsLocked; }, 2));
+  Press(GamePlayWindow::kAttack);
+  EXPECT_TRUE(victim->InfoComponent->Invulnerable) << "once it has run out, the same victim can be backstabbed again";
+}
+
+TEST_F(JourneyCombat, AVictimTheBackstabKillsDiesAsItsStateEndsWithoutItsDeathSound) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
+  auto* victim = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
+                                                                            body->EulerAngles(), false, false);
+  ASSERT_NE(victim, nullptr);
+  Wait(0.5f);
+  auto& target = victim->StatComponent->Health();
+  target.SetCurrent(5);  // worn down: the critical finishes it
+  Press(GamePlayWindow::kAttack);
+  ASSERT_TRUE(victim->InfoComponent->CurrentlyEventsLocked) << "a backstab";
+  ASSERT_TRUE(WaitUntil([&] { return target.Current <= 0; }, 2)) << "the critical lands";
+  EXPECT_FALSE(victim->dead) << "the pose keeps it up";
+  float state = CharacterStaticInfo::TimeInBackstabedState[0];
+  float died = SecondsUntil([&] { return victim->dead; }, state + 1);
+  ASSERT_GT(died, 0) << "it dies as its state ends";
+  // Measured from the press, which came a blend before the pose was ready and the hit came 0.66 s into it.
+  EXPECT_NEAR(died, state - main.InfoComponent->AttackInfo.timeBackstabs[0], 0.2f);
+  EXPECT_FALSE(victim->SkinComponent->PlayDeadSound) << "a finishing move is silent";
+  ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 2)) << "the attacker is freed";
+  Screenshot("combat-backstab-kill");
 }
 
 TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpty) {
@@ -405,6 +523,41 @@ TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   Screenshot("combat-wolf");
   ASSERT_TRUE(WaitUntil([&] { return main.dead || !main.InfoComponent->CurrentlyEventsLocked; }, 3))
       << "nothing is left locked";
+}
+
+TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 0.9f;
+  auto* foe = EntityManager::Current()->CreateNPC<AIEntity>(
+      "Sparring", 1, true, false, ahead, body->EulerAngles() + engine::Vec3(0, 180, 0), false, false);
+  ASSERT_NE(foe, nullptr);
+  auto& health = foe->StatComponent->Health();
+  health.ChangeMaxValue(2000);  // a sturdy sparring partner, to outlive the blows
+  health.SetCurrent(2000);
+  Wait(1);
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto floating = [&]() -> std::string {
+    for (auto& label : hud->characterLabels)
+      if (label && label->GUID == foe->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
+    return "";
+  };
+  // The first blow rouses the partner, whose nameplate then shows every blow that lands.
+  for (int blow = 0; blow < 2; ++blow) {
+    int before = health.Current;
+    ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+    Press(GamePlayWindow::kAttack);
+    ASSERT_TRUE(WaitUntil([&] { return health.Current < before; }, 2)) << "blow " << blow << " lands";
+    if (blow == 0) continue;
+    std::string shown = floating();
+    ASSERT_FALSE(shown.empty()) << "the blow is shown";
+    bool critical = shown.back() == '!';
+    if (critical) shown.pop_back();
+    EXPECT_EQ(shown, std::to_string(before - health.Current));
+  }
 }
 
 TEST_F(JourneyCombat, ACastPaysItsManaStartsItsCooldownAndWithoutManaIsRefusedAloud) {

@@ -11,19 +11,25 @@
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/assets/settings.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
+#include "game/cloud/user_authorization.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/online/net_character_entity.hpp"
@@ -33,13 +39,17 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/arena_result_window.hpp"
 #include "game/ui/hud/chat_in_game.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/online/status_invade_pop_up.hpp"
+#include "game/world/ai/ai_entity.hpp"
+#include "services/rooms/room_client.hpp"
 #include "tests/support/journey.hpp"
 
 extern char** environ;
@@ -51,6 +61,8 @@ constexpr const char* kGuestSwitch = "TARNMAIN_ONLINE_GUEST";
 constexpr float kVisitBudget = 120;
 /// The longest frame a live wait runs, in seconds.
 constexpr float kLongestFrame = 0.1f;
+/// What the device has seen before: the terms were accepted.
+constexpr const char* kTermsAccepted = R"({"ViewedTUPP": true})";
 
 class JourneyOnline : public testing_support::Journey {
  protected:
@@ -109,7 +121,61 @@ class JourneyOnline : public testing_support::Journey {
     Wait(1);
   }
 
-  /// Starts the guest's game: this binary again, running only the guest's side, on this game's server.
+  template <class T>
+  static T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+  void TapOnPart(UIWindow* window, const char* path) {
+    auto* object = window ? window->GetObject().Find(path) : nullptr;
+    ASSERT_NE(object, nullptr) << path;
+    auto* widget = object->GetComponent<engine::Widget>();
+    ASSERT_NE(widget, nullptr) << path;
+    TapOn(widget);
+  }
+
+  /// A fresh install signs in as the device's guest on the game's own server, makes a hero of that name, whose
+  /// record lives in the cloud, and takes it from the lobby into the world it starts in.
+  void EnterTheWorldAsCloudHero(const std::string& name) {
+    engine::Settings::SetString(SH::ApplicationString::PrefsKey, kTermsAccepted);
+    UserAuthorization::SetGuidAsGuest(false);
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return Shown<LoginWindow>() != nullptr;
+        },
+        30));
+    TapOn(Shown<LoginWindow>()->_ContinueAsGuest.Get());
+    ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+    auto* creator = Shown<CharacterCreationWindow>();
+    Wait(1);
+    TapOnPart(creator, "Continue");
+    Wait(1);
+    TapOnPart(creator, "Continue");
+    Wait(0.5f);
+    creator->nameInput->Type(name);
+    TapOnPart(creator, "Name/Frame/Create");
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    ASSERT_FALSE(PlayerSaveHandler::OFFLINE) << "the hero is kept in the cloud";
+    Wait(1);
+    TapOn(Shown<LobbyWindow>()->_enterWorldButton.Get());
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
+          return InState(GameStates::GamePlayState) && Main() && !(loading && loading->opened);
+        },
+        60));
+    Wait(1);
+  }
+
+  /// Gains experience until the hero has reached `level`.
+  static void GainLevels(int level) {
+    for (int guard = 0; PlayerEntityOperator::MainLvL() < level && guard < 1000; ++guard)
+      PlayerEntityOperator::AddExp(1000, true);
+  }
+
+  /// Starts a guest's game: this binary again, running only the guest's side, on this game's server.
   pid_t StartGuest(const std::string& test) {
     std::string url = OnlineServices::ServerUrl();
     EXPECT_FALSE(url.empty());
@@ -126,31 +192,52 @@ class JourneyOnline : public testing_support::Journey {
     envp.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-    guest_ = pid;
+    guests_.push_back(pid);
     return pid;
   }
 
-  /// Runs this game until the guest's game has ended; its exit status, or -1 when it had to be stopped.
-  int AwaitGuest(float seconds) {
+  /// Runs this game until that guest's game has ended; its exit status, or -1 when it had to be stopped.
+  int AwaitGuest(pid_t guest, float seconds) {
     int status = 0;
-    bool ended = WaitLive([this, &status] { return waitpid(guest_, &status, WNOHANG) == guest_; }, seconds);
+    bool ended = WaitLive([guest, &status] { return waitpid(guest, &status, WNOHANG) == guest; }, seconds);
+    guests_.erase(std::remove(guests_.begin(), guests_.end(), guest), guests_.end());
     if (!ended) {
-      kill(guest_, SIGTERM);
-      waitpid(guest_, &status, 0);
-      guest_ = 0;
+      kill(guest, SIGTERM);
+      waitpid(guest, &status, 0);
       return -1;
     }
-    guest_ = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  /// The same for the first guest started and not yet awaited.
+  int AwaitGuest(float seconds) { return guests_.empty() ? -1 : AwaitGuest(guests_.front(), seconds); }
 
   void TearDown() override {
-    if (guest_ > 0) {
-      kill(guest_, SIGTERM);
-      waitpid(guest_, nullptr, 0);
+    for (pid_t guest : guests_) {
+      kill(guest, SIGTERM);
+      waitpid(guest, nullptr, 0);
     }
+    guests_.clear();
     CloudLink::Shutdown();
     Journey::TearDown();
+  }
+
+  /// How many other players' copies follow their owners' streams here.
+  static int Others() {
+    int count = 0;
+    for (auto* entity : EntityManager::Current()->CharacterEntities())
+      if (auto* other = dynamic_cast<NetCharacterEntity*>(entity); other && other->InfoComponent->Sync()) ++count;
+    return count;
+  }
+  /// The copy of the other player of that name, once it follows its owner's stream.
+  static NetCharacterEntity* OtherNamed(const std::string& name) {
+    for (auto* entity : EntityManager::Current()->CharacterEntities())
+      if (auto* other = dynamic_cast<NetCharacterEntity*>(entity);
+          other && other->InfoComponent->Sync() && other->InfoComponent->NickNameCharacter == name)
+        return other;
+    return nullptr;
+  }
+  static bool Holds(const std::vector<std::string>& list, const std::string& guid) {
+    return std::find(list.begin(), list.end(), guid) != list.end();
   }
 
   /// How many lines of the HUD's chat read `line`.
@@ -195,15 +282,24 @@ class JourneyOnline : public testing_support::Journey {
       }
       last = now;
       GetHost().Step(std::min(elapsed, kLongestFrame), 1);
+      if (std::string status = StatusText(); !status.empty() && (statusesSeen.empty() || statusesSeen.back() != status))
+        statusesSeen.push_back(status);
     }
     return done();
   }
   void WaitLive(float seconds) {
     WaitLive([] { return false; }, seconds);
   }
+  /// Whether the shared world's status line has read `text` during a live wait.
+  bool StatusShown(const std::string& text) const {
+    return std::find(statusesSeen.begin(), statusesSeen.end(), text) != statusesSeen.end();
+  }
+
+  /// Every status line shown during live waits, in order.
+  std::vector<std::string> statusesSeen;
 
  private:
-  pid_t guest_ = 0;
+  std::vector<pid_t> guests_;
 };
 
 /// The guest's side of the visit, run only by the host's journey.
@@ -212,6 +308,87 @@ class JourneyOnlineGuest : public JourneyOnline {
   /// Another run than the host's, so that its character is another one.
   JourneyOnlineGuest() { seed = 2; }
 };
+
+/// A second guest in the same world, run beside the first one.
+class JourneyOnlineThirdPlayer : public JourneyOnline {
+ protected:
+  JourneyOnlineThirdPlayer() { seed = 3; }
+};
+
+/// A client of the journey's own that watches the lobby of the game's server, as another player's world list would.
+struct LobbyWatcher : services::rooms::RoomListener {
+  LobbyWatcher() { client.AddListener(this); }
+  ~LobbyWatcher() override { client.RemoveListener(this); }
+  void OnServiceConnected() override { client.JoinLobby(); }
+  void OnRoomListReported(const std::vector<services::rooms::RoomInfo>& rooms) override {
+    for (const auto& room : rooms) {
+      if (room.removed || !room.open || !room.visible)
+        listed.erase(std::remove(listed.begin(), listed.end(), room.name), listed.end());
+      else if (std::find(listed.begin(), listed.end(), room.name) == listed.end())
+        listed.push_back(room.name);
+    }
+  }
+  services::rooms::RoomClient client;
+  std::vector<std::string> listed;
+};
+
+TEST_F(JourneyOnline, AHeroOfLevelEightWithTwoCheckpointsOpensItsWorldByItselfAfterTwentySeconds) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorldAsCloudHero("Hero"));
+  // Every line that online play shows has its text: none reaches the player as its bare key.
+  for (const char* key : {"conflictuser", "overwrite", "loadsave", "ptpservcon", "tipversion", "connectlvlerror",
+                          "connecttohost", "continue", "sysnetstopfind", "sysnetstop", "crntroomerror", "netsysBSi",
+                          "netsysBSH", "netsysInvdI", "netsysInvdH", "netsysInvdd", "netsysBSd"})
+    EXPECT_NE(AppHelper::Localization()->Text(key), key);
+  EXPECT_NE(AppHelper::Localization()->Text("connecttohost").find("***"), std::string::npos);
+  auto* photon = PhotonManager::Current();
+  ASSERT_TRUE(PhotonManager::CanMultyPlayer()) << "the first world can be shared";
+  LobbyWatcher watcher;
+  services::rooms::ConnectSettings settings;
+  settings.server_url = OnlineServices::ServerUrl();
+  settings.nickname = "lobby-watcher";
+  settings.auth_parameters = {{"hex", OnlineServices::RoomCode()}};
+  ASSERT_TRUE(watcher.client.Connect(settings));
+  auto watch = [&watcher](const std::function<bool()>& done) {
+    return [&watcher, done] {
+      watcher.client.Poll();
+      return done();
+    };
+  };
+  auto online = [] { return PhotonManager::inProcces || PhotonManager::Connected; };
+
+  // The hero finds a second checkpoint and climbs to level 7: still too low to be found.
+  PlayerEntityOperator::CheckSendKcps(2);
+  ASSERT_EQ(PlayerEntityOperator::weKnowCP.size(), 2u);
+  GainLevels(7);
+  ASSERT_EQ(PlayerEntityOperator::MainLvL(), 7);
+  photon->Activate(true);
+  EXPECT_FALSE(WaitLive(watch(online), 24)) << "a hero of level 7 never goes online by itself";
+  EXPECT_TRUE(watcher.listed.empty());
+
+  // At level 8 the next attempt, strictly more than twenty seconds after the wait restarts, opens the world.
+  GainLevels(8);
+  ASSERT_EQ(PlayerEntityOperator::MainLvL(), 8);
+  photon->Activate(true);
+  using Clock = std::chrono::steady_clock;
+  auto activated = Clock::now();
+  ASSERT_TRUE(WaitLive(watch(online), 30)) << "the hero never went online";
+  EXPECT_GE(Clock::now() - activated, std::chrono::seconds(20));
+  ASSERT_TRUE(WaitLive(watch([&watcher] { return !watcher.listed.empty(); }), 20)) << "the world was never listed";
+  ASSERT_EQ(watcher.listed.size(), 1u);
+  const std::string& room = watcher.listed.front();
+  const std::string prefix = "qelvan-0_Hero_8_";
+  ASSERT_EQ(room.rfind(prefix, 0), 0u) << room;
+  int number = std::stoi(room.substr(prefix.size()));
+  EXPECT_GE(number, -1231);
+  EXPECT_LE(number, 1230);
+  EXPECT_EQ(room, PhotonManager::roomname);
+  EXPECT_TRUE(PhotonManager::WeAreInRoom());
+  EXPECT_FALSE(PhotonManager::WeAreJoined) << "the hero hosts its own world";
+  photon->Disconnect(nullptr);
+  ASSERT_TRUE(WaitLive(watch([] { return !PhotonManager::Connected; }), 10));
+  watcher.client.Disconnect();
+}
 
 TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
@@ -239,6 +416,8 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
                                              Main()->MovementComponent->CurrentPosition()) < 100;
       },
       30));
+  EXPECT_TRUE(WaitLive([this] { return StatusShown(Localised("netsysBSH", "Sir")); }, 15))
+      << "the host is told who came to help: " << testing::PrintToString(statusesSeen);
   std::string helperGuid = helper->InfoComponent->GUID;
   EXPECT_TRUE(WaitLive(
       [&helperGuid] {
@@ -249,7 +428,7 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
       << "the helper is on the host's side";
   // The host turns its camera towards the newcomer, as a player drags on the right half of the screen.
   engine::InputScript turn;
-  turn.Drag(0, {700, 300}, {1200, 300}, 40);
+  turn.Drag(0, {700, 300}, {950, 300}, 40);
   engine::Input::Play(turn);
   WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
   WaitLive(1);
@@ -258,6 +437,27 @@ TEST_F(JourneyOnline, AHelperArrivesSeesTheHostChatsAndGoesHomeWhenTheHostLeaves
   ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: hi") == 1; }, 30)) << "the helper's greeting";
   WaitLive(1);
   EXPECT_EQ(ChatLines("Sir: hi"), 1);
+  // With two players in the world a mob that the host simulates takes a blow divided by 1.65.
+  AIEntity* mob = nullptr;
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (auto* candidate = dynamic_cast<AIEntity*>(entity);
+        candidate && !candidate->dead && candidate->StreamComponent && candidate->StreamComponent->IsMine() &&
+        candidate->StatComponent->Health().Current > 101)
+      mob = candidate;
+  std::string seen;
+  for (auto* entity : EntityManager::Current()->CharacterEntities())
+    if (auto* candidate = dynamic_cast<AIEntity*>(entity))
+      seen += candidate->InfoComponent->GUID + (candidate->dead ? " dead" : "") +
+              (candidate->StreamComponent ? (candidate->StreamComponent->IsMine() ? " mine" : " theirs") : " none") +
+              " " + std::to_string(candidate->StatComponent->Health().Current) + "; ";
+  ASSERT_NE(mob, nullptr) << "no mob of the host's world is networked: " << seen;
+  engine::Vec3 at = mob->MovementComponent->CurrentPosition() + engine::Vec3(0, 1, 0);
+  // A sleeping mob wakes at its first blow and takes the next ones.
+  if (!mob->BrainExecutable()) mob->GettedDamage(Main()->InfoComponent->GUID, 1, 0, at, false);
+  ASSERT_TRUE(mob->BrainExecutable());
+  int before = mob->StatComponent->Health().Current;
+  mob->GettedDamage(Main()->InfoComponent->GUID, 165, 0, at, false);
+  EXPECT_EQ(before - mob->StatComponent->Health().Current, 100);
   // The host goes offline, which ends the helper's visit.
   photon->Disconnect(nullptr);
   ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
@@ -277,6 +477,8 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
   EXPECT_EQ(Other()->InfoComponent->NickNameCharacter, "Hero");
   EXPECT_EQ(PhotonManager::HostGUID(), Other()->InfoComponent->GUID);
   EXPECT_GE(PhotonManager::HostProgress, PhotonManager::kNoProgress + 1) << "the host's progress arrived";
+  EXPECT_TRUE(EntityManager::Current()->netMobPushed) << "the host's mobs stand in this world";
+  EXPECT_NE(Other()->InfoComponent->CashedWeaponObject.Get(), nullptr) << "the host holds its weapon here too";
   ASSERT_TRUE(WaitLive(
       [] {
         auto* loading = UISingleton::Current()->GetWindow<ArenaResultWindow>();
@@ -288,6 +490,8 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
       30));
   WaitLive(2);
   Screenshot("online-helper-sees-host");
+  EXPECT_TRUE(StatusShown(Localised("netsysBSi", "Hero")))
+      << "the helper is told whose world it entered: " << testing::PrintToString(statusesSeen);
   engine::Vec3 home = GameJudge::lastPosition;
   // The chat's send button.
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
@@ -348,5 +552,80 @@ TEST_F(JourneyOnlineGuest, InvadesTheHost) {
   EXPECT_EQ(Other()->InfoComponent->Team, 0);
   ASSERT_TRUE(WaitLive([] { return Main()->dead; }, 90)) << "the host's blows never felled this invader";
   WaitLive(1);
+}
+TEST_F(JourneyOnline, AHelperAndAnInvaderShareTheHostsWorldAndAllGoHomeWhenItCloses) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  auto* photon = PhotonManager::Current();
+  photon->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+
+  pid_t helper = StartGuest("JourneyOnlineGuest.HelpsBesideAnInvader");
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && OtherNamed("Sir"); }, kVisitBudget))
+      << "the helper never arrived";
+  pid_t invader = StartGuest("JourneyOnlineThirdPlayer.InvadesAWorldThatHasAHelper");
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* rogue = OtherNamed("Rogue");
+        return rogue && Holds(PhotonManager::teamInvaders, rogue->InfoComponent->GUID);
+      },
+      kVisitBudget))
+      << "the invader never arrived";
+  EXPECT_EQ(Others(), 2);
+  EXPECT_EQ(PhotonManager::CountPlayers(), 3);
+  EXPECT_FLOAT_EQ(photon->GetNetScale(), 2.3f) << "mobs share their damage among three";
+  EXPECT_TRUE(Holds(PhotonManager::teamSentinel, OtherNamed("Sir")->InfoComponent->GUID));
+  // Each guest says so once it sees the two others; then the host closes its world.
+  ASSERT_TRUE(WaitLive([] { return ChatLines("Sir: ready") == 1 && ChatLines("Rogue: ready") == 1; }, 60))
+      << "the guests never saw each other";
+  photon->Disconnect(nullptr);
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected; }, 10));
+  EXPECT_EQ(Others(), 0);
+  EXPECT_EQ(AwaitGuest(helper, kVisitBudget), 0) << "the helper's game failed";
+  EXPECT_EQ(AwaitGuest(invader, kVisitBudget), 0) << "the invader's game failed";
+}
+
+TEST_F(JourneyOnlineGuest, HelpsBesideAnInvader) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Sir");
+  PhotonManager::Current()->BeginHelp();
+  ASSERT_TRUE(
+      WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && OtherNamed("Hero"); }, 60));
+  // The invader enters after this helper: it is followed here too, on the other side.
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* rogue = OtherNamed("Rogue");
+        return rogue && Holds(PhotonManager::teamInvaders, rogue->InfoComponent->GUID);
+      },
+      90))
+      << "the invader never appeared here";
+  EXPECT_TRUE(PhotonManager::WeAreInGame);
+  EXPECT_EQ(PhotonManager::CountPlayers(), 3);
+  EXPECT_TRUE(StatusShown(Localised("netsysInvdH", "Rogue"))) << testing::PrintToString(statusesSeen);
+  UISingleton::Current()->GetWindow<GamePlayWindow>()->SendChatMessage("ready");
+  // The host closes its world: this helper goes home.
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected && !PhotonManager::WeAreJoined; }, 60));
+  EXPECT_EQ(Others(), 0);
+}
+
+TEST_F(JourneyOnlineThirdPlayer, InvadesAWorldThatHasAHelper) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Rogue");
+  PhotonManager::Current()->BeginInvade();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined; }, 60));
+  // Both players already in the room are built here, each on the host's side.
+  ASSERT_TRUE(WaitLive(
+      [] {
+        auto* host = OtherNamed("Hero");
+        auto* helper = OtherNamed("Sir");
+        return host && helper && Holds(PhotonManager::teamSentinel, host->InfoComponent->GUID) &&
+               Holds(PhotonManager::teamSentinel, helper->InfoComponent->GUID);
+      },
+      60))
+      << "the players already there never appeared";
+  EXPECT_EQ(EntityManager::PlayerTeam, 2);
+  EXPECT_EQ(PhotonManager::HostGUID(), OtherNamed("Hero")->InfoComponent->GUID);
+  UISingleton::Current()->GetWindow<GamePlayWindow>()->SendChatMessage("ready");
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::Connected && !PhotonManager::WeAreJoined; }, 60));
 }
 }  // namespace

@@ -13,7 +13,9 @@
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -114,9 +116,13 @@ TEST_F(JourneyWorld, AWolfAndASwordsmanNoticeChaseGiveUpAndWalkHome) {
     /// Where the player runs, across the vale.
     engine::Vec3 away;
     const char* picture;
+    /// Seconds within which it gives up: the leash's grace runs only while the mob is not busy, and a wolf snaps
+    /// every 2 s whatever the distance.
+    float giveUp;
   };
-  for (const auto& c : std::vector<Case>{{"Wolf1", {21, 0.1f, 11}, {0, 0, 1}, "world_wolf_notices"},
-                                         {"Skeleton4", {-46, 0.1f, 58}, {0.6f, 0, -0.8f}, "world_swordsman_notices"}}) {
+  for (const auto& c :
+       std::vector<Case>{{"Wolf1", {21, 0.1f, 11}, {0, 0, 1}, "world_wolf_notices", 80},
+                         {"Skeleton4", {-46, 0.1f, 58}, {0.6f, 0, -0.8f}, "world_swordsman_notices", 20}}) {
     SCOPED_TRACE(c.guid);
     // The player comes near enough for it to be in the world, out of its aggro box.
     Player().SetPosition(c.placed + engine::Vec3(0, 0.5f, -30));
@@ -135,11 +141,12 @@ TEST_F(JourneyWorld, AWolfAndASwordsmanNoticeChaseGiveUpAndWalkHome) {
     Screenshot(c.picture);
     EXPECT_EQ(mob->AI_Behaviour->CurrentTargetGUID, PlayerEntity::MainCharacterGUID());
     float before = Apart(mob->MovementComponent->CurrentPosition(), Player().Position());
-    Wait(0.5f);
+    // A wolf snaps at once, whatever the distance, before it runs in.
+    Wait(2);
     EXPECT_LT(Apart(mob->MovementComponent->CurrentPosition(), Player().Position()), before) << "it closes in";
 
     // The player keeps 20 m ahead, beyond both squared 180 and its leash: after 15 s it gives up.
-    for (int step = 0; step < 40 && mob && mob->GetCurrentState() == 0; ++step) {
+    for (int step = 0; step < c.giveUp * 2 && mob && mob->GetCurrentState() == 0; ++step) {
       engine::Vec3 at = mob->MovementComponent->CurrentPosition();
       engine::Vec3 ahead = at + c.away * 20.0f;
       Player().SetPosition(engine::Vec3(ahead.x, Player().Position().y, ahead.z));
@@ -171,13 +178,20 @@ TEST_F(JourneyWorld, AWolfSlainBesideThePlayerPaysItsExperienceAndItsBodyGoesAft
   std::uint32_t rate = PlayerEntityOperator::CollectRate();
   engine::Vec3 at = wolf->MovementComponent->CurrentPosition();
   Player().SetPosition(at + engine::Vec3(0, 0.2f, 1.2f));
+  // facing the wolf, so that it bites rather than stabbing the player's back
+  MainCharacterEntity::Current->MovementComponent->ForceSetEulerAngles(engine::Vec3(0, 180, 0));
+  Wait(0.5f);
+  auto& health = MainCharacterEntity::Current->StatComponent->Health();
   // The player's blade lands twice, as its hit report reaches the registry; the wolf answers the first.
   for (int blow = 0; blow < 2 && wolf && !wolf->dead; ++blow) {
+    int before = health.Current;
     EntityManager::Current()->SetDamage(wolf->InfoComponent->GUID, PlayerEntity::MainCharacterGUID(), 120, 0,
                                         at + engine::axis::kUp, false);
     Wait(0.5f);
     if (blow == 0) {
       EXPECT_EQ(wolf->GetCurrentState(), 0) << "a hit starts the fight at once";
+      EXPECT_TRUE(WaitUntil([&health, before] { return health.Current < before; }, 5)) << "and the wolf bites back";
+      EXPECT_GT(health.Current, 0) << "without felling a fresh hero at one bite";
     }
   }
   ASSERT_TRUE(wolf && wolf->dead) << "the wolf falls";

@@ -73,6 +73,7 @@ void ArenaRegistrationWindow::Rest(int) {
     case MainState::Close: SClose(); return;
     case MainState::Go: break;
   }
+  AppHelper::Current()->SendEventGameStage("Shrine:Rest");
   GameJudge::CurrentTeleport(currentKEY, true);
 }
 
@@ -88,6 +89,7 @@ void ArenaRegistrationWindow::GetShrineBless(int) {
         registry->ApplyDefinitionSpell(PlayerEntity::MainCharacterGUID(), EntityManager::PlayerTeam, 0, body, spell);
   teleported = false;
   UIWindow::Close();
+  AppHelper::Current()->SendEventGameStage("Shrine:buffShrine");
 }
 
 void ArenaRegistrationWindow::GlobalTravel(int) {
@@ -130,6 +132,7 @@ void ArenaRegistrationWindow::BeginInvadeAbyss(bool accepted) {
 void ArenaRegistrationWindow::TP() {
   if (teleported) return;
   teleported = true;
+  AppHelper::Current()->SendEventGameStage("Shrine:nxTp");
   GameJudge::CurrentTeleport(kRefuge, true);
   PlayerEntityOperator::CheckSendKcps(currentKEY);
 }
@@ -299,6 +302,7 @@ void ShowGlobalTravel::TravelToSelected(int) {
   teleported = true;
   auto worlds = AppHelper::WorldsData();
   if (!worlds || lastIndex >= static_cast<int>(worlds->TeleportPointData.size())) return;
+  AppHelper::Current()->SendEventGameStage("NXtp", worlds->TeleportPointData[lastIndex].key);
   auto* main = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   if (main && (main->ChangePositionAndEventsLocked() || (main->InfoComponent && main->InfoComponent->Invulnerable)))
     return;

@@ -1,4 +1,5 @@
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
+#include "game/app/app_helper.hpp"
 
 #include <charconv>
 
@@ -197,6 +198,7 @@ void SearchWorldsPopUP::CloseWIndow() {
         [self](bool accepted) {
           auto* window = self.Get();
           if (!accepted || !window) return;
+          AppHelper::Current()->SendEventGameStage("SearchWorlds:StopSearch");
           if (auto* photon = PhotonManager::Current()) photon->Disconnect(nullptr);
           window->Close();
         },

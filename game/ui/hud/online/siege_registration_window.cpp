@@ -140,6 +140,7 @@ void SiegeRegistrationWindow::TP(bool go) {
   locker = true;
   GameJudge::TempInt = indexForSiege;
   BeginTravel();
+  AppHelper::Current()->SendEventGameStage("SiegeInst", indexForSiege);
 }
 
 void SiegeRegistrationWindow::BeginTravel() {

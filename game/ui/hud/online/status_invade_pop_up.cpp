@@ -10,6 +10,7 @@
 #include "game/online/photon_manager.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/ui_operation.hpp"
+#include "game/ui/hud/game_play_window.hpp"
 
 TARNMAIN_COMPONENT(StatusInvadePopUp);
 TARNMAIN_COMPONENT(WinWindow);
@@ -97,7 +98,11 @@ UIWindow* WinWindow::Open() {
   return UIWindow::Open();
 }
 
-void WinWindow::SClose() { Close(); }
+void WinWindow::SClose() {
+  Close();
+  // Shown by a world object, the panel closed the HUD: without it a player in the world had no controls left.
+  GamePlayWindow::ShowAgain();
+}
 
 void WinWindow::Leave() {
   if (PhotonManager::inProcces) return;

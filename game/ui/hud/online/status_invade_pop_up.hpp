@@ -54,6 +54,7 @@ class WinWindow : public UIWindow {
   UIWindow* Open() override;
   void Update() override;
 
+  /// The close button. A world object shows this panel in place of the HUD; closing it brings the HUD back.
   void SClose();
   void PlaceMark() {}
   void Leave();

@@ -80,7 +80,7 @@ UIWindow* ClassMasterPopUp::Open() {
   auto following =
       storage ? storage->GetClassesByRoot(PlayerEntityOperator::MasterClass) : std::vector<const ClassTree*>{};
   if (following.empty()) {
-    Close();
+    CloseToHud();
     return this;
   }
   GetObject().SetActive(true);
@@ -101,7 +101,13 @@ UIWindow* ClassMasterPopUp::Close() {
   return UIWindow::Close();
 }
 
-void ClassMasterPopUp::SClose() { Close(); }
+void ClassMasterPopUp::SClose() { CloseToHud(); }
+
+void ClassMasterPopUp::CloseToHud() {
+  Close();
+  // A world object shows this window in place of the HUD; whichever way it closes, the HUD comes back.
+  GamePlayWindow::ShowAgain();
+}
 
 void ClassMasterPopUp::FillClassButtons() {
   int root = PlayerEntityOperator::MasterClass > 0 ? PlayerEntityOperator::MasterClass : 0;
@@ -184,7 +190,7 @@ void ClassMasterPopUp::QuestClass(bool ok) {
   for (auto* node : storage->GetClassesByRoot(PlayerEntityOperator::MasterClass)) {
     if (node->indexClass != selectedClass) continue;
     if (node->questIndex < 0) return;
-    Close();
+    CloseToHud();
     QuestSystem::Current()->AddNewQuest(node->questIndex, 0);
     return;
   }
@@ -200,7 +206,7 @@ void ClassMasterPopUp::ChangeCLASS(int) {
 void ClassMasterPopUp::SelectClass(bool ok) {
   if (!ok) return;
   PlayerEntityOperator::SetMasterClass(selectedClass);
-  Close();
+  CloseToHud();
   if (auto* warning = UISingleton::Current()->ShowPopUp<WarningPopUp>()) warning->Show(Localised("cl_gratz"));
 }
 

@@ -72,4 +72,6 @@ class ClassMasterPopUp : public UIWindow {
 
  private:
   void StopVideo();
+  /// Closes the window and brings the HUD back when the window was shown in its place.
+  void CloseToHud();
 };

@@ -102,7 +102,14 @@ void DialoguePopUp::SetTextPull(const std::vector<std::string>& newAuthors, cons
                                 engine::Action<> done) {
   waitForPress = true;
   block = true;
-  listened = std::move(done);
+  // Added to what is already waiting, which only an opening clears.
+  if (listened.Empty())
+    listened = std::move(done);
+  else
+    listened = [before = listened, done = std::move(done)] {
+      before();
+      done();
+    };
   currentIndex = 0;
   multyTexsts = true;
   authors = newAuthors;
