@@ -1,11 +1,12 @@
 // The campaign as a new player plays it, by input alone: a fresh install, the terms and offline play, a warden made
 // in the creator, the lobby, and in the vale the lessons of the bag and of the fight, the knight's trial behind its
 // fog and the first quest it gives. Every world it passes is pictured.
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/input/input_script.hpp"
@@ -18,6 +19,7 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -37,15 +39,19 @@
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
+#include "game/ui/windows/stats_pop_up.hpp"
 #include "game/ui/windows/tutorial_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/world_journey.hpp"
 
 namespace {
 
@@ -56,11 +62,28 @@ using engine::KeyCode;
 constexpr engine::Vec3 kSatchel{-2.2f, 0, -1.5f};
 constexpr engine::Vec3 kSwordhand{-9, 0, 5};
 constexpr engine::Vec3 kKnightFog{12, 0, -18};
+/// The first quest's places: the old mill and the hermit.
+constexpr engine::Vec3 kMill{38.5f, 2.1f, 24.0f};
+constexpr engine::Vec3 kHermit{36.0f, 2.0f, 27.5f};
 /// The token whose possession marks the first lessons as passed.
 constexpr std::uint32_t kToken = 20440;
 
 class JourneyCampaign : public testing_support::Journey {
  protected:
+  /// The task a quest is at, or -1 while it is not active.
+  static int QuestTask(int quest) {
+    auto& quests = Op::GetActiveQuests();
+    auto at = std::find(quests.begin(), quests.end(), quest);
+    if (at == quests.end()) return -1;
+    return Op::GetActiveQuestsProgress()[static_cast<std::size_t>(at - quests.begin())];
+  }
+  /// The prompt of a conversation that a quest has placed, once the hero stands at it.
+  PopGamePlayInteractiveLabel* HermitPrompt() {
+    for (auto& prompt : hud_->popPreviews)
+      if (prompt && prompt->GUID.find("dialog") != std::string::npos) return prompt.Get();
+    return nullptr;
+  }
+
   template <class T>
   static T* Shown() {
     auto* window = UISingleton::Current()->GetWindow<T>();
@@ -88,6 +111,19 @@ class JourneyCampaign : public testing_support::Journey {
   }
   void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
 
+  /// Goes through the lesson of the first level gained, as a player taps it, and closes the sheet it opened.
+  void AnswerLevelLesson() {
+    for (int press = 0; press < 8 && Shown<CharacteristicsTutorialPopUp>(); ++press) {
+      TapOn(Shown<CharacteristicsTutorialPopUp>(), "Box/Next");
+      Wait(0.3f);
+    }
+    if (Shown<StatsPopUp>()) {
+      ++levelLessons_;
+      TapOn(Shown<StatsPopUp>(), "Frame/Close");
+      Wait(0.3f);
+    }
+  }
+
   /// How far, in degrees, the camera must turn right to look toward a spot (negative: left).
   static float TurnToward(const engine::Vec3& spot) {
     auto* rig = CameraProccesor::Current()->CameraTransform.Get();
@@ -108,6 +144,16 @@ class JourneyCampaign : public testing_support::Journey {
       if (FlatDistance(HeroAt(), spot) < near) {
         Release();
         return true;
+      }
+      if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
+      // Held up by a tree or a rock: a step aside, then on.
+      if (std::fmod(spent, 1.5f) < 0.25f) {
+        if (FlatDistance(HeroAt(), lastSpot_) < 0.5f) {
+          engine::InputScript aside;
+          aside.At(0).KeyDown(KeyCode::D).At(30).KeyUp(KeyCode::D);
+          Play(aside);
+        }
+        lastSpot_ = HeroAt();
       }
       float turn = TurnToward(spot);
       engine::InputScript step;
@@ -145,6 +191,7 @@ class JourneyCampaign : public testing_support::Journey {
     while (spent < seconds) {
       if (over()) return true;
       if (Hero() && Hero()->dead) return false;
+      if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
       auto* enemy = foe();
       if (!enemy || !Hero()) {
         pass(0.3f);
@@ -152,11 +199,6 @@ class JourneyCampaign : public testing_support::Journey {
       }
       auto& health = *Hero()->StatComponent->BaseTickElements[StatComponent::kHealth];
       engine::Vec3 at = enemy->MovementComponent->CurrentPosition();
-      if (std::getenv("CAMPAIGN_TRACE"))
-        std::printf("%.1f hero %d/%d foe %d/%d at %.1f lock %d bar %d\n", spent, health.Current, health.Max,
-                    enemy->StatComponent->Health().Current, enemy->StatComponent->Health().Max,
-                    FlatDistance(HeroAt(), at), Hero()->InfoComponent->TargetLocked,
-                    Shown<BindedConsumePopUP>() != nullptr);
       // The lock takes a foe in reach of the eye; a lost one is taken again.
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) < 8 && lockTries < 20) {
         ++lockTries;
@@ -175,6 +217,15 @@ class JourneyCampaign : public testing_support::Journey {
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) >= 6) {
         WalkTo(at, 5, 1, over);
         spent += 1;
+        continue;
+      }
+      // Out of breath: a step back, and wait for it to come again.
+      auto& stamina = Hero()->StatComponent->Stamina();
+      if (stamina.Percent() < 0.5f) {
+        engine::InputScript rest;
+        rest.At(0).KeyDown(KeyCode::S).At(30).KeyUp(KeyCode::S);
+        Play(rest);
+        pass(1);
         continue;
       }
       engine::InputScript move;
@@ -196,6 +247,9 @@ class JourneyCampaign : public testing_support::Journey {
   }
 
   GamePlayWindow* hud_ = nullptr;
+  engine::Vec3 lastSpot_{0};
+  /// How often the lesson of a new level was gone through.
+  int levelLessons_ = 0;
   /// Potions the warden may still drink from the first quick slot.
   int potions_ = 3;
 };
@@ -267,9 +321,9 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTria
   ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 3)) << "the swordhand's lesson";
   Wait(0.5f);
   Screenshot("campaign_fight_lesson");
-  for (int press = 0; press < 6 && Shown<FightTutorialPopUp>(); ++press) {
+  for (int press = 0; press < 12 && Shown<FightTutorialPopUp>(); ++press) {
     TapOn(Shown<FightTutorialPopUp>(), "Box/Next");
-    Wait(0.3f);
+    Wait(0.5f);
   }
   EXPECT_FALSE(Shown<FightTutorialPopUp>());
   EXPECT_TRUE(hud_->FightPadEnabled()) << "the lesson gives the pad";
@@ -307,6 +361,80 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTria
       << "the trial's end gives the first quest";
   Wait(2);
   Screenshot("campaign_trial_won");
+  AnswerLevelLesson();
+  EXPECT_GE(levelLessons_, 1) << "the first level gained explains the sheet";
+  EXPECT_GE(Op::MainLvL(), 2);
+
+  // The first quest: along the river to the old mill, then a word with the hermit by the millpond.
+  ASSERT_TRUE(WalkTo(kMill, 2, 90, [] { return QuestTask(0) == 1; })) << "the warden reaches the mill";
+  ASSERT_TRUE(WaitUntil([] { return QuestTask(0) == 1; }, 3)) << "the mill is the first task done";
+  Screenshot("campaign_mill");
+  ASSERT_TRUE(WalkTo(kHermit, 1.5f, 30, [this] { return HermitPrompt() != nullptr; }));
+  auto* talk = HermitPrompt();
+  ASSERT_TRUE(talk) << "the hermit can be spoken to";
+  TapOn(&talk->GetObject());
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
+  Screenshot("campaign_hermit");
+  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
+    TapOn(Shown<DialoguePopUp>(), "Box/Next");
+    Wait(0.4f);
+  }
+  ASSERT_TRUE(WaitUntil([] { return QuestTask(0) < 0; }, 5)) << "the first quest is done";
+  EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), 3), 1)
+      << "and the barrow's quest follows it";
+  Wait(1);
+  Screenshot("campaign_first_quest_done");
+}
+
+}  // namespace
+
+namespace {
+
+/// A novice in the keep, where the master of the orders stands.
+class JourneyCampaignClasses : public testing_support::WorldJourney {
+ protected:
+  JourneyCampaignClasses() : WorldJourney({"ClassMaster", "QuestSystem", "quests"}) {}
+};
+
+TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial) {
+  Enter();
+  constexpr int kKeepPoint = 10;
+  GameJudge::CurrentTeleport(kKeepPoint, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
+               MainCharacterEntity::Current;
+      },
+      40));
+  Wait(2);
+  auto storage = AppHelper::SpellsStorage();
+  ASSERT_TRUE(storage);
+  // Warrior, ranger and mage follow the novice; each is earned by a trial of its own.
+  const std::pair<int, const char*> classes[] = {
+      {1, "Frame/Classes/Class0"}, {2, "Frame/Classes/Class1"}, {3, "Frame/Classes/Class2"}};
+  std::vector<int> trials;
+  for (auto [index, button] : classes) {
+    hud->OpenClassWindow();
+    auto* master = Shown<ClassMasterPopUp>();
+    ASSERT_TRUE(master) << "the master opens the class tree";
+    Wait(0.5f);
+    TapOn(master, button);
+    Wait(0.3f);
+    ASSERT_EQ(master->selectedClass, index);
+    if (index == 1) Screenshot("campaign_class_trial_offer");
+    TapOn(master, "Frame/QuestOrPay/Quest");
+    auto* accept = Shown<AcceptWindow>();
+    ASSERT_TRUE(accept) << "the trial is asked about first";
+    TapOn(accept, "Two/Frame/Apply");
+    Wait(0.3f);
+    int quest = storage->GetClass(index)->questIndex;
+    ASSERT_GE(quest, 0) << "class " << index << " has a trial";
+    EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
+        << "taking the trial of class " << index << " starts its quest";
+    EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
+    trials.push_back(quest);
+  }
 }
 
 }  // namespace
