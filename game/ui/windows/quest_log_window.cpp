@@ -13,6 +13,7 @@
 #include "game/ui/framework/ui_operation.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 
 TARNMAIN_COMPONENT(QuestLogWindow);
@@ -101,7 +102,11 @@ UIWindow* QuestLogWindow::Close() {
   return UIWindow::Close();
 }
 
-void QuestLogWindow::SClose() { Close(); }
+void QuestLogWindow::SClose() {
+  Close();
+  // A notice board shows the log in place of the HUD; closed from there, the player gets the HUD back.
+  GamePlayWindow::ShowAgain();
+}
 
 void QuestLogWindow::FillOrders(bool) {
   executionOrders = QuestSystem::Current()->executionList;

@@ -1,5 +1,7 @@
 // The quest log as a player reads it: story quests and errands apart, a kill count, and an errand abandoned.
 #include "game/progression/quest_system.hpp"
+#include "game/ui/framework/ui_window_enum.hpp"
+#include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/windows/quest_log_window.hpp"
 #include "tests/game/windows_journeys/windows_journey.hpp"
@@ -61,6 +63,25 @@ TEST_F(JourneyWindows, AbandoningAsksAboutOneQuestAndNeverCancelsAnotherThatMove
   ASSERT_EQ(log->showExecutionOrders.size(), 1u);
   TapOn(Shown<AcceptWindow>(), "Two/Frame/Apply");
   EXPECT_TRUE(quests->activedQuests.count(kBones)) << "only the quest asked about may be abandoned";
+}
+
+TEST_F(JourneyWindows, TheQuestLogShownFromANoticeBoardGivesTheHudBackWhenItCloses) {
+  Enter();
+  // A notice board shows the log as a window of its own, in place of the HUD.
+  UISingleton::Current()->ShowWindow(UIWindowEnum::QuestLog);
+  auto* log = Shown<QuestLogWindow>();
+  ASSERT_TRUE(log);
+  ASSERT_FALSE(Shown<GamePlayWindow>());
+  TapOn(log, "Frame/Close");
+  EXPECT_FALSE(Shown<QuestLogWindow>());
+  EXPECT_TRUE(Shown<GamePlayWindow>()) << "the player is left with the HUD";
+
+  // From the HUD the log is a pop-up over it; closing it leaves the one HUD as it was.
+  TapOn(Shown<GamePlayWindow>(), "Top/Quests");
+  ASSERT_TRUE(Shown<QuestLogWindow>());
+  TapOn(Shown<QuestLogWindow>(), "Frame/Close");
+  EXPECT_FALSE(Shown<QuestLogWindow>());
+  EXPECT_TRUE(Shown<GamePlayWindow>());
 }
 
 }  // namespace
