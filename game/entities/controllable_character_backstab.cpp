@@ -75,9 +75,8 @@ void CharacterEntity::ExecuteBackStab() {
 
 void CharacterEntity::AffectBackStab(const std::string& sender, engine::Vec3 position, engine::Quat rotation,
                                      int affectIndex, bool host) {
-  // A pose from a peer that names none falls back to the first.
-  if (affectIndex < 0 || affectIndex >= static_cast<int>(CharacterStaticInfo::TimeInBackstabedState.size()))
-    affectIndex = 0;
+  // A pose that names none (a malformed call from a peer) is dropped.
+  if (affectIndex < 0 || affectIndex >= static_cast<int>(CharacterStaticInfo::TimeInBackstabedState.size())) return;
   if (MovementComponent) {
     MovementComponent->ForceSetPosition(position);
     MovementComponent->ForceSetQuaternion(rotation);

@@ -133,7 +133,12 @@ class MainCharacterEntity : public ControllableCharacter {
   /// Hands a finished hit to its target, here or over the network.
   void Deliver(CharacterEntity& target, const std::string& targetGuid, int damage, int disBalance, engine::Vec3 point,
                bool critical, bool spell, int collEffect, bool physicalSpell);
-  void ShowDamageText(CharacterEntity& target, const std::string& guid, int damage, bool critical, bool mark);
+  /// What the floating text of a blow says of its target: a raised shield, a dodge.
+  struct ShownHit {
+    bool blocked = false, dodged = false;
+    static ShownHit Of(CharacterEntity& target);
+  };
+  void ShowDamageText(ShownHit seen, const std::string& guid, int damage, bool critical, bool mark);
   void UnsubscribeAll();
 
   std::vector<std::function<void()>> unsubscribe_;

@@ -42,13 +42,16 @@ engine::Vec3 BodyPoint(CharacterEntity& target) {
 }
 }  // namespace
 
-void MainCharacterEntity::ShowDamageText(CharacterEntity& target, const std::string& guid, int damage, bool critical,
-                                         bool mark) {
+MainCharacterEntity::ShownHit MainCharacterEntity::ShownHit::Of(CharacterEntity& target) {
+  return {target.InfoComponent->ShieldBlock, target.InfoComponent->Dodge};
+}
+
+void MainCharacterEntity::ShowDamageText(ShownHit seen, const std::string& guid, int damage, bool critical, bool mark) {
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
   if (!hud) return;
-  if (target.InfoComponent->ShieldBlock) {
+  if (seen.blocked) {
     hud->ShowDamage(guid, LocalText("userblock"));
-  } else if (target.InfoComponent->Dodge) {
+  } else if (seen.dodged) {
     hud->ShowDamage(guid, LocalText("usermiss"));
   } else if (mark && critical) {
     hud->ShowDamage(guid, std::to_string(damage) + "!");
@@ -78,7 +81,9 @@ void MainCharacterEntity::ExecutePhysDamage(const std::string& ownerGuid, engine
     ExecuteDisbalanced(kParriedStagger, false, true);
     return;
   }
-  ShowDamageText(*target, guid, damage, critical, true);
+  // The text is read from the target as the blow meets it, and shown once the blow has landed: a foe that only
+  // now turns to fight has its nameplate by then.
+  auto seen = ShownHit::Of(*target);
   if (critical && !forceCrit && InfoComponent->CriticalEffect) CritEffectTrigger(target->Body());
   int disBalance = 0;
   if (!forceCrit) {
@@ -86,6 +91,7 @@ void MainCharacterEntity::ExecutePhysDamage(const std::string& ownerGuid, engine
     if (critical) disBalance *= 2;
   }
   Deliver(*target, guid, damage, disBalance, closedPoint, critical, false, 0, false);
+  ShowDamageText(seen, guid, damage, critical, true);
 }
 
 void MainCharacterEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance,
@@ -101,9 +107,10 @@ void MainCharacterEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid,
     int rating =
         StatusComponent->CollectPAR(calculator->GetPhysicalAR(1), calculator->GetRunePowerPhys(), weapon, armor);
     damage = calculator->CalculatePhysSpellDamageMain(target->StatComponent->Defence[0], rating, spellDamage, critical);
-    if (damage != 0) ShowDamageText(*target, guid, damage, critical, false);
   }
+  auto seen = ShownHit::Of(*target);
   Deliver(*target, guid, damage, disbalance, BodyPoint(*target), critical, true, collEffect, true);
+  if (damage != 0) ShowDamageText(seen, guid, damage, critical, false);
 }
 
 void MainCharacterEntity::ExecuteMagicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance,
@@ -122,9 +129,10 @@ void MainCharacterEntity::ExecuteMagicSpellDamage(const std::string& ownerGuid, 
         calculator->CalculateMagicSpellDamageMainChCr(target->StatComponent->Defence[1], rating, spellDamage, critical,
                                                       StatusComponent->CollectMagicalCritChance_Percent(weapon, armor),
                                                       StatusComponent->CollectMagicalCritPower_Percent(weapon, armor));
-    if (damage != 0) ShowDamageText(*target, guid, damage, critical, true);
   }
+  auto seen = ShownHit::Of(*target);
   Deliver(*target, guid, damage, disbalance, BodyPoint(*target), critical, true, collEffect, false);
+  if (damage != 0) ShowDamageText(seen, guid, damage, critical, true);
 }
 
 void MainCharacterEntity::Deliver(CharacterEntity& target, const std::string& targetGuid, int damage, int disBalance,

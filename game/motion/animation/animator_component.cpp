@@ -264,6 +264,10 @@ void AnimatorComponent::BeginTurn(float direction, float length, bool rootMotion
                                             [this, length](float x) { CompareBlockMotion(x, length); }, length, length)
                              .SetTarget(*this);
   if (!animator) return;
+  if (rootMotion && !animator->ApplyRootMotion()) {
+    animator->SetApplyRootMotion(true);
+    turnMovesRoot = true;
+  }
   animator->SetBool(CSI::HASHCODE_WANTCHANGEANGLE, true);
   animator->SetFloat(CSI::HASHCODE_ANGLECOMPARISON, direction);
 }
@@ -278,7 +282,10 @@ void AnimatorComponent::KillAngleReaction() {
   BlockByRootMotion = false;
   breakableRM = false;
   rootMotionBlockTween.Kill();
-  if (animator) animator->SetBool(CSI::HASHCODE_WANTCHANGEANGLE, false);
+  if (!animator) return;
+  animator->SetBool(CSI::HASHCODE_WANTCHANGEANGLE, false);
+  if (turnMovesRoot) animator->SetApplyRootMotion(false);
+  turnMovesRoot = false;
 }
 
 // Layers

@@ -45,6 +45,9 @@ class AnimatorComponent : public engine::Referable {
   /// True while a turn-in-place runs; the player mover then leaves the character to the animation.
   bool BlockByRootMotion = false;
   bool breakableRM = false;
+  /// The running turn switched the animator's root motion on, so that the turn clip turns the body itself; its end
+  /// switches it off again.
+  bool turnMovesRoot = false;
   static inline const int atakStateTag = engine::Animator::StringToHash("ONFIRE");
   float getLeftArmsLayerValue = 0;
   /// The values last sent to "VERTICAL" and "HORIZONTAL", after snapping; the owner streams them.

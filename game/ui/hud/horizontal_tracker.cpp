@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/template.hpp"
 #include "engine/widgets/label.hpp"
@@ -126,8 +127,10 @@ bool Tracker::BindMark(engine::Object& marker, const engine::Vec3& point, engine
     label->SetText(d > 0 ? DistanceText(d) : "");
   }
   if (c.z > 0) {
-    auto screen = mainCamera.WorldToScreenPoint(point);
-    engine::Vec3 world = uiRoot.ScreenToWorld({screen.x, screen.y});
+    // By the view's fractions: the world may be drawn at a lower resolution than the window the widgets use.
+    auto view = mainCamera.WorldToViewportPoint(point);
+    engine::Vec3 world = uiRoot.ScreenToWorld({view.x * static_cast<float>(engine::Screen::WindowWidth()),
+                                               view.y * static_cast<float>(engine::Screen::WindowHeight())});
     float x = marker.InverseTransformVector(world).x;
     float clamped = engine::Clamp(x, min, max);
     marker.SetLocalPosition({clamped, 0, 0});

@@ -8,8 +8,10 @@
 #include "engine/physics/physics.hpp"
 #include "engine/scene/object.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/entities/area_repetable_hit.hpp"
 #include "game/entities/arm_box_behaviour.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/nuke_behaviour.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/world/interactive/interactive_construction.hpp"
@@ -86,6 +88,30 @@ TEST_F(AuthoredEffects, TheGateHasAPlaceToLockOntoAndPlanksToStrike) {
   EXPECT_EQ(gate->lockTargets[0].Get(), &gate->LockCollider->GetObject());
   ASSERT_EQ(gate->HitCollisions.size(), 1u);
   EXPECT_EQ(gate->HitCollisions[0]->GetObject().Layer(), 16);
+}
+
+// A stun, silence or slow takes its power from the definition's first value; the authored ones are meant to hold on
+// a body without resistance, as the resistance roll reads it.
+TEST(AuthoredSpells, EveryControlEffectTakesHoldOfABodyWithoutResistance) {
+  engine::Content::SetFolders(TARNMAIN_CONTENT_DIR, TARNMAIN_GENERATED_DIR);
+  SpellsStorage spells;
+  engine::json::Report report;
+  auto text = engine::Content::Read("data/spells.json");
+  ASSERT_TRUE(text);
+  engine::json::Read(spells, *text, "data/spells.json", report);
+  ASSERT_TRUE(report.Ok()) << report.Text();
+  int found = 0;
+  for (const auto& spell : spells.Spells)
+    for (const auto& level : spell->metaSpellLevel)
+      for (const auto& define : level.SpellDefine)
+        for (int type : define.tNumeric) {
+          if (type < StatusComponent::kStun || type > StatusComponent::kSlow) continue;
+          ++found;
+          ASSERT_FALSE(define.iNumeric.empty());
+          float threshold = 110 * static_cast<float>(define.iNumeric[0]) * 0.01f;
+          EXPECT_GE(threshold, 100.0f) << spell->Name << ": effect " << type << " with power " << define.iNumeric[0];
+        }
+  EXPECT_GT(found, 0);
 }
 
 }  // namespace

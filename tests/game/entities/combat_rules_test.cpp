@@ -6,9 +6,12 @@
 #include "engine/physics/physics.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/data/appearance/character_view_data_storage.hpp"
+#include "game/data/items/item_container.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/pool/subject_entity_storage.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/spells/spells_storage.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -19,6 +22,7 @@
 #include "game/entities/npc_entity.hpp"
 #include "game/entities/status/timer_systems.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/progression/player_entity.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 namespace {
@@ -599,6 +603,56 @@ TEST_F(PlayerRulesTest, TheDeathZonesDelayIsNotCancelledByAnActionBegunWithinIt)
   EXPECT_TRUE(player->deathZoneRoutine.IsRunning()) << "one delay at a time";
   RunFrames(30);
   EXPECT_TRUE(player->deathZoneRoutine.IsDone()) << "the delay ran out and the fall-out death followed";
+}
+
+TEST_F(PlayerRulesTest, AnItemsPassiveAtAnEnchantLevelBeyondTheSpellsLevelsTakesTheLastOne) {
+  // Spell 0 stands for "no passive"; spell 1 is the ring's passive, with two levels.
+  app->spellsStorage = std::make_shared<SpellsStorage>();
+  auto passive = std::make_shared<MetaSpell>(1);
+  passive->Passive = true;
+  passive->metaSpellLevel.resize(2);
+  for (auto& level : passive->metaSpellLevel) {
+    SpellDefine define;
+    define.tNumeric = {50};
+    define.iNumeric = {10};
+    define.fNumeric = 1;
+    level.SpellDefine.push_back(define);
+  }
+  app->spellsStorage->Spells = {std::make_shared<MetaSpell>(0), passive};
+  auto ring = std::make_shared<ItemContainer>();
+  ring->MetaItem = std::make_shared<MetaItemObject>(4001);
+  ring->MetaItem->trigger_passive_ID = 1;
+  ring->MetaItem->trigger_passive_type_level = 1;
+  ring->State = 7;  // enchanted far past the spell's levels
+  auto character = std::make_shared<CharInfo>();
+  character->Equiped[0] = ring;
+  PlayerEntity::CurrentCharacter = character;
+  player->SetPassiveSpells();
+  const auto& statuses = player->StatusComponent->getAllStatus();
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_EQ(statuses[0]->masterLvl, 1) << "the last level";
+  PlayerEntity::CurrentCharacter = nullptr;
+}
+
+TEST_F(FighterTest, ABackstabPoseThatNamesNoneIsDropped) {
+  auto kept = CharacterStaticInfo::TimeInBackstabedState;
+  CharacterStaticInfo::TimeInBackstabedState = {3, 3, 3, 4};
+  engine::Vec3 at = fighter->MovementComponent->CurrentPosition();
+  for (int pose : {-1, 4, 99})
+    fighter->AffectBackStab("foe", engine::Vec3(5, 0, 5), engine::Quat(1, 0, 0, 0), pose, true);
+  EXPECT_FALSE(Info().CurrentlyEventsLocked);
+  EXPECT_FALSE(Info().Invulnerable);
+  EXPECT_EQ(fighter->MovementComponent->CurrentPosition(), at) << "not snapped";
+  fighter->AffectBackStab("foe", engine::Vec3(5, 0, 5), engine::Quat(1, 0, 0, 0), 3, true);
+  EXPECT_TRUE(Info().CurrentlyEventsLocked) << "a pose that exists is taken";
+  EXPECT_TRUE(Info().Invulnerable);
+  CharacterStaticInfo::TimeInBackstabedState = kept;
+}
+
+TEST_F(FighterTest, PuttingTheWeaponAwayLeavesNothingOfItToAdvance) {
+  fighter->currentWeaponUpdate.emplace_back(nullptr);
+  fighter->UnEquipWeapon();
+  EXPECT_TRUE(fighter->currentWeaponUpdate.empty());
 }
 
 }  // namespace

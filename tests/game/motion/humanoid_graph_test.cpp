@@ -93,4 +93,19 @@ TEST_F(HumanoidGraph, AnImmediateRevivalOfAStandingBodyLeavesNothingToCutTheNext
   EXPECT_TRUE(driver.AttackReady());
 }
 
+TEST_F(HumanoidGraph, ATurnInPlaceTurnsTheBodyRoundWithinItsTime) {
+  for (float angle : {170.0f, -170.0f}) {
+    auto driver = Body("animators/humanoid_sword.json");
+    engine::Object& body = animator->GetObject();
+    float before = body.EulerAngles().y;
+    driver.RotateWhenMoving(angle, true);
+    RunFrames(static_cast<int>(0.65f / 0.02f) + 2);
+    float turned = std::remainder(body.EulerAngles().y - before, 360.0f);
+    EXPECT_GT(std::abs(turned), 120) << angle;
+    EXPECT_GT(turned * angle, 0) << "toward the side asked for, " << angle;
+    EXPECT_FALSE(animator->ApplyRootMotion()) << "the body is the mover's again";
+    engine::Object::Destroy(&body);
+  }
+}
+
 }  // namespace

@@ -10,7 +10,9 @@
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/entities/area_repetable_hit.hpp"
@@ -34,6 +36,8 @@
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/world/interactive/interactive_construction.hpp"
 #include "tests/support/world_journey.hpp"
 
@@ -331,6 +335,15 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
   Wait(0.3f);
   ASSERT_TRUE(camera->targetLocked);
   EXPECT_TRUE(hero->InfoComponent->TargetLocked);
+  // The HUD's mark sits over the locked target, whatever resolution the world is drawn at.
+  auto* target = camera->possibleTargetsHandler->nearestTarget.Get();
+  ASSERT_NE(target, nullptr);
+  engine::Vec3 view = CameraProccesor::Camera()->WorldToViewportPoint(target->Position());
+  engine::Object* mark = hud->lockTargetMark ? hud->lockTargetMark->markerTransform.Get() : nullptr;
+  ASSERT_NE(mark, nullptr);
+  engine::Vec2 markAt = engine::UIRoot::Main()->WorldToScreen(mark->Position());
+  EXPECT_NEAR(markAt.x / engine::Screen::WindowWidth(), view.x, 0.01f);
+  EXPECT_NEAR(markAt.y / engine::Screen::WindowHeight(), view.y, 0.01f);
   Screenshot("motion_locked");
   // Strafing keeps the lock and circles the mob.
   engine::InputScript strafe;

@@ -44,12 +44,14 @@
 #include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/windows/buy_item_window.hpp"
 #include "game/ui/windows/enchant_item_window.hpp"
 #include "game/ui/windows/pop_up_loot_preview.hpp"
+#include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
@@ -120,6 +122,7 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kShrine{-0.41f, 0.3f, -9.12f};
   /// The siege world, where the player stands at its start, and its horn.
   static constexpr int kSiegeWorld = 4;
+  static constexpr int kSiegeEntrance = 45;
   static constexpr engine::Vec3 kSiegeStart{0, 0.5f, -30};
   static constexpr engine::Vec3 kHorn{0, 0.2f, 40};
 
@@ -330,6 +333,8 @@ TEST_F(JourneyWorld, AGateOpensBehindASkippedCinematicAndStaysOpen) {
   ASSERT_TRUE(fade);
   ASSERT_TRUE(WaitUntil([fade] { return fade->SkipButton && fade->SkipButton->GetObject().ActiveInHierarchy(); }, 5))
       << "the cinematic can be skipped";
+  Wait(LoadingFade::kFadeSeconds + 0.1f);  // the curtain, black when the skip appears, lifts off the cinematic
+  EXPECT_TRUE(fade->SkipButton->GetObject().ActiveInHierarchy()) << "the cinematic can still be skipped";
   Screenshot("world_gate_cinematic");
   fade->Skip();
   ASSERT_TRUE(WaitUntil([] { return Op::Progress == 2; }, 6)) << "the opened gate raises the world's progress";
@@ -347,9 +352,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EnterWorld();
   // The siege registration's travel: the band, then the siege world.
   GameJudge::TempInt = 0;
-  GameJudge::resPosition = kSiegeStart;
-  GameJudge::SelectWorld(kSiegeWorld);
-  AppHelper::Current()->RestartCurrentState();
+  GameJudge::CurrentTeleport(kSiegeEntrance, false);
   ASSERT_TRUE(WaitUntil(
       [] {
         return GameJudge::currentWorld == kSiegeWorld && InState(GameStates::GamePlayState) && Main() != nullptr &&
@@ -357,6 +360,8 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
       },
       30));
   Wait(0.5f);
+  EXPECT_LT(glm::distance(Main()->MovementComponent->CurrentPosition(), kSiegeStart), 1.5f)
+      << "the registration's travel leads to the siege's own entrance";
   auto* summoner = EntityManager::Current()->SummonerSiege.Get();
   EXPECT_EQ(summoner->currentCount, 40);
   auto* hud = Hud();
@@ -611,6 +616,109 @@ TEST_F(JourneyWorld, TheQuarrysPropsComeAndGoWithTheCamera) {
   std::size_t before = placed();
   WalkTo(kQuarryFar);
   ASSERT_TRUE(WaitUntil([&placed, before] { return placed() != before; }, 5)) << "moving on changes the zones out";
+}
+
+}  // namespace
+
+namespace {
+
+/// One fighter of each fight model, by its NPC key.
+struct Fighter {
+  const char* key;
+  AI_Models model;
+  /// How far in front of the player it is put.
+  float apart;
+};
+
+TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
+  EnterWorld();
+  // The training grounds: open, flat and with nobody about, where a death costs nothing.
+  constexpr int kTrainingWorld = 8;
+  const engine::Vec3 arena{40, 0.1f, -40};
+  GameJudge::resPosition = arena;
+  GameJudge::SelectWorld(kTrainingWorld);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(WaitUntil(
+      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
+  Wait(1);
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  auto& health = Main()->StatComponent->Health();
+  const std::vector<Fighter> fighters = {
+      {"Sparring", AI_Models::Chiller, 3},
+      {"QuarryWarden", AI_Models::FirstBoss, 4},
+      {"DarkKnight", AI_Models::BlackKnight, 4},
+      {"BarrowKing", AI_Models::Faith, 4},
+      {"Archer", AI_Models::Ranger, 6},
+      {"Berserker", AI_Models::Berserk, 4},
+      {"Shieldbearer", AI_Models::Defender, 3},
+      {"Bandit", AI_Models::Rogue, 3},
+      {"Skeleton", AI_Models::Swordsman, 3},
+      {"Sorcerer", AI_Models::MageSorc, 6},
+      {"SiegeLord0", AI_Models::Elite_Knight, 3},
+      {"BlindMonk", AI_Models::Blind, 3},
+      {"Brawler", AI_Models::HandyGlover, 3},
+      {"HermitBlade", AI_Models::Shepok, 3},
+      {"Leor", AI_Models::Ler, 3},
+      {"LordCommander", AI_Models::LC, 3},
+      {"Knight", AI_Models::BkBeginer, 3},
+      {"Necromancer", AI_Models::MageNekr, 6},
+      {"Wyvern", AI_Models::Wyvern, 4},
+      {"Wolf", AI_Models::Rat, 2.5f},
+      {"Warlock", AI_Models::MageWarlock, 6},
+  };
+  for (const auto& f : fighters) {
+    SCOPED_TRACE(f.key);
+    // A fresh hero could not stand up to the bosses of the later worlds: this one is given the health to.
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(health.Max);
+    Main()->MovementComponent->ForceSetPosition(arena);
+    Main()->MovementComponent->ForceSetEulerAngles(engine::Vec3(0));
+    Wait(0.3f);
+    // Called up as a boss fight calls its boss, facing the player, who then draws its hate.
+    engine::Ref<AIEntity> mob(registry->CreateMob(f.key, arena + engine::Vec3(0, 0, f.apart), engine::Vec3(0, 180, 0)));
+    ASSERT_TRUE(mob);
+    EXPECT_EQ(mob->fightModels, f.model);
+    auto defeated = std::make_shared<bool>(false);
+    mob->Defeated += [defeated] { *defeated = true; };
+    mob->ExecuteRessurection(true);
+    mob->AddHateVal(me, 1);
+    if (auto* lesson = Shown<FightTutorialPopUp>()) {
+      // The fight lesson's partner fights once its lesson is over.
+      lesson->Completed.Raise();
+      lesson->Close();
+    }
+    auto fighting = [mob, model = f.model] {
+      if (!mob || !mob->BrainExecutable()) return false;
+      int state = mob->GetCurrentState();
+      return state == 0 || (state > 0 && (model == AI_Models::Ranger || model == AI_Models::FirstBoss) && state <= 2);
+    };
+    EXPECT_TRUE(WaitUntil(fighting, 5)) << "it takes up the fight";
+    EXPECT_TRUE(WaitUntil([&health] { return health.Current < health.Max; }, 25)) << "and hurts the player";
+    if (f.model == AI_Models::LC) {
+      EXPECT_TRUE(registry->GetCharacterEntity("_ComXXboss")) << "with its two companions";
+      EXPECT_TRUE(registry->GetCharacterEntity("_ComXboss"));
+    }
+    Screenshot(std::string("world_fights_") + f.key);
+    // The player's blade lands until it falls; the tutorial knight's first wound brings its own end.
+    auto progress = [] { return std::make_pair(Op::MainLvL(), PlayerEntity::CurrentCharacter->CurrentExp); };
+    auto before = progress();
+    int blow = std::max(1, mob->StatComponent->Health().Max / 4 + 1);
+    for (int i = 0; i < 16 && mob && !mob->dead; ++i) {
+      health.SetCurrent(health.Max);
+      int dealt = f.model == AI_Models::BkBeginer ? 1 : blow;
+      registry->SetDamage(mob->InfoComponent->GUID, me, dealt, 0, mob->MovementComponent->CurrentPosition(), false);
+      WaitUntil([mob] { return !mob || mob->dead; }, f.model == AI_Models::BkBeginer ? 4.0f : 0.8f);
+    }
+    ASSERT_TRUE(mob && mob->dead) << "it falls";
+    EXPECT_TRUE(*defeated) << "and its defeat is told";
+    EXPECT_GT(progress(), before) << "and pays its experience";
+    EXPECT_FALSE(mob->BrainExecutable());
+    EXPECT_TRUE(WaitUntil([mob] { return !mob; }, 6)) << "its body goes";
+    for (const char* companion : {"_ComXXboss", "_ComXboss"})
+      if (registry->GetCharacterEntity(companion)) registry->RemoveControlledEntity(companion);
+    EXPECT_FALSE(Main()->dead);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/components/status_component.hpp"
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/animation/animator_component.hpp"
@@ -388,6 +389,10 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   Wait(2);
   auto& main = Main();
   engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::InputScript look;  // the camera swings round to watch from the side
+  look.Drag(0, {600, 256}, {860, 256}, 20, 0);
+  engine::Input::Play(look);
+  Wait(0.5f);
   // The partner stands a metre ahead with its back turned.
   engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
   auto* victim = EntityManager::Current()->CreateNPC<ControllableCharacter>("Sparring", 1, false, false, ahead,
@@ -404,7 +409,11 @@ TEST_F(JourneyCombat, AnAttackFromRightBehindIsABackstabThatLandsACriticalAtItsM
   engine::Vec3 expected = main.MovementComponent->CurrentPosition() + body->Forward();
   EXPECT_NEAR(snapped.x, expected.x, 0.05f);
   EXPECT_NEAR(snapped.z, expected.z, 0.05f);
-  ASSERT_TRUE(WaitUntil([&] { return target.Current < before; }, 3)) << "the critical lands";
+  float landed = SecondsUntil([&] { return target.Current < before; }, 3);
+  ASSERT_GT(landed, 0) << "the critical lands";
+  // Its moment is counted from the pose being ready, a short blend after the press.
+  EXPECT_NEAR(landed, main.InfoComponent->AttackInfo.timeBackstabs[0], 0.1f);
+  Screenshot("combat-backstab");
   EXPECT_EQ(stamina - Stamina().Current, ControllableCharacter::kBackstabCost);
   EXPECT_EQ(main.prevGuid, victim->InfoComponent->GUID);
   ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 5)) << "the attacker is freed";
@@ -484,7 +493,9 @@ TEST_F(JourneyCombat, ARaisedShieldSlowsStaminaTakesFrontalHitsAndBreaksWhenEmpt
   EXPECT_LE(Stamina().Current, ControllableCharacter::kGuardBreakStamina);
   EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the guard breaks";
   EXPECT_FALSE(main.InfoComponent->ShieldBlock);
-  Wait(CharacterStaticInfo::DisbalanceTime[3] + 0.1f);
+  Wait(CharacterStaticInfo::DisbalanceTime[3] - 0.1f);
+  EXPECT_TRUE(main.InfoComponent->CurrentlyEventsLocked) << "the longest stagger";
+  Wait(0.2f);
   EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "the stagger ends";
   // A blow from behind is not blocked.
   Press(GamePlayWindow::kBlock);
@@ -545,17 +556,32 @@ TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
       if (label && label->GUID == foe->InfoComponent->GUID && label->damageLabel) return label->damageLabel->Text();
     return "";
   };
-  // The first blow rouses the partner, whose nameplate then shows every blow that lands.
-  for (int blow = 0; blow < 2; ++blow) {
+  // Every blow that lands shows over the partner, the first, which rouses it and so brings its nameplate, too; the
+  // third is made by a warden sure of a critical, which is marked "!".
+  for (int blow = 0; blow < 3; ++blow) {
     int before = health.Current;
     ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+    if (blow == 2) {
+      auto spells = AppHelper::SpellsStorage();
+      auto sure = std::make_shared<MetaSpell>(static_cast<int>(spells->Spells.size()));
+      SpellDefine define;
+      define.tNumeric = {StatusComponent::kPhysicalCritChance};
+      define.iNumeric = {1000};
+      define.fNumeric = 30;
+      define.pasitive = true;
+      sure->metaSpellLevel.resize(1);
+      sure->metaSpellLevel[0].SpellDefine.push_back(define);
+      spells->Spells.push_back(sure);
+      main.AddStackStatus(sure, 0, 0, "-");
+    }
     Press(GamePlayWindow::kAttack);
     ASSERT_TRUE(WaitUntil([&] { return health.Current < before; }, 2)) << "blow " << blow << " lands";
-    if (blow == 0) continue;
     std::string shown = floating();
     ASSERT_FALSE(shown.empty()) << "the blow is shown";
-    bool critical = shown.back() == '!';
-    if (critical) shown.pop_back();
+    if (blow == 2) {
+      EXPECT_EQ(shown.back(), '!') << shown;
+    }
+    if (shown.back() == '!') shown.pop_back();
     EXPECT_EQ(shown, std::to_string(before - health.Current));
   }
 }

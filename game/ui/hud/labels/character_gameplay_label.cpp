@@ -2,6 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/label.hpp"
@@ -33,8 +34,10 @@ float CameraDepth(const engine::Vec3& world) {
 
 /// The UI world point over a world point, through the main camera's picture.
 engine::Vec3 OverWorldPoint(const engine::Vec3& world, engine::Camera& camera, engine::UIRoot& root) {
-  auto screen = camera.WorldToScreenPoint(world);
-  return root.ScreenToWorld({screen.x, screen.y});
+  // The world may be drawn at a lower resolution than the window the widgets use: place by the view's fractions.
+  auto view = camera.WorldToViewportPoint(world);
+  return root.ScreenToWorld({view.x * static_cast<float>(engine::Screen::WindowWidth()),
+                             view.y * static_cast<float>(engine::Screen::WindowHeight())});
 }
 
 }  // namespace
