@@ -23,6 +23,7 @@
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/windows/custom_item_info_modul.hpp"
 #include "game/ui/windows/info_modul.hpp"
+#include "game/ui/windows/item_preview.hpp"
 
 TARNMAIN_COMPONENT(PackageButtonInfo);
 TARNMAIN_COMPONENT(CoinWindow);
@@ -289,21 +290,36 @@ void CoinWindow::DrawPackages() {
     Connect(tile, index, engine::Action<int>(this, &CoinWindow::SelectPackage));
     tile->SetEnable(true);
   }
-  if (!uiGrids.empty() && uiGrids[0]) uiGrids[0]->Reposition();
-  if (!scrollViews.empty() && scrollViews[0]) scrollViews[0]->ResetPosition();
+  SettlePanel(kTilesPanel);
+}
+
+engine::Grid* CoinWindow::PanelGrid(int panel) const {
+  return panel < static_cast<int>(uiGrids.size()) ? uiGrids[panel].Get() : nullptr;
+}
+
+engine::ScrollView* CoinWindow::PanelView(int panel) const {
+  return panel < static_cast<int>(scrollViews.size()) ? scrollViews[panel].Get() : nullptr;
+}
+
+template <class Entry>
+void CoinWindow::PreparePanel(int panel, std::vector<engine::Ref<Entry>>& live, std::vector<engine::Ref<Entry>>& pool,
+                              int difference, const std::string& path) {
+  auto* view = PanelView(panel);
+  Prepare(live, pool, difference, GetObject(), PanelGrid(panel), path,
+          [view](Entry& entry) { entry.SetScrollView(view); });
+}
+
+void CoinWindow::SettlePanel(int panel) {
+  if (auto* grid = PanelGrid(panel)) grid->Reposition();
+  if (auto* view = PanelView(panel)) view->ResetPosition();
 }
 
 void CoinWindow::PreparePackages(int lenghtDiffrence) {
-  auto* view = scrollViews.empty() ? nullptr : scrollViews[0].Get();
-  Prepare(packages, packagesPool, lenghtDiffrence, GetObject(), uiGrids.empty() ? nullptr : uiGrids[0].Get(),
-          tileTemplate, [view](PackageButtonInfo& tile) { tile.SetScrollView(view); });
+  PreparePanel(kTilesPanel, packages, packagesPool, lenghtDiffrence, tileTemplate);
 }
 
 void CoinWindow::PrepareCountItPreview(int lenghtDiffrence) {
-  auto* view = scrollViews.size() > 1 ? scrollViews[1].Get() : nullptr;
-  Prepare(metaItemSlotPreviews, metaItemSlotPreviewsPool, lenghtDiffrence, GetObject(),
-          uiGrids.size() > 1 ? uiGrids[1].Get() : nullptr, rowTemplate,
-          [view](MetaItemSlotPreview& row) { row.SetScrollView(view); });
+  PreparePanel(kContentsPanel, metaItemSlotPreviews, metaItemSlotPreviewsPool, lenghtDiffrence, rowTemplate);
 }
 
 void CoinWindow::SelectPackage(int ind) {
@@ -343,20 +359,24 @@ void CoinWindow::SelectPackage(int ind) {
     metaClickSlots.emplace_back(row);
   }
   if (priceSelected) priceSelected->SetText(PriceText(package));
-  if (uiGrids.size() > 1 && uiGrids[1]) uiGrids[1]->Reposition();
-  if (scrollViews.size() > 1 && scrollViews[1]) scrollViews[1]->ResetPosition();
+  SettlePanel(kContentsPanel);
 }
 
 void CoinWindow::PreviewItem(int obj) {
   if (obj >= 0 && obj < static_cast<int>(metaClickSlots.size())) ShowSlotPrevew(metaClickSlots[obj].Get(), false);
 }
 
-void CoinWindow::ShowSlotPrevew(MetaItemSlot* metaItemSlot, bool equiped) {
-  std::vector<engine::Label*> bonuses;
-  for (auto& label : statBonus) bonuses.push_back(label.Get());
-  UISingleton::Current()->ShowSlotPrevew(previewWidget.Get(), ciim.Get(), cm_des_button.Get(), cm_des_button_txt.Get(),
-                                         previewSlot.Get(), previerwNameLabel.Get(), statName.Get(), bonuses,
-                                         itemType.Get(), infoModul.Get(), metaItemSlot, equiped);
+void CoinWindow::ShowSlotPrevew(MetaItemSlot* metaItemSlot, bool equiped) { ShowTooltip(false, metaItemSlot, equiped); }
+
+void CoinWindow::ShowTooltip(bool craft, MetaItemSlot* slot, bool equiped) {
+  // The shop and the craft each have a tooltip of their own, filled alike.
+  auto pick = [craft](const auto& shop, const auto& crafted) { return craft ? crafted.Get() : shop.Get(); };
+  UISingleton::Current()->ShowSlotPrevew(
+      pick(previewWidget, craft_previewWidget), pick(ciim, craft_ciim), pick(cm_des_button, craft_cm_des_button),
+      pick(cm_des_button_txt, craft_cm_des_button_txt), pick(previewSlot, craft_previewSlot),
+      pick(previerwNameLabel, craft_previerwNameLabel), pick(statName, craft_statName),
+      LabelsOf(craft ? craft_statBonus : statBonus), pick(itemType, craft_itemType), pick(infoModul, craft_infoModul),
+      slot, equiped);
 }
 
 void CoinWindow::CloseSlotPreview(int) { ShowSlotPrevew(nullptr, false); }

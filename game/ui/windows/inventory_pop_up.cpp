@@ -82,12 +82,9 @@ ItemSlotList InventoryPopUp::List() {
 }
 
 ItemPreviewWidgets InventoryPopUp::PreviewWidgets() const {
-  ItemPreviewWidgets w{previewWidget.Get(), ciim.Get(),
-                       cm_des_button.Get(), cm_des_button_txt.Get(),
-                       previewSlot.Get(),   previerwNameLabel.Get(),
-                       statName.Get(),      {},
-                       itemType.Get(),      infoModul.Get()};
-  for (auto& label : statBonus) w.statBonus.push_back(label.Get());
+  ItemPreviewWidgets w{
+      previewWidget.Get(),     ciim.Get(),     cm_des_button.Get(), cm_des_button_txt.Get(), previewSlot.Get(),
+      previerwNameLabel.Get(), statName.Get(), LabelsOf(statBonus), itemType.Get(),          infoModul.Get()};
   return w;
 }
 
@@ -144,11 +141,7 @@ UIWindow* InventoryPopUp::Close() {
 
 void InventoryPopUp::SClose() { Close(); }
 
-void InventoryPopUp::Update() {
-  if (!wantFixPanel) return;
-  if (uipanel) uipanel->GetObject().SetActive(true);
-  wantFixPanel = false;
-}
+void InventoryPopUp::Update() { ItemSlotList::PanelBack(uipanel.Get(), wantFixPanel); }
 
 void InventoryPopUp::InventoryChagned() {
   UploadEquiped();
@@ -199,23 +192,14 @@ void InventoryPopUp::ShowSortedInventory(int typeSorted) {
   CloseSlotPreview();
   currentItemArchType = typeSorted;
   EnableSortButtons(typeSorted);
-  List().Filter(typeSorted);
-  if (typeSorted != prevsorttype) {
-    if (uipanel) uipanel->GetObject().SetActive(false);
-    wantFixPanel = true;
-    if (springPanel) {
-      springPanel->target = {0, kListStartY, 0};
-      springPanel->SetEnabled(true);
-    }
-    if (uIScrollView) uIScrollView->ResetPosition();
-  }
+  auto list = List();
+  list.Filter(typeSorted);
+  if (typeSorted != prevsorttype) list.Rewind(uipanel.Get(), springPanel.Get(), kListStartY, wantFixPanel);
   prevsorttype = typeSorted;
 }
 
 void InventoryPopUp::EnableSortButtons(int typeSorted) {
-  for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    if (sortingButtons[i]) sortingButtons[i]->CantPress(i == typeSorted);
-  if (stopSortedButton) stopSortedButton->CantPress(typeSorted == -1);
+  ItemSlotList::MarkSortButtons(sortingButtons, stopSortedButton.Get(), typeSorted);
 }
 
 void InventoryPopUp::ShowInventoryPreview(int slotIndex) {

@@ -64,9 +64,8 @@ ItemSlotList ItemVendorWindow::List() {
 
 ItemPreviewWidgets ItemVendorWindow::PreviewWidgets() const {
   ItemPreviewWidgets w{widgetShowInfo.Get(), ciim.Get(),     cm_des_button.Get(), cm_des_button_txt.Get(),
-                       previewSlot.Get(),    itemName.Get(), statName.Get(),      {},
+                       previewSlot.Get(),    itemName.Get(), statName.Get(),      LabelsOf(statBonus),
                        itemType.Get(),       infoModul.Get()};
-  for (auto& label : statBonus) w.statBonus.push_back(label.Get());
   return w;
 }
 
@@ -110,11 +109,7 @@ void ItemVendorWindow::SClose() {
   AddictClose();
 }
 
-void ItemVendorWindow::Update() {
-  if (!wantFixPanel) return;
-  if (uipanel) uipanel->GetObject().SetActive(true);
-  wantFixPanel = false;
-}
+void ItemVendorWindow::Update() { ItemSlotList::PanelBack(uipanel.Get(), wantFixPanel); }
 
 void ItemVendorWindow::SetItemContainers(std::vector<ItemRef>& itemContainers, const std::string& nameWindow,
                                          bool priceSort, bool canAcrhSort) {
@@ -151,20 +146,13 @@ void ItemVendorWindow::SetSlotsData(const std::vector<ItemRef>& items) {
 void ItemVendorWindow::ShowSortedInventory(int typeSorted) {
   currentItemArchType = typeSorted;
   EnableSortButtons(typeSorted);
-  List().Filter(typeSorted);
-  if (uipanel) uipanel->GetObject().SetActive(false);
-  wantFixPanel = true;
-  if (springPanel) {
-    springPanel->target = {0, kListStartY, 0};
-    springPanel->SetEnabled(true);
-  }
-  if (uIScrollView) uIScrollView->ResetPosition();
+  auto list = List();
+  list.Filter(typeSorted);
+  list.Rewind(uipanel.Get(), springPanel.Get(), kListStartY, wantFixPanel);
 }
 
 void ItemVendorWindow::EnableSortButtons(int typeSorted) {
-  for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    if (sortingButtons[i]) sortingButtons[i]->CantPress(i == typeSorted);
-  if (stopSortedButton) stopSortedButton->CantPress(typeSorted == -1);
+  ItemSlotList::MarkSortButtons(sortingButtons, stopSortedButton.Get(), typeSorted);
 }
 
 void ItemVendorWindow::DrawSelectedItem(int ind) {
