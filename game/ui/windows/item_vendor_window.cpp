@@ -182,6 +182,10 @@ void ItemVendorWindow::ShowCMDes(int) {
   if (ciim) ciim->Enable(!ciim->Enabled());
 }
 
+std::string ItemVendorWindow::SetDescription(bool first, const std::string& descSource) {
+  return ItemDescriptionText(first, descSource);
+}
+
 ItemRef ItemVendorWindow::ItemAt(int index) const {
   if (index < 0 || index >= static_cast<int>(cashedSlotsVendor.size())) return nullptr;
   auto* slot = cashedSlotsVendor[index].Get();
