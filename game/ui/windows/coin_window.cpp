@@ -24,6 +24,7 @@
 #include "game/ui/windows/custom_item_info_modul.hpp"
 #include "game/ui/windows/info_modul.hpp"
 #include "game/ui/windows/item_preview.hpp"
+#include "game/ui/windows/item_slot_list.hpp"
 
 TARNMAIN_COMPONENT(PackageButtonInfo);
 TARNMAIN_COMPONENT(CoinWindow);
@@ -35,14 +36,6 @@ TARNMAIN_UI_OPERATION(CoinWindow, BuySelected);
 namespace {
 
 std::string Text(const std::string& key) { return engine::Widgets::Text(key); }
-
-template <class T>
-void Connect(T* button, int value, engine::Action<int> handler) {
-  if (!button) return;
-  button->callBackObject = value;
-  button->Pressed.Clear();
-  button->Pressed += std::move(handler);
-}
 
 /// Grows or shrinks a list of pooled entries, as every list of the coin shop does.
 template <class T, class Setup>
@@ -169,15 +162,15 @@ void CoinWindow::Fields(engine::FieldVisitor& v) {
 
 void CoinWindow::InitWindow() {
   for (int i = 0; i < static_cast<int>(contextSelectionButton.size()); ++i)
-    Connect(contextSelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::SelectContext));
+    ConnectPress(contextSelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::SelectContext));
   for (int i = 0; i < static_cast<int>(craftViewItems.size()); ++i)
-    Connect(craftViewItems[i].Get(), i, engine::Action<int>(this, &CoinWindow::ShowSlotPrevew_Craft));
+    ConnectPress(craftViewItems[i].Get(), i, engine::Action<int>(this, &CoinWindow::ShowSlotPrevew_Craft));
   for (int i = 0; i < static_cast<int>(categorySelectionButton.size()); ++i)
-    Connect(categorySelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::ChangeCategory));
-  Connect(closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview));
-  Connect(craft_closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview_Craft));
-  Connect(cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes));
-  Connect(craft_cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes_Craft));
+    ConnectPress(categorySelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::ChangeCategory));
+  ConnectPress(closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview));
+  ConnectPress(craft_closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview_Craft));
+  ConnectPress(cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes));
+  ConnectPress(craft_cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes_Craft));
   for (auto* slot : {previewSlot.Get(), craft_previewSlot.Get(), craft_viewProcces_item.Get()})
     if (slot) slot->CantPress(true);
   UIWindow::InitWindow();
@@ -287,7 +280,7 @@ void CoinWindow::DrawPackages() {
     tile->SetInfo(Text(package.nameOfPackage), Text(package.shortDescription), PriceText(package), Text("buy"),
                   package.fullsize);
     tile->SetSprite(package.spriteIcon, package.Atlas);
-    Connect(tile, index, engine::Action<int>(this, &CoinWindow::SelectPackage));
+    ConnectPress(tile, index, engine::Action<int>(this, &CoinWindow::SelectPackage));
     tile->SetEnable(true);
   }
   SettlePanel(kTilesPanel);
@@ -350,7 +343,7 @@ void CoinWindow::SelectPackage(int ind) {
     int end = i < static_cast<int>(package.countEnd.size()) ? package.countEnd[i] : start;
     bool drawn = i < static_cast<int>(package.random.size()) && package.random[i];
     item->Count = start;
-    Connect(row, i, engine::Action<int>(this, &CoinWindow::PreviewItem));
+    ConnectPress(row, i, engine::Action<int>(this, &CoinWindow::PreviewItem));
     row->UploadItemContainer(item);
     row->SetEnable(true);
     std::string count = Text("count") + " : " + std::to_string(start) + (drawn ? " - " + std::to_string(end) : "");

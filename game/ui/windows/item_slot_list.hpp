@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/action.hpp"
@@ -15,6 +16,16 @@ class SpringPosition;
 }  // namespace engine
 class MetaItemSlot;
 class SimpleTextButton;
+
+/// Gives a button of the item windows its callback value and `handler` as its only press handler; a button the
+/// template leaves out is skipped.
+template <class Button>
+void ConnectPress(Button* button, int value, engine::Action<int> handler) {
+  if (!button) return;
+  button->callBackObject = value;
+  button->Pressed.Clear();
+  button->Pressed += std::move(handler);
+}
 
 /// The list of item slots that the inventory and the vendor windows share: live slots show the list's entries in
 /// order, spare slots wait in the pool, parked under the window and switched off. Slots are never destroyed.

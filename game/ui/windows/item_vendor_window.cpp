@@ -20,17 +20,6 @@
 
 TARNMAIN_UI_OPERATION(ItemVendorWindow, SClose);
 
-namespace {
-
-void Connect(SimpleTextButton* button, int value, engine::Action<int> handler) {
-  if (!button) return;
-  button->callBackObject = value;
-  button->Pressed.Clear();
-  button->Pressed += std::move(handler);
-}
-
-}  // namespace
-
 void ItemVendorWindow::Fields(engine::FieldVisitor& v) {
   UIWindow::Fields(v);
   v("currentItemArchType", currentItemArchType);
@@ -70,11 +59,11 @@ ItemPreviewWidgets ItemVendorWindow::PreviewWidgets() const {
 }
 
 void ItemVendorWindow::InitWindow() {
-  Connect(stopSortedButton.Get(), -1, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
-  Connect(cm_des_button.Get(), -3, engine::Action<int>(this, &ItemVendorWindow::ShowCMDes));
+  ConnectPress(stopSortedButton.Get(), -1, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
+  ConnectPress(cm_des_button.Get(), -3, engine::Action<int>(this, &ItemVendorWindow::ShowCMDes));
   if (previewSlot) previewSlot->CantPress(true);
   for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    Connect(sortingButtons[i].Get(), i, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
+    ConnectPress(sortingButtons[i].Get(), i, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
   if (springPanel) springPanel->strength = kSpringStrength;
   UIWindow::InitWindow();
 }
