@@ -106,6 +106,8 @@ class JourneyOnline : public testing_support::Journey {
     PlayerEntityOperator::ResetCharInfo();
     PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
     PlayerEntityOperator::CreateCharacter(name);
+    // Past the vale's first lessons, so that the whole HUD shows at once.
+    PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
     auto* lobby = UISingleton::Current()->GetWindow<LobbyWindow>();
