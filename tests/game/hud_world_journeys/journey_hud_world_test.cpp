@@ -100,6 +100,8 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     Op::ApplyClassIndex(0, true, false, 0);
     Op::CreateCharacter("Ysolde");
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    // Past the vale's first lessons, so that the whole HUD shows at once.
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     Wait(0.5f);
   }
 
