@@ -144,6 +144,8 @@ void AppHelper::ConfigureProcess() {
   PlayerEntity::LoadPlayerLocalConfigs();
   ScreenXSizes = ResolutionSteps(engine::Screen::DisplayWidth());
   ScreenYSizes = ResolutionSteps(engine::Screen::DisplayHeight());
+  // The account is the one this data folder holds, not one a root before this one read from another folder.
+  PlayerEntity::AccData = nullptr;
   PlayerEntity::LoadPlayerLocalData();
   inited = true;
 }

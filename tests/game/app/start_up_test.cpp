@@ -56,6 +56,19 @@ TEST_F(StartUpTest, TheMachineEndsWithTheRootThatMadeItSoThatANewRootStartsAfres
   EXPECT_EQ(GameStateSwitcher::Instance(), nullptr) << "a later root would hand its requests to the old machine";
 }
 
+TEST_F(StartUpTest, ARootReadsTheAccountOfItsOwnDataFolder) {
+  // An account read by an earlier root of this process, from another data folder.
+  auto earlier = std::make_shared<AccountData>();
+  earlier->CharacterSlots.emplace_back();
+  PlayerEntity::AccData = earlier;
+  app->inited = false;
+  StartWith(Nineteen());
+  ASSERT_TRUE(PlayerEntity::AccData);
+  EXPECT_NE(PlayerEntity::AccData, earlier);
+  EXPECT_TRUE(PlayerEntity::AccData->CharacterSlots.empty()) << "this folder holds no hero";
+  FramesUntil([this] { return !app->Loading(); });
+}
+
 TEST_F(StartUpTest, AStoredLanguageIsUsed) {
   engine::Settings::SetInt(SH::ApplicationString::Language, 1);
   StartWith(Nineteen());

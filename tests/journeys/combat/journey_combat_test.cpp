@@ -114,6 +114,8 @@ class JourneyCombat : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
     Op::SelectCharacterByIndex(0);
     GameJudge::SelectWorld(1);
+    // The place a fresh process starts the hero at: a journey before this one in the process may have lifted it.
+    GameJudge::resPosition = engine::Vec3(0);
     if (lifted > 0) {
       engine::Vec3 at = GameJudge::resPosition + engine::Vec3(0, lifted, 0);
       // The stored form: "?" between the axes, "_" for the decimal point.
