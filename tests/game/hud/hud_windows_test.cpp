@@ -4,7 +4,9 @@
 
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
+#include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/player_data.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -15,6 +17,7 @@
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/windows/info_modul.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 namespace {
@@ -173,6 +176,30 @@ TEST_F(HudWindowsTest, AttuningGoesIntoThePressedSlotWhateverItsValue) {
   EXPECT_EQ(Character().AttunedSpells, (std::vector<std::int32_t>{2, -1, 4, -1, -1, -1}));
   EXPECT_FALSE(window->attuneSp);
   EXPECT_TRUE(window->attunedSpells[2]->spellAttunedHere);
+}
+
+TEST_F(HudWindowsTest, ASpellsInfoReadsANoughtTimeAsANumberAndANoughtRadiusAsADash) {
+  MakeCurrentCharacter();
+  Character().CharacterSpells = {0};
+  Character().CharacterSpellsLevels = {0};
+  auto spell = std::make_shared<MetaSpell>();
+  spell->SpellType = SpellType::Magical;
+  spell->CastTime = 0, spell->AfterCastDelay = 0, spell->Radius = 0;
+  spell->metaSpellLevel.emplace_back();
+  auto spells = std::make_shared<SpellsStorage>();
+  spells->Spells = {spell};
+  EntityObjectsSystem::Current()->spellStorage = spells;
+  auto* object = engine::Object::Create("Attune");
+  auto* window = object->AddComponent<AttuneSpellsWindow>();
+  auto* facts = engine::Object::Create("Facts", object)->AddComponent<InfoModul>();
+  for (int k = 0; k < 3; ++k)
+    facts->optionalLabel.emplace_back(
+        engine::Object::Create("Fact", &facts->GetObject())->AddComponent<engine::Label>());
+  window->infoModuls.emplace_back(facts);
+  window->InitWindow();
+  window->ShowSpellInfo(0);
+  EXPECT_EQ(facts->optionalLabel[1]->Text(), "-");
+  EXPECT_EQ(facts->optionalLabel[2]->Text(), "0");
 }
 
 TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
