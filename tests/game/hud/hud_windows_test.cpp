@@ -4,6 +4,8 @@
 
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/pointer.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/spells/spells_storage.hpp"
@@ -17,6 +19,7 @@
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/hud/windows/spell_roller_widget.hpp"
 #include "game/ui/windows/info_modul.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
@@ -200,6 +203,42 @@ TEST_F(HudWindowsTest, ASpellsInfoReadsANoughtTimeAsANumberAndANoughtRadiusAsADa
   window->ShowSpellInfo(0);
   EXPECT_EQ(facts->optionalLabel[1]->Text(), "-");
   EXPECT_EQ(facts->optionalLabel[2]->Text(), "0");
+}
+
+TEST_F(HudWindowsTest, TheSpellRollerFadesIconsPastItsEdgeAndRollsOnlyOnALongTurn) {
+  auto* root = engine::Object::Create("Roller");
+  auto* roller = root->AddComponent<SpellRollerWidget>();
+  auto* carrier = engine::Object::Create("Carrier", root);
+  roller->spellWidget.Reset(carrier);
+  roller->parentWidget.Reset(root);
+  roller->treshold = 100;
+  const struct {
+    float x, alpha;
+    bool pressable;
+  } icons[] = {{0, 1, true}, {70, 0.5f, true}, {100, 0, false}, {130, 0, false}};
+  for (const auto& c : icons) {
+    auto* icon = engine::Object::Create("Icon", carrier);
+    icon->SetLocalPosition({c.x, 0, 0});
+    roller->spellTransforms.emplace_back(icon);
+    roller->srWdgt.emplace_back(icon->AddComponent<engine::Sprite>());
+    roller->srBox.emplace_back(icon->AddComponent<engine::HitBox>());
+  }
+  roller->SRCorrect();
+  for (std::size_t i = 0; i < std::size(icons); ++i) {
+    EXPECT_FLOAT_EQ(roller->srWdgt[i]->Alpha(), icons[i].alpha) << "icon at x " << icons[i].x;
+    EXPECT_EQ(roller->srBox[i]->Enabled(), icons[i].pressable) << "icon at x " << icons[i].x;
+  }
+
+  std::vector<int> rolls;
+  roller->WantSpellRoll += [&rolls](int way) { rolls.push_back(way); };
+  for (float turn : {50.0f, 70.0f, -70.0f}) {
+    // From the second row's rest angle, so that neither end crosses the wrap of the read-back angle.
+    carrier->SetLocalEulerAngles({0, 0, 180});
+    roller->OnPress(true);
+    carrier->SetLocalEulerAngles({0, 0, 180 + turn});
+    roller->OnPress(false);
+  }
+  EXPECT_EQ(rolls, (std::vector<int>{1, -1})) << "50 degrees springs back; 70 either way asks for the next row";
 }
 
 TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
