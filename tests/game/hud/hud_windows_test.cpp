@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/object.hpp"
+#include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -20,6 +21,7 @@
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/spell_roller_widget.hpp"
+#include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/windows/info_modul.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
@@ -239,6 +241,40 @@ TEST_F(HudWindowsTest, TheSpellRollerFadesIconsPastItsEdgeAndRollsOnlyOnALongTur
     roller->OnPress(false);
   }
   EXPECT_EQ(rolls, (std::vector<int>{1, -1})) << "50 degrees springs back; 70 either way asks for the next row";
+}
+
+TEST_F(HudWindowsTest, AStatusIconCountsMergedStatusesAndTheDebuffsSitUnderTheBuffRows) {
+  auto* view = engine::Object::Create("View")->AddComponent<TickStatusView>();
+  view->filling.Reset(engine::Object::Create("Fill", &view->GetObject())->AddComponent<engine::Sprite>());
+  view->stackL.Reset(engine::Object::Create("Stack", &view->GetObject())->AddComponent<engine::Label>());
+  view->DrawStack(1);
+  view->SetFill(0.25f);
+  view->DrawStack(2);
+  view->SetFill(0.75f);
+  EXPECT_EQ(view->stackL->Text(), "2");
+  EXPECT_FALSE(view->filling->Enabled());
+  EXPECT_FLOAT_EQ(view->filling->FillAmount(), 0.25f) << "a merged icon keeps its fill";
+  view->DrawStack(1);
+  view->SetFill(0.75f);
+  EXPECT_EQ(view->stackL->Text(), "");
+  EXPECT_TRUE(view->filling->Enabled());
+  EXPECT_FLOAT_EQ(view->filling->FillAmount(), 0.75f);
+
+  auto* root = engine::Object::Create("Statuses");
+  auto* panel = root->AddComponent<TickStatusPanel>();
+  panel->buffStack.Reset(engine::Object::Create("Buffs", root)->AddComponent<engine::Grid>());
+  panel->debuffStack.Reset(engine::Object::Create("Debuffs", root)->AddComponent<engine::Grid>());
+  panel->buffStack->GetObject().SetLocalPosition({20, 300, 0});
+  const struct {
+    int buffs;
+    float y;
+  } rows[] = {{0, 295}, {9, 245}, {10, 195}};
+  int made = 0;
+  for (const auto& c : rows) {
+    for (; made < c.buffs; ++made) engine::Object::Create("Buff", &panel->buffStack->GetObject());
+    panel->Shift();
+    EXPECT_EQ(panel->debuffStack->GetObject().LocalPosition(), engine::Vec3(20, c.y, 0)) << c.buffs << " buffs";
+  }
 }
 
 TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
