@@ -2,10 +2,12 @@
 // text, the banner timing, the quick-use bar's subscriptions and the prompts' use key.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/pointer.hpp"
+#include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/player_data.hpp"
@@ -22,6 +24,7 @@
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/spell_roller_widget.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
+#include "game/ui/hud/windows/tick_value_slider.hpp"
 #include "game/ui/windows/info_modul.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
@@ -275,6 +278,31 @@ TEST_F(HudWindowsTest, AStatusIconCountsMergedStatusesAndTheDebuffsSitUnderTheBu
     panel->Shift();
     EXPECT_EQ(panel->debuffStack->GetObject().LocalPosition(), engine::Vec3(20, c.y, 0)) << c.buffs << " buffs";
   }
+}
+
+TEST_F(HudWindowsTest, AfterADropTheTrailingBarWaitsThenHoldsThenGlidesAndAHealSnapsIt) {
+  auto* object = engine::Object::Create("Health");
+  auto* bar = object->AddComponent<TickValueSliderWithLerpSecondarySlider>();
+  bar->wantLerp = true;
+  auto* trail = engine::Object::Create("Trail", object)->AddComponent<engine::ProgressBar>();
+  trail->foreground.Reset(engine::Object::Create("Fill", &trail->GetObject())->AddComponent<engine::Sprite>());
+  bar->lerpSlider.Reset(trail);
+  bar->timeOutedColorA = {1, 0.2f, 0.2f, 1};
+  bar->SetValueWithoutNotify(1);
+  trail->SetValueWithoutNotify(1);
+  bar->ReDraw(0.5f);
+  EXPECT_EQ(trail->foreground->GetColor(), bar->timeOutedColorA);
+  // Frames of an eighth of a second: four wait out the 0.5 s, two the further 0.25 s, then the trail moves.
+  const float trailAfter[] = {1, 1, 1, 1, 1, 1, 0.6875f};
+  for (float expected : trailAfter) {
+    engine::Time::BeginFrame(0.125f);
+    bar->LUpdate();
+    EXPECT_FLOAT_EQ(trail->Value(), expected);
+  }
+  EXPECT_LT(bar->Value(), 0.6f) << "the main bar glides from the first frame";
+  EXPECT_LT(trail->foreground->GetColor().a, 1) << "the trail fades while it holds";
+  bar->ReDraw(0.9f);
+  EXPECT_FLOAT_EQ(trail->Value(), bar->Value()) << "a rise snaps the trail to the main bar";
 }
 
 TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
