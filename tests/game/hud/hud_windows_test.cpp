@@ -2,9 +2,16 @@
 // text, the banner timing, the quick-use bar's subscriptions and the prompts' use key.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/pointer.hpp"
+#include "engine/widgets/progress_bar.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/player_data.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
@@ -15,6 +22,10 @@
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/hud/windows/spell_roller_widget.hpp"
+#include "game/ui/hud/windows/tick_status_panel.hpp"
+#include "game/ui/hud/windows/tick_value_slider.hpp"
+#include "game/ui/windows/info_modul.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 namespace {
@@ -173,6 +184,125 @@ TEST_F(HudWindowsTest, AttuningGoesIntoThePressedSlotWhateverItsValue) {
   EXPECT_EQ(Character().AttunedSpells, (std::vector<std::int32_t>{2, -1, 4, -1, -1, -1}));
   EXPECT_FALSE(window->attuneSp);
   EXPECT_TRUE(window->attunedSpells[2]->spellAttunedHere);
+}
+
+TEST_F(HudWindowsTest, ASpellsInfoReadsANoughtTimeAsANumberAndANoughtRadiusAsADash) {
+  MakeCurrentCharacter();
+  Character().CharacterSpells = {0};
+  Character().CharacterSpellsLevels = {0};
+  auto spell = std::make_shared<MetaSpell>();
+  spell->SpellType = SpellType::Magical;
+  spell->CastTime = 0, spell->AfterCastDelay = 0, spell->Radius = 0;
+  spell->metaSpellLevel.emplace_back();
+  auto spells = std::make_shared<SpellsStorage>();
+  spells->Spells = {spell};
+  EntityObjectsSystem::Current()->spellStorage = spells;
+  auto* object = engine::Object::Create("Attune");
+  auto* window = object->AddComponent<AttuneSpellsWindow>();
+  auto* facts = engine::Object::Create("Facts", object)->AddComponent<InfoModul>();
+  for (int k = 0; k < 3; ++k)
+    facts->optionalLabel.emplace_back(
+        engine::Object::Create("Fact", &facts->GetObject())->AddComponent<engine::Label>());
+  window->infoModuls.emplace_back(facts);
+  window->InitWindow();
+  window->ShowSpellInfo(0);
+  EXPECT_EQ(facts->optionalLabel[1]->Text(), "-");
+  EXPECT_EQ(facts->optionalLabel[2]->Text(), "0");
+}
+
+TEST_F(HudWindowsTest, TheSpellRollerFadesIconsPastItsEdgeAndRollsOnlyOnALongTurn) {
+  auto* root = engine::Object::Create("Roller");
+  auto* roller = root->AddComponent<SpellRollerWidget>();
+  auto* carrier = engine::Object::Create("Carrier", root);
+  roller->spellWidget.Reset(carrier);
+  roller->parentWidget.Reset(root);
+  roller->treshold = 100;
+  const struct {
+    float x, alpha;
+    bool pressable;
+  } icons[] = {{0, 1, true}, {70, 0.5f, true}, {100, 0, false}, {130, 0, false}};
+  for (const auto& c : icons) {
+    auto* icon = engine::Object::Create("Icon", carrier);
+    icon->SetLocalPosition({c.x, 0, 0});
+    roller->spellTransforms.emplace_back(icon);
+    roller->srWdgt.emplace_back(icon->AddComponent<engine::Sprite>());
+    roller->srBox.emplace_back(icon->AddComponent<engine::HitBox>());
+  }
+  roller->SRCorrect();
+  for (std::size_t i = 0; i < std::size(icons); ++i) {
+    EXPECT_FLOAT_EQ(roller->srWdgt[i]->Alpha(), icons[i].alpha) << "icon at x " << icons[i].x;
+    EXPECT_EQ(roller->srBox[i]->Enabled(), icons[i].pressable) << "icon at x " << icons[i].x;
+  }
+
+  std::vector<int> rolls;
+  roller->WantSpellRoll += [&rolls](int way) { rolls.push_back(way); };
+  for (float turn : {50.0f, 70.0f, -70.0f}) {
+    // From the second row's rest angle, so that neither end crosses the wrap of the read-back angle.
+    carrier->SetLocalEulerAngles({0, 0, 180});
+    roller->OnPress(true);
+    carrier->SetLocalEulerAngles({0, 0, 180 + turn});
+    roller->OnPress(false);
+  }
+  EXPECT_EQ(rolls, (std::vector<int>{1, -1})) << "50 degrees springs back; 70 either way asks for the next row";
+}
+
+TEST_F(HudWindowsTest, AStatusIconCountsMergedStatusesAndTheDebuffsSitUnderTheBuffRows) {
+  auto* view = engine::Object::Create("View")->AddComponent<TickStatusView>();
+  view->filling.Reset(engine::Object::Create("Fill", &view->GetObject())->AddComponent<engine::Sprite>());
+  view->stackL.Reset(engine::Object::Create("Stack", &view->GetObject())->AddComponent<engine::Label>());
+  view->DrawStack(1);
+  view->SetFill(0.25f);
+  view->DrawStack(2);
+  view->SetFill(0.75f);
+  EXPECT_EQ(view->stackL->Text(), "2");
+  EXPECT_FALSE(view->filling->Enabled());
+  EXPECT_FLOAT_EQ(view->filling->FillAmount(), 0.25f) << "a merged icon keeps its fill";
+  view->DrawStack(1);
+  view->SetFill(0.75f);
+  EXPECT_EQ(view->stackL->Text(), "");
+  EXPECT_TRUE(view->filling->Enabled());
+  EXPECT_FLOAT_EQ(view->filling->FillAmount(), 0.75f);
+
+  auto* root = engine::Object::Create("Statuses");
+  auto* panel = root->AddComponent<TickStatusPanel>();
+  panel->buffStack.Reset(engine::Object::Create("Buffs", root)->AddComponent<engine::Grid>());
+  panel->debuffStack.Reset(engine::Object::Create("Debuffs", root)->AddComponent<engine::Grid>());
+  panel->buffStack->GetObject().SetLocalPosition({20, 300, 0});
+  const struct {
+    int buffs;
+    float y;
+  } rows[] = {{0, 295}, {9, 245}, {10, 195}};
+  int made = 0;
+  for (const auto& c : rows) {
+    for (; made < c.buffs; ++made) engine::Object::Create("Buff", &panel->buffStack->GetObject());
+    panel->Shift();
+    EXPECT_EQ(panel->debuffStack->GetObject().LocalPosition(), engine::Vec3(20, c.y, 0)) << c.buffs << " buffs";
+  }
+}
+
+TEST_F(HudWindowsTest, AfterADropTheTrailingBarWaitsThenHoldsThenGlidesAndAHealSnapsIt) {
+  auto* object = engine::Object::Create("Health");
+  auto* bar = object->AddComponent<TickValueSliderWithLerpSecondarySlider>();
+  bar->wantLerp = true;
+  auto* trail = engine::Object::Create("Trail", object)->AddComponent<engine::ProgressBar>();
+  trail->foreground.Reset(engine::Object::Create("Fill", &trail->GetObject())->AddComponent<engine::Sprite>());
+  bar->lerpSlider.Reset(trail);
+  bar->timeOutedColorA = {1, 0.2f, 0.2f, 1};
+  bar->SetValueWithoutNotify(1);
+  trail->SetValueWithoutNotify(1);
+  bar->ReDraw(0.5f);
+  EXPECT_EQ(trail->foreground->GetColor(), bar->timeOutedColorA);
+  // Frames of an eighth of a second: four wait out the 0.5 s, two the further 0.25 s, then the trail moves.
+  const float trailAfter[] = {1, 1, 1, 1, 1, 1, 0.6875f};
+  for (float expected : trailAfter) {
+    engine::Time::BeginFrame(0.125f);
+    bar->LUpdate();
+    EXPECT_FLOAT_EQ(trail->Value(), expected);
+  }
+  EXPECT_LT(bar->Value(), 0.6f) << "the main bar glides from the first frame";
+  EXPECT_LT(trail->foreground->GetColor().a, 1) << "the trail fades while it holds";
+  bar->ReDraw(0.9f);
+  EXPECT_FLOAT_EQ(trail->Value(), bar->Value()) << "a rise snaps the trail to the main bar";
 }
 
 TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {

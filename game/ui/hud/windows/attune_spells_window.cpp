@@ -22,6 +22,7 @@
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/windows/info_modul.hpp"
+#include "game/ui/windows/spell_vendor_window.hpp"
 
 TARNMAIN_COMPONENT(AttuneSpellsWindow);
 TARNMAIN_UI_OPERATION(AttuneSpellsWindow, SClose);
@@ -253,19 +254,8 @@ void AttuneSpellsWindow::ShowSpellInfo(int metaSpellId) {
     selectedSpellIcon->SetAtlas(spell->IconAtlas);
     selectedSpellIcon->SetSpriteName(spell->IconName);
   }
-  std::string type, time;
-  switch (spell->SpellType) {
-    case SpellType::Magical:
-      type = Localised("magi");
-      time = CheckValueZero(spell->CastTime + spell->AfterCastDelay);
-      break;
-    case SpellType::Physical:
-      type = Localised("phys");
-      time = CheckValueZero(spell->MoneveurTime);
-      break;
-    case SpellType::Other: time = CheckValueZero(spell->MoneveurTime); break;
-  }
-  if (!infoModuls.empty() && infoModuls[0]) infoModuls[0]->SetsInfo({type, CheckValueZero(spell->Radius), time});
+  // The same facts as the spell vendor's: a nought time still reads as a number, only a nought radius is a dash.
+  if (!infoModuls.empty() && infoModuls[0]) infoModuls[0]->SetsInfo(SpellVendorWindow::SpellFacts(*spell));
   if (infoModuls.size() > 1 && infoModuls[1]) {
     std::vector<std::string> costs;
     if (level >= 0 && level < static_cast<int>(spell->metaSpellLevel.size()))
