@@ -27,8 +27,13 @@ build() {
   ninja -C "build/$preset" -j "$(nproc)" "$@"
 }
 
-# sources_hash [PATTERN...]: one hash of the contents of the tree's files (tracked and new, not ignored) that match.
+# sources_hash [PATTERN...]: one hash of the contents of the tree's files (tracked and new, not ignored) that match;
+# outside a git work tree a new value each time, so that every check runs.
 sources_hash() {
+  git rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
+    date +%s%N
+    return
+  }
   git ls-files -z -c -o --exclude-standard -- "$@" | { xargs -0 -r sha1sum 2>/dev/null || true; } | sha1sum | cut -d' ' -f1
 }
 

@@ -48,4 +48,11 @@ if (unless_checked unit "$hash" fails >/dev/null); then
 fi
 unless_checked unit "$hash" count >/dev/null
 expect_runs 6 "a check that failed"
+outside=$(mktemp -d)
+cd "$outside"
+first=$(sources_hash)
+unless_checked unit "$first" count >/dev/null
+unless_checked unit "$(sources_hash)" count >/dev/null
+rm -rf "$outside"
+expect_runs 8 "two checks outside a git work tree"
 echo "1 passed, 0 failed"
