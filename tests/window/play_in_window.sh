@@ -115,13 +115,23 @@ sleep 3
 shot 4-world
 click 583 557 # Don't show again (the tutorial's pop-ups)
 
-# The wolves roam to the north-east of the place where new characters begin, where the camera faces north.
+# The wolves roam to the north-east of the place where new characters begin, where the camera faces north. The
+# HUD's lock-on button (its gold centre) shows once a foe is near; locked on, the hero faces it.
 hold Right 1.6
-hold w 4
+near=no
+for step in $(seq 20); do
+  if [ "$step" -le 10 ]; then hold w 0.5; else sleep 0.5; fi # there they come at the hero
+  read -r r g b <<<"$(pixel 1102 444)"
+  if [ "$r" -gt 220 ] && [ "$g" -gt 140 ] && [ "$g" -lt 220 ] && [ "$b" -lt 140 ]; then
+    near=yes
+    break
+  fi
+done
 shot 5-wolves
-click 1102 444 0.3 # lock on to the nearest foe, whose button shows once one is near
-# The hero strikes until a blow lands.
+[ $near = no ] || xdotool key q # lock on, as bound
+# The hero closes in and strikes until a blow lands.
 for _ in $(seq 30); do
+  hold w 0.3
   xdotool key j # the attack, as bound
   sleep 0.7
   grep -q "the hero's blow lands" "$log" && break
