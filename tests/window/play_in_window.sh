@@ -47,6 +47,14 @@ shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/$1.png"; }
 # pixel X Y: the colour at a point of the screen, as "R G B".
 pixel() { xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left "$1" -top "$2" -width 1 -height 1 | pnmtoplainpnm | tail -n 1 | xargs; }
 
+# compass_offset: how far (0 to 119 pixels) the compass's first letter stands to the left of a letter grid at x 640.
+compass_offset() {
+  xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left 434 -top 31 -width 412 -height 1 | pnmtoplainpnm |
+    tail -n +4 | tr -s ' \n' '\n' | grep -v '^$' | paste - - - |
+    awk '$1 + $2 + $3 > 360 { x = NR - 1 + 434; print ((640 - x) % 120 + 120) % 120; found = 1; exit }
+         END { if (!found) print -1 }'
+}
+
 # wait_pixel X Y CONDITION SECONDS WHAT: waits until the colour at the point ($r $g $b) meets the condition.
 wait_pixel() {
   local deadline=$((SECONDS + $4)) r g b
@@ -116,8 +124,14 @@ shot 4-world
 click 583 557 # Don't show again (the tutorial's pop-ups)
 
 # The wolves roam to the north-east of the place where new characters begin, where the camera faces north. The
-# HUD's lock-on button (its gold centre) shows once a foe is near; locked on, the hero faces it.
-hold Right 1.6
+# compass at the top shows a letter every 90 degrees, 120 pixels apart, centred at x 640 when facing north: the
+# camera turns right until they stand halfway, 60 pixels off. The HUD's lock-on button (its gold centre) shows once
+# a foe is near; locked on, the hero faces it.
+for _ in $(seq 40); do
+  [ "$(compass_offset)" -ge 45 ] && [ "$(compass_offset)" -le 75 ] && break
+  hold Right 0.08
+  sleep 0.3
+done
 near=no
 for step in $(seq 20); do
   if [ "$step" -le 10 ]; then hold w 0.5; else sleep 0.5; fi # there they come at the hero
@@ -128,10 +142,10 @@ for step in $(seq 20); do
   fi
 done
 shot 5-wolves
-[ $near = no ] || xdotool key q # lock on, as bound
+xdotool key q # lock on to the nearest foe, as bound
 # The hero closes in and strikes until a blow lands.
 for _ in $(seq 30); do
-  hold w 0.3
+  hold w 0.2
   xdotool key j # the attack, as bound
   sleep 0.7
   grep -q "the hero's blow lands" "$log" && break
