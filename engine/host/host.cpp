@@ -162,8 +162,20 @@ std::string Host::ExecutableDir() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+namespace {
+/// Where an installed program finds what it reads: bin/../share/tarnmain/<folder>, when that folder exists.
+std::optional<std::string> InstalledDir(const std::string& exeDir, const char* folder) {
+  std::error_code ec;
+  auto dir =
+      std::filesystem::weakly_canonical(std::filesystem::path(exeDir) / ".." / "share" / "tarnmain" / folder, ec);
+  if (ec || !std::filesystem::is_directory(dir)) return std::nullopt;
+  return dir.string();
+}
+}  // namespace
+
 std::string Host::DefaultContentDir() {
-  // The program lives in build/<preset>/ of the source tree.
+  if (auto installed = InstalledDir(ExecutableDir(), "content")) return *installed;
+  // Otherwise the program lives in build/<preset>/ of the source tree.
   std::filesystem::path tree = std::filesystem::path(ExecutableDir()) / ".." / "..";
   std::error_code ec;
   auto content = std::filesystem::weakly_canonical(tree / "content", ec);
@@ -171,7 +183,10 @@ std::string Host::DefaultContentDir() {
   return "content";
 }
 
-std::string Host::DefaultGeneratedDir() { return (std::filesystem::path(ExecutableDir()) / "generated").string(); }
+std::string Host::DefaultGeneratedDir() {
+  if (auto installed = InstalledDir(ExecutableDir(), "generated")) return *installed;
+  return (std::filesystem::path(ExecutableDir()) / "generated").string();
+}
 
 bool Host::Open(HostMode mode) {
   if (open_) return true;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/object.hpp"
@@ -54,8 +55,10 @@ void MainCharacterEntity::ShowDamageText(ShownHit seen, const std::string& guid,
   } else if (seen.dodged) {
     hud->ShowDamage(guid, LocalText("usermiss"));
   } else if (mark && critical) {
+    engine::Log::Info("the hero's blow lands on {}: {} damage, critical", guid, damage);
     hud->ShowDamage(guid, std::to_string(damage) + "!");
   } else {
+    engine::Log::Info("the hero's blow lands on {}: {} damage", guid, damage);
     hud->ShowDamage(guid, damage);
   }
 }

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Plays the real game in a window on a virtual screen, with real mouse and key events: agrees to the terms, plays
+# offline, makes a warden, enters the first world, walks to the wolves and fights them, then ends the game with
+# SIGTERM and looks for the hero in the save. Pictures of each stage go to OUT_DIR.
+# Usage: play_in_window.sh GAME_BINARY [OUT_DIR]
+set -euo pipefail
+
+game=$(realpath "$1")
+out=$(realpath -m "${2:-build/screenshots/window}")
+hero=Brenna
+work=$(mktemp -d)
+data=$work/data
+log=$data/log.txt
+xvfb_pid='' game_pid=''
+mkdir -p "$out"
+
+cleanup() {
+  [ -z "$game_pid" ] || kill -KILL "$game_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "play_in_window: $*" >&2
+  if [ -f "$log" ]; then
+    echo "--- the game's log:" >&2
+    tail -n 30 "$log" >&2
+  fi
+  [ -z "$xvfb_pid" ] || shot failed || true
+  echo "(the last picture is $out/failed.png)" >&2
+  exit 1
+}
+
+# wait_log PATTERN SECONDS WHAT: waits until the game's log has a line matching the pattern.
+wait_log() {
+  local deadline=$((SECONDS + $2))
+  until [ -f "$log" ] && grep -qE "$1" "$log"; do
+    [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $3"
+    [ $SECONDS -lt $deadline ] || fail "no sign after $2 s that $3"
+    sleep 0.2
+  done
+}
+
+shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/$1.png"; }
+
+# pixel X Y: the colour at a point of the screen, as "R G B".
+pixel() { xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left "$1" -top "$2" -width 1 -height 1 | pnmtoplainpnm | tail -n 1 | xargs; }
+
+# compass_offset: how far (0 to 119 pixels) the compass's first letter stands to the left of a letter grid at x 640.
+compass_offset() {
+  xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left 434 -top 31 -width 412 -height 1 | pnmtoplainpnm |
+    tail -n +4 | tr -s ' \n' '\n' | grep -v '^$' | paste - - - |
+    awk '$1 + $2 + $3 > 360 { x = NR - 1 + 434; print ((640 - x) % 120 + 120) % 120; found = 1; exit }
+         END { if (!found) print -1 }'
+}
+
+# wait_pixel X Y CONDITION SECONDS WHAT: waits until the colour at the point ($r $g $b) meets the condition.
+wait_pixel() {
+  local deadline=$((SECONDS + $4)) r g b
+  while :; do
+    read -r r g b <<<"$(pixel "$1" "$2")"
+    eval "$3" && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $5"
+    [ $SECONDS -lt $deadline ] || fail "no sign after $4 s that $5"
+    sleep 0.5
+  done
+}
+
+# click X Y [PAUSE]: positions are those of the game's layout in a 1280x720 window.
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+  sleep "${3:-1.5}"
+}
+
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+# A virtual screen of the window's size on a free display.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "the virtual screen did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+
+SDL_AUDIODRIVER=dummy "$game" --window 1280x720 --seed 7 --data-dir "$data" >"$work/game.out" 2>&1 &
+game_pid=$!
+
+wait_log 'All Ready!' 60 "the login window opened"
+sleep 2
+shot 1-login
+click 640 607 # I agree
+click 640 321 # Play offline
+click 640 459 6 # OK, play offline
+shot 2-creator
+# Continue leads from the looks to the calling, then asks for the name: its field is dark where the hero stood.
+named=no
+for _ in 1 2 3 4; do
+  click 1100 646 2 # Continue
+  read -r r g b <<<"$(pixel 640 300)"
+  if [ $((r + g + b)) -lt 120 ]; then
+    named=yes
+    break
+  fi
+done
+[ $named = yes ] || fail "the creator did not ask for a name"
+click 640 300 0.5
+xdotool type --delay 60 "$hero"
+sleep 0.5
+click 513 406 5 # Create
+shot 3-lobby
+click 1086 646 # Enter the world
+# The world's HUD shows the hero's health as a red bar at the top left.
+wait_pixel 220 35 '[ "$r" -gt 150 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]' 120 "the first world was entered"
+sleep 3
+shot 4-world
+click 583 557 # Don't show again (the tutorial's pop-ups)
+
+# The wolves roam to the north-east of the place where new characters begin, where the camera faces north. The
+# compass at the top shows a letter every 90 degrees, 120 pixels apart, centred at x 640 when facing north: the
+# camera turns right until they stand halfway, 60 pixels off. The HUD's lock-on button (its gold centre) shows once
+# a foe is near; locked on, the hero faces it.
+for _ in $(seq 40); do
+  [ "$(compass_offset)" -ge 45 ] && [ "$(compass_offset)" -le 75 ] && break
+  hold Right 0.08
+  sleep 0.3
+done
+near=no
+for step in $(seq 20); do
+  if [ "$step" -le 10 ]; then hold w 0.5; else sleep 0.5; fi # there they come at the hero
+  read -r r g b <<<"$(pixel 1102 444)"
+  if [ "$r" -gt 220 ] && [ "$g" -gt 140 ] && [ "$g" -lt 220 ] && [ "$b" -lt 140 ]; then
+    near=yes
+    break
+  fi
+done
+shot 5-wolves
+xdotool key q # lock on to the nearest foe, as bound
+# The hero closes in and strikes until a blow lands.
+for _ in $(seq 30); do
+  hold w 0.2
+  xdotool key j # the attack, as bound
+  sleep 0.7
+  grep -q "the hero's blow lands" "$log" && break
+done
+sleep 0.5
+shot 6-fight
+# The way to the wolves is walked by time, and the frame rate of a software renderer varies: a miss is told, not
+# failed.
+fight="landed a blow"
+if ! grep -q "the hero's blow lands" "$log"; then
+  fight="met no foe in time (see $out/6-fight.png)"
+  echo "play_in_window: warning: no blow of the hero landed" >&2
+fi
+
+kill -TERM "$game_pid"
+code=0
+wait "$game_pid" || code=$?
+game_pid=''
+[ "$code" -eq 0 ] || fail "the game ended with $code after SIGTERM"
+! grep -q '\[error\]' "$log" || fail "the game logged an error"
+
+settings=$data/settings.json
+[ -f "$settings" ] || fail "no save in $data"
+save=$(grep -o '"PlayerDataTarnmain": *"[^"]*"' "$settings" | sed 's/.*: *"//; s/"$//' | base64 -d 2>/dev/null || true)
+grep -q "\"CharacterName\":\"$hero\"" <<<"$save" || fail "the save does not hold the hero $hero"
+echo "play_in_window: logged in, made $hero, entered the world, $fight, found the hero in the save"
