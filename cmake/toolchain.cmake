@@ -16,6 +16,17 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_compile_definitions(GLM_FORCE_CTOR_INIT)
 include_directories(${PROJECT_SOURCE_DIR})
 
+option(TARNMAIN_FUZZ "Build the fuzz targets in fuzz/ (clang only); everything is instrumented for them" OFF)
+if(TARNMAIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TARNMAIN_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  # Warnings are policed by the g++ build; this one only has to build.
+  add_compile_options(-Wno-error -Wno-unknown-warning-option -fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(TARNMAIN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

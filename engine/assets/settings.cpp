@@ -57,7 +57,9 @@ std::string Serialise(const std::map<std::string, Value, std::less<>>& values) {
     if (auto* s = std::get_if<std::string>(&value)) strings[key] = *s;
   }
   json::Node root = {{"ints", ints}, {"floats", floats}, {"strings", strings}};
-  return root.dump(1);
+  // JSON holds UTF-8 only: a text with other bytes (from a peer, a file or a name) is stored with U+FFFD in their
+  // place rather than ending the writer, and with it the game, and every later save.
+  return root.dump(1, ' ', false, json::Node::error_handler_t::replace);
 }
 
 bool WriteAtomically(const std::string& file, const std::string& text, std::string& error) {

@@ -121,7 +121,8 @@ float MoveTowards(float value, float target, float step) {
 
 float PadAxis(int axis) {
   float best = 0;
-  for (auto& [id, pad] : S().pads) {
+  for (auto& entry : S().pads) {
+    auto& pad = entry.second;
     float v = 0;
     if (axis < kPadAxes) {
       v = pad.axes[axis];

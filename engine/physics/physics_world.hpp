@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider.hpp"
@@ -88,6 +89,8 @@ struct Pair {
   bool trigger;
 };
 
+using PairList = std::vector<std::pair<PairKey, Pair>>;
+
 class World {
  public:
   static World& Get();
@@ -115,8 +118,8 @@ class World {
   Vec3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
 
-  /// Overlapping pairs as of the last trigger pass.
-  std::unordered_map<PairKey, Pair, PairHash> pairs;
+  /// Overlapping pairs as of the last trigger pass, by key.
+  PairList pairs;
   std::uint64_t nextId = 1;
 
  private:

@@ -1,3 +1,4 @@
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ using physics_detail::World;
 namespace {
 
 enum class Meeting { None, Trigger, Contact };
+
+bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.low < y.low : x.high < y.high; }
 
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
@@ -71,6 +74,27 @@ bool Touching(Body& a, Body& b, std::vector<ContactPoint>* points) {
   World::Get().Bullet().contactPairTest(a.object.get(), b.object.get(), callback);
   if (points) *points = std::move(callback.points);
   return callback.touching;
+}
+
+/// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
+/// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
+/// is costly for a wide trigger around a body); anything else takes the full contact test.
+bool Overlapping(Body& a, Body& b) {
+  const btCollisionShape* shapeA = a.object->getCollisionShape();
+  const btCollisionShape* shapeB = b.object->getCollisionShape();
+  if (shapeA->isConvex() && shapeB->isConvex()) {
+    auto* convexA = static_cast<const btConvexShape*>(shapeA);
+    auto* convexB = static_cast<const btConvexShape*>(shapeB);
+    const btTransform& poseA = a.object->getWorldTransform();
+    const btTransform& poseB = b.object->getWorldTransform();
+    btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+    if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+    btGjkEpaSolver2::sResults results;
+    if (btGjkEpaSolver2::Distance(convexA, poseA, convexB, poseB, guess, results))
+      return results.distance <= convexA->getMargin() + convexB->getMargin();
+    if (results.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  }
+  return Touching(a, b, nullptr);
 }
 
 enum class Kind { Exit, Enter, Collide };
@@ -139,8 +163,13 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 void Physics::Simulate() {
   auto& world = World::Get();
   world.SyncAllAndLayers();
-  std::unordered_map<PairKey, Pair, physics_detail::PairHash> current;
-  std::unordered_set<PairKey, physics_detail::PairHash> looked;
+  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs kept and found
+  // (sorted by key when they become the world's), and the keys of the last step's pairs, in the same order.
+  static thread_local physics_detail::PairList current;
+  static thread_local std::vector<PairKey> looked;
+  current.clear();
+  looked.clear();
+  std::unordered_set<PairKey, physics_detail::PairHash> found;
   std::vector<Notice> notices;
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise.
@@ -148,53 +177,60 @@ void Physics::Simulate() {
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!a.Live() || !b.Live()) continue;  // leaving quietly
-    looked.insert(key);
+    looked.push_back(key);
     Meeting meeting = MeetingOf(a, b);
-    bool keep =
-        meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Touching(a, b, nullptr));
+    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Overlapping(a, b));
     if (keep) {
-      current.emplace(key, Pair{&a, &b, meeting == Meeting::Trigger});
+      current.emplace_back(key, Pair{&a, &b, meeting == Meeting::Trigger});
     } else if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
     }
   }
 
   // New pairs: each reporting collider asks the tree for its neighbours; pairs where neither side moved are known.
-  struct Finder : btCollisionWorld::ContactResultCallback {
+  // The cheap tests come first: a wide trigger has many neighbours in the tree, most of them known already.
+  struct Finder : btBroadphaseAabbCallback {
     Body* self;
-    std::unordered_set<PairKey, physics_detail::PairHash>* looked;
-    std::unordered_set<Body*> touching;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      Body* other = physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (other == self || !other->Live() || Frozen(*other)) return false;
-      if (!self->moved && !other->moved) return false;
-      if (looked->count(KeyOf(*self, *other))) return false;
-      return MeetingOf(*self, *other) != Meeting::None;
+    const std::vector<PairKey>* looked;
+    const std::unordered_set<PairKey, physics_detail::PairHash>* found;
+    std::vector<Body*> touching;
+    bool Known(const PairKey& key) const {
+      return std::binary_search(looked->begin(), looked->end(), key, KeyBefore) ||
+             (!found->empty() && found->count(key));
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (point.getDistance() > 0) return 0;
-      const btCollisionObject* other =
-          a->getCollisionObject() == self->object.get() ? b->getCollisionObject() : a->getCollisionObject();
-      touching.insert(physics_detail::BodyOf(other));
-      return 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object == self->object.get()) return true;
+      Body* other = physics_detail::BodyOf(object);
+      if (other == self || (!self->moved && !other->moved)) return true;
+      if (Known(KeyOf(*self, *other))) return true;
+      if (!other->Live() || Frozen(*other)) return true;
+      if (MeetingOf(*self, *other) == Meeting::None) return true;
+      if (Overlapping(*self, *other)) touching.push_back(other);
+      return true;
     }
   };
   std::vector<Body*> bodies = world.Bodies();
   std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
+  Finder finder;
+  finder.looked = &looked;
+  finder.found = &found;
   for (Body* body : bodies) {
     if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
-    Finder finder;
     finder.self = body;
-    finder.looked = &looked;
-    world.Bullet().contactTest(body->object.get(), finder);
-    std::vector<Body*> found(finder.touching.begin(), finder.touching.end());
-    std::sort(found.begin(), found.end(), [](Body* a, Body* b) { return a->id < b->id; });
-    for (Body* other : found) {
+    finder.touching.clear();
+    btVector3 low, high;
+    body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
+    world.Bullet().getBroadphase()->aabbTest(low, high, finder);
+    std::vector<Body*>& touching = finder.touching;
+    std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
-      if (!looked.insert(key).second) continue;
+      if (finder.Known(key)) continue;
+      found.insert(key);
       Meeting meeting = MeetingOf(*body, *other);
-      current.emplace(key, Pair{body, other, meeting == Meeting::Trigger});
+      current.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
       if (meeting == Meeting::Contact) {
         Body& a = *world.Find(notice.idA);
@@ -204,7 +240,8 @@ void Physics::Simulate() {
     }
   }
 
-  world.pairs = std::move(current);
+  std::sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); });
+  world.pairs.swap(current);
   for (Body* body : world.Bodies()) body->moved = false;
 
   std::stable_sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {

@@ -227,7 +227,11 @@ void Object::MarkDirty() {
   worldDirty_ = true;
   ++poseVersion_;
   ++globalPoseVersion;
-  for (auto* child : children_) child->MarkDirty();
+  // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
+  // below it (a clean object has clean ancestors): nothing below it needs telling again. A skeleton posed bone by
+  // bone from the root thus marks each bone once, not once for each bone above it.
+  for (auto* child : children_)
+    if (!child->worldDirty_) child->MarkDirty();
 }
 
 void Object::UpdateWorld() const {

@@ -253,6 +253,8 @@ void Widgets::SetTextProvider(std::function<std::string(std::string_view key)> p
 }
 
 std::string Widgets::Text(std::string_view key) {
+  // A thing without a text (a package without a short description) asks for none; no table holds the empty key.
+  if (key.empty()) return {};
   if (S().provider) return S().provider(key);
   return std::string(key);
 }

@@ -42,7 +42,7 @@ class Widgets {
   // Texts.
   /// The game's text table: labels with a key ask it for their text. Without one a label shows its key.
   static void SetTextProvider(std::function<std::string(std::string_view key)> provider);
-  /// The text for a key now (the key itself without a provider).
+  /// The text for a key now (the key itself without a provider); the empty key is the empty text, never asked for.
   static std::string Text(std::string_view key);
   /// Every label with a key, active or not, asks the provider again; then `LanguageChanged` is raised.
   static void OnLanguageChanged();

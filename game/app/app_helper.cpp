@@ -235,6 +235,10 @@ void AppHelper::LanguageLoaded() {
   RequestAsset(1);
 }
 
+void AppHelper::OnDestroy() {
+  if (madeMachine_) GameStateSwitcher::End();
+}
+
 void AppHelper::WindowsLoaded() {
   if (auto* root = engine::UIRoot::Main()) root->SetEventsEnabled(true);
   UISingleton::Current()->INIT();
@@ -247,8 +251,10 @@ void AppHelper::LoadCompleted() {
   CharacterStaticInfo::Init();
   EntityObjectsSystem::Current()->Init();
   engine::Tweens::SetDefaults(engine::Ease::Linear, true);
-  engine::Action<> createMachine(
-      [this] { GameStateSwitcher::Init([this] { AddNextState(GameStates::EnterGameState, false); }); });
+  engine::Action<> createMachine([this] {
+    madeMachine_ = true;
+    GameStateSwitcher::Init([this] { AddNextState(GameStates::EnterGameState, false); });
+  });
   createMachine.TiedTo(*this);
   DeferredInvoke(createMachine);
 }

@@ -137,10 +137,14 @@ class AppHelper : public Singleton<AppHelper> {
 
   void Fields(engine::FieldVisitor& v) override { v("storageReferences", storageReferences); }
   void Start() override;
+  /// The game-state machine made by this root's start ends with it, so that a root made later starts afresh.
+  void OnDestroy() override;
   /// The after-frame step: deferred actions, then a requested change of game state.
   void LateUpdate() override;
 
  private:
+  /// This root's start made the game-state machine.
+  bool madeMachine_ = false;
   /// Steps 1 and 2 of the after-frame step: runs what was deferred before it began; false while idle.
   bool RunDeferredActions();
   void CarryOutStateRequest();

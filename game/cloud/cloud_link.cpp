@@ -136,6 +136,8 @@ void CloudLink::Shutdown() {
   if (state.server) state.server->Stop();
   state.server.reset();
   state.credentials.reset();
+  // A login service signs in with the stand-in id it was made with: the next start makes it again.
+  state.logins.clear();
   state.failed = false;
   closing = false;
 }

@@ -42,7 +42,8 @@ class CloudLink {
   /// Runs the login services' due callbacks; called once a frame on the main thread.
   static void PollLogins();
 
-  /// Closes the clients and stops the embedded server (after its last acknowledged write is stored).
+  /// Closes the clients and the login services and stops the embedded server (after its last acknowledged write
+  /// is stored).
   static void Shutdown();
   /// True while `Shutdown` runs: the answers it cancels must not reach a game that may be gone already.
   static bool Closing();

@@ -82,7 +82,9 @@ void MainCharacterEntity::SubscribeInput() {
   auto* camera = CameraProccesor::Current();
   Bind(input->DeltaPosition, engine::Action<float, float>(this, &MainCharacterEntity::SetMovementDeltas), unsubscribe_);
   Bind(camera->OnLockTarget, engine::Action<engine::Object*>(this, &MainCharacterEntity::OnLockTarget), unsubscribe_);
-  Bind(input->Dodge, engine::Action<>(this, &MainCharacterEntity::ExecuteRoll), unsubscribe_);
+  // The roll without a direction; named by its type, as the name alone has overloads.
+  void (MainCharacterEntity::*roll)() = &MainCharacterEntity::ExecuteRoll;
+  Bind(input->Dodge, engine::Action<>(this, roll), unsubscribe_);
   Bind(input->SpamAttack,
        engine::Action<>(static_cast<ControllableCharacter*>(this), &ControllableCharacter::SetEventAttack),
        unsubscribe_);

@@ -67,7 +67,7 @@ class Journey : public ::testing::Test {
   }
 
   /// The folder that holds this journey's saves; a prepared save is copied here before `Boot`.
-  std::string DataDir() const { return data_ / "data"; }
+  std::string DataDir() const { return dataDir.empty() ? data_ / "data" : dataDir; }
 
   /// Starts the game as the program does.
   void Boot() { engine::Scenes::Load(kBootScene); }
@@ -109,6 +109,8 @@ class Journey : public ::testing::Test {
 
   /// The seed of the run; set it before SetUp runs to replay another.
   std::uint64_t seed = 1;
+  /// A data folder of the caller's own in place of a fresh one (a run whose saves outlive it); set it before SetUp.
+  std::string dataDir;
   /// The window's size in pixels; set it before SetUp runs to see another screen shape.
   int windowWidth = 1280;
   int windowHeight = 720;

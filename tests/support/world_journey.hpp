@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of journeys that play in a world: the real game booted on the real content, offline, with a warden
-// made as the creator makes one, in the world with the HUD showing. Only errors that name the area's own marks fail
-// a journey; the other areas' errors are their journeys' business.
+// made as the creator makes one and past the vale's first lessons, in the world with the HUD showing. Only errors that
+// name the area's own marks fail a journey; the other areas' errors are their journeys' business.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/entities/character_entity.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
@@ -65,6 +66,7 @@ class WorldJourney : public Journey {
     PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
     PlayerEntityOperator::CreateCharacter(name);
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    PassFirstLessons();
     if (prepare) prepare();
     Wait(0.5f);
     TapOn(Shown<LobbyWindow>(), "Enter");
@@ -77,6 +79,12 @@ class WorldJourney : public Journey {
         },
         10));
     Wait(1.5f);
+  }
+
+  /// The hero has passed the first lessons of the vale, as a prepared save would say: it carries their token, so the
+  /// vale shows the whole HUD at once.
+  static void PassFirstLessons() {
+    PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
   }
 
   template <class T>

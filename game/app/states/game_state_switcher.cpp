@@ -16,6 +16,11 @@ void GameStateSwitcher::Init(engine::Action<> inited) {
 
 GameStateSwitcher* GameStateSwitcher::Instance() { return instance.get(); }
 
+void GameStateSwitcher::End() {
+  // Moved out first: a state that ends may ask for the switcher, which is then already gone.
+  auto ending = std::move(instance);
+}
+
 void GameStateSwitcher::ChangeGameState(GameStates state, const std::string&) {
   if (instance) instance->Change(state);
 }

@@ -16,8 +16,10 @@ class GameStateSwitcher : public engine::Referable {
  public:
   /// Creates the one switcher, then runs `inited`.
   static void Init(engine::Action<> inited);
-  /// The switcher; none before `Init`.
+  /// The switcher; none before `Init` and after `End`.
   static GameStateSwitcher* Instance();
+  /// Ends the switcher and the state it visits; the application root that made it is gone.
+  static void End();
   /// Starts the change to that state at once. Called by the application root's after-frame step.
   static void ChangeGameState(GameStates state, const std::string& comment = {});
 

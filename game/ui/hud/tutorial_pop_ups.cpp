@@ -63,6 +63,11 @@ void CharacteristicsTutorialPopUp::Fields(engine::FieldVisitor& v) {
 UIWindow* CharacteristicsTutorialPopUp::Open() {
   for (auto& bar : tickElemSliders)
     if (bar) bar->Subscribe();
+  using Op = PlayerEntityOperator;
+  for (auto* changed : {&Op::LevelChanged, &Op::ExpChanged}) {
+    *changed -= engine::Action<>(this, &CharacteristicsTutorialPopUp::ProgressChanged);
+    *changed += engine::Action<>(this, &CharacteristicsTutorialPopUp::ProgressChanged);
+  }
   Refresh();
   currentTutorialPass = -1;
   return UIWindow::Open();
@@ -71,12 +76,26 @@ UIWindow* CharacteristicsTutorialPopUp::Open() {
 UIWindow* CharacteristicsTutorialPopUp::Close() {
   for (auto& bar : tickElemSliders)
     if (bar) bar->UnSubscribe();
+  using Op = PlayerEntityOperator;
+  for (auto* changed : {&Op::LevelChanged, &Op::ExpChanged})
+    *changed -= engine::Action<>(this, &CharacteristicsTutorialPopUp::ProgressChanged);
   return UIWindow::Close();
 }
 
 void CharacteristicsTutorialPopUp::LateUpdate() {
   for (auto& bar : tickElemSliders)
     if (bar) bar->LUpdate();
+}
+
+void CharacteristicsTutorialPopUp::DrawProgress() {
+  if (levelLabel) levelLabel->SetText(std::to_string(PlayerEntityOperator::MainLvL()));
+  if (explabels) explabels->SetText(PlayerEntityOperator::getCExp);
+  if (sliderEXP) sliderEXP->SetValueWithoutNotify(PlayerEntityOperator::percentExp);
+}
+
+void CharacteristicsTutorialPopUp::ProgressChanged() {
+  Refresh();
+  DrawProgress();
 }
 
 void CharacteristicsTutorialPopUp::Refresh() {
@@ -153,9 +172,7 @@ void CharacteristicsTutorialPopUp::PassTutorial() {
   switch (currentTutorialPass) {
     case 0:
       LockCharacter(true);
-      if (levelLabel) levelLabel->SetText(std::to_string(PlayerEntityOperator::MainLvL()));
-      if (explabels) explabels->SetText(PlayerEntityOperator::getCExp);
-      if (sliderEXP) sliderEXP->SetValueWithoutNotify(PlayerEntityOperator::percentExp);
+      DrawProgress();
       ShowOnly(slides, 0);
       break;
     case 1:

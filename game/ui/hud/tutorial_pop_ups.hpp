@@ -15,7 +15,8 @@ class TickValueSliderWithMaxMinText;
 
 /// The attribute tutorial (window 34): slides about the character sheet beside the character's attributes, bars
 /// and attack ratings. The HUD starts it at the first level-up; the stats window opens it at its second slide.
-/// While its first slide shows, the character cannot be controlled.
+/// While its first slide shows, the character cannot be controlled. While open it follows the level and the
+/// experience.
 ///
 /// Authored fields: "slides" (four), "levelLabel", "explabels", "sliderEXP", "uilabelRates" (two),
 /// "uilabelCharacteristics" (eight), "tickElemSliders" (three).
@@ -43,6 +44,10 @@ class CharacteristicsTutorialPopUp : public UIWindow {
 
  private:
   void PassTutorial();
+  /// The level, the experience text and its bar as they are now.
+  void DrawProgress();
+  /// A level or experience gained while the sheet shows: it follows, as the HUD beside it does.
+  void ProgressChanged();
 };
 
 /// The fight tutorial (window 33): three slides about the fight controls; its end shows the HUD's action pad and

@@ -208,6 +208,9 @@ class AIEntity : public ControllableCharacter {
   void Offline_Ready() override;
   void NET_SetAndApplyHP(int hp, float curRespTime, std::vector<std::string> agrList, std::vector<int> damageList);
   void Net_CreateNewStream(const std::string& whoBeingDown);
+  /// Takes over a mob whose owner left: a stream of its own, then a fresh target search and the brain while it
+  /// lives; a dead one only stops what it was doing.
+  void Net_InheritStream();
   void ClearByNetConnected();
   /// The answer to this client's takeover request, with the endpoint it was asked on: false follows the owner,
   /// true takes the mob over once the service has handed the view here.

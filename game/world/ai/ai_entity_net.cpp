@@ -118,8 +118,7 @@ void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
     int index = HateIndex(whoBeingDown);
     if (index >= 0) net_hateDictionary.erase(net_hateDictionary.begin() + index);
     if (!net_hateDictionary.empty() && net_hateDictionary.front().first != PlayerEntity::MainCharacterGUID()) return;
-    SimulateHere();
-    if (!dead) Brain(true);
+    Net_InheritStream();
     return;
   }
   if (dead) return;
@@ -127,6 +126,21 @@ void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
   prepareFight = false;
   net_hateDictionary.clear();
   FindNearestTargets();
+}
+
+void AIEntity::Net_InheritStream() {
+  SimulateHere();
+  if (net_latestTimeResp != kAlive) {
+    InfoComponent->RoutineCurrentEvent.Stop();
+    return;
+  }
+  if (net_hateDictionary.empty()) {
+    FindNearestTargets();
+  } else {
+    std::string top = net_hateDictionary.front().first;
+    RecalcMobAgr(top);
+  }
+  Brain(true);
 }
 
 void AIEntity::Offline_Prepare() {

@@ -1,5 +1,6 @@
 #include "game/world/ai/duel_states.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "game/app/entity_manager.hpp"
@@ -122,8 +123,8 @@ engine::Routine AIState_BKbeginner::RoutineFadeIn(engine::Ref<AIEntity> knight) 
   // the entry shows the lightning at the knight's hand and brings the second knight
   if (auto* entry = dynamic_cast<BlackKnightEntry*>(knight->baseBFEntry.Get())) {
     engine::Vec3 hand = knight->MovementComponent->CurrentPosition();
-    if (auto* body = knight->SkinComponent ? knight->SkinComponent->GetWrapper() : nullptr)
-      if (auto* anchor = body->R_Hand_Anchor.Get()) hand = anchor->Position();
+    if (auto* source = knight->SkinComponent ? knight->SkinComponent->GetHandSource() : nullptr)
+      hand = source->GetObject().Position();
     entry->HitLightOn(hand);
   }
   knight->EntityDeath("-");

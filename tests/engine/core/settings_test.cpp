@@ -40,6 +40,20 @@ TEST(Settings, AreStoredAtomicallyPrivatelyAndReadBack) {
   Settings::Close();
 }
 
+TEST(Settings, ATextThatIsNotUtf8IsStoredWithReplacementsAndTheRestStill) {
+  testing_support::ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(Settings::Open(folder / "data", &error)) << error;
+  Settings::SetString("name", "Ald\xffric");
+  Settings::SetInt("count", 7);
+  EXPECT_TRUE(Settings::Flush());
+  Settings::Close();
+  ASSERT_TRUE(Settings::Open(folder / "data", &error));
+  EXPECT_EQ(Settings::GetString("name"), "Ald\xef\xbf\xbdric");
+  EXPECT_EQ(Settings::GetInt("count"), 7);
+  Settings::Close();
+}
+
 TEST(Settings, AnUnreadableFileIsKeptAsideNotOverwritten) {
   testing_support::ScratchFolder folder;
   folder.Write("data/settings.json", "{ not json");

@@ -46,6 +46,47 @@ TEST_F(TriggersTest, EnterAndExitReachBothSidesAtTheNextStep) {
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
 }
 
+TEST_F(TriggersTest, AWideTriggerHoldsWhatMovesDeepInsideAndMeetsWhatReachesItsEdge) {
+  // A wide trigger around a character, as an aggro range is, with bodies of each kind moving about inside it.
+  Logged(Sphere("range", {0, 0, 0}, 9, 0, true));
+  auto* ball = Logged(Sphere("ball", {1, 0, 0}, 0.5f));
+  auto* crate = Logged(Box("crate", {0, 0, 2}, {1, 1, 1}));
+  auto* body = Logged(Place("body", {-2, 0, 0})->AddComponent<CapsuleCollider>());
+  body->SetRadius(0.4f);
+  body->SetHeight(1.8f);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range", "range enter crate", "crate enter range",
+                           "range enter body", "body enter range"}));
+  for (int i = 0; i < 5; ++i) {
+    ball->GetObject().SetPosition({1, 0, 0.5f * i});
+    crate->GetObject().SetPosition({-0.4f * i, 0, 2});
+    body->GetObject().SetPosition({-2, 0, -0.3f * i});
+    RunFrames(1);
+  }
+  EXPECT_EQ(Take(), Lines{}) << "moving deep inside reports nothing";
+
+  // At the edge: a little way out is no meeting, a little way in is one.
+  struct Case {
+    Vec3 from;
+    const char* what;
+  };
+  for (auto [at, what] : {Case{{9.6f, 0, 0}, "apart"}, Case{{9.4f, 0, 0}, "in"}}) {
+    ball->GetObject().SetPosition(at);
+    RunFrames(1);
+    Lines seen = Take();
+    if (std::string(what) == "apart")
+      EXPECT_EQ(seen, (Lines{"range exit ball", "ball exit range"})) << what;
+    else
+      EXPECT_EQ(seen, (Lines{"range enter ball", "ball enter range"})) << what;
+  }
+  crate->GetObject().SetPosition({0, 0, 9.6f});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"range exit crate", "crate exit range"})) << "a box's face 0.1 m beyond the edge";
+  crate->GetObject().SetPosition({0, 0, 9.4f});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"range enter crate", "crate enter range"})) << "a box's face 0.1 m within the edge";
+}
+
 TEST_F(TriggersTest, EnablingReportsWhatIsAlreadyInsideAndDisablingSendsNoExit) {
   auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   Logged(Sphere("ball", {0, 0, 0}, 0.25f));

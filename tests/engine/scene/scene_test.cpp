@@ -242,6 +242,31 @@ TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
   EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
 }
 
+TEST_F(SceneCallsTest, AChainPosedFromTheRootPlacesEveryBoneAndMovesEachVersionReadSince) {
+  // A skeleton's bones are posed root first, each move before anything reads a pose: every bone must still end
+  // where its chain puts it, and a bone read since must show a new version at the next move above it.
+  std::vector<Object*> bones{Object::Create("root")};
+  for (int i = 1; i < 6; ++i) bones.push_back(Object::Create("bone", bones.back()));
+  for (auto* bone : bones) bone->SetLocalPosition(Vec3(0, 1, 0));
+  EXPECT_EQ(bones.back()->Position(), Vec3(0, 6, 0));
+  std::uint64_t tip = bones.back()->PoseVersion(), middle = bones[3]->PoseVersion();
+  const Quat turn = Euler(0, 0, 30);
+  for (auto* bone : bones) bone->SetLocalRotation(turn);
+  EXPECT_GT(bones.back()->PoseVersion(), tip);
+  EXPECT_GT(bones[3]->PoseVersion(), middle);
+  Vec3 expected(0, 1, 0);
+  Quat above = turn;
+  for (int i = 1; i < 6; ++i) {
+    expected += above * Vec3(0, 1, 0);
+    above = above * turn;
+    EXPECT_NEAR(glm::length(bones[i]->Position() - expected), 0, 1e-4f) << "bone " << i;
+  }
+  tip = bones.back()->PoseVersion();
+  bones[0]->SetPosition(Vec3(10, 1, 0));
+  EXPECT_GT(bones.back()->PoseVersion(), tip) << "the tip was read since; the root's move reaches it again";
+  EXPECT_NEAR(glm::length(bones.back()->Position() - (expected + Vec3(10, 0, 0))), 0, 1e-4f);
+}
+
 TEST_F(SceneCallsTest, LookUpsOnSelfParentsChildrenAndAcrossTheScene) {
   Object* root = Object::Create("root");
   Object* arm = Object::Create("arm", root);

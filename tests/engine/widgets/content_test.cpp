@@ -28,7 +28,9 @@ namespace {
 
 TEST_F(WidgetTest, LabelsAskTheProviderAndRedrawOnALanguageChange) {
   std::string language = "en";
+  int emptyAsked = 0;
   Widgets::SetTextProvider([&](std::string_view key) {
+    emptyAsked += key.empty();
     if (key == "play") return language == "en" ? std::string("Play") : std::string("Играть");
     return std::string(key);
   });
@@ -50,6 +52,8 @@ TEST_F(WidgetTest, LabelsAskTheProviderAndRedrawOnALanguageChange) {
   EXPECT_EQ(raised, 1);
   shown->SetText("Custom");
   EXPECT_TRUE(shown->Key().empty());
+  EXPECT_EQ(Widgets::Text(""), "");
+  EXPECT_EQ(emptyAsked, 0) << "no table is asked for the empty key";
 }
 
 TEST_F(WidgetTest, LabelsWrapShrinkAndClamp) {

@@ -1,3 +1,4 @@
+#include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/world/ai/duel_states.hpp"
 #include "game/world/ai/melee_states.hpp"
@@ -186,6 +187,33 @@ TEST_F(MobStatesTest, WhenTheRoomGoesAwayAMobKeepsOnlyThePlayerAndOwesNothingIfO
     mob.Offline_Ready();
     EXPECT_TRUE(mob.BrainExecutable()) << "every living mob runs here again";
   }
+}
+
+TEST_F(MobStatesTest, WhenItsOwnerLeavesTheClientAtTheTopOfTheListTakesTheMobAndALivingOneSeeksItsTargetAgain) {
+  MakeCurrentCharacter();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  PhotonManager::Connected = true;
+  struct Case {
+    std::vector<std::pair<std::string, int>> hate;
+    float resp;
+    bool runs;
+  };
+  int n = 0;
+  for (const auto& c : std::vector<Case>{{{{"owner", 50}, {"guest", 30}, {me, 10}}, 9999, false},
+                                         {{{"owner", 50}, {me, 10}}, 9999, true},
+                                         {{{"owner", 50}}, 9999, true},
+                                         {{{"owner", 50}, {me, 10}}, 12, false}}) {
+    auto& mob = Mob(AI_Models::Swordsman, engine::Vec3(0), {}, Tier(), "copy" + std::to_string(n++));
+    mob.InfoComponent->sync = true;
+    mob.AI_Behaviour->BrainOff();
+    mob.net_hateDictionary = c.hate;
+    mob.net_latestTimeResp = c.resp;
+    mob.Net_CreateNewStream("owner");
+    EXPECT_EQ(mob.BrainExecutable(), c.runs) << n;
+    EXPECT_FALSE(mob.InfoComponent->sync) << n;
+    EXPECT_EQ(mob.HateIndex("owner"), -1) << "the leaver is forgotten";
+  }
+  PhotonManager::Connected = false;
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ TEST_F(StartUpTest, EveryAssetLoadsThenTheEntryIsRequestedOneStepLater) {
   EXPECT_TRUE(engine::Settings::HasKey(SH::ApplicationString::Language)) << "the language picked is stored";
 }
 
+TEST_F(StartUpTest, TheMachineEndsWithTheRootThatMadeItSoThatANewRootStartsAfresh) {
+  StartWith(Nineteen());
+  ASSERT_TRUE(FramesUntil([] { return GameStateSwitcher::Instance() != nullptr; }));
+  engine::Object::Destroy(&app->GetObject());
+  RunFrames(1);
+  EXPECT_EQ(GameStateSwitcher::Instance(), nullptr) << "a later root would hand its requests to the old machine";
+}
+
 TEST_F(StartUpTest, AStoredLanguageIsUsed) {
   engine::Settings::SetInt(SH::ApplicationString::Language, 1);
   StartWith(Nineteen());

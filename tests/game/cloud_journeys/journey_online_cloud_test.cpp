@@ -15,6 +15,7 @@
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/app/sh.hpp"
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
@@ -135,6 +136,8 @@ class JourneyOnline : public testing_support::Journey {
   /// From the lobby into the world, until the hero stands and may change what it wears.
   void EnterWorld(LobbyWindow* lobby) {
     Wait(1);
+    // Past the vale's first lessons, so that the whole HUD shows at once.
+    PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     TapOn(Part(lobby, "Enter"));
     ASSERT_TRUE(WaitUntil([] { return AppHelper::Current()->CurrentGameState() == GameStates::GamePlayState; }, 30));
     ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30));

@@ -100,6 +100,8 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     Op::ApplyClassIndex(0, true, false, 0);
     Op::CreateCharacter("Ysolde");
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    // Past the vale's first lessons, so that the whole HUD shows at once.
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     Wait(0.5f);
   }
 
@@ -428,6 +430,36 @@ TEST_F(JourneyInterfaceWorld, LevelsGainedShowTheirBannerAndTheClassButtonComesA
   EXPECT_FALSE(button->ActiveSelf()) << "no class before level 10";
   levelUp();
   EXPECT_TRUE(button->ActiveSelf());
+}
+
+/// The sheet the first level opens follows a level gained while it is still open, as the HUD beside it does.
+TEST_F(JourneyInterfaceWorld, TheSheetOfTheFirstLevelFollowsALevelGainedWhileItShows) {
+  Enter();
+  auto gain = [](std::uint32_t exp) { Op::AddExp(exp, true); };
+  auto& table = CharacterStaticInfo::LvlExp;
+  ASSERT_GE(table.size(), 2u);
+  gain(table[0] + 1);
+  Wait(0.2f);
+  auto* tutorial = Shown<CharacteristicsTutorialPopUp>();
+  ASSERT_TRUE(tutorial) << "level 2 explains the sheet";
+  ASSERT_TRUE(tutorial->levelLabel && hud->levelLabel);
+  EXPECT_EQ(tutorial->levelLabel->Text(), "2");
+
+  gain(table[1]);
+  Op::AddGold(25);
+  Wait(0.5f);
+  ASSERT_EQ(Op::MainLvL(), 3);
+  EXPECT_EQ(hud->levelLabel->Text(), "3");
+  EXPECT_EQ(tutorial->levelLabel->Text(), "3") << "the sheet shows the level the HUD shows";
+  EXPECT_EQ(tutorial->explabels->Text(), Op::getCExp);
+  EXPECT_FLOAT_EQ(tutorial->sliderEXP->Value(), Op::percentExp);
+  // The gold gained shows whole under the experience bar: the sheet keeps below it.
+  engine::Vec3 gold[4], sheet[4];
+  ASSERT_TRUE(hud->goldLabel);
+  hud->goldLabel->WorldCorners(gold);
+  Part(tutorial, "Box")->GetComponent<engine::Widget>()->WorldCorners(sheet);
+  EXPECT_GT(gold[0].y, sheet[1].y) << "the gold line's foot is above the sheet's top";
+  Screenshot("attribute_tutorial_second_level");
 }
 
 /// A shrine's travel first asks for another known shrine; its descent goes to the refuge and records the shrine,

@@ -42,6 +42,18 @@ TEST_F(ExperienceTest, AGainOverTwoThresholdsClimbsTwice) {
   EXPECT_FLOAT_EQ(PlayerEntityOperator::percentExp, 0.5f);
 }
 
+TEST_F(ExperienceTest, TheExperienceTextHasTwoWholeDigitsAndTwoDecimals) {
+  for (auto [exp, text] : {std::pair<std::uint32_t, const char*>{0, "00.00"},
+                           {1, "00.10"},
+                           {95, "09.50"},
+                           {999, "99.90"},
+                           {1000, "100.00"}}) {
+    Character().CurrentExp = 0;
+    PlayerEntityOperator::AddExp(exp, true);
+    EXPECT_EQ(PlayerEntityOperator::getCExp, text) << exp;
+  }
+}
+
 TEST_F(ExperienceTest, TheLastLevelTakesNothing) {
   Calculator().Characteristics->Level = 85;
   PlayerEntityOperator::AddExp(5000, true);

@@ -13,6 +13,9 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template.hpp"
 #include "game/app/app_helper.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/cloud/cloud_link.hpp"
+#include "game/cloud/user_authorization.hpp"
 #include "game/data/items/meta_item_storage.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/char_info.hpp"
@@ -57,6 +60,19 @@ class GameTest : public ::testing::Test {
 
   void TearDown() override {
     engine::Scenes::UnloadAll();
+    // A test may have made the state machine itself, apart from any application root.
+    GameStateSwitcher::End();
+    // The link to the online services and who the player is towards them, as a fresh process has them.
+    CloudLink::Shutdown();
+    CloudLink::serverUrl.clear();
+    CloudLink::serverCaFile.clear();
+    CloudLink::standInLoginId.clear();
+    UserAuthorization::authRoutine = {};
+    UserAuthorization::UserIconAction = {};
+    UserAuthorization::CurrentGUID.clear();
+    UserAuthorization::gettedGPCId.clear();
+    UserAuthorization::FBLinkerID.clear();
+    UserAuthorization::wantConnect = false;
     RunFrames(1);
     engine::Settings::Close();
     EXPECT_EQ(engine::Log::ErrorCount() - errorsBefore, expectedErrors) << "errors were logged";

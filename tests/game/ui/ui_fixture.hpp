@@ -20,6 +20,9 @@ class UiTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
+    // The tweens advance in the frame's own tween step, as in the game: a test that installed them before must
+    // not make them run twice a frame here.
+    engine::Tweens::Install();
     engine::Widgets::SetScreenSize(1920, 1080);
     engine::Widgets::FeedPointers({});
     engine::Widgets::SetTextProvider([](std::string_view key) { return AppHelper::Localization()->Text(key); });
@@ -58,11 +61,10 @@ class UiTest : public GameTest {
     table.GenerateLib(0);
   }
 
-  /// One frame of the widgets, the tweens and the scene.
+  /// One frame of the widgets, then of the scene with its tweens.
   void Frame(float seconds = kFrame) {
     engine::Widgets::FeedPointers(fingers);
     engine::Widgets::Update(seconds);
-    engine::Tweens::Update(seconds, seconds);
     RunFrames(1, seconds);
   }
   void Frames(int count, float seconds = kFrame) {

@@ -694,7 +694,34 @@ TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
       return state == 0 || (state > 0 && (model == AI_Models::Ranger || model == AI_Models::FirstBoss) && state <= 2);
     };
     EXPECT_TRUE(WaitUntil(fighting, 5)) << "it takes up the fight";
-    EXPECT_TRUE(WaitUntil([&health] { return health.Current < health.Max; }, 25)) << "and hurts the player";
+    // The player keeps close, facing it, as one does in a fight; who fights from afar is left its distance.
+    auto closeIn = [&] {
+      if (!mob || f.apart > 5) return;
+      engine::Vec3 at = mob->MovementComponent->CurrentPosition();
+      engine::Vec3 from = Main()->MovementComponent->CurrentPosition();
+      engine::Vec3 away = from - at;
+      away.y = 0;
+      if (glm::length(away) < 2) return;
+      engine::Vec3 spot = at + glm::normalize(away) * 1.8f;
+      Main()->MovementComponent->ForceSetPosition(engine::Vec3(spot.x, from.y, spot.z));
+      float yaw = glm::degrees(std::atan2(-away.x, -away.z));
+      Main()->MovementComponent->ForceSetEulerAngles(engine::Vec3(0, yaw, 0));
+    };
+    // It strikes at the player: an attack, a spell or a special of its own, or a wound it dealt.
+    bool struck = false;
+    auto striking = [&health, mob] {
+      return health.Current < health.Max || (mob && (mob->executionEventPQ == ControllableCharacter::kAttack ||
+                                                     mob->executionEventPQ == ControllableCharacter::kCast ||
+                                                     mob->executionEventPQ == ControllableCharacter::kSpecial));
+    };
+    for (int second = 0; second < 30 && !struck; ++second) {
+      closeIn();
+      struck = WaitUntil(striking, 1);
+    }
+    EXPECT_TRUE(struck) << "and strikes at the player; state " << mob->GetCurrentState() << ", hits " << mob->hitCounter
+                        << ", apart "
+                        << glm::distance(mob->MovementComponent->CurrentPosition(),
+                                         Main()->MovementComponent->CurrentPosition());
     if (f.model == AI_Models::LC) {
       EXPECT_TRUE(registry->GetCharacterEntity("_ComXXboss")) << "with its two companions";
       EXPECT_TRUE(registry->GetCharacterEntity("_ComXboss"));

@@ -143,8 +143,16 @@ TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsText
   }
   engine::Object* flag = login->GetObject().Find("Links/Language");
   ASSERT_NE(flag, nullptr) << "the login shows the flag of the language";
-  auto* picture = flag->GetComponent<engine::Sprite>();
+  engine::Object* flagPicture = login->GetObject().Find("Links/Language/Flag");
+  ASSERT_NE(flagPicture, nullptr) << "the flag is a picture on the button";
+  auto* picture = flagPicture->GetComponent<engine::Sprite>();
   ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->SpriteName(), "flag_en");
+  auto* plate = flag->GetComponent<engine::Sprite>();
+  auto* beside = login->GetObject().Find("Links/Music")->GetComponent<engine::Sprite>();
+  ASSERT_TRUE(plate && beside);
+  EXPECT_EQ(plate->SpriteName(), beside->SpriteName()) << "the button wears the window skin as the ones beside it";
+  EXPECT_EQ(plate->GetColor(), beside->GetColor());
   const int before = AppHelper::Localization()->CurrentLanguageIndex;
   ASSERT_NE(before, 3);
   auto* offline = login->_ContinueAsOffline.Get()->GetObject().GetComponentInChildren<engine::Label>();

@@ -108,6 +108,8 @@ class JourneyCombat : public ::testing::Test {
     Op::ResetCharInfo();
     Op::ApplyClassIndex(0, true, false, 0);
     Op::CreateCharacter("Aldric");
+    // Past the vale's first lessons, so that the whole HUD shows at once.
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
     Op::SelectCharacterByIndex(0);

@@ -47,6 +47,8 @@ class JourneyWorld : public testing_support::Journey {
     Op::ResetCharInfo();
     Op::ApplyClassIndex(0, true, false, 0);
     Op::CreateCharacter("Aldric");
+    // Past the vale's first lessons, so that the whole HUD shows at once.
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::EnterGameState); }, 30));
     AppHelper::Current()->AddNextState(GameStates::LobbyState);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));

@@ -1,0 +1,35 @@
+// Counts each thread's allocations by replacing the global operator new of this program (the game is linked in
+// statically, so its allocations pass here too). The array and nothrow forms of the library call these.
+#include "bench/game/allocation_count.hpp"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local bench::Allocations counted;
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+  ++counted.count;
+  counted.bytes += size;
+  if (size == 0) size = 1;
+  void* memory = alignment > alignof(std::max_align_t)
+                     ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                     : std::malloc(size);
+  if (!memory) throw std::bad_alloc();
+  return memory;
+}
+}  // namespace
+
+namespace bench {
+Allocations ThreadAllocations() { return counted; }
+}  // namespace bench
+
+void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }

@@ -1,0 +1,440 @@
+// The campaign as a new player plays it, by input alone: a fresh install, the terms and offline play, a warden made
+// in the creator, the lobby, and in the vale the lessons of the bag and of the fight, the knight's trial behind its
+// fog and the first quest it gives. Every world it passes is pictured.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/widgets/input_field.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widgets.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
+#include "game/data/spells/spells_storage.hpp"
+#include "game/entities/components/info_component.hpp"
+#include "game/entities/components/stat_component.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/entities/status/base_tick_element.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/quest_system.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
+#include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
+#include "game/ui/hud/windows/class_master_pop_up.hpp"
+#include "game/ui/hud/windows/dialogue_pop_up.hpp"
+#include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/windows/inventory_pop_up.hpp"
+#include "game/ui/windows/stats_pop_up.hpp"
+#include "game/ui/windows/tutorial_pop_up.hpp"
+#include "game/world/ai/ai_entity.hpp"
+#include "game/world/boss/black_knight_entry.hpp"
+#include "game/world/boss/interactive_boss_fight.hpp"
+#include "tests/support/journey.hpp"
+#include "tests/support/world_journey.hpp"
+
+namespace {
+
+using Op = PlayerEntityOperator;
+using engine::KeyCode;
+
+/// Places of the vale: the satchel of the first lesson, the road watch's swordhand and the knight's fog.
+constexpr engine::Vec3 kSatchel{-2.2f, 0, -1.5f};
+constexpr engine::Vec3 kSwordhand{-9, 0, 5};
+constexpr engine::Vec3 kKnightFog{12, 0, -18};
+/// The first quest's places: the old mill and the hermit.
+constexpr engine::Vec3 kMill{38.5f, 2.1f, 24.0f};
+constexpr engine::Vec3 kHermit{36.0f, 2.0f, 27.5f};
+/// The token whose possession marks the first lessons as passed.
+constexpr std::uint32_t kToken = 20440;
+
+class JourneyCampaign : public testing_support::Journey {
+ protected:
+  /// The task a quest is at, or -1 while it is not active.
+  static int QuestTask(int quest) {
+    auto& quests = Op::GetActiveQuests();
+    auto at = std::find(quests.begin(), quests.end(), quest);
+    if (at == quests.end()) return -1;
+    return Op::GetActiveQuestsProgress()[static_cast<std::size_t>(at - quests.begin())];
+  }
+  /// The prompt of a conversation that a quest has placed, once the hero stands at it.
+  PopGamePlayInteractiveLabel* HermitPrompt() {
+    for (auto& prompt : hud_->popPreviews)
+      if (prompt && prompt->GUID.find("dialog") != std::string::npos) return prompt.Get();
+    return nullptr;
+  }
+
+  template <class T>
+  static T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+  static MainCharacterEntity* Hero() { return MainCharacterEntity::Current; }
+  static engine::Vec3 HeroAt() {
+    auto* body = Hero() ? Hero()->SkinComponent->GetTransformWrapper() : nullptr;
+    return body ? body->Position() : engine::Vec3(0);
+  }
+  static GamePlayWindow* Hud() { return Shown<GamePlayWindow>(); }
+
+  static engine::Object* Part(UIWindow* window, const std::string& path) {
+    auto* object = window ? window->GetObject().Find(path) : nullptr;
+    EXPECT_TRUE(object) << "no " << path;
+    return object;
+  }
+  /// A tap on the middle of a widget, in the pixels touches come in.
+  void TapOn(engine::Object* object) {
+    ASSERT_TRUE(object);
+    auto* widget = object->GetComponent<engine::Widget>();
+    ASSERT_TRUE(widget && widget->Root()) << object->Path();
+    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
+    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
+  }
+  void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
+
+  /// Goes through the lesson of the first level gained, as a player taps it, and closes the sheet it opened.
+  void AnswerLevelLesson() {
+    for (int press = 0; press < 8 && Shown<CharacteristicsTutorialPopUp>(); ++press) {
+      TapOn(Shown<CharacteristicsTutorialPopUp>(), "Box/Next");
+      Wait(0.3f);
+    }
+    if (Shown<StatsPopUp>()) {
+      ++levelLessons_;
+      TapOn(Shown<StatsPopUp>(), "Frame/Close");
+      Wait(0.3f);
+    }
+  }
+
+  /// How far, in degrees, the camera must turn right to look toward a spot (negative: left).
+  static float TurnToward(const engine::Vec3& spot) {
+    auto* rig = CameraProccesor::Current()->CameraTransform.Get();
+    engine::Vec3 ahead = rig->Forward(), to = spot - HeroAt();
+    float have = std::atan2(ahead.x, ahead.z), want = std::atan2(to.x, to.z);
+    float turn = (want - have) * 57.29578f;
+    while (turn > 180) turn -= 360;
+    while (turn < -180) turn += 360;
+    return turn;
+  }
+  static float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+  /// Walks the hero to within `near` metres of a spot as a player does: the arrow keys turn the camera toward it
+  /// and W runs the way the camera looks. Stops early when `stop` holds; true when it got there or stopped.
+  bool WalkTo(const engine::Vec3& spot, float near, float seconds = 30, const std::function<bool()>& stop = nullptr) {
+    for (float spent = 0; spent < seconds; spent += 0.25f) {
+      if (stop && stop()) return true;
+      if (FlatDistance(HeroAt(), spot) < near) {
+        Release();
+        return true;
+      }
+      if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
+      // Held up by a tree or a rock: a step aside, then on.
+      if (std::fmod(spent, 1.5f) < 0.25f) {
+        if (FlatDistance(HeroAt(), lastSpot_) < 0.5f) {
+          engine::InputScript aside;
+          aside.At(0).KeyDown(KeyCode::D).At(30).KeyUp(KeyCode::D);
+          Play(aside);
+        }
+        lastSpot_ = HeroAt();
+      }
+      float turn = TurnToward(spot);
+      engine::InputScript step;
+      if (std::fabs(turn) > 12) {
+        step.At(0).KeyUp(KeyCode::W).KeyDown(turn > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow);
+        step.At(6).KeyUp(turn > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow);
+        Play(step);
+        Wait(0.1f);
+      } else {
+        step.At(0).KeyDown(KeyCode::W);
+        Play(step);
+        Wait(0.25f);
+      }
+    }
+    Release();
+    return stop && stop();
+  }
+  void Release() {
+    engine::InputScript up;
+    up.At(0).KeyUp(KeyCode::W).KeyUp(KeyCode::LeftArrow).KeyUp(KeyCode::RightArrow);
+    Play(up);
+    Wait(0.2f);
+  }
+
+  /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer,
+  /// and drinks from the first quick slot when health runs low, until `over` holds. False when the hero fell or
+  /// the time ran out.
+  bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
+    int lockTries = 0;
+    float spent = 0;
+    auto pass = [&](float time) {
+      Wait(time);
+      spent += time;
+    };
+    while (spent < seconds) {
+      if (over()) return true;
+      if (Hero() && Hero()->dead) return false;
+      if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
+      auto* enemy = foe();
+      if (!enemy || !Hero()) {
+        pass(0.3f);
+        continue;
+      }
+      auto& health = *Hero()->StatComponent->BaseTickElements[StatComponent::kHealth];
+      engine::Vec3 at = enemy->MovementComponent->CurrentPosition();
+      // The lock takes a foe in reach of the eye; a lost one is taken again.
+      if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) < 8 && lockTries < 20) {
+        ++lockTries;
+        engine::InputScript lock;
+        lock.At(0).Press(KeyCode::Q, 2);
+        Play(lock);
+        pass(0.2f);
+        continue;
+      }
+      if (health.Percent() < 0.45f && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+        --potions_;
+        TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
+        pass(1.5f);
+        continue;
+      }
+      if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) >= 6) {
+        WalkTo(at, 5, 1, over);
+        spent += 1;
+        continue;
+      }
+      // Out of breath: a step back, and wait for it to come again.
+      auto& stamina = Hero()->StatComponent->Stamina();
+      if (stamina.Percent() < 0.5f) {
+        engine::InputScript rest;
+        rest.At(0).KeyDown(KeyCode::S).At(30).KeyUp(KeyCode::S);
+        Play(rest);
+        pass(1);
+        continue;
+      }
+      engine::InputScript move;
+      if (FlatDistance(HeroAt(), at) > 1.7f) {
+        move.At(0).KeyDown(KeyCode::W).At(6).KeyUp(KeyCode::W);
+        Play(move);
+        pass(0.1f);
+        continue;
+      }
+      move.At(0).Press(KeyCode::J, 2).At(36).Press(KeyCode::J, 2);
+      Play(move);
+      pass(0.9f);
+      engine::InputScript back;
+      back.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(40).KeyUp(KeyCode::S);
+      Play(back);
+      pass(0.4f);
+    }
+    return over();
+  }
+
+  GamePlayWindow* hud_ = nullptr;
+  engine::Vec3 lastSpot_{0};
+  /// How often the lesson of a new level was gone through.
+  int levelLessons_ = 0;
+  /// Potions the warden may still drink from the first quick slot.
+  int potions_ = 3;
+};
+
+TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTrialAndTheFirstQuest) {
+  // The front end: the terms, offline play, the creator's class page and a name, and the lobby's way in.
+  Boot();
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        engine::DataAssets::WaitAll();
+        return Shown<LoginWindow>() != nullptr;
+      },
+      30));
+  Wait(0.5f);
+  auto* login = Shown<LoginWindow>();
+  TapOn(login, "Terms/Frame/Accept");
+  TapOn(&login->_ContinueAsOffline->GetObject());
+  ASSERT_TRUE(Shown<WarningPopUp>()) << "offline play is explained first";
+  TapOn(Shown<WarningPopUp>(), "Frame/Ok");
+  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  auto* creator = Shown<CharacterCreationWindow>();
+  Wait(1.5f);
+  TapOn(creator, "Continue");
+  Wait(1);
+  TapOn(creator, "Continue");
+  Wait(0.5f);
+  TapOn(&creator->nameInput->GetObject());
+  engine::InputScript name;
+  name.At(0).Type("Maren");
+  Play(name);
+  TapOn(creator, "Name/Frame/Create");
+  ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20)) << "the new warden waits in the lobby";
+  Wait(1.5f);
+  TapOn(Shown<LobbyWindow>(), "Enter");
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return (hud_ = Hud()) != nullptr && Hero() && !Hero()->ChangePositionAndEventsLocked();
+      },
+      60))
+      << "the warden arrives in the first world";
+  EXPECT_EQ(GameJudge::currentWorld, 0);
+  Wait(2);
+  EXPECT_FALSE(hud_->FightPadEnabled()) << "a new warden first learns the bag, then the fight";
+  Screenshot("campaign_vale_arrival");
+
+  // The bag: the satchel by the road starts the lesson, whose taps take the loot, fill the quick bar and dress.
+  ASSERT_TRUE(WalkTo(kSatchel, 1.2f, 20, [] { return Shown<TutorialPopUp>() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([] { return Shown<TutorialPopUp>() != nullptr; }, 3)) << "the satchel starts the lesson";
+  auto* lesson = Shown<TutorialPopUp>();
+  Wait(0.5f);
+  Screenshot("campaign_bag_lesson");
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    TapOn(lesson, "Highlight");
+    Wait(0.15f);
+  }
+  EXPECT_FALSE(Shown<TutorialPopUp>()) << "the lesson ends, at step " << lesson->currentTutorialPass;
+  EXPECT_GE(Op::CheckConsumeChargable(kToken), 0) << "the warden now carries the pilgrim's token";
+  EXPECT_FALSE(Hero()->cantControll);
+  // The lesson leaves the bag open on what it taught; the warden closes it.
+  ASSERT_TRUE(Shown<InventoryPopUp>());
+  Screenshot("campaign_bag_lesson_done");
+  TapOn(Shown<InventoryPopUp>(), "Frame/Close");
+  Wait(0.5f);
+  EXPECT_FALSE(Shown<InventoryPopUp>());
+
+  // The fight: the road watch's swordhand explains the pad before she crosses blades.
+  ASSERT_TRUE(WalkTo(kSwordhand, 2.5f, 30, [] { return Shown<FightTutorialPopUp>() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 3)) << "the swordhand's lesson";
+  Wait(0.5f);
+  Screenshot("campaign_fight_lesson");
+  for (int press = 0; press < 12 && Shown<FightTutorialPopUp>(); ++press) {
+    TapOn(Shown<FightTutorialPopUp>(), "Box/Next");
+    Wait(0.5f);
+  }
+  EXPECT_FALSE(Shown<FightTutorialPopUp>());
+  EXPECT_TRUE(hud_->FightPadEnabled()) << "the lesson gives the pad";
+  auto swordhand = [] { return EntityManager::Current()->GetCharacterEntity("Swordhand"); };
+  ASSERT_TRUE(Fight(
+      swordhand, [swordhand] { return !swordhand() || swordhand()->dead; }, 90))
+      << "the swordhand falls to the warden";
+  Screenshot("campaign_swordhand_beaten");
+
+  // The knight's trial behind its fog.
+  ASSERT_TRUE(WalkTo(kKnightFog, 1.5f, 40, [this] { return hud_->GetPopPreview("KnightFog") != nullptr; }));
+  auto* prompt = hud_->GetPopPreview("KnightFog");
+  ASSERT_TRUE(prompt) << "the fog offers its way through";
+  Screenshot("campaign_knight_fog");
+  TapOn(&prompt->GetObject());
+  auto* fog = GameJudge::LastBFFog.Get();
+  ASSERT_TRUE(fog);
+  ASSERT_TRUE(WaitUntil([fog] { return fog->prepared && Hero()->InBossFight; }, 10)) << "the trial begins";
+  auto* entry = dynamic_cast<BlackKnightEntry*>(fog->getBaseBFEntry());
+  ASSERT_TRUE(entry);
+  auto knight = [] { return EntityManager::Current()->GetCharacterEntity("Knightboss"); };
+  Wait(2);
+  Screenshot("campaign_knight");
+  ASSERT_TRUE(Fight(
+      knight, [entry] { return entry->counterBK > 0; }, 120))
+      << "the first knight's fall calls out the second";
+  Wait(0.5f);
+  Screenshot("campaign_black_knight");
+  auto second = [entry] { return static_cast<CharacterEntity*>(entry->BOSSENTITY.Get()); };
+  ASSERT_TRUE(Fight(
+      second, [] { return !Hero()->InBossFight; }, 240))
+      << "the second knight falls";
+  EXPECT_FALSE(Hero()->dead) << "the warden stands at the end";
+  EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), 0), 1)
+      << "the trial's end gives the first quest";
+  Wait(2);
+  Screenshot("campaign_trial_won");
+  AnswerLevelLesson();
+  EXPECT_GE(levelLessons_, 1) << "the first level gained explains the sheet";
+  EXPECT_GE(Op::MainLvL(), 2);
+
+  // The first quest: along the river to the old mill, then a word with the hermit by the millpond.
+  ASSERT_TRUE(WalkTo(kMill, 2, 90, [] { return QuestTask(0) == 1; })) << "the warden reaches the mill";
+  ASSERT_TRUE(WaitUntil([] { return QuestTask(0) == 1; }, 3)) << "the mill is the first task done";
+  Screenshot("campaign_mill");
+  ASSERT_TRUE(WalkTo(kHermit, 1.5f, 30, [this] { return HermitPrompt() != nullptr; }));
+  auto* talk = HermitPrompt();
+  ASSERT_TRUE(talk) << "the hermit can be spoken to";
+  TapOn(&talk->GetObject());
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
+  Screenshot("campaign_hermit");
+  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
+    TapOn(Shown<DialoguePopUp>(), "Box/Next");
+    Wait(0.4f);
+  }
+  ASSERT_TRUE(WaitUntil([] { return QuestTask(0) < 0; }, 5)) << "the first quest is done";
+  EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), 3), 1)
+      << "and the barrow's quest follows it";
+  Wait(1);
+  Screenshot("campaign_first_quest_done");
+}
+
+}  // namespace
+
+namespace {
+
+/// A novice in the keep, where the master of the orders stands.
+class JourneyCampaignClasses : public testing_support::WorldJourney {
+ protected:
+  JourneyCampaignClasses() : WorldJourney({"ClassMaster", "QuestSystem", "quests"}) {}
+};
+
+TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial) {
+  Enter();
+  constexpr int kKeepPoint = 10;
+  GameJudge::CurrentTeleport(kKeepPoint, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
+               MainCharacterEntity::Current;
+      },
+      40));
+  Wait(2);
+  auto storage = AppHelper::SpellsStorage();
+  ASSERT_TRUE(storage);
+  // Warrior, ranger and mage follow the novice; each is earned by a trial of its own.
+  const std::pair<int, const char*> classes[] = {
+      {1, "Frame/Classes/Class0"}, {2, "Frame/Classes/Class1"}, {3, "Frame/Classes/Class2"}};
+  std::vector<int> trials;
+  for (auto [index, button] : classes) {
+    hud->OpenClassWindow();
+    auto* master = Shown<ClassMasterPopUp>();
+    ASSERT_TRUE(master) << "the master opens the class tree";
+    Wait(0.5f);
+    TapOn(master, button);
+    Wait(0.3f);
+    ASSERT_EQ(master->selectedClass, index);
+    if (index == 1) Screenshot("campaign_class_trial_offer");
+    TapOn(master, "Frame/QuestOrPay/Quest");
+    auto* accept = Shown<AcceptWindow>();
+    ASSERT_TRUE(accept) << "the trial is asked about first";
+    TapOn(accept, "Two/Frame/Apply");
+    Wait(0.3f);
+    int quest = storage->GetClass(index)->questIndex;
+    ASSERT_GE(quest, 0) << "class " << index << " has a trial";
+    EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
+        << "taking the trial of class " << index << " starts its quest";
+    EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
+    trials.push_back(quest);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+// Hard to break: a seeded monkey plays the game offline, the same seed and inputs give the same save twice, and a
+// game killed at random moments while it saves always leaves a save that loads.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/data_assets.hpp"
+#include "engine/assets/json.hpp"
+#include "engine/assets/json_nodes.hpp"
+#include "engine/assets/settings.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/pointer.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
+#include "game/app/sh.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/data/items/meta_item_object.hpp"
+#include "game/data/items/meta_item_storage.hpp"
+#include "game/data/records/base64.hpp"
+#include "game/data/records/char_info.hpp"
+#include "game/data/records/character_slot.hpp"
+#include "game/data/records/player_data.hpp"
+#include "game/entities/main_character_entity.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/ui_window.hpp"
+#include "game/ui/hud/death_window.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
+#include "tests/support/scratch_folder.hpp"
+#include "tests/support/world_journey.hpp"
+
+namespace {
+using Op = PlayerEntityOperator;
+
+/// The variables through which a test hands a run to a child process of its own.
+constexpr const char* kRunFolder = "TARNMAIN_HARDENING_FOLDER";
+constexpr const char* kRunSeed = "TARNMAIN_HARDENING_SEED";
+constexpr const char* kRunSteps = "TARNMAIN_HARDENING_STEPS";
+/// The line the killed game logs once it plays and saves.
+constexpr const char* kSavingLine = "Saving until killed";
+/// How many times the kill test kills the game; a few in the normal tests, 200 for the long run.
+constexpr const char* kKillCount = "TARNMAIN_HARDENING_KILLS";
+
+int EnvInt(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::atoi(text) : fallback;
+}
+
+bool InState(GameStates state) {
+  auto* machine = GameStateSwitcher::Instance();
+  return machine && machine->currentState && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+/// Why the stored account in the settings text does not read, or "" when it reads whole. `characters` gets the
+/// number of characters it holds.
+std::string AccountProblem(const std::string& settingsText, int* characters) {
+  auto root = engine::json::Node::parse(settingsText, nullptr, false);
+  if (!root.is_object()) return "the settings file is no JSON object";
+  auto strings = root.value("strings", engine::json::Node::object());
+  if (!strings.is_object()) return "the settings file has no texts";
+  *characters = 0;
+  if (!strings.contains(SH::ApplicationString::PrefsKeyPD)) return "";
+  auto& stored = strings[SH::ApplicationString::PrefsKeyPD];
+  if (!stored.is_string()) return "the account record is no text";
+  auto text = Base64::Decode(stored.get<std::string>());
+  if (!text) return "the account record is no Base64";
+  AccountData account;
+  engine::json::Report report;
+  if (!engine::json::Read(account, *text, "account", report)) return report.Text();
+  *characters = static_cast<int>(account.CharacterSlots.size());
+  if (strings.contains(SH::ApplicationString::PrefsKey)) {
+    PlayerData settings;
+    engine::json::Report settingsReport;
+    auto& local = strings[SH::ApplicationString::PrefsKey];
+    if (!local.is_string() || !engine::json::Read(settings, local.get<std::string>(), "settings", settingsReport))
+      return "the local settings do not read: " + settingsReport.Text();
+  }
+  return "";
+}
+
+/// The fixture of the monkey and of the runs the other tests start in child processes: the real game on the real
+/// content, in which any logged error fails.
+class JourneyHardening : public testing_support::WorldJourney {
+ protected:
+  JourneyHardening() : WorldJourney({}) {
+    if (const char* folder = std::getenv(kRunFolder)) dataDir = folder;
+    seed = static_cast<std::uint64_t>(EnvInt(kRunSeed, 1));
+    pick.seed(static_cast<std::uint32_t>(seed));
+  }
+
+  void SetUp() override {
+    WorldJourney::SetUp();
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      // The use key of an interactive prompt writes this line to the error log by design; it is no failure.
+      if (level != engine::LogLevel::Error || line == "EInteractiveUsedFoD") return;
+      std::lock_guard lock(errorsMutex);
+      errors.emplace_back(line);
+    });
+  }
+
+  void TearDown() override {
+    WorldJourney::TearDown();
+    std::lock_guard lock(errorsMutex);
+    for (auto& error : errors) ADD_FAILURE() << "logged: " << error;
+  }
+
+  int Draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(pick); }
+  float DrawReal(float from, float to) { return std::uniform_real_distribution<float>(from, to)(pick); }
+  engine::Vec2 DrawPoint() {
+    engine::Vec2 size(engine::Input::ScreenSize());
+    return engine::Vec2(DrawReal(1, size.x - 1), DrawReal(1, size.y - 1));
+  }
+
+  /// Boots and enters world 1 with the account's first character, made first when the account has none.
+  void EnterWorld() {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return InState(GameStates::EnterGameState);
+        },
+        60));
+    PlayerSaveHandler::OFFLINE = true;
+    if (!PlayerEntity::AccData || PlayerEntity::AccData->CharacterSlots.empty()) {
+      Op::ResetCharInfo();
+      Op::ApplyClassIndex(0, true, false, 0);
+      Op::CreateCharacter("Aldric");
+    }
+    EnterFromLobby(1);
+  }
+
+  /// Goes to the lobby and enters a world with the first character, as a player choosing it there does.
+  void EnterFromLobby(int world) {
+    AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 60)) << "the lobby opens";
+    Op::SelectCharacterByIndex(0);
+    GameJudge::SelectWorld(world);
+    AppHelper::Current()->AddNextState(GameStates::GamePlayState, false);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && MainCharacterEntity::Current; }, 90))
+        << "world " << world << " is entered";
+  }
+
+  /// Every window open but the HUD and the quick-use bar that stays with it.
+  static std::vector<UIWindow*> OpenWindows() {
+    std::vector<UIWindow*> open;
+    for (auto& window : UISingleton::Current()->windows) {
+      if (!window || !window->opened) continue;
+      if (dynamic_cast<GamePlayWindow*>(window.Get()) || dynamic_cast<BindedConsumePopUP*>(window.Get())) continue;
+      open.push_back(window.Get());
+    }
+    return open;
+  }
+
+  /// The way out of a window as a player sees it: an active button named as one, the names tried in this order
+  /// (a preview's own close button closes only the preview).
+  static engine::Object* ExitOf(UIWindow* window) {
+    static const char* const kExits[] = {"Close", "Cancel", "ClosePanel", "No", "Return", "Back", "ClosePreview"};
+    for (const char* name : kExits) {
+      std::vector<engine::Object*> pending{&window->GetObject()};
+      for (std::size_t at = 0; at < pending.size(); ++at) {
+        auto* object = pending[at];
+        if (!object->ActiveInHierarchy()) continue;
+        if (object->Name() == name && object->GetComponent<engine::PointerHandler>()) return object;
+        for (auto* child : object->Children()) pending.push_back(child);
+      }
+    }
+    return nullptr;
+  }
+
+  /// Leaves every open window the way a player would, by its exit buttons (a death by its return), and fails when
+  /// one has no way out or stays open.
+  void LeaveWindows() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      auto open = OpenWindows();
+      if (open.empty()) return;
+      engine::Object* exit = nullptr;
+      for (auto* window : open) {
+        if (auto* death = dynamic_cast<DeathWindow*>(window);
+            death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
+          exit = &death->buttonReturn->GetObject();
+        if (!exit) exit = ExitOf(window);
+        if (exit) break;
+      }
+      if (!exit) {
+        // A window fading in or waiting on a load offers its exit a moment later.
+        Wait(1.0f);
+        continue;
+      }
+      TapOn(exit);
+      ++windowsLeft;
+      Wait(0.6f);
+    }
+    for (auto* window : OpenWindows()) ADD_FAILURE() << window->GetObject().Path() << " cannot be left";
+  }
+
+  /// No money or count below zero, and at most one of each item instance.
+  void CheckCounts() {
+    auto& character = *PlayerEntity::CurrentCharacter;
+    EXPECT_LT(character.GetGold, 0x80000000u) << "gold below zero wrapped round";
+    for (auto& item : character.Inventory) {
+      ASSERT_TRUE(item);
+      EXPECT_GE(item->Count, 0) << item->Serialize();
+    }
+    for (auto& item : character.Equiped) {
+      if (item) {
+        EXPECT_GE(item->Count, 0) << item->Serialize();
+      }
+    }
+  }
+
+  /// One random thing a player does.
+  void Act() {
+    int roll = Draw(100);
+    auto* hero = MainCharacterEntity::Current;
+    engine::InputScript script;
+    if (roll < 35) {
+      script.Tap(0, DrawPoint(), Draw(2));
+    } else if (roll < 50) {
+      script.Drag(0, DrawPoint(), DrawPoint(), 5 + Draw(30));
+    } else if (roll < 62) {
+      static const engine::KeyCode kKeys[] = {
+          engine::KeyCode::W,      engine::KeyCode::A,      engine::KeyCode::S,         engine::KeyCode::D,
+          engine::KeyCode::Space,  engine::KeyCode::Escape, engine::KeyCode::LeftShift, engine::KeyCode::Tab,
+          engine::KeyCode::Alpha1, engine::KeyCode::Alpha2, engine::KeyCode::Return,    engine::KeyCode::E};
+      script.Press(kKeys[Draw(std::size(kKeys))], 1 + Draw(40));
+    } else if (roll < 70) {
+      script.PressJoystick(Draw(16), 1 + Draw(20));
+    } else if (roll < 78) {
+      Wait(DrawReal(0.2f, 2.0f));
+      return;
+    } else if (roll < 84) {
+      if (hero && !hero->dead) hero->EntityDeath("-"), ++deaths;
+      Wait(2.0f);
+      return;
+    } else if (roll < 90) {
+      LeaveWindows();
+      EnterFromLobby(Draw(2));
+      ++travels;
+      return;
+    } else {
+      Op::AddGold(static_cast<std::uint32_t>(Draw(500)));
+      auto items = AppHelper::MetaItemStorage()->Items;
+      if (!items.empty()) Op::AddItemInInventory(items[Draw(static_cast<int>(items.size()))]->MetaID, 0, 1, true);
+      Wait(0.3f);
+      return;
+    }
+    Play(script);
+    Wait(0.2f);
+  }
+
+  /// The monkey: `steps` random acts, with the windows left and the counts checked every few, and the save read
+  /// back at the end.
+  void Monkey(int steps) {
+    EnterWorld();
+    if (HasFatalFailure()) return;
+    for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
+      Act();
+      CheckCounts();
+      if (step % 8 == 7) LeaveWindows();
+    }
+    LeaveWindows();
+    engine::Settings::Save();
+    ASSERT_TRUE(engine::Settings::Flush());
+    int characters = 0;
+    EXPECT_EQ(AccountProblem(ReadFile(DataDir() + "/settings.json"), &characters), "") << "the save loads";
+    EXPECT_GE(characters, 1);
+    std::printf(
+        "%d acts: %d deaths, %d trips through the lobby, %d windows left by their buttons; %u gold, %zu items\n", steps,
+        deaths, travels, windowsLeft, PlayerEntity::CurrentCharacter->GetGold,
+        PlayerEntity::CurrentCharacter->Inventory.size());
+  }
+
+  std::mt19937 pick;
+  std::mutex errorsMutex;
+  std::vector<std::string> errors;
+  int deaths = 0, travels = 0, windowsLeft = 0;
+};
+
+/// Runs this binary's test `name` in a child process with the variables set; gives the child's pid.
+pid_t StartChild(const std::string& name, const std::vector<std::pair<const char*, std::string>>& variables) {
+  pid_t child = fork();
+  if (child == 0) {
+    for (auto& [key, value] : variables) setenv(key, value.c_str(), 1);
+    std::string filter = "--gtest_filter=JourneyHardening." + name;
+    execl("/proc/self/exe", "journeys-hardening", filter.c_str(), nullptr);
+    _exit(127);
+  }
+  return child;
+}
+
+/// Waits for a child; its exit status, or 128 and the signal that ended it. A killed child leaves its own scratch
+/// folder behind, which goes here.
+int Reap(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::string prefix = "tarnmain-test-" + std::to_string(child) + "-";
+  std::error_code error;
+  for (auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove_all(entry.path(), error);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountAndASaveThatLoads) {
+  Monkey(EnvInt(kRunSteps, 40));
+}
+
+/// Run by TheSameSeedAndInputsGiveTheSameSaveTwice in a child process of its own.
+TEST_F(JourneyHardening, SeededRun) {
+  if (!std::getenv(kRunFolder)) GTEST_SKIP() << "run by TheSameSeedAndInputsGiveTheSameSaveTwice";
+  Monkey(EnvInt(kRunSteps, 12));
+}
+
+TEST(JourneyHardeningRuns, TheSameSeedAndInputsGiveTheSameSaveTwice) {
+  testing_support::ScratchFolder folder;
+  std::string saves[2];
+  for (int run = 0; run < 2; ++run) {
+    std::string data = folder / ("run" + std::to_string(run));
+    pid_t child = StartChild("SeededRun", {{kRunFolder, data}, {kRunSeed, "7"}, {kRunSteps, "12"}});
+    ASSERT_EQ(Reap(child), 0) << "run " << run << " passes";
+    saves[run] = ReadFile(data + "/settings.json");
+    ASSERT_FALSE(saves[run].empty());
+  }
+  EXPECT_EQ(saves[0], saves[1]) << "the two saves differ";
+}
+
+/// Run by KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads in a child process, and killed there.
+TEST_F(JourneyHardening, SavingUntilKilled) {
+  if (!std::getenv(kRunFolder)) GTEST_SKIP() << "run by KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads";
+  EnterWorld();
+  auto items = AppHelper::MetaItemStorage()->Items;
+  ASSERT_FALSE(items.empty());
+  const std::string guid = PlayerEntity::MainCharacterGUID();
+  engine::Log::Info("{}", kSavingLine);
+  for (;;) {
+    switch (Draw(4)) {
+      case 0: Op::AddGold(static_cast<std::uint32_t>(1 + Draw(100))); break;
+      case 1: Op::AddItemInInventory(items[Draw(static_cast<int>(items.size()))]->MetaID, 0, 1, true); break;
+      case 2: PlayerSaveHandler::SendPosition(guid, 1, DrawReal(-5, 5), 0, DrawReal(-5, 5)); break;
+      default: Op::AddExp(static_cast<std::uint32_t>(1 + Draw(50)), true); break;
+    }
+    engine::Settings::Save();
+    Wait(DrawReal(0.01f, 0.2f));
+  }
+}
+
+TEST(JourneyHardeningRuns, KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads) {
+  testing_support::ScratchFolder folder;
+  const std::string data = folder / "data";
+  const int kills = EnvInt(kKillCount, 4);
+  std::mt19937 pick(2026);
+  int errors = 0;
+  engine::Log::SetListener([&errors](engine::LogLevel level, std::string_view) {
+    if (level == engine::LogLevel::Error) ++errors;
+  });
+  int mostCharacters = 0, killedWhileSaving = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    std::filesystem::remove(data + "/log.txt");
+    pid_t child = StartChild("SavingUntilKilled", {{kRunFolder, data}, {kRunSeed, std::to_string(kill + 1)}});
+    // Every other kill comes at any moment from the start (the boot, the creation of the character, the entry);
+    // the others once the game plays and saves.
+    auto started = std::chrono::steady_clock::now();
+    if (kill % 2 == 1) {
+      auto giveUp = started + std::chrono::seconds(90);
+      while (ReadFile(data + "/log.txt").find(kSavingLine) == std::string::npos &&
+             std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int ms = std::uniform_int_distribution<int>(kill % 2 ? 0 : 100, kill % 2 ? 1500 : 8000)(pick);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ms = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    int status = Reap(child);
+    ASSERT_EQ(status, 128 + SIGKILL) << "the game ran until it was killed (kill " << kill << ")";
+    // The game's own load, as its next start does it.
+    std::string text = ReadFile(data + "/settings.json");
+    int characters = 0;
+    if (!text.empty()) {
+      EXPECT_EQ(AccountProblem(text, &characters), "") << "kill " << kill << " after " << ms << " ms";
+    }
+    if (ReadFile(data + "/log.txt").find(kSavingLine) != std::string::npos) ++killedWhileSaving;
+    std::string error;
+    ASSERT_TRUE(engine::Settings::Open(data, &error)) << error;
+    PlayerEntity::AccData = nullptr;
+    PlayerEntity::LoadPlayerLocalData();
+    engine::Settings::Close();
+    EXPECT_EQ(errors, 0) << "kill " << kill << " left a save that does not load";
+    for (auto& entry : std::filesystem::directory_iterator(data))
+      EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
+    EXPECT_GE(characters, mostCharacters) << "a stored character was lost at kill " << kill;
+    mostCharacters = std::max(mostCharacters, characters);
+  }
+  engine::Log::SetListener(nullptr);
+  EXPECT_EQ(mostCharacters, 1) << "the character made at the first start is kept, and only it";
+  std::printf("%d kills, %d of them while the game played and saved\n", kills, killedWhileSaving);
+  EXPECT_GT(killedWhileSaving, 0) << "no kill came while the game saved";
+}
+
+}  // namespace
