@@ -75,9 +75,15 @@ void SimpleWrapper::SetObjectInParent(engine::Object* parent, engine::Object* se
 }
 
 void SimpleWrapper::Rebind() {
+  // A rebind takes new pieces onto the same body, which is no return to the pool: the animator keeps its values
+  // (the arms layer's switch among them) and its states through the toggle.
+  auto* animator = Animator.Get();
+  bool kept = animator && animator->KeepStateOnDisable();
+  if (animator) animator->SetKeepStateOnDisable(true);
   Disable();
-  if (auto* animator = Animator.Get()) animator->Rebind();
+  if (animator) animator->Rebind();
   Enable();
+  if (animator) animator->SetKeepStateOnDisable(kept);
 }
 
 TARNMAIN_COMPONENT(SimpleWrapper);

@@ -528,7 +528,10 @@ TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   Wait(0.5f);
   auto& wolfHealth = wolf->StatComponent->Health();
   int wolfFull = wolfHealth.Current;
-  // The warden swings until the wolf lies dead; presses made while busy are simply lost.
+  // The opening cut comes down through the low beast, as each swing of the combo does.
+  Press(GamePlayWindow::kAttack);
+  ASSERT_TRUE(WaitUntil([&] { return wolfHealth.Current < wolfFull; }, 1)) << "the first strike lands";
+  // The warden swings on until the wolf lies dead; presses made while busy are simply lost.
   for (int swing = 0; swing < 80 && !wolf->dead && !main.dead; ++swing) {
     Press(GamePlayWindow::kAttack);
     Wait(0.3f);
