@@ -749,3 +749,48 @@ TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JourneyWorld, EachCastersBoltFliesToThePlayerAndHurts) {
+  EnterWorld();
+  constexpr int kTrainingWorld = 8;
+  const engine::Vec3 arena{40, 0.1f, -40};
+  GameJudge::resPosition = arena;
+  GameJudge::SelectWorld(kTrainingWorld);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(WaitUntil(
+      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
+  Wait(1);
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  auto& health = Main()->StatComponent->Health();
+  for (const char* key : {"Sorcerer", "Necromancer", "Warlock"}) {
+    SCOPED_TRACE(key);
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(health.Max);
+    Main()->MovementComponent->ForceSetPosition(arena);
+    Main()->MovementComponent->ForceSetEulerAngles(engine::Vec3(0));
+    Wait(0.3f);
+    engine::Ref<AIEntity> mob(registry->CreateMob(key, arena + engine::Vec3(0, 0, 6), engine::Vec3(0, 180, 0)));
+    ASSERT_TRUE(mob);
+    mob->ExecuteRessurection(true);
+    mob->AddHateVal(me, 1);
+    // The caster keeps its distance; a wound dealt from beyond a blade's reach is a bolt that landed.
+    float apart = 0;
+    bool hurt = WaitUntil(
+        [&] {
+          if (!mob) return false;
+          apart =
+              glm::distance(mob->MovementComponent->CurrentPosition(), Main()->MovementComponent->CurrentPosition());
+          return health.Current < health.Max;
+        },
+        25);
+    EXPECT_TRUE(hurt) << "its bolts land on the player";
+    EXPECT_GT(apart, 3) << "from afar";
+    if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
+    Wait(0.5f);
+  }
+}
+
+}  // namespace
