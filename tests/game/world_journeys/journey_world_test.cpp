@@ -20,12 +20,14 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/construction_entity.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
+#include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -791,6 +793,52 @@ TEST_F(JourneyWorld, EachCastersBoltFliesToThePlayerAndHurts) {
     if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
     Wait(0.5f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyWorld, ASwingWhoseAnimationIsCutIsGivenUpAndTheFighterStrikesAgain) {
+  EnterWorld();
+  constexpr int kTrainingWorld = 8;
+  const engine::Vec3 arena{40, 0.1f, -40};
+  GameJudge::resPosition = arena;
+  GameJudge::SelectWorld(kTrainingWorld);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(WaitUntil(
+      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
+  Wait(1);
+  auto* registry = EntityManager::Current();
+  auto& health = Main()->StatComponent->Health();
+  health.ChangeMaxValue(100000);
+  health.SetCurrent(health.Max);
+  Main()->MovementComponent->ForceSetPosition(arena);
+  Wait(0.3f);
+  engine::Ref<AIEntity> mob(registry->CreateMob("Knight", arena + engine::Vec3(0, 0, 2), engine::Vec3(0, 180, 0)));
+  ASSERT_TRUE(mob && mob->AnimatorComponent && mob->AnimatorComponent->animator);
+  mob->ExecuteRessurection(true);
+  mob->AddHateVal(PlayerEntity::MainCharacterGUID(), 1);
+  auto swinging = [mob] {
+    return mob && mob->executionEventPQ == ControllableCharacter::kAttack && mob->InfoComponent->CurrentlyEventsLocked;
+  };
+  ASSERT_TRUE(WaitUntil(swinging, 20)) << "it swings at the player";
+  // Something else takes the body back to its stance before the swing's state is reached, and keeps it there.
+  auto cut = [mob] {
+    if (!mob) return;
+    auto* animator = mob->AnimatorComponent->animator.Get();
+    animator->ResetTrigger(CharacterStaticInfo::HASHCODE_ATTACK);
+    animator->Play("Move", 0, 0);
+  };
+  for (int i = 0; i < 10; ++i) {
+    cut();
+    Wait(0.02f);
+  }
+  EXPECT_TRUE(WaitUntil([mob] { return !mob || !mob->InfoComponent->CurrentlyEventsLocked; }, 3))
+      << "the swing is given up instead of holding the fighter";
+  EXPECT_TRUE(WaitUntil([mob] { return mob && mob->AnimatorComponent->AttackReady(); }, 15))
+      << "and its next swing plays";
+  if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
 }
 
 }  // namespace
