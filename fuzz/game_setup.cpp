@@ -60,8 +60,12 @@ void BootGame(bool errorsEnd) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
-  // The writer thread ends before the settings' own static goes.
-  std::atexit([] { engine::Settings::Close(); });
+  // The writer thread ends before the settings' own static goes, and the scratch folder goes with the process.
+  std::atexit([] {
+    engine::Settings::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(DataFolder()).parent_path(), ignored);
+  });
   engine::Random::Seed(11);
   auto* app = AppHelper::Current();
   engine::SceneLoop::RunFrame(engine::Time::kFixedStep);

@@ -149,6 +149,11 @@ bool Probe(int who, std::chrono::milliseconds patience = kProbeTime) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   auto folder = std::filesystem::temp_directory_path() / ("tarnmain-fuzz-relay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
+  static const std::filesystem::path scratch = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
   std::string error;
   auto opened = OpenStore((folder / "store.db").string(), &error);
   if (!opened) Fail(error.c_str());

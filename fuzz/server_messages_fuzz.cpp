@@ -83,6 +83,11 @@ void Route(const std::shared_ptr<FuzzConnection>& connection, const std::string&
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   auto folder = std::filesystem::temp_directory_path() / ("tarnmain-fuzz-server-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
+  static const std::filesystem::path scratch = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
   std::string error;
   auto store = OpenStore((folder / "store.db").string(), &error);
   if (!store) {

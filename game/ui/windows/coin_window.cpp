@@ -23,6 +23,8 @@
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/windows/custom_item_info_modul.hpp"
 #include "game/ui/windows/info_modul.hpp"
+#include "game/ui/windows/item_preview.hpp"
+#include "game/ui/windows/item_slot_list.hpp"
 
 TARNMAIN_COMPONENT(PackageButtonInfo);
 TARNMAIN_COMPONENT(CoinWindow);
@@ -34,14 +36,6 @@ TARNMAIN_UI_OPERATION(CoinWindow, BuySelected);
 namespace {
 
 std::string Text(const std::string& key) { return engine::Widgets::Text(key); }
-
-template <class T>
-void Connect(T* button, int value, engine::Action<int> handler) {
-  if (!button) return;
-  button->callBackObject = value;
-  button->Pressed.Clear();
-  button->Pressed += std::move(handler);
-}
 
 /// Grows or shrinks a list of pooled entries, as every list of the coin shop does.
 template <class T, class Setup>
@@ -168,15 +162,15 @@ void CoinWindow::Fields(engine::FieldVisitor& v) {
 
 void CoinWindow::InitWindow() {
   for (int i = 0; i < static_cast<int>(contextSelectionButton.size()); ++i)
-    Connect(contextSelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::SelectContext));
+    ConnectPress(contextSelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::SelectContext));
   for (int i = 0; i < static_cast<int>(craftViewItems.size()); ++i)
-    Connect(craftViewItems[i].Get(), i, engine::Action<int>(this, &CoinWindow::ShowSlotPrevew_Craft));
+    ConnectPress(craftViewItems[i].Get(), i, engine::Action<int>(this, &CoinWindow::ShowSlotPrevew_Craft));
   for (int i = 0; i < static_cast<int>(categorySelectionButton.size()); ++i)
-    Connect(categorySelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::ChangeCategory));
-  Connect(closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview));
-  Connect(craft_closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview_Craft));
-  Connect(cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes));
-  Connect(craft_cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes_Craft));
+    ConnectPress(categorySelectionButton[i].Get(), i, engine::Action<int>(this, &CoinWindow::ChangeCategory));
+  ConnectPress(closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview));
+  ConnectPress(craft_closePreview.Get(), 0, engine::Action<int>(this, &CoinWindow::CloseSlotPreview_Craft));
+  ConnectPress(cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes));
+  ConnectPress(craft_cm_des_button.Get(), -3, engine::Action<int>(this, &CoinWindow::ShowCMDes_Craft));
   for (auto* slot : {previewSlot.Get(), craft_previewSlot.Get(), craft_viewProcces_item.Get()})
     if (slot) slot->CantPress(true);
   UIWindow::InitWindow();
@@ -286,24 +280,39 @@ void CoinWindow::DrawPackages() {
     tile->SetInfo(Text(package.nameOfPackage), Text(package.shortDescription), PriceText(package), Text("buy"),
                   package.fullsize);
     tile->SetSprite(package.spriteIcon, package.Atlas);
-    Connect(tile, index, engine::Action<int>(this, &CoinWindow::SelectPackage));
+    ConnectPress(tile, index, engine::Action<int>(this, &CoinWindow::SelectPackage));
     tile->SetEnable(true);
   }
-  if (!uiGrids.empty() && uiGrids[0]) uiGrids[0]->Reposition();
-  if (!scrollViews.empty() && scrollViews[0]) scrollViews[0]->ResetPosition();
+  SettlePanel(kTilesPanel);
+}
+
+engine::Grid* CoinWindow::PanelGrid(int panel) const {
+  return panel < static_cast<int>(uiGrids.size()) ? uiGrids[panel].Get() : nullptr;
+}
+
+engine::ScrollView* CoinWindow::PanelView(int panel) const {
+  return panel < static_cast<int>(scrollViews.size()) ? scrollViews[panel].Get() : nullptr;
+}
+
+template <class Entry>
+void CoinWindow::PreparePanel(int panel, std::vector<engine::Ref<Entry>>& live, std::vector<engine::Ref<Entry>>& pool,
+                              int difference, const std::string& path) {
+  auto* view = PanelView(panel);
+  Prepare(live, pool, difference, GetObject(), PanelGrid(panel), path,
+          [view](Entry& entry) { entry.SetScrollView(view); });
+}
+
+void CoinWindow::SettlePanel(int panel) {
+  if (auto* grid = PanelGrid(panel)) grid->Reposition();
+  if (auto* view = PanelView(panel)) view->ResetPosition();
 }
 
 void CoinWindow::PreparePackages(int lenghtDiffrence) {
-  auto* view = scrollViews.empty() ? nullptr : scrollViews[0].Get();
-  Prepare(packages, packagesPool, lenghtDiffrence, GetObject(), uiGrids.empty() ? nullptr : uiGrids[0].Get(),
-          tileTemplate, [view](PackageButtonInfo& tile) { tile.SetScrollView(view); });
+  PreparePanel(kTilesPanel, packages, packagesPool, lenghtDiffrence, tileTemplate);
 }
 
 void CoinWindow::PrepareCountItPreview(int lenghtDiffrence) {
-  auto* view = scrollViews.size() > 1 ? scrollViews[1].Get() : nullptr;
-  Prepare(metaItemSlotPreviews, metaItemSlotPreviewsPool, lenghtDiffrence, GetObject(),
-          uiGrids.size() > 1 ? uiGrids[1].Get() : nullptr, rowTemplate,
-          [view](MetaItemSlotPreview& row) { row.SetScrollView(view); });
+  PreparePanel(kContentsPanel, metaItemSlotPreviews, metaItemSlotPreviewsPool, lenghtDiffrence, rowTemplate);
 }
 
 void CoinWindow::SelectPackage(int ind) {
@@ -334,7 +343,7 @@ void CoinWindow::SelectPackage(int ind) {
     int end = i < static_cast<int>(package.countEnd.size()) ? package.countEnd[i] : start;
     bool drawn = i < static_cast<int>(package.random.size()) && package.random[i];
     item->Count = start;
-    Connect(row, i, engine::Action<int>(this, &CoinWindow::PreviewItem));
+    ConnectPress(row, i, engine::Action<int>(this, &CoinWindow::PreviewItem));
     row->UploadItemContainer(item);
     row->SetEnable(true);
     std::string count = Text("count") + " : " + std::to_string(start) + (drawn ? " - " + std::to_string(end) : "");
@@ -343,20 +352,24 @@ void CoinWindow::SelectPackage(int ind) {
     metaClickSlots.emplace_back(row);
   }
   if (priceSelected) priceSelected->SetText(PriceText(package));
-  if (uiGrids.size() > 1 && uiGrids[1]) uiGrids[1]->Reposition();
-  if (scrollViews.size() > 1 && scrollViews[1]) scrollViews[1]->ResetPosition();
+  SettlePanel(kContentsPanel);
 }
 
 void CoinWindow::PreviewItem(int obj) {
   if (obj >= 0 && obj < static_cast<int>(metaClickSlots.size())) ShowSlotPrevew(metaClickSlots[obj].Get(), false);
 }
 
-void CoinWindow::ShowSlotPrevew(MetaItemSlot* metaItemSlot, bool equiped) {
-  std::vector<engine::Label*> bonuses;
-  for (auto& label : statBonus) bonuses.push_back(label.Get());
-  UISingleton::Current()->ShowSlotPrevew(previewWidget.Get(), ciim.Get(), cm_des_button.Get(), cm_des_button_txt.Get(),
-                                         previewSlot.Get(), previerwNameLabel.Get(), statName.Get(), bonuses,
-                                         itemType.Get(), infoModul.Get(), metaItemSlot, equiped);
+void CoinWindow::ShowSlotPrevew(MetaItemSlot* metaItemSlot, bool equiped) { ShowTooltip(false, metaItemSlot, equiped); }
+
+void CoinWindow::ShowTooltip(bool craft, MetaItemSlot* slot, bool equiped) {
+  // The shop and the craft each have a tooltip of their own, filled alike.
+  auto pick = [craft](const auto& shop, const auto& crafted) { return craft ? crafted.Get() : shop.Get(); };
+  UISingleton::Current()->ShowSlotPrevew(
+      pick(previewWidget, craft_previewWidget), pick(ciim, craft_ciim), pick(cm_des_button, craft_cm_des_button),
+      pick(cm_des_button_txt, craft_cm_des_button_txt), pick(previewSlot, craft_previewSlot),
+      pick(previerwNameLabel, craft_previerwNameLabel), pick(statName, craft_statName),
+      LabelsOf(craft ? craft_statBonus : statBonus), pick(itemType, craft_itemType), pick(infoModul, craft_infoModul),
+      slot, equiped);
 }
 
 void CoinWindow::CloseSlotPreview(int) { ShowSlotPrevew(nullptr, false); }

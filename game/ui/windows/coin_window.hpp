@@ -187,6 +187,19 @@ class CoinWindow : public UIWindow {
   const PackagesByType* packagesByType = nullptr;
 
  private:
+  /// The package tiles' grid and scroll view, then the chosen package's contents'.
+  static constexpr int kTilesPanel = 0;
+  static constexpr int kContentsPanel = 1;
+  engine::Grid* PanelGrid(int panel) const;
+  engine::ScrollView* PanelView(int panel) const;
+  /// Grows or shrinks the entries of a panel, new ones made from `path` and dragging its scroll view.
+  template <class Entry>
+  void PreparePanel(int panel, std::vector<engine::Ref<Entry>>& live, std::vector<engine::Ref<Entry>>& pool,
+                    int difference, const std::string& path);
+  /// Lays a panel's grid out again and scrolls it to its start.
+  void SettlePanel(int panel);
+  /// The shop's tooltip, or with `craft` the craft's.
+  void ShowTooltip(bool craft, MetaItemSlot* slot, bool equiped);
   /// Asks a question whose answers both do nothing.
   static void Tell(const std::string& textKey);
   static void Deliver(const PackageShop& package);

@@ -187,12 +187,7 @@ void CoinWindow::CraftRandomCancel() {
 
 void CoinWindow::ShowSlotPrevew_Craft(int xxx) {
   MetaItemSlot* slot = xxx >= 0 && xxx < static_cast<int>(craftViewItems.size()) ? craftViewItems[xxx].Get() : nullptr;
-  std::vector<engine::Label*> bonuses;
-  for (auto& label : craft_statBonus) bonuses.push_back(label.Get());
-  UISingleton::Current()->ShowSlotPrevew(craft_previewWidget.Get(), craft_ciim.Get(), craft_cm_des_button.Get(),
-                                         craft_cm_des_button_txt.Get(), craft_previewSlot.Get(),
-                                         craft_previerwNameLabel.Get(), craft_statName.Get(), bonuses,
-                                         craft_itemType.Get(), craft_infoModul.Get(), slot, false);
+  ShowTooltip(true, slot, false);
 }
 
 void CoinWindow::CloseSlotPreview_Craft(int) { ShowSlotPrevew_Craft(-1); }

@@ -35,14 +35,6 @@ constexpr int kWeaponSets[] = {10, 11, 12};
 
 const engine::Color kEmptySlotTint{0.55f, 0.55f, 0.6f, 0.28f};
 
-template <class T>
-void Connect(const engine::Ref<T>& button, int value, engine::Action<int> handler) {
-  if (!button) return;
-  button->callBackObject = value;
-  button->Pressed.Clear();
-  button->Pressed += std::move(handler);
-}
-
 }  // namespace
 
 void InventoryPopUp::Fields(engine::FieldVisitor& v) {
@@ -82,29 +74,27 @@ ItemSlotList InventoryPopUp::List() {
 }
 
 ItemPreviewWidgets InventoryPopUp::PreviewWidgets() const {
-  ItemPreviewWidgets w{previewWidget.Get(), ciim.Get(),
-                       cm_des_button.Get(), cm_des_button_txt.Get(),
-                       previewSlot.Get(),   previerwNameLabel.Get(),
-                       statName.Get(),      {},
-                       itemType.Get(),      infoModul.Get()};
-  for (auto& label : statBonus) w.statBonus.push_back(label.Get());
+  ItemPreviewWidgets w{
+      previewWidget.Get(),     ciim.Get(),     cm_des_button.Get(), cm_des_button_txt.Get(), previewSlot.Get(),
+      previerwNameLabel.Get(), statName.Get(), LabelsOf(statBonus), itemType.Get(),          infoModul.Get()};
   return w;
 }
 
 void InventoryPopUp::InitWindow() {
-  for (auto& button : closeButtons) Connect(button, 0, engine::Action<int>([this](int) { SClose(); }).TiedTo(*this));
-  Connect(closePreview, 0, engine::Action<int>(this, &InventoryPopUp::CloseSlotPreview));
+  for (auto& button : closeButtons)
+    ConnectPress(button.Get(), 0, engine::Action<int>([this](int) { SClose(); }).TiedTo(*this));
+  ConnectPress(closePreview.Get(), 0, engine::Action<int>(this, &InventoryPopUp::CloseSlotPreview));
   if (previewSlot) previewSlot->CantPress(true);
-  Connect(stopSortedButton, -1, engine::Action<int>(this, &InventoryPopUp::ShowSortedInventory));
+  ConnectPress(stopSortedButton.Get(), -1, engine::Action<int>(this, &InventoryPopUp::ShowSortedInventory));
   for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    Connect(sortingButtons[i], i, engine::Action<int>(this, &InventoryPopUp::ShowSortedInventory));
+    ConnectPress(sortingButtons[i].Get(), i, engine::Action<int>(this, &InventoryPopUp::ShowSortedInventory));
   for (int i = 0; i < static_cast<int>(equipedSlots.size()); ++i) {
     if (!equipedSlots[i]) continue;
     equipedSlots[i]->Index = i;
-    Connect(equipedSlots[i], i, engine::Action<int>(this, &InventoryPopUp::ShowEquipedPreview));
+    ConnectPress(equipedSlots[i].Get(), i, engine::Action<int>(this, &InventoryPopUp::ShowEquipedPreview));
   }
   if (springPanel) springPanel->strength = kSpringStrength;
-  Connect(cm_des_button, -3, engine::Action<int>(this, &InventoryPopUp::ShowCMDes));
+  ConnectPress(cm_des_button.Get(), -3, engine::Action<int>(this, &InventoryPopUp::ShowCMDes));
   UIWindow::InitWindow();
 }
 
@@ -144,11 +134,7 @@ UIWindow* InventoryPopUp::Close() {
 
 void InventoryPopUp::SClose() { Close(); }
 
-void InventoryPopUp::Update() {
-  if (!wantFixPanel) return;
-  if (uipanel) uipanel->GetObject().SetActive(true);
-  wantFixPanel = false;
-}
+void InventoryPopUp::Update() { ItemSlotList::PanelBack(uipanel.Get(), wantFixPanel); }
 
 void InventoryPopUp::InventoryChagned() {
   UploadEquiped();
@@ -199,23 +185,14 @@ void InventoryPopUp::ShowSortedInventory(int typeSorted) {
   CloseSlotPreview();
   currentItemArchType = typeSorted;
   EnableSortButtons(typeSorted);
-  List().Filter(typeSorted);
-  if (typeSorted != prevsorttype) {
-    if (uipanel) uipanel->GetObject().SetActive(false);
-    wantFixPanel = true;
-    if (springPanel) {
-      springPanel->target = {0, kListStartY, 0};
-      springPanel->SetEnabled(true);
-    }
-    if (uIScrollView) uIScrollView->ResetPosition();
-  }
+  auto list = List();
+  list.Filter(typeSorted);
+  if (typeSorted != prevsorttype) list.Rewind(uipanel.Get(), springPanel.Get(), kListStartY, wantFixPanel);
   prevsorttype = typeSorted;
 }
 
 void InventoryPopUp::EnableSortButtons(int typeSorted) {
-  for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    if (sortingButtons[i]) sortingButtons[i]->CantPress(i == typeSorted);
-  if (stopSortedButton) stopSortedButton->CantPress(typeSorted == -1);
+  ItemSlotList::MarkSortButtons(sortingButtons, stopSortedButton.Get(), typeSorted);
 }
 
 void InventoryPopUp::ShowInventoryPreview(int slotIndex) {
@@ -283,27 +260,28 @@ void InventoryPopUp::ShowActions(MetaItemSlot& slot, bool equiped) {
   if (!equiped && family == MetaItemArchType::Weapon) {
     if (thirdWeaponSlots) thirdWeaponSlots->SetActive(true);
     for (int k = 0; k < static_cast<int>(equipMultiSlots.size()) && k < 3; ++k)
-      Connect(equipMultiSlots[k], k,
-              engine::Action<int>([this, item, k](int) {
-                WhenUnlocked([](ItemRef it, int s) { PlayerEntityOperator::SetWeaponToSlot(std::move(it), s); }, item,
-                             kWeaponSets[k]);
-              }).TiedTo(*this));
+      ConnectPress(equipMultiSlots[k].Get(), k,
+                   engine::Action<int>([this, item, k](int) {
+                     WhenUnlocked([](ItemRef it, int s) { PlayerEntityOperator::SetWeaponToSlot(std::move(it), s); },
+                                  item, kWeaponSets[k]);
+                   }).TiedTo(*this));
   } else if (!equiped && family == MetaItemArchType::Jewerly &&
              (meta.ItemSlotType == ItemSlotType::Ring || meta.ItemSlotType == ItemSlotType::Earring)) {
     if (twoRingSlots) twoRingSlots->SetActive(true);
     for (int k = 0; k < static_cast<int>(equipMultiRings.size()) && k < 2; ++k)
-      Connect(equipMultiRings[k], k,
-              engine::Action<int>([this, item, slotType, k](int) {
-                WhenUnlocked([](ItemRef it, int s) { PlayerEntityOperator::SetJewerly(std::move(it), s, true); }, item,
-                             slotType + k);
-              }).TiedTo(*this));
+      ConnectPress(equipMultiRings[k].Get(), k,
+                   engine::Action<int>([this, item, slotType, k](int) {
+                     WhenUnlocked([](ItemRef it, int s) { PlayerEntityOperator::SetJewerly(std::move(it), s, true); },
+                                  item, slotType + k);
+                   }).TiedTo(*this));
   } else if (family == MetaItemArchType::Etc) {
     if (!Bindable(meta.ExcliseveAdditiveStatsValue)) return;
     if (twoConsumeSlots) twoConsumeSlots->SetActive(true);
     if (equipMultiConsume.size() > 0)
-      Connect(equipMultiConsume[0], 0, engine::Action<int>([this, item](int) { Bind(item); }).TiedTo(*this));
+      ConnectPress(equipMultiConsume[0].Get(), 0, engine::Action<int>([this, item](int) { Bind(item); }).TiedTo(*this));
     if (equipMultiConsume.size() > 1)
-      Connect(equipMultiConsume[1], 1, engine::Action<int>([this, item](int) { Unbind(item); }).TiedTo(*this));
+      ConnectPress(equipMultiConsume[1].Get(), 1,
+                   engine::Action<int>([this, item](int) { Unbind(item); }).TiedTo(*this));
   } else if (previewButton) {
     previewButton->SetEnable(true);
     previewButton->SetText(engine::Widgets::Text(equiped ? "unequp" : "invequip"));

@@ -39,6 +39,14 @@ struct ItemPreviewWidgets {
   InfoModul* infoModul = nullptr;
 };
 
+/// The labels behind a window's references, in order, for a preview's bonus row.
+template <class Refs>
+std::vector<engine::Label*> LabelsOf(const Refs& refs) {
+  std::vector<engine::Label*> labels;
+  for (auto& label : refs) labels.push_back(label.Get());
+  return labels;
+}
+
 /// Fills the panel from the slot's item. An absent slot hides the panel (alpha 0). With `compareNext` (vendor
 /// only) the wear bonuses and the two base values show what the next enchant level makes of them ("100 => 107").
 void FillItemPreview(const ItemPreviewWidgets& widgets, MetaItemSlot* slot, PreviewVariant variant,

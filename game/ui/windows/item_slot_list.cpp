@@ -3,7 +3,10 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
+#include "engine/widgets/panel.hpp"
+#include "engine/widgets/scroll_view.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
+#include "game/ui/framework/widgets/simple_button.hpp"
 
 namespace {
 
@@ -72,4 +75,27 @@ void ItemSlotList::Filter(int type) {
 
 void ItemSlotList::Reposition() {
   if (grid) grid->Reposition();
+}
+
+void ItemSlotList::Rewind(engine::Panel* panel, engine::SpringPosition* spring, float startY, bool& panelOff) {
+  if (panel) panel->GetObject().SetActive(false);
+  panelOff = true;
+  if (spring) {
+    spring->target = {0, startY, 0};
+    spring->SetEnabled(true);
+  }
+  if (scrollView) scrollView->ResetPosition();
+}
+
+void ItemSlotList::PanelBack(engine::Panel* panel, bool& panelOff) {
+  if (!panelOff) return;
+  if (panel) panel->GetObject().SetActive(true);
+  panelOff = false;
+}
+
+void ItemSlotList::MarkSortButtons(const std::vector<engine::Ref<SimpleTextButton>>& sortingButtons,
+                                   SimpleTextButton* showAll, int type) {
+  for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
+    if (sortingButtons[i]) sortingButtons[i]->CantPress(i == type);
+  if (showAll) showAll->CantPress(type == -1);
 }

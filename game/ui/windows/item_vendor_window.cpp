@@ -20,17 +20,6 @@
 
 TARNMAIN_UI_OPERATION(ItemVendorWindow, SClose);
 
-namespace {
-
-void Connect(SimpleTextButton* button, int value, engine::Action<int> handler) {
-  if (!button) return;
-  button->callBackObject = value;
-  button->Pressed.Clear();
-  button->Pressed += std::move(handler);
-}
-
-}  // namespace
-
 void ItemVendorWindow::Fields(engine::FieldVisitor& v) {
   UIWindow::Fields(v);
   v("currentItemArchType", currentItemArchType);
@@ -64,18 +53,17 @@ ItemSlotList ItemVendorWindow::List() {
 
 ItemPreviewWidgets ItemVendorWindow::PreviewWidgets() const {
   ItemPreviewWidgets w{widgetShowInfo.Get(), ciim.Get(),     cm_des_button.Get(), cm_des_button_txt.Get(),
-                       previewSlot.Get(),    itemName.Get(), statName.Get(),      {},
+                       previewSlot.Get(),    itemName.Get(), statName.Get(),      LabelsOf(statBonus),
                        itemType.Get(),       infoModul.Get()};
-  for (auto& label : statBonus) w.statBonus.push_back(label.Get());
   return w;
 }
 
 void ItemVendorWindow::InitWindow() {
-  Connect(stopSortedButton.Get(), -1, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
-  Connect(cm_des_button.Get(), -3, engine::Action<int>(this, &ItemVendorWindow::ShowCMDes));
+  ConnectPress(stopSortedButton.Get(), -1, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
+  ConnectPress(cm_des_button.Get(), -3, engine::Action<int>(this, &ItemVendorWindow::ShowCMDes));
   if (previewSlot) previewSlot->CantPress(true);
   for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    Connect(sortingButtons[i].Get(), i, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
+    ConnectPress(sortingButtons[i].Get(), i, engine::Action<int>(this, &ItemVendorWindow::ShowSortedInventory));
   if (springPanel) springPanel->strength = kSpringStrength;
   UIWindow::InitWindow();
 }
@@ -110,11 +98,7 @@ void ItemVendorWindow::SClose() {
   AddictClose();
 }
 
-void ItemVendorWindow::Update() {
-  if (!wantFixPanel) return;
-  if (uipanel) uipanel->GetObject().SetActive(true);
-  wantFixPanel = false;
-}
+void ItemVendorWindow::Update() { ItemSlotList::PanelBack(uipanel.Get(), wantFixPanel); }
 
 void ItemVendorWindow::SetItemContainers(std::vector<ItemRef>& itemContainers, const std::string& nameWindow,
                                          bool priceSort, bool canAcrhSort) {
@@ -151,20 +135,13 @@ void ItemVendorWindow::SetSlotsData(const std::vector<ItemRef>& items) {
 void ItemVendorWindow::ShowSortedInventory(int typeSorted) {
   currentItemArchType = typeSorted;
   EnableSortButtons(typeSorted);
-  List().Filter(typeSorted);
-  if (uipanel) uipanel->GetObject().SetActive(false);
-  wantFixPanel = true;
-  if (springPanel) {
-    springPanel->target = {0, kListStartY, 0};
-    springPanel->SetEnabled(true);
-  }
-  if (uIScrollView) uIScrollView->ResetPosition();
+  auto list = List();
+  list.Filter(typeSorted);
+  list.Rewind(uipanel.Get(), springPanel.Get(), kListStartY, wantFixPanel);
 }
 
 void ItemVendorWindow::EnableSortButtons(int typeSorted) {
-  for (int i = 0; i < static_cast<int>(sortingButtons.size()); ++i)
-    if (sortingButtons[i]) sortingButtons[i]->CantPress(i == typeSorted);
-  if (stopSortedButton) stopSortedButton->CantPress(typeSorted == -1);
+  ItemSlotList::MarkSortButtons(sortingButtons, stopSortedButton.Get(), typeSorted);
 }
 
 void ItemVendorWindow::DrawSelectedItem(int ind) {
@@ -192,6 +169,10 @@ void ItemVendorWindow::DrawCurrentGold() {
 
 void ItemVendorWindow::ShowCMDes(int) {
   if (ciim) ciim->Enable(!ciim->Enabled());
+}
+
+std::string ItemVendorWindow::SetDescription(bool first, const std::string& descSource) {
+  return ItemDescriptionText(first, descSource);
 }
 
 ItemRef ItemVendorWindow::ItemAt(int index) const {

@@ -65,6 +65,7 @@ class ItemVendorWindow : public UIWindow {
   void SetSlotsData(const std::vector<ItemRef>& items);
   void DrawCurrentGold();
   void ShowCMDes(int ignored);
+  static std::string SetDescription(bool first, const std::string& descSource);
   /// The close button: `Close`, then `AddictClose`.
   void SClose();
   /// The item of live slot `index`, or none.

@@ -111,9 +111,11 @@ void PopUpLootPreview::PreviewItem(int obj) {
 void PopUpLootPreview::CloseSlotPreview(int) { ShowSlotPrevew(nullptr, false); }
 
 void PopUpLootPreview::ShowSlotPrevew(MetaItemSlot* slot, bool) {
-  ItemPreviewWidgets w{previewWidget.Get(),     nullptr,        nullptr, nullptr,        previewSlot.Get(),
-                       previerwNameLabel.Get(), statName.Get(), {},      itemType.Get(), infoModul.Get()};
-  for (auto& bonus : statBonus) w.statBonus.push_back(bonus.Get());
+  ItemPreviewWidgets w{previewWidget.Get(),     nullptr,       nullptr, nullptr, previewSlot.Get(),
+                       previerwNameLabel.Get(), statName.Get()};
+  w.statBonus = LabelsOf(statBonus);
+  w.itemType = itemType.Get();
+  w.infoModul = infoModul.Get();
   FillItemPreview(w, slot, PreviewVariant::Loot);
 }
 

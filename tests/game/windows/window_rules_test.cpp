@@ -211,11 +211,11 @@ class ItemPreviewTest : public UiTest {
     widgets.itemType = label("Type");
     for (int i = 0; i < 8; ++i) widgets.statBonus.push_back(label("Bonus"));
     auto* info = engine::Object::Create("Info", root)->AddComponent<InfoModul>();
-    for (int i = 0; i < 7; ++i) info->labels.emplace_back(label("Row"));
+    for (int i = 0; i < 7; ++i) info->optionalLabel.emplace_back(label("Row"));
     widgets.infoModul = info;
     slot = engine::Object::Create("Slot")->AddComponent<MetaItemSlot>();
   }
-  std::string Row(int i) { return widgets.infoModul->labels[i]->Text(); }
+  std::string Row(int i) { return widgets.infoModul->optionalLabel[i]->Text(); }
   std::string Bonus(int attribute) { return widgets.statBonus[attribute]->Text(); }
   void Show(std::shared_ptr<MetaItemObject> meta, PreviewVariant variant, int level = 0, int count = 1) {
     auto item = std::make_shared<ItemContainer>();
@@ -273,6 +273,24 @@ TEST_F(ItemPreviewTest, AStackShowsItsCountAndAnItemWithoutBaseStatsShowsNoughts
   EXPECT_EQ(widgets.panel->Alpha(), 1);
   FillItemPreview(widgets, nullptr, PreviewVariant::Inventory);
   EXPECT_EQ(widgets.panel->Alpha(), 0);
+}
+
+TEST_F(ItemPreviewTest, TheInfoBlockDashesWhatItIsNotGivenAndFadesAsOne) {
+  auto* block = widgets.infoModul;
+  block->SetsInfo({"a", "b"});
+  EXPECT_EQ(Row(1), "b");
+  EXPECT_EQ(Row(2), "-");
+  EXPECT_EQ(Row(6), "-");
+  auto* own = block->GetObject().AddComponent<engine::Sprite>();
+  block->SetAlphaWidget(0);
+  EXPECT_EQ(own->Alpha(), 0) << "without an authored widget the block's own one fades";
+  block->thisWidget.Reset(widgets.panel);
+  block->SetAlphaWidget(0);
+  EXPECT_EQ(widgets.panel->Alpha(), 0);
+  EXPECT_EQ(own->Alpha(), 0);
+  block->SetAlphaWidget(1);
+  EXPECT_EQ(widgets.panel->Alpha(), 1);
+  EXPECT_EQ(own->Alpha(), 0) << "an authored widget is the only one that fades";
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/widgets/input_field.hpp"
 #include "engine/widgets/label.hpp"
@@ -300,6 +304,35 @@ class JourneyOnline : public testing_support::Journey {
   /// Every status line shown during live waits, in order.
   std::vector<std::string> statusesSeen;
 
+  /// `steps` random touches, drags, key presses and pauses, as an impatient player gives them, in real time. Errors
+  /// logged meanwhile, but for the line the use key writes by design, are kept in `randomErrors`.
+  void PlayAtRandom(std::uint32_t pickSeed, int steps) {
+    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Error || line == "EInteractiveUsedFoD") return;
+      std::lock_guard lock(randomErrorsMutex);
+      randomErrors.emplace_back(line);
+    });
+    std::mt19937 pick(pickSeed);
+    auto real = [&pick](float from, float to) { return std::uniform_real_distribution<float>(from, to)(pick); };
+    engine::Vec2 size(engine::Input::ScreenSize());
+    auto point = [&] { return engine::Vec2(real(1, size.x - 1), real(1, size.y - 1)); };
+    static const engine::KeyCode kKeys[] = {engine::KeyCode::W, engine::KeyCode::A,     engine::KeyCode::S,
+                                            engine::KeyCode::D, engine::KeyCode::Space, engine::KeyCode::LeftShift};
+    for (int step = 0; step < steps; ++step) {
+      engine::InputScript script;
+      switch (pick() % 4) {
+        case 0: script.Tap(0, point()); break;
+        case 1: script.Drag(0, point(), point(), 5 + static_cast<int>(pick() % 30)); break;
+        case 2: script.Press(kKeys[pick() % std::size(kKeys)], 1 + static_cast<int>(pick() % 40)); break;
+        default: WaitLive(real(0.1f, 1.0f)); continue;
+      }
+      engine::Input::Play(script);
+      WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
+    }
+  }
+  std::mutex randomErrorsMutex;
+  std::vector<std::string> randomErrors;
+
  private:
   std::vector<pid_t> guests_;
 };
@@ -507,6 +540,36 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
   ASSERT_TRUE(WaitLive(
       [home] { return engine::SqrMagnitude(Main()->MovementComponent->CurrentPosition() - home) < 0.01f; }, 10));
   EXPECT_EQ(Other(), nullptr);
+}
+
+TEST_F(JourneyOnline, TwoPlayersTouchingAndPressingAtRandomInOneWorldLogNoErrorAndBothGamesEndWell) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  auto* photon = PhotonManager::Current();
+  photon->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+  pid_t helper = StartGuest("JourneyOnlineGuest.TouchesAndPressesAtRandomInTheHostsWorld");
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && Other() != nullptr; }, kVisitBudget))
+      << "the helper never arrived";
+  PlayAtRandom(11, 80);
+  // The helper ends its own visit when it has played; then the host goes offline.
+  ASSERT_TRUE(WaitLive([] { return Other() == nullptr; }, kVisitBudget));
+  photon->Disconnect(nullptr);
+  WaitLive([] { return !PhotonManager::Connected; }, 10);
+  EXPECT_EQ(AwaitGuest(helper, kVisitBudget), 0) << "the helper's game failed";
+  for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
+}
+
+TEST_F(JourneyOnlineGuest, TouchesAndPressesAtRandomInTheHostsWorld) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Sir");
+  PhotonManager::Current()->BeginHelp();
+  ASSERT_TRUE(
+      WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && Other() != nullptr; }, 60));
+  PlayAtRandom(12, 80);
+  PhotonManager::Current()->Disconnect(nullptr);
+  WaitLive([] { return !PhotonManager::Connected; }, 10);
+  for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
 }
 
 TEST_F(JourneyOnline, AnInvaderIsToldApartAndItsFallCountsForTheHostThatFelledIt) {
