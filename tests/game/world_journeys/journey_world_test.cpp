@@ -98,6 +98,20 @@ class JourneyWorld : public testing_support::Journey {
     Wait(1);
   }
 
+  /// The training grounds, open, flat and with nobody about, where a death costs nothing; the player stands in its
+  /// arena.
+  static constexpr engine::Vec3 kArena{40, 0.1f, -40};
+  void EnterTrainingGrounds() {
+    EnterWorld();
+    constexpr int kTrainingWorld = 8;
+    GameJudge::resPosition = kArena;
+    GameJudge::SelectWorld(kTrainingWorld);
+    AppHelper::Current()->RestartCurrentState();
+    ASSERT_TRUE(WaitUntil(
+        [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
+    Wait(1);
+  }
+
   template <class T>
   static T* Shown() {
     auto* window = UISingleton::Current()->GetWindow<T>();
@@ -633,16 +647,8 @@ struct Fighter {
 };
 
 TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
-  EnterWorld();
-  // The training grounds: open, flat and with nobody about, where a death costs nothing.
-  constexpr int kTrainingWorld = 8;
-  const engine::Vec3 arena{40, 0.1f, -40};
-  GameJudge::resPosition = arena;
-  GameJudge::SelectWorld(kTrainingWorld);
-  AppHelper::Current()->RestartCurrentState();
-  ASSERT_TRUE(WaitUntil(
-      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
-  Wait(1);
+  ASSERT_NO_FATAL_FAILURE(EnterTrainingGrounds());
+  const engine::Vec3 arena = kArena;
   auto* registry = EntityManager::Current();
   const std::string& me = PlayerEntity::MainCharacterGUID();
   auto& health = Main()->StatComponent->Health();
@@ -755,15 +761,8 @@ TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
 namespace {
 
 TEST_F(JourneyWorld, EachCastersBoltFliesToThePlayerAndHurts) {
-  EnterWorld();
-  constexpr int kTrainingWorld = 8;
-  const engine::Vec3 arena{40, 0.1f, -40};
-  GameJudge::resPosition = arena;
-  GameJudge::SelectWorld(kTrainingWorld);
-  AppHelper::Current()->RestartCurrentState();
-  ASSERT_TRUE(WaitUntil(
-      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
-  Wait(1);
+  ASSERT_NO_FATAL_FAILURE(EnterTrainingGrounds());
+  const engine::Vec3 arena = kArena;
   auto* registry = EntityManager::Current();
   const std::string& me = PlayerEntity::MainCharacterGUID();
   auto& health = Main()->StatComponent->Health();
@@ -800,15 +799,8 @@ TEST_F(JourneyWorld, EachCastersBoltFliesToThePlayerAndHurts) {
 namespace {
 
 TEST_F(JourneyWorld, ASwingWhoseAnimationIsCutIsGivenUpAndTheFighterStrikesAgain) {
-  EnterWorld();
-  constexpr int kTrainingWorld = 8;
-  const engine::Vec3 arena{40, 0.1f, -40};
-  GameJudge::resPosition = arena;
-  GameJudge::SelectWorld(kTrainingWorld);
-  AppHelper::Current()->RestartCurrentState();
-  ASSERT_TRUE(WaitUntil(
-      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
-  Wait(1);
+  ASSERT_NO_FATAL_FAILURE(EnterTrainingGrounds());
+  const engine::Vec3 arena = kArena;
   auto* registry = EntityManager::Current();
   auto& health = Main()->StatComponent->Health();
   health.ChangeMaxValue(100000);
