@@ -18,6 +18,8 @@
 namespace {
 /// The sprint speed factor above which an attack is the sprint attack.
 constexpr float kSprintAttackFactor = 1.45f;
+/// How long a swing waits, in seconds, for the animator to enter its state before it is given up.
+constexpr float kSwingWaitLimit = 1.5f;
 
 bool IsBow(const WeaponObject* weapon) { return weapon && weapon->WeaponType == static_cast<int>(WeaponType::Bow); }
 bool Launcher(const WeaponObject* weapon) { return weapon && weapon->SubjectNukeID >= 1; }
@@ -122,9 +124,28 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
   AnimatorAlways(true);
   bool shooted = false;
   AnimatorPhysic(!InfoComponent->currentlyOnlywalk);
+  auto end = [this] {
+    AfterAttack();
+    AnimatorAlways(false);
+    if (MovementComponent) MovementComponent->RecalcAngeComparison();
+    InfoComponent->currentlyOnlywalk = false;
+    protectBalance = false;
+    AnimatorPhysic(false);
+  };
   if (!Launcher(Weapon())) {
     if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-    co_await engine::Until([this] { return AnimationReady(); });
+    // Looked at every physics step, in which the swing's animator advances: a slow frame that runs several steps
+    // cannot carry the swing in and out between two looks. A swing the graph never reaches is given up, so the
+    // character is not left locked waiting for it.
+    float waited = 0;
+    while (!AnimationReady()) {
+      if (waited > kSwingWaitLimit) {
+        end();
+        co_return;
+      }
+      waited += engine::Time::FixedStep();
+      co_await engine::NextPhysicsStep();
+    }
   } else {
     InfoComponent->currentlyOnlywalk = true;
     PrepareArrow();
@@ -164,12 +185,7 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
     if (remaining < 0.1f && MovementComponent) MovementComponent->ExecuteB();
     co_await engine::NextPhysicsStep();
   }
-  AfterAttack();
-  AnimatorAlways(false);
-  if (MovementComponent) MovementComponent->RecalcAngeComparison();
-  InfoComponent->currentlyOnlywalk = false;
-  protectBalance = false;
-  AnimatorPhysic(false);
+  end();
 }
 
 engine::Routine ControllableCharacter::Net_AttackRoutine(HitInfo hitInfo) {

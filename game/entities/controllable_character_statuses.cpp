@@ -188,6 +188,7 @@ void CharacterEntity::BindObject(EffectObject* effect, bool unbindedViews) {
 }
 
 void CharacterEntity::CollisionEffect(int poolId) {
+  if (poolId < 0) return;  // the spell names no hit effect
   auto* body = Body();
   if (body && body->NotCentrializeLockTarget) return;
   auto* pool = EntityObjectsSystem::Current();

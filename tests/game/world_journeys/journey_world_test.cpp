@@ -20,12 +20,14 @@
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/data/stats/character_static_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/construction_entity.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
+#include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -93,6 +95,20 @@ class JourneyWorld : public testing_support::Journey {
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30));
     Shown<LobbyWindow>()->EnterWorld();
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() != nullptr; }, 60));
+    Wait(1);
+  }
+
+  /// The training grounds, open, flat and with nobody about, where a death costs nothing; the player stands in its
+  /// arena.
+  static constexpr engine::Vec3 kArena{40, 0.1f, -40};
+  void EnterTrainingGrounds() {
+    EnterWorld();
+    constexpr int kTrainingWorld = 8;
+    GameJudge::resPosition = kArena;
+    GameJudge::SelectWorld(kTrainingWorld);
+    AppHelper::Current()->RestartCurrentState();
+    ASSERT_TRUE(WaitUntil(
+        [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
     Wait(1);
   }
 
@@ -631,16 +647,8 @@ struct Fighter {
 };
 
 TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
-  EnterWorld();
-  // The training grounds: open, flat and with nobody about, where a death costs nothing.
-  constexpr int kTrainingWorld = 8;
-  const engine::Vec3 arena{40, 0.1f, -40};
-  GameJudge::resPosition = arena;
-  GameJudge::SelectWorld(kTrainingWorld);
-  AppHelper::Current()->RestartCurrentState();
-  ASSERT_TRUE(WaitUntil(
-      [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
-  Wait(1);
+  ASSERT_NO_FATAL_FAILURE(EnterTrainingGrounds());
+  const engine::Vec3 arena = kArena;
   auto* registry = EntityManager::Current();
   const std::string& me = PlayerEntity::MainCharacterGUID();
   auto& health = Main()->StatComponent->Health();
@@ -746,6 +754,83 @@ TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
       if (registry->GetCharacterEntity(companion)) registry->RemoveControlledEntity(companion);
     EXPECT_FALSE(Main()->dead);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyWorld, EachCastersBoltFliesToThePlayerAndHurts) {
+  ASSERT_NO_FATAL_FAILURE(EnterTrainingGrounds());
+  const engine::Vec3 arena = kArena;
+  auto* registry = EntityManager::Current();
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  auto& health = Main()->StatComponent->Health();
+  for (const char* key : {"Sorcerer", "Necromancer", "Warlock"}) {
+    SCOPED_TRACE(key);
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(health.Max);
+    Main()->MovementComponent->ForceSetPosition(arena);
+    Main()->MovementComponent->ForceSetEulerAngles(engine::Vec3(0));
+    Wait(0.3f);
+    engine::Ref<AIEntity> mob(registry->CreateMob(key, arena + engine::Vec3(0, 0, 6), engine::Vec3(0, 180, 0)));
+    ASSERT_TRUE(mob);
+    mob->ExecuteRessurection(true);
+    mob->AddHateVal(me, 1);
+    // The caster keeps its distance; a wound dealt from beyond a blade's reach is a bolt that landed.
+    float apart = 0;
+    bool hurt = WaitUntil(
+        [&] {
+          if (!mob) return false;
+          apart =
+              glm::distance(mob->MovementComponent->CurrentPosition(), Main()->MovementComponent->CurrentPosition());
+          return health.Current < health.Max;
+        },
+        25);
+    EXPECT_TRUE(hurt) << "its bolts land on the player";
+    EXPECT_GT(apart, 3) << "from afar";
+    if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
+    Wait(0.5f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyWorld, ASwingWhoseAnimationIsCutIsGivenUpAndTheFighterStrikesAgain) {
+  ASSERT_NO_FATAL_FAILURE(EnterTrainingGrounds());
+  const engine::Vec3 arena = kArena;
+  auto* registry = EntityManager::Current();
+  auto& health = Main()->StatComponent->Health();
+  health.ChangeMaxValue(100000);
+  health.SetCurrent(health.Max);
+  Main()->MovementComponent->ForceSetPosition(arena);
+  Wait(0.3f);
+  engine::Ref<AIEntity> mob(registry->CreateMob("Knight", arena + engine::Vec3(0, 0, 2), engine::Vec3(0, 180, 0)));
+  ASSERT_TRUE(mob && mob->AnimatorComponent && mob->AnimatorComponent->animator);
+  mob->ExecuteRessurection(true);
+  mob->AddHateVal(PlayerEntity::MainCharacterGUID(), 1);
+  auto swinging = [mob] {
+    return mob && mob->executionEventPQ == ControllableCharacter::kAttack && mob->InfoComponent->CurrentlyEventsLocked;
+  };
+  ASSERT_TRUE(WaitUntil(swinging, 20)) << "it swings at the player";
+  // Something else takes the body back to its stance before the swing's state is reached, and keeps it there.
+  auto cut = [mob] {
+    if (!mob) return;
+    auto* animator = mob->AnimatorComponent->animator.Get();
+    animator->ResetTrigger(CharacterStaticInfo::HASHCODE_ATTACK);
+    animator->Play("Move", 0, 0);
+  };
+  for (int i = 0; i < 10; ++i) {
+    cut();
+    Wait(0.02f);
+  }
+  EXPECT_TRUE(WaitUntil([mob] { return !mob || !mob->InfoComponent->CurrentlyEventsLocked; }, 3))
+      << "the swing is given up instead of holding the fighter";
+  EXPECT_TRUE(WaitUntil([mob] { return mob && mob->AnimatorComponent->AttackReady(); }, 15))
+      << "and its next swing plays";
+  if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
 }
 
 }  // namespace
