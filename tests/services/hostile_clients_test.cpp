@@ -338,6 +338,9 @@ TEST_F(HostileClients, AClientThatStopsReadingIsCutOffAndHarmsNoOther) {
     ASSERT_TRUE(reader->SendText(json{{"op", "get"}, {"id", 100 + i}, {"path", "Ch/" + character + "/big"}}.dump()));
   // While it lets them pile up, others are served.
   ExpectServerWell();
+  // The server answers at its own pace (slowly under the sanitizers): the client stays away long enough for every
+  // answer to be made, so that what piles up is the server's and not still to come.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
   // Reading now, the client meets the end of its connection before the last answer.
   int answered = 0;
   while (auto message = reader->Next(std::chrono::seconds(10)))

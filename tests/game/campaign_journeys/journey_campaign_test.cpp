@@ -346,6 +346,14 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTria
   ASSERT_TRUE(entry);
   auto knight = [] { return EntityManager::Current()->GetCharacterEntity("Knightboss"); };
   Wait(2);
+  // Bodies load on worker threads in real time while the journey's clock runs ahead: the knight is fought once it
+  // has a body that a blade can meet, as a player would see it.
+  auto bodied = [](CharacterEntity* foe) {
+    return foe && foe->SkinComponent && !foe->SkinComponent->GetWrapperHitCollisions().empty();
+  };
+  ASSERT_TRUE(WaitUntil([&] { return bodied(knight()); }, 20)) << "the knight stands in its body";
+  // The knight speaks first; its words are read out at the reader's pace, in real time.
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() == nullptr; }, 30)) << "the knight has had its say";
   Screenshot("campaign_knight");
   ASSERT_TRUE(Fight(
       knight, [entry] { return entry->counterBK > 0; }, 120))
@@ -353,6 +361,7 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTria
   Wait(0.5f);
   Screenshot("campaign_black_knight");
   auto second = [entry] { return static_cast<CharacterEntity*>(entry->BOSSENTITY.Get()); };
+  ASSERT_TRUE(WaitUntil([&] { return bodied(second()); }, 20)) << "the second knight stands in its body";
   ASSERT_TRUE(Fight(
       second, [] { return !Hero()->InBossFight; }, 240))
       << "the second knight falls";
