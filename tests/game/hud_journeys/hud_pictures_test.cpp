@@ -177,11 +177,10 @@ void ExpectTheHudsBannersAndTipLeaveEachOtherClear(UISingleton& windows, const s
   auto* bar = windows.GetWindow<BindedConsumePopUP>();
   ASSERT_TRUE(bar && bar->opened);
   for (engine::Object* window : {&hud->GetObject(), &bar->GetObject()})
-    for (auto* control : window->GetComponentsInChildren<engine::HitBox>()) {
-      auto& object = control->GetObject();
-      auto* widget = object.GetComponent<engine::Widget>();
-      // The camera zone and other full-screen catchers lie under everything by design.
-      if (!widget || Under(&object, tip) || widget->Width() >= 1000) continue;
+    for (auto* widget : window->GetComponentsInChildren<engine::Widget>()) {
+      auto& object = widget->GetObject();
+      // The vignettes, the camera zone and other full-screen layers lie under everything by design.
+      if (Under(&object, tip) || widget->Width() >= 1000 || widget->Height() >= 1000) continue;
       EXPECT_FALSE(BoxOf(*widget).Meets(tipBox)) << shape << ": the sprint tip covers " << object.Name();
     }
 }
