@@ -129,10 +129,21 @@ class ClipFile {
 
 /// The clip an animator gives one of its motions: "file#clip", relative to the generated folder.
 std::pair<std::string, std::string> MotionClip(const json& animator, const std::string& motion) {
+  // A family's graph changes some clips of the graph it is based on.
+  if (!animator.at("clips").contains(motion) && animator.contains("base"))
+    return MotionClip(ReadJson(Content() / animator["base"].get<std::string>()), motion);
   const json& clip = animator.at("clips").at(motion);
   std::string ref = clip.is_string() ? clip.get<std::string>() : clip.at("clip").get<std::string>();
   auto hash = ref.find('#');
   return {ref.substr(0, hash), ref.substr(hash + 1)};
+}
+
+/// The motion a state of the graph plays.
+std::string MotionOf(const json& graph, const std::string& state) {
+  for (auto& s : graph.at("layers").at(0).at("states"))
+    if (s.at("name") == state) return s.at("motion");
+  ADD_FAILURE() << "no state " << state;
+  return state;
 }
 
 /// How long the graph blends into a state from anywhere: the clip runs that long before the state is current.
@@ -266,6 +277,70 @@ TEST(AttackClips, EveryWeaponKindStrikesWhileItsHitWindowIsOpen) {
           EXPECT_NEAR(clips.Length(*clip), end, 0.15f) << what << " lasts " << clips.Length(*clip) << " s";
         }
       }
+    }
+  }
+}
+
+/// A creature's strike is the clip's own moment: the jaws closing or the tail swinging through.
+std::optional<float> CreatureStrike(const ClipFile& file, const tinygltf::Animation& clip) {
+  for (const char* name : {"Bite", "Swipe"})
+    if (auto t = file.Event(clip, name)) return t;
+  return std::nullopt;
+}
+
+TEST(AttackClips, CreaturesBiteAndSwipeWhileTheirHitWindowIsOpen) {
+  json data = ReadJson(Content() / "data" / "attack_info.json");
+  json npcs = ReadJson(Content() / "data" / "npc_constructor.json");
+  json graph = ReadJson(Content() / "animators" / "humanoid.json");
+  const std::vector<std::pair<std::string, std::string>> creatures = {{"Wolf", "animators/wolf.json"},
+                                                                      {"Wyvern", "animators/wyvern.json"}};
+  for (auto& [key, animatorPath] : creatures) {
+    const json* npc = nullptr;
+    for (auto& n : npcs.at("NPC"))
+      if (n.at("Key") == key) npc = &n;
+    ASSERT_TRUE(npc) << key;
+    json animator = ReadJson(Content() / animatorPath);
+    // Without a weapon or attack data of its own, a creature fights with the bare hands' records.
+    const json& set = npc->value("CustomAttackInfo", false) ? npc->at("customAttackInfo") : data["AttacksInfo"][0];
+    std::vector<std::tuple<std::string, std::string, const json*>> attacks;
+    for (auto& [state, where] : Attacks())
+      if (const json* hit = Record(set, where)) attacks.emplace_back(state, state, hit);
+    // Sealed specials play their own state.
+    if (npc->contains("specialInfo"))
+      for (auto& hit : npc->at("specialInfo").at("ComboHits"))
+        attacks.emplace_back("SealedAttack", MotionOf(graph, "SealedAttack"), &hit);
+    for (auto& [state, motion, hit] : attacks) {
+      auto [path, name] = MotionClip(animator, motion);
+      ClipFile clips(Generated() / path);
+      ASSERT_TRUE(clips.Loaded()) << path;
+      const tinygltf::Animation* clip = clips.Find(name);
+      ASSERT_TRUE(clip) << path << "#" << name;
+      std::string what = key + " " + state + " (" + name + ")";
+      std::optional<float> strike = CreatureStrike(clips, *clip);
+      ASSERT_TRUE(strike) << what << " has no strike event";
+      ExpectStrikeInWindow(what, *strike, BlendInto(graph, state) + kPhysicsStep, *hit);
+    }
+  }
+}
+
+TEST(AttackClips, BackstabsStrikeAndStrikeHomeWhenTheBladeGoesIn) {
+  json data = ReadJson(Content() / "data" / "attack_info.json");
+  json graph = ReadJson(Content() / "animators" / "humanoid.json");
+  const json& sets = data.at("AttacksInfo");
+  for (size_t kind = 0; kind < sets.size(); ++kind) {
+    json animator = ReadJson(Content() / data["AnimationWeaponMoveSet"][kind].get<std::string>());
+    float in = sets[kind].at("timeBackstabs").at(0);
+    // The giver's blade goes in and the receiver jolts at the same moment of the data.
+    for (auto [state, event] : {std::pair{"BackstabGive", "Stab"}, std::pair{"BackstabReceive", "Stabbed"}}) {
+      auto [path, name] = MotionClip(animator, MotionOf(graph, state));
+      ClipFile clips(Generated() / path);
+      ASSERT_TRUE(clips.Loaded()) << path;
+      const tinygltf::Animation* clip = clips.Find(name);
+      ASSERT_TRUE(clip) << path << "#" << name;
+      std::optional<float> at = clips.Event(*clip, event);
+      ASSERT_TRUE(at) << name << " has no " << event;
+      EXPECT_NEAR(*at - BlendInto(graph, state) - kPhysicsStep, in, kTolerance)
+          << "kind " << kind << " " << name << ": the blade goes in at " << in << " s of the data";
     }
   }
 }
