@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 3) {
+  auto input = fuzzing::ReadChoiceAndText(data, size);
+  if (!input) return 0;
+  const std::string& text = input->text;
+  switch (input->choice % 3) {
     case 0: Reopen(text); break;
     case 1:
       engine::Settings::DeleteAll();
