@@ -25,6 +25,7 @@
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
+#include "game/ui/windows/quest_log_window.hpp"
 #include "tests/support/world_journey.hpp"
 
 namespace {
@@ -396,6 +397,17 @@ TEST_F(JourneyProgression, TheValeSmithTrainerAndTheQuartermasterGiveEveryErrand
   TakeQuest("Quartermaster", "qb_quartermaster", "qv_bounty", "qd_bounty");
   EXPECT_TRUE(Active(7));
   Screenshot("progression_bounty_again");
+  ASSERT_TRUE(WaitUntil([this] { return Shown<DialoguePopUp>() == nullptr; }, 10));
+
+  // The quest log lists the errands in hand.
+  TapOn(hud, "Top/Quests");
+  auto* log = Shown<QuestLogWindow>();
+  ASSERT_TRUE(log);
+  TapOn(log, "Frame/Errands");
+  Wait(0.3f);
+  EXPECT_EQ(log->showExecutionOrders.size(), 4u) << "the wolves, the bones, the road and the bounty";
+  Wait(5);
+  Screenshot("progression_errands_in_log");
   for (int quest : {1, 2, 4, 5, 6, 7}) {
     EXPECT_TRUE(Done(quest) || Active(quest)) << "quest " << quest << " was given";
   }
