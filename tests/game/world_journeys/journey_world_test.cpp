@@ -473,9 +473,8 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
   windows->HideWindow<AcceptWindow>();
   ASSERT_TRUE(Shown<ShowBySelectedWindow>()) << "the menu stays behind the question";
   Shown<ShowBySelectedWindow>()->InvokeCashed(3);
-  ASSERT_TRUE(Shown<DialoguePopUp>()) << "a trainer without quests says so";
-  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("noqv"));
-  EXPECT_TRUE(Shown<GamePlayWindow>());
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "the trainer's quests open with its first words";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("qb_trainer_vale"));
   Shown<DialoguePopUp>()->Close();
   WalkTo(kTrainer + engine::Vec3(0, 0, 12));
   EXPECT_FALSE(Shown<DialoguePopUp>()) << "after the quest option no goodbye is owed";
