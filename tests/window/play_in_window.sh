@@ -121,7 +121,7 @@ click 1086 646 # Enter the world
 wait_pixel 220 35 '[ "$r" -gt 150 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]' 120 "the first world was entered"
 sleep 3
 shot 4-world
-click 583 557 # Don't show again (the tutorial's pop-ups)
+click 1137 257 # Don't show again (the sprint tip)
 
 # The wolves roam to the north-east of the place where new characters begin, where the camera faces north. The
 # compass at the top shows a letter every 90 degrees, 120 pixels apart, centred at x 640 when facing north: the
