@@ -345,4 +345,26 @@ TEST(AttackClips, BackstabsStrikeAndStrikeHomeWhenTheBladeGoesIn) {
   }
 }
 
+TEST(AttackClips, TheShieldSweepsAsideWhileAParryHolds) {
+  json balance = ReadJson(Content() / "data" / "character_balance.json");
+  json graph = ReadJson(Content() / "animators" / "humanoid.json");
+  json animator = ReadJson(Content() / "animators" / "humanoid_sword.json");
+  auto [path, name] = MotionClip(animator, MotionOf(graph, "Parry"));
+  for (const char* body : {"male", "female"}) {
+    std::string file = path;
+    file.replace(file.find("male_"), 4, body);
+    ClipFile clips(Generated() / file);
+    ASSERT_TRUE(clips.Loaded()) << file;
+    const tinygltf::Animation* clip = clips.Find(name);
+    ASSERT_TRUE(clip) << file << "#" << name;
+    // The shield on the left forearm is the striker; a parry is counted from its state, as a swing is.
+    json window = {
+        {"HSegments",
+         {{{"CollisionTime", balance.at("ParryStartTime")}, {"EndCollisionTime", balance.at("ParryEndTime")}}}}};
+    ExpectStrikeInWindow(std::string(body) + " " + name,
+                         FastestTravel(clips, *clip, {{"LeftHandAnchor"}, glm::vec3(0)}),
+                         BlendInto(graph, "Parry") + kPhysicsStep, window);
+  }
+}
+
 }  // namespace
