@@ -11,6 +11,7 @@
 #include "engine/host/host.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
@@ -34,6 +35,7 @@
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/animation/animator_component.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -591,6 +593,33 @@ TEST_F(JourneyCombat, EveryWeaponFamilysOpeningStrikeLandsOnAWolfBesideTheWarden
     EntityManager::Current()->RemoveControlledEntity(wolf->InfoComponent->GUID);
     Wait(1.5f);
   }
+}
+
+TEST_F(JourneyCombat, AWardenWalkingIntoAWolfStopsAtItsHeadNotInsideIt) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 start = main.MovementComponent->CurrentPosition();
+  engine::Vec3 ahead = body->Forward();
+  auto* wolf =
+      EntityManager::Current()->CreateMob("Wolf", start + ahead * 2.0f, body->EulerAngles() + engine::Vec3(0, 180, 0));
+  ASSERT_NE(wolf, nullptr);
+  wolf->ExecuteRessurection(true);
+  Wait(0.5f);
+  // The warden presses on toward the beast's muzzle for longer than the walk takes.
+  auto* controller = main.MovementComponent->controller.Get();
+  ASSERT_NE(controller, nullptr);
+  for (int frame = 0; frame < 90; ++frame) {
+    controller->Move(ahead * (3.0f * kFrame));
+    Wait(kFrame);
+  }
+  engine::Object* head = wolf->SkinComponent->GetWrapper()->GetHeadTransform();
+  ASSERT_NE(head, nullptr);
+  engine::Vec3 gap = head->Position() - main.MovementComponent->CurrentPosition();
+  gap.y = 0;
+  EXPECT_GT(engine::Magnitude(gap), controller->Radius()) << "the wolf's head stays outside the warden's body";
+  EXPECT_GT(engine::Magnitude(main.MovementComponent->CurrentPosition() - start), 0.3f) << "the warden walked";
 }
 
 TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
