@@ -3,6 +3,8 @@
 #include "engine/assets/json.hpp"
 #include "game/app/sh.hpp"
 #include "game/data/records/base64.hpp"
+#include "game/data/records/character_slot.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 namespace {
@@ -115,6 +117,32 @@ TEST_F(StoreTest, TheAccountIsReadOncePerProcessAndOldRecordsAreUpgradedForTheRo
   ASSERT_EQ(PlayerEntityOperator::GetCharCount(), 1);
   EXPECT_EQ(PlayerEntityOperator::GetNameOfCharacter(0), "Aldric");
   EXPECT_FALSE(saved.empty());
+}
+
+TEST_F(StoreTest, ASaveHoldsTheRecordAsItWasAndOneWriteStoresOnceAtItsEnd) {
+  MakeCurrentCharacter();
+  auto stored = [] {
+    AccountData account;
+    engine::json::Report report;
+    auto text = Base64::Decode(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD));
+    EXPECT_TRUE(text && engine::json::Read(account, *text, "account", report)) << report.Text();
+    return account.CharacterSlots.empty() ? CharacterSlot() : account.CharacterSlots[0];
+  };
+  PlayerSaveHandler::SetGold(Guid(), 10);
+  Stored().chGold = "99";
+  EXPECT_EQ(stored().chGold, "10") << "a change made after the save is not in it";
+  {
+    PlayerSaveHandler::OneWrite rewards;
+    PlayerSaveHandler::SetGold(Guid(), 20);
+    {
+      PlayerSaveHandler::OneWrite inner;
+      PlayerSaveHandler::SetExp(Guid(), 5);
+    }
+    EXPECT_EQ(stored().chGold, "10") << "nothing is stored before the outermost ends";
+  }
+  EXPECT_EQ(stored().chGold, "20");
+  EXPECT_EQ(stored().Exp, "5");
+  EXPECT_TRUE(engine::Settings::Flush());
 }
 
 TEST_F(StoreTest, AnUnreadableAccountIsKeptAsideAndNotOverwritten) {
