@@ -55,7 +55,9 @@ void main() {
 )";
 
 /// Value noise that decides where a dissolving surface (its material's `_Clipp` below 1) is already gone; the lit
-/// surfaces and their shadows share it, so a shadow dissolves with its caster.
+/// surfaces and their shadows share it, so a shadow dissolves with its caster. Only the programs built with DISSOLVE
+/// may discard: a shader that can discard must be shaded before its depth test, which a CPU rasteriser pays for on
+/// every hidden fragment, so whole surfaces use the programs without it.
 inline constexpr const char* kDissolve = R"(
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
@@ -92,8 +94,8 @@ uniform vec4 uEmission;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec4 uPointPosition[4];
-uniform vec3 uPointColor[4];
+uniform vec4 uPointPosition[MAX_POINT_LIGHTS];
+uniform vec3 uPointColor[MAX_POINT_LIGHTS];
 uniform int uPointCount;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
@@ -124,15 +126,17 @@ void main() {
   }
   vec4 albedo = vec4(base, 1.0) * uColor * texture(uMainTex, vUv);
   float edge = 0.0;
+#ifdef DISSOLVE
   if (uClipp < 1.0) {
     float n = Dissolve(vWorld);
     if (n > uClipp) discard;
     edge = smoothstep(uClipp - 0.08, uClipp, n);
   }
+#endif
   vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
   vec3 light = uAmbient + uSunColor * max(dot(N, -uSunDirection), 0.0) * Shadow();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
     if (i >= uPointCount) break;
     vec3 toLight = uPointPosition[i].xyz - vWorld;
     float d = length(toLight);
@@ -189,7 +193,9 @@ in vec3 vWorld;
 uniform float uClipp;
 out vec4 fragColor;
 void main() {
+#ifdef DISSOLVE
   if (uClipp < 1.0 && Dissolve(vWorld) > uClipp) discard;
+#endif
   fragColor = vec4(1.0);
 }
 )";

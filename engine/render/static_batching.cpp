@@ -62,8 +62,17 @@ void Build(StaticBatch& batch) {
 }  // namespace
 
 int StaticBatching::Combine(Object& root) {
-  using Key = std::tuple<const Material*, int, int, int, int>;
+  // Look, layer, shadows cast and received, cell.
+  using Key = std::tuple<const Material*, int, bool, bool, int, int, int>;
   std::map<Key, StaticBatch> groups;
+  // Models each bring their own materials, often alike: geometry is grouped by the first material of each look.
+  std::vector<std::shared_ptr<Material>> looks;
+  auto lookOf = [&looks](const std::shared_ptr<Material>& material) {
+    for (const auto& look : looks)
+      if (look == material || look->SameLook(*material)) return look;
+    looks.push_back(material);
+    return material;
+  };
   for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
     if (!renderer->isStatic || renderer->IsBatched() || !renderer->GetMesh() || !renderer->Enabled() ||
         renderer->MaterialCount() == 0)
@@ -76,7 +85,9 @@ int StaticBatching::Combine(Object& root) {
     for (int s = 0; s < static_cast<int>(subs.size()); ++s) {
       auto material = renderer->SharedMaterials()[static_cast<std::size_t>(std::min(s, renderer->MaterialCount() - 1))];
       if (!material) continue;
-      Key key{material.get(), renderer->GetObject().Layer(), cx, cy, cz};
+      material = lookOf(material);
+      Key key{
+          material.get(), renderer->GetObject().Layer(), renderer->castShadows, renderer->receiveShadows, cx, cy, cz};
       auto& batch = groups[key];
       batch.material = material;
       batch.layer = renderer->GetObject().Layer();
