@@ -47,7 +47,8 @@ class MainCharacterEntity : public ControllableCharacter {
   void SubscribeInput();
   void Sprint(bool sprint);
   void WantSwapWeapon();
-  void OnLockTarget(engine::Object* target) { LockTarget(target); }
+  /// The camera's lock-on: the hero faces the target, or none; the change is logged.
+  void OnLockTarget(engine::Object* target);
 
   // Stats.
   void SetStats() override;
