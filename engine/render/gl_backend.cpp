@@ -104,6 +104,8 @@ struct State {
   GLuint screenTarget = 0;
   CameraState camera;
   std::uint64_t stamp = 0;
+  /// Meshes reused each frame for particle systems drawn together.
+  std::vector<std::unique_ptr<Mesh>> joinedParticles;
 };
 
 State& S() {
@@ -418,6 +420,32 @@ void SetItemTransform(Program& p, const DrawItem& item) {
   glUniformMatrix3fv(p.At("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
 }
 
+/// Puts the quads of the billboard items `order[first..end)` into `mesh`, in that order.
+void JoinBillboards(Mesh& mesh, const std::vector<const DrawItem*>& order, std::size_t first, std::size_t end) {
+  mesh.positions.clear();
+  mesh.normals.clear();
+  mesh.colors.clear();
+  mesh.uvs.clear();
+  mesh.subMeshes.resize(1);
+  auto& indices = mesh.subMeshes[0].indices;
+  indices.clear();
+  for (std::size_t k = first; k < end; ++k) {
+    const Mesh& part = *order[k]->mesh;
+    auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    std::size_t n = part.positions.size();
+    mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
+    for (std::size_t i = 0; i < n; ++i) {
+      mesh.normals.push_back(i < part.normals.size() ? part.normals[i] : Vec3(0, 1, 0));
+      mesh.colors.push_back(i < part.colors.size() ? part.colors[i] : Color::White());
+      mesh.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : Vec2(0));
+    }
+    auto sub = static_cast<std::size_t>(order[k]->subMesh);
+    if (sub < part.subMeshes.size())
+      for (std::uint32_t index : part.subMeshes[sub].indices) indices.push_back(base + index);
+  }
+  mesh.MarkChanged();
+}
+
 void DrawMeshRange(const DrawItem& item, FrameStats& stats) {
   Mesh::Gpu* gpu = Upload(*item.mesh);
   if (item.subMesh < 0 || item.subMesh >= static_cast<int>(gpu->ranges.size())) return;
@@ -676,7 +704,25 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     return blendA ? a->distance > b->distance : a->distance < b->distance;
   });
   bool skyDrawn = false;
-  for (const DrawItem* item : order) {
+  // Particle systems next to one another in the order that look the same are drawn as one: their quads are already
+  // in the world, so joined they draw exactly as they would one after the other.
+  std::size_t joined = 0;
+  DrawItem particles;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const DrawItem* item = order[k];
+    std::size_t end = k + 1;
+    if (item->billboard)
+      while (end < order.size() && order[end]->billboard && order[end]->material->SameLook(*item->material)) ++end;
+    if (end > k + 1) {
+      if (s.joinedParticles.size() <= joined) s.joinedParticles.push_back(std::make_unique<Mesh>());
+      Mesh& mesh = *s.joinedParticles[joined++];
+      JoinBillboards(mesh, order, k, end);
+      particles = *item;
+      particles.mesh = &mesh;
+      particles.subMesh = 0;
+      item = &particles;
+      k = end - 1;
+    }
     if (sky && !skyDrawn && item->material->blend != BlendMode::Opaque) {
       DrawSky(viewProj);
       skyDrawn = true;
