@@ -79,6 +79,18 @@ enum ProgramKind {
 };
 constexpr int kFirstLazy = kLitRigidDissolve;
 
+/// Skinned programs come in a build for each number of bones that move a vertex (4, 2 and 1; the first linked at
+/// once, the others when first drawn with): a CPU rasteriser runs every line of a shader, so a bone that moves
+/// nothing would still cost each vertex its matrix.
+constexpr int kInfluenceBuilds = 3;
+constexpr std::array<int, kInfluenceBuilds> kBonesOfBuild{4, 2, 1};
+int InfluenceBuild(int bones) { return bones >= 4 ? 0 : bones == 2 ? 1 : 2; }
+
+bool Skinned(ProgramKind kind) {
+  return kind == kLitSkinned || kind == kUnlitSkinned || kind == kDepthSkinned || kind == kLitSkinnedDissolve ||
+         kind == kDepthSkinnedDissolve;
+}
+
 struct CameraState {
   Mat4 viewProj{1};
   Vec3 position{0};
@@ -90,9 +102,10 @@ struct CameraState {
 struct State {
   bool tried = false;
   bool ok = false;
-  /// A lazily linked program failed (logged once); it then draws as its whole-surface twin.
-  std::array<bool, kCount> failed{};
-  std::array<Program, kCount> programs;
+  /// By kind and build (see `kInfluenceBuilds`; other kinds have only the first).
+  std::array<std::array<Program, kInfluenceBuilds>, kCount> programs;
+  /// A lazily linked program that failed (logged): the first build, or the whole-surface twin, stands in.
+  std::array<std::array<bool, kInfluenceBuilds>, kCount> failed{};
   GLuint skyVao = 0;
   GLuint white = 0;
   // Shadows
@@ -178,13 +191,14 @@ bool Link(Program& program, const std::string& defines, const char* vertex, cons
   return true;
 }
 
-bool LinkKind(ProgramKind kind) {
+bool LinkKind(ProgramKind kind, int build) {
   using namespace gl_shaders;
   const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth;
-  const char* skinned = "#define SKINNED\n";
+  const std::string skinned =
+      "#define SKINNED\n#define INFLUENCES " + std::to_string(kBonesOfBuild[static_cast<std::size_t>(build)]) + "\n";
   const char* dissolve = "#define DISSOLVE\n";
   const std::string skinnedDissolve = std::string(skinned) + dissolve;
-  Program& p = S().programs[kind];
+  Program& p = S().programs[kind][static_cast<std::size_t>(build)];
   switch (kind) {
     case kLitRigid: return Link(p, "", kVertex, lit, "lit");
     case kLitSkinned: return Link(p, skinned, kVertex, lit, "skinned lit");
@@ -213,13 +227,20 @@ ProgramKind WholeTwin(ProgramKind kind) {
   }
 }
 
-/// The program of `kind`, linked on first use; a dissolving program that cannot be built falls back to its twin
-/// that shows the surface whole.
+/// The program of `kind` (for the skin weights of the quality settings), linked on first use; one that cannot be
+/// built falls back to the first build, then to its twin that shows the surface whole.
 Program& Use(ProgramKind kind) {
   auto& s = S();
-  if (kind >= kFirstLazy && !s.programs[kind].id && !s.failed[kind] && !LinkKind(kind)) s.failed[kind] = true;
-  if (s.failed[kind]) kind = WholeTwin(kind);
-  Program& p = s.programs[kind];
+  auto linked = [&s](ProgramKind k, int b) {
+    auto i = static_cast<std::size_t>(b);
+    if (!s.programs[k][i].id && !s.failed[k][i] && !LinkKind(k, b)) s.failed[k][i] = true;
+    return !s.failed[k][i];
+  };
+  int build = Skinned(kind) ? InfluenceBuild(Quality::SkinWeights()) : 0;
+  if (!linked(kind, build)) build = 0;
+  if (!linked(kind, build)) kind = WholeTwin(kind);
+  linked(kind, build);
+  Program& p = s.programs[kind][static_cast<std::size_t>(build)];
   glUseProgram(p.id);
   return p;
 }
@@ -536,7 +557,7 @@ bool GlBackend::Ready() {
   if (s.tried) return s.ok;
   s.tried = true;
   s.ok = true;
-  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = LinkKind(static_cast<ProgramKind>(kind));
+  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = LinkKind(static_cast<ProgramKind>(kind), 0);
   if (!s.ok) return false;
   glGenVertexArrays(1, &s.skyVao);
   glGenTextures(1, &s.white);
@@ -550,8 +571,9 @@ bool GlBackend::Ready() {
 
 void GlBackend::Release() {
   auto& s = S();
-  for (Program& program : s.programs)
-    if (program.id) glDeleteProgram(program.id);
+  for (auto& builds : s.programs)
+    for (Program& program : builds)
+      if (program.id) glDeleteProgram(program.id);
   if (s.skyVao) glDeleteVertexArrays(1, &s.skyVao);
   if (s.white) glDeleteTextures(1, &s.white);
   if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);

@@ -29,6 +29,15 @@ void main() {
   vec4 world;
   vec3 normal;
 #if defined(SKINNED)
+  // INFLUENCES bones move a vertex (the strongest come first); their weights are renormalised.
+#if INFLUENCES == 1
+  mat4 skin = uBones[int(aJoints.x)];
+#elif INFLUENCES == 2
+  vec2 w = aWeights.xy;
+  float sum = w.x + w.y;
+  w = sum > 0.0 ? w / sum : vec2(1.0, 0.0);
+  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y;
+#else
   vec4 w = aWeights;
   if (uInfluences < 4) { w.z = 0.0; w.w = 0.0; }
   if (uInfluences < 2) { w.y = 0.0; }
@@ -36,6 +45,7 @@ void main() {
   w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
   mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
               uBones[int(aJoints.w)] * w.w;
+#endif
   world = skin * vec4(aPosition, 1.0);
   normal = mat3(skin) * aNormal;
 #elif defined(BILLBOARD)

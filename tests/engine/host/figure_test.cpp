@@ -266,3 +266,25 @@ TEST_F(Figure, ParticleSystemsThatLookTheSameDrawTogether) {
   EXPECT_GT(lit(both, false), 20) << "both show";
   EXPECT_GT(lit(both, true), 20);
 }
+
+TEST_F(Figure, SkinWeightsSetHowManyBonesMoveAVertex) {
+  // The arm hangs 60 % from the shoulder and 40 % from the hips; then the shoulder raises it.
+  Mesh& mesh = *figure->GetMesh();
+  for (std::size_t i = 0; i < mesh.joints.size(); ++i)
+    if (mesh.joints[i][0] == 1) {
+      mesh.joints[i] = {1, 0, 0, 0};
+      mesh.weights[i] = {0.6f, 0.4f, 0, 0};
+    }
+  mesh.MarkChanged();
+  shoulder->SetLocalRotation(Euler(0, 0, 150));
+  float armY[5] = {};
+  for (int bones : {1, 2, 4}) {
+    Quality::SetSkinWeights(bones);
+    Counts c = Count(Frame());
+    EXPECT_GT(c.arm, 50) << bones;
+    armY[bones] = c.armY;
+  }
+  Quality::SetSkinWeights(4);
+  EXPECT_LT(armY[1], armY[2] - 5) << "with one bone the arm goes all the way up with the shoulder";
+  EXPECT_NEAR(armY[4], armY[2], 1) << "four bones blend the same two as two do";
+}
