@@ -210,18 +210,23 @@ void main() {
 }
 )";
 
+/// One triangle over the screen. The points of the near and far planes behind each pixel are linear in the screen,
+/// so the corners' are worked out here and interpolated, and each pixel only divides.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSky = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -230,9 +235,7 @@ uniform vec3 uSunDirection;
 uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   vec3 color = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.6)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
   if (uSunCos < 1.0) {
     float c = dot(d, -uSunDirection);
