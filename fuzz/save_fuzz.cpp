@@ -39,7 +39,7 @@ void LoadEveryCharacter() {
   Require(PlayerEntity::AccData != nullptr, "an account record, read or new");
   PlayerEntity::UploadCharList();
   std::vector<std::string> keys;
-  for (auto& slot : PlayerEntity::AccData->CharacterSlots) keys.push_back(slot.key);
+  for (auto& slot : PlayerEntity::AccData->CharacterSlots) keys.push_back(TextOf(slot.key));
   for (std::size_t i = 0; i < keys.size() && i < 4; ++i) {
     PlayerEntity::CurrentCharacter = std::make_shared<CharInfo>();
     PlayerEntity::CurrentCharacter->GUID = keys[i];

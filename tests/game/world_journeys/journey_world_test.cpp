@@ -6,6 +6,7 @@
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
@@ -19,6 +20,7 @@
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/items/item_container.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
@@ -38,6 +40,7 @@
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/loading_fade.hpp"
+#include "game/ui/framework/preview_location_pop_up.hpp"
 #include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
@@ -55,6 +58,7 @@
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
+#include "game/world/ai/boss_brains.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
@@ -831,6 +835,141 @@ TEST_F(JourneyWorld, ASwingWhoseAnimationIsCutIsGivenUpAndTheFighterStrikesAgain
   EXPECT_TRUE(WaitUntil([mob] { return mob && mob->AnimatorComponent->AttackReady(); }, 15))
       << "and its next swing plays";
   if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
+}
+
+}  // namespace
+
+namespace {
+
+/// A boss of the later worlds: the world and the shrine point a traveller arrives at, the world's fog registry, and
+/// the fog before the boss's arena.
+struct BossPlace {
+  int world;
+  int point;
+  const char* registry;
+  const char* fog;
+  const char* boss;
+};
+
+TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall) {
+  ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  const std::vector<BossPlace> places = {
+      {7, 50, "QuarryFogs", "WardenFog", "QuarryWarden"}, {7, 50, "QuarryFogs", "CommanderFog", "LordCommander"},
+      {5, 30, "ChapelFogs", "MonkFog", "BlindMonk"},      {5, 30, "ChapelFogs", "HermitFog", "HermitBlade"},
+      {6, 40, "FrostmereFogs", "LeorFog", "Leor"},        {6, 40, "FrostmereFogs", "BrawlerFog", "Brawler"},
+  };
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  auto* registry = EntityManager::Current();
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.boss);
+    // The traveller arrives at the world's shrine point, as the travel windows send one; the world is set up anew.
+    GameJudge::CurrentTeleport(place.point, false);
+    ASSERT_TRUE(WaitUntil([] { return !InState(GameStates::GamePlayState); }, 5));
+    ASSERT_TRUE(WaitUntil(
+        [&place] {
+          auto* fogs = GlobalFogMasterInstance::Current.Get();
+          return GameJudge::currentWorld == place.world && InState(GameStates::GamePlayState) && Main() &&
+                 !Main()->ChangePositionAndEventsLocked() && fogs && fogs->GetObject().Name() == place.registry;
+        },
+        30))
+        << "the world has its fog registry";
+    Wait(0.5f);
+    InteractiveBossFight* fog = nullptr;
+    for (auto& each : GlobalFogMasterInstance::Current->objectGroup)
+      if (each && each->Guid == place.fog) fog = each.Get();
+    ASSERT_TRUE(fog);
+    EXPECT_TRUE(fog->parent->ActiveSelf()) << "a boss not yet beaten stands behind a raised fog";
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    WalkTo(fog->GetObject().Position() + engine::Vec3(0, 0.2f, 0));
+    ASSERT_TRUE(hud->GetPopPreview(place.fog)) << "the fog offers its way through";
+    Screenshot(std::string("world_boss_fog_") + place.fog);
+    hud->UseFOD();
+    ASSERT_TRUE(WaitUntil([fog] { return fog->prepared; }, 6)) << "on black the player is placed in the arena";
+    engine::Ref<AIEntity> boss(dynamic_cast<AIEntity*>(registry->GetCharacterEntity(std::string(place.boss) + "boss")));
+    ASSERT_TRUE(boss) << "the fog calls up its boss";
+    ASSERT_TRUE(WaitUntil([fog] { return fog->blockExit[1]->ActiveSelf(); }, 10)) << "the fight begins";
+    auto& health = Main()->StatComponent->Health();
+    // A fresh warden could not stand up to these bosses: this one is given the health to.
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(health.Max);
+    EXPECT_TRUE(WaitUntil([boss] { return boss && boss->BrainExecutable(); }, 3)) << "the boss takes up the fight";
+    Wait(1.5f);
+    ASSERT_TRUE(boss);
+    engine::Vec3 bossAt = boss->MovementComponent->CurrentPosition();
+    EXPECT_NEAR(bossAt.y, fog->EndPointBoss.y, 0.6f) << "the boss stands on the arena's floor";
+    EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().y, fog->Ppos.y, 0.6f) << "and so does the player";
+    std::vector<engine::Ref<AIEntity>> guards;
+    if (boss->fightModels == AI_Models::LC)
+      for (const char* key : AI_LC::kCompanionKeys) {
+        engine::Ref<AIEntity> guard(dynamic_cast<AIEntity*>(registry->GetCharacterEntity(std::string(key) + "boss")));
+        ASSERT_TRUE(guard) << key;
+        EXPECT_NEAR(guard->MovementComponent->CurrentPosition().y, AI_LC::kCompanionSpots[0].y, 0.6f)
+            << key << " stands on the hall's floor at the commander's side";
+        guards.push_back(guard);
+      }
+    // The player locks on, as one does when the fight begins, so that the camera takes in the boss.
+    engine::InputScript lock;
+    lock.At(0).Press(engine::KeyCode::Q, 2);
+    Play(lock);
+    Wait(0.6f);
+    Screenshot(std::string("world_boss_") + place.boss);
+
+    // The fight to the boss's fall, its guards first.
+    auto blowsUntilDead = [&](engine::Ref<AIEntity> mob) {
+      int blow = std::max(1, mob->StatComponent->Health().Max / 4 + 1);
+      for (int i = 0; i < 16 && mob && !mob->dead; ++i) {
+        health.SetCurrent(health.Max);
+        registry->SetDamage(mob->InfoComponent->GUID, me, blow, 0, mob->MovementComponent->CurrentPosition(), false);
+        WaitUntil([mob] { return !mob || mob->dead; }, 0.8f);
+      }
+      return mob && mob->dead;
+    };
+    for (auto& guard : guards) EXPECT_TRUE(blowsUntilDead(guard)) << "a guard falls";
+    auto exp = PlayerEntity::CurrentCharacter->CurrentExp;
+    auto level = Op::MainLvL();
+    const std::uint32_t prize = boss->dropIds.empty() ? 0 : boss->dropIds[0];
+    auto owned = [prize] {
+      auto& bag = PlayerEntity::CurrentCharacter->Inventory;
+      return std::count_if(bag.begin(), bag.end(),
+                           [prize](const ItemRef& item) { return item && item->MetaID() == prize; });
+    };
+    auto before = owned();
+    ASSERT_TRUE(blowsUntilDead(boss)) << "the boss falls";
+    EXPECT_TRUE(Op::MainLvL() > level || PlayerEntity::CurrentCharacter->CurrentExp > exp) << "it pays experience";
+    EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex), 1)
+        << "the boss is recorded as beaten";
+    EXPECT_FALSE(Main()->InBossFight);
+    EXPECT_FALSE(fog->GetObject().ActiveSelf()) << "the fog is gone";
+    EXPECT_FALSE(fog->blockExit[0]->ActiveSelf()) << "and the way out is open";
+    EXPECT_FALSE(fog->blockExit[1]->ActiveSelf());
+    auto* banner = UISingleton::Current()->GetWindow<PreviewLocationPopUp>();
+    ASSERT_TRUE(banner && banner->llbl);
+    EXPECT_EQ(banner->llbl->Text(), Text(fog->ketnot)) << "the victory is told";
+    Wait(1);
+    Screenshot(std::string("world_boss_") + place.boss + "_won");
+    // Its certain prize lies where it fell.
+    auto* pile = LootPile(boss->InfoComponent->GUID);
+    ASSERT_TRUE(pile) << "the boss leaves its loot";
+    WalkTo(pile->SceneObject().Position());
+    ASSERT_TRUE(hud->GetPopPreview(pile->Guid)) << "the loot offers itself";
+    hud->UseFOD();
+    auto* window = Shown<PopUpLootPreview>();
+    ASSERT_TRUE(window);
+    window->TakeReward();
+    EXPECT_GT(owned(), before) << "the prize goes into the bag";
+  }
+  // Back in a world whose bosses are beaten, their fogs stay cleared.
+  GameJudge::CurrentTeleport(50, false);
+  ASSERT_TRUE(WaitUntil([] { return !InState(GameStates::GamePlayState); }, 5));
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* fogs = GlobalFogMasterInstance::Current.Get();
+        return GameJudge::currentWorld == 7 && InState(GameStates::GamePlayState) && Main() && fogs &&
+               fogs->GetObject().Name() == "QuarryFogs";
+      },
+      30));
+  for (auto& each : GlobalFogMasterInstance::Current->objectGroup) EXPECT_FALSE(each->parent->ActiveSelf());
 }
 
 }  // namespace
