@@ -143,7 +143,6 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr int kKeepPoint = 10;
   static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
   /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
-  static constexpr int kAshenWorld = 3;
   static constexpr int kAshenPoint = 20;
   static constexpr engine::Vec3 kWyvernFog{10, 0.2f, 20};
   static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
