@@ -19,12 +19,12 @@ install_packages() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build PRESET [TARGET...]
+# build PRESET [TARGET...]: with as many jobs as TARNMAIN_JOBS says, or one for each core.
 build() {
   local preset=$1
   shift
   [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
-  ninja -C "build/$preset" -j "$(nproc)" "$@"
+  ninja -C "build/$preset" -j "${TARNMAIN_JOBS:-$(nproc)}" "$@"
 }
 
 # sources_hash [PATTERN...]: one hash of the contents of the tree's files (tracked and new, not ignored) that match;
