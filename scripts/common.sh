@@ -43,7 +43,7 @@ tidy_changed() {
   if [ -n "$changed" ]; then
     echo "$(wc -l <<<"$changed") files"
     # shellcheck disable=SC2016
-    xargs -r -P "$(nproc)" -I{} sh -c '
+    xargs -r -P "${TARNMAIN_JOBS:-$(nproc)}" -I{} sh -c '
       out=$("$0" -p "$1" --quiet --warnings-as-errors="*" --extra-arg=-Wno-unknown-warning-option "$2" 2>&1) && exit 0
       printf "%s\n" "$out" | grep -v "^[0-9]* warnings\( and [0-9]* errors\)\{0,1\} generated\.$"
       echo "$2" >>"$3"' "${CLANG_TIDY:-clang-tidy}" "$1" {} "$failed" <<<"$changed"
