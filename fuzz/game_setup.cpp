@@ -91,6 +91,11 @@ void BootGame(bool errorsEnd) {
   PlayerEntity::CharacterCalcr = calculator;
 }
 
+std::optional<ChoiceAndText> ReadChoiceAndText(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return std::nullopt;
+  return ChoiceAndText{data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
+}
+
 std::vector<std::string> Pieces(const std::uint8_t* data, std::size_t size, char separator, std::size_t limit) {
   std::vector<std::string> pieces(1);
   for (std::size_t i = 0; i < size; ++i) {

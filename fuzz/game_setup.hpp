@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@ template <class F>
 void RunUntil(F done, int frames) {
   for (int i = 0; i < frames && !done(); ++i) RunFrame();
 }
+
+/// The input read as most targets read it: its first byte picks what is read, the rest is the text. Nothing for an
+/// empty input.
+struct ChoiceAndText {
+  std::uint8_t choice = 0;
+  std::string text;
+};
+std::optional<ChoiceAndText> ReadChoiceAndText(const std::uint8_t* data, std::size_t size);
 
 /// The input cut at every byte `separator` into at most `limit` pieces.
 std::vector<std::string> Pieces(const std::uint8_t* data, std::size_t size, char separator, std::size_t limit);

@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 3) {
-    case 0: ItemDescriptionText((data[0] / 3) % 2 == 0, text); break;
-    case 1: SH::ItemDes::ForwardKeys(text); break;
+  auto input = fuzzing::ReadChoiceAndText(data, size);
+  if (!input) return 0;
+  switch (input->choice % 3) {
+    case 0: ItemDescriptionText((input->choice / 3) % 2 == 0, input->text); break;
+    case 1: SH::ItemDes::ForwardKeys(input->text); break;
     default: {
       // Pairs of numbers: effect types and their values.
       std::vector<std::int32_t> types, values;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         types.push_back(type);
         values.push_back(value);
       }
-      if (data[0] & 0x80) values.resize(values.size() / 2);
+      if (input->choice & 0x80) values.resize(values.size() / 2);
       SH::ItemDes::ExtractDescrSpell(types, values);
       break;
     }

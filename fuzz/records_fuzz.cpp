@@ -96,9 +96,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 7) {
+  auto input = fuzzing::ReadChoiceAndText(data, size);
+  if (!input) return 0;
+  const std::string& text = input->text;
+  switch (input->choice % 7) {
     case 0: ItemString(text); break;
     case 1: Spells(text); break;
     case 2: Quests(text); break;

@@ -9,15 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
 
+#include "fuzz/server_setup.hpp"
 #include "services/rooms/relay_protocol.hpp"
 #include "services/server/room_relay.hpp"
-#include "services/server/store.hpp"
-#include "services/server/store_thread.hpp"
 
 namespace {
 using namespace services::server;
@@ -147,17 +145,8 @@ bool Probe(int who, std::chrono::milliseconds patience = kProbeTime) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  auto folder = std::filesystem::temp_directory_path() / ("tarnmain-fuzz-relay-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  static const std::filesystem::path scratch = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
+  store = fuzzing::StartStore("relay");
   std::string error;
-  auto opened = OpenStore((folder / "store.db").string(), &error);
-  if (!opened) Fail(error.c_str());
-  store = std::make_unique<StoreThread>(std::move(opened));
   relay = std::make_unique<RoomRelay>(*store, RelayOptions{}, [](const std::string&) {});
   if (!relay->Start(&error)) Fail(error.c_str());
   NewRoom();

@@ -39,7 +39,7 @@ void LoadEveryCharacter() {
   Require(PlayerEntity::AccData != nullptr, "an account record, read or new");
   PlayerEntity::UploadCharList();
   std::vector<std::string> keys;
-  for (auto& slot : PlayerEntity::AccData->CharacterSlots) keys.push_back(slot.key);
+  for (auto& slot : PlayerEntity::AccData->CharacterSlots) keys.push_back(TextOf(slot.key));
   for (std::size_t i = 0; i < keys.size() && i < 4; ++i) {
     PlayerEntity::CurrentCharacter = std::make_shared<CharInfo>();
     PlayerEntity::CurrentCharacter->GUID = keys[i];
@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 3) {
+  auto input = fuzzing::ReadChoiceAndText(data, size);
+  if (!input) return 0;
+  const std::string& text = input->text;
+  switch (input->choice % 3) {
     case 0: Reopen(text); break;
     case 1:
       engine::Settings::DeleteAll();

@@ -1,24 +1,20 @@
 // The server's JSON messages over its WebSocket link: one connection per input, whose lines are its messages in
 // order, the first of them the greeting. They are routed as the server routes them, to the tree database or to the
 // lobby, on a store of the fuzzer's own; every answer the server sends must be JSON.
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/server_setup.hpp"
 #include "services/identity/login_verifier.hpp"
 #include "services/server/http_listener.hpp"
 #include "services/server/lobby_service.hpp"
-#include "services/server/store.hpp"
-#include "services/server/store_thread.hpp"
 #include "services/server/tree_service.hpp"
 
 namespace {
@@ -81,21 +77,9 @@ void Route(const std::shared_ptr<FuzzConnection>& connection, const std::string&
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  auto folder = std::filesystem::temp_directory_path() / ("tarnmain-fuzz-server-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  static const std::filesystem::path scratch = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
-  std::string error;
-  auto store = OpenStore((folder / "store.db").string(), &error);
-  if (!store) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::abort();
-  }
   server = new Server;
-  server->store = std::make_unique<StoreThread>(std::move(store));
+  server->store = fuzzing::StartStore("server");
+  std::string error;
   auto stand_in = std::make_shared<services::identity::StandInVerifier>();
   server->verifiers.Install("FB", stand_in);
   server->verifiers.Install("GPC", stand_in);

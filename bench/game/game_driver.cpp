@@ -256,7 +256,7 @@ void PrepareLargeAccount() {
     copy.key = main + "-" + std::to_string(i);
     copy.CharacterName = "Warden" + std::to_string(i);
     account->CharacterSlots.push_back(copy);
-    account->AccountSlots.emplace_back(copy.key, copy.CharacterName);
+    account->AccountSlots.emplace_back(copy.key.value_or(""), copy.CharacterName.value_or(""));
   }
   PlayerEntity::SavePlayerLocalData();
 }

@@ -1,5 +1,7 @@
 #include "engine/assets/content_checks.hpp"
 
+#include "engine/assets/content.hpp"
+
 namespace engine {
 namespace {
 std::vector<ContentChecks::Entry>& Table() {
@@ -14,5 +16,13 @@ bool ContentChecks::Register(std::string name, Check check) {
 }
 
 const std::vector<ContentChecks::Entry>& ContentChecks::All() { return Table(); }
+
+std::optional<std::string> ContentChecks::ReadFile(const std::string& path, json::Report& report) {
+  if (!Content::Exists(path)) return std::nullopt;
+  std::string error;
+  auto text = Content::Read(path, &error);
+  if (!text) report.Add(path, "", error);
+  return text;
+}
 
 }  // namespace engine

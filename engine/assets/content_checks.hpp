@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ class ContentChecks {
     Check check;
   };
   static const std::vector<Entry>& All();
+
+  /// The text of a content file that a rule reads: nothing when it is absent (another area may not have written it
+  /// yet) or cannot be read, which is reported.
+  static std::optional<std::string> ReadFile(const std::string& path, json::Report& report);
+  /// Reads such a file into `record`; false when there was nothing to read.
+  template <class T>
+  static bool Load(const std::string& path, T& record, json::Report& report) {
+    auto text = ReadFile(path, report);
+    if (!text) return false;
+    json::Read(record, *text, path, report);
+    return true;
+  }
 };
 
 }  // namespace engine

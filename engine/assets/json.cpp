@@ -342,6 +342,16 @@ void Reader::Map(const char* name, MapSlot slot) {
   }
 }
 
+void Reader::Optional(const char* name, OptionalSlot slot) {
+  std::string place;
+  if (Member(name, place)) {
+    slot.visit(slot.optional, name, *this);
+  } else if (!name || (stack_.back().node->is_object() && stack_.back().node->contains(name))) {
+    // Null holds nothing; an absent member leaves the field as it was.
+    slot.reset(slot.optional);
+  }
+}
+
 void Reader::Reference(const char* name, RefSlot slot) {
   std::string place;
   const Node* node = Member(name, place);
@@ -432,6 +442,14 @@ void Writer::Map(const char* name, MapSlot slot) {
     map[key] = std::move(element);
   }
   Put(name, std::move(map));
+}
+
+void Writer::Optional(const char* name, OptionalSlot slot) {
+  if (slot.has(slot.optional)) {
+    slot.visit(slot.optional, name, *this);
+  } else {
+    Put(name, Node(nullptr));
+  }
 }
 
 void Writer::Reference(const char* name, RefSlot slot) { Put(name, references_ ? references_(slot) : Node(nullptr)); }

@@ -42,6 +42,7 @@ class Reader : public FieldVisitor {
   void List(const char* name, ListSlot slot) override;
   void Map(const char* name, MapSlot slot) override;
   void Reference(const char* name, RefSlot slot) override;
+  void Optional(const char* name, OptionalSlot slot) override;
 
  private:
   struct Frame {
@@ -87,6 +88,7 @@ class Writer : public FieldVisitor {
   void List(const char* name, ListSlot slot) override;
   void Map(const char* name, MapSlot slot) override;
   void Reference(const char* name, RefSlot slot) override;
+  void Optional(const char* name, OptionalSlot slot) override;
 
  private:
   void Put(const char* name, Node value);

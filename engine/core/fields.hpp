@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -35,6 +36,15 @@ struct MapSlot {
   std::vector<std::string> (*keys)(void* map);
   void (*clear)(void* map);
   void (*element)(void* map, const std::string& key, FieldVisitor& visitor);
+};
+
+/// A `std::optional` field: null in the text while it holds nothing.
+struct OptionalSlot {
+  void* optional;
+  bool (*has)(void* optional);
+  void (*reset)(void* optional);
+  /// Makes the value when there is none and visits it under the field's name.
+  void (*visit)(void* optional, const char* name, FieldVisitor& visitor);
 };
 
 /// A `Ref` field; templates and scenes point it at objects of their own copy.
@@ -71,6 +81,7 @@ class FieldVisitor {
   virtual void List(const char* name, ListSlot slot) = 0;
   virtual void Map(const char* name, MapSlot slot) = 0;
   virtual void Reference(const char* name, RefSlot slot) = 0;
+  virtual void Optional(const char* name, OptionalSlot slot) = 0;
 };
 
 namespace fields_detail {
@@ -90,6 +101,10 @@ template <class T>
 struct IsShared : std::false_type {};
 template <class T>
 struct IsShared<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -152,6 +167,14 @@ void VisitField(FieldVisitor& v, const char* name, T& value) {
                         [](void* map, const std::string& key, FieldVisitor& visitor) {
                           VisitField(visitor, nullptr, (*static_cast<T*>(map))[key]);
                         }});
+  } else if constexpr (IsOptional<T>::value) {
+    v.Optional(name, OptionalSlot{&value, [](void* optional) { return static_cast<T*>(optional)->has_value(); },
+                                  [](void* optional) { static_cast<T*>(optional)->reset(); },
+                                  [](void* optional, const char* field, FieldVisitor& visitor) {
+                                    auto& held = *static_cast<T*>(optional);
+                                    if (!held) held.emplace();
+                                    VisitField(visitor, field, *held);
+                                  }});
   } else if constexpr (IsShared<T>::value) {
     using E = typename T::element_type;
     if (!value) value = std::make_shared<E>();

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <set>
 
 namespace engine {
 namespace {
@@ -78,15 +77,5 @@ void Log::SetListener(std::function<void(LogLevel, std::string_view)> listener) 
 }
 
 int Log::ErrorCount() { return State().errors; }
-
-void Unbuilt(const char* operation) {
-  static std::mutex mutex;
-  static std::set<std::string> reported;
-  {
-    std::lock_guard lock(mutex);
-    if (!reported.insert(operation).second) return;
-  }
-  Log::Warning("Not built yet: {}", operation);
-}
 
 }  // namespace engine

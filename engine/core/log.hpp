@@ -39,7 +39,4 @@ class Log {
   static int ErrorCount();
 };
 
-/// Marks a body whose turn has not come: logs the operation's name once, as a warning.
-void Unbuilt(const char* operation);
-
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Every point where a hero or an NPC of a world build appears stands on ground that the world's navigation mesh
 // covers: the solid colliders of the master scene (with the templates it and the world build bring) are baked as
-// the running game bakes them, and each point is looked for on that mesh.
+// the running game bakes them, and each point is looked for on that mesh. The boss fogs of the world's fog registry
+// count too: where a hero stands to use one, where the fight puts the hero and the boss, and where a boss's
+// companions are called up.
 #include <fmt/core.h>
 
 #include <cmath>
@@ -14,6 +16,8 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "game/data/world/worlds_data.hpp"
+#include "game/world/ai/ai_models.hpp"
+#include "game/world/ai/boss_brains.hpp"
 
 namespace {
 
@@ -101,6 +105,52 @@ void CheckPoint(Report& report, const std::string& place, const engine::Vec3& po
                            point.y, point.z, scene));
 }
 
+/// The fight model of an NPC template, or 0 when the NPC data has no such key.
+int FightModelOf(const std::string& key) {
+  auto npcs = ReadNode("data/npc_constructor.json");
+  if (!npcs || !npcs->contains("NPC") || !(*npcs)["NPC"].is_array()) return 0;
+  for (const Node& npc : (*npcs)["NPC"])
+    if (npc.is_object() && npc.value("Key", std::string()) == key) return npc.value("FightModel", 0);
+  return 0;
+}
+
+/// The boss fogs under an object of a fog registry template: where their use stands and where their fight puts
+/// the hero, the boss and its companions.
+void CheckFogs(Report& report, const std::string& file, const Node& object, const engine::Mat4& parent,
+               const std::string& scene, int depth) {
+  if (!object.is_object() || depth > 8) return;
+  engine::Mat4 to = parent * glm::translate(engine::Mat4(1), Floats(object, "position", engine::Vec3(0))) *
+                    glm::mat4_cast(engine::Euler(Floats(object, "rotation", engine::Vec3(0)))) *
+                    glm::scale(engine::Mat4(1), Floats(object, "scale", engine::Vec3(1)));
+  const std::string name = object.value("name", std::string("?"));
+  auto at = [&](const std::string& what, const engine::Vec3& point) {
+    engine::NavMeshHit hit;
+    bool found = engine::NavMesh::SamplePosition(point, hit, kAbove + kBeside);
+    float beside = std::hypot(hit.position.x - point.x, hit.position.z - point.z);
+    float above = point.y - hit.position.y;
+    if (!found || beside > kBeside || above > kAbove || above < -kBelow)
+      report.Add(file, name + "." + what,
+                 fmt::format("({:.2f}, {:.2f}, {:.2f}) has no ground with navigation mesh under it in {}", point.x,
+                             point.y, point.z, scene));
+  };
+  if (object.contains("components") && object["components"].is_array())
+    for (const Node& component : object["components"]) {
+      if (!component.is_object() || component.value("type", std::string()) != "InteractiveBossFight") continue;
+      const Node fields = component.contains("fields") ? component["fields"] : Node::object();
+      if (!fields.is_object()) continue;
+      at("position", engine::Vec3(to * engine::Vec4(0, 0, 0, 1)));
+      at("Ppos", Floats(fields, "Ppos", engine::Vec3(0)));
+      const std::string boss = fields.value("bossKey", std::string());
+      if (boss.empty()) continue;
+      at("Bpos", Floats(fields, "Bpos", engine::Vec3(0)));
+      at("EndPointBoss", Floats(fields, "EndPointBoss", engine::Vec3(0)));
+      if (FightModelOf(boss) == static_cast<int>(AI_Models::LC))
+        for (int i = 0; i < 2; ++i) at(AI_LC::kCompanionKeys[i], AI_LC::kCompanionSpots[i]);
+    }
+  if (object.contains("children") && object["children"].is_array())
+    for (const Node& child : object["children"]) CheckFogs(report, file, child, to, scene, depth + 1);
+}
+
 void Check(Report& report) {
   const char* file = "data/worlds.json";
   auto text = engine::Content::Exists(file) ? engine::Content::Read(file) : std::nullopt;
@@ -132,6 +182,9 @@ void Check(Report& report) {
     for (std::size_t i = 0; i < world.entityEntry.size(); ++i)
       CheckPoint(report, fmt::format("{}.entityEntry[{}] ({})", place, i, world.entityEntry[i].guid),
                  world.entityEntry[i].position, world.MasterScene);
+    if (!world.GlobalFogMaster.empty())
+      if (auto fogs = ReadNode(world.GlobalFogMaster))
+        CheckFogs(report, world.GlobalFogMaster, *fogs, engine::Mat4(1), world.MasterScene, 0);
   }
   engine::NavMesh::Clear();
 }

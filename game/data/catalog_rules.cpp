@@ -31,34 +31,20 @@ namespace {
 
 using engine::json::Report;
 
-/// Reads a catalog of the content folder; false when the file is absent (another area may not have written it yet).
-template <class T>
-bool Load(const std::string& path, T& record, Report& report) {
-  if (!engine::Content::Exists(path)) return false;
-  std::string error;
-  auto text = engine::Content::Read(path, &error);
-  if (!text) {
-    report.Add(path, "", error);
-    return false;
-  }
-  engine::json::Read(record, *text, path, report);
-  return true;
-}
-
 class Rules {
  public:
   explicit Rules(Report& report) : report_(report) {}
 
   void Run() {
-    bool haveTexts = Load("data/localization.json", texts_, report_);
+    bool haveTexts = engine::ContentChecks::Load("data/localization.json", texts_, report_);
     if (haveTexts) CheckTexts();
-    bool haveItems = Load("data/items.json", items_, report_);
-    bool haveBalance = Load("data/character_balance.json", balance_, report_);
-    haveSpells_ = Load("data/spells.json", spells_, report_);
+    bool haveItems = engine::ContentChecks::Load("data/items.json", items_, report_);
+    bool haveBalance = engine::ContentChecks::Load("data/character_balance.json", balance_, report_);
+    haveSpells_ = engine::ContentChecks::Load("data/spells.json", spells_, report_);
     if (haveItems) CheckItems(haveBalance);
     if (haveBalance) CheckBalance(haveItems);
     SubjectEntityStorage pool;
-    bool havePool = Load("data/subject_entities.json", pool, report_);
+    bool havePool = engine::ContentChecks::Load("data/subject_entities.json", pool, report_);
     poolSize_ = havePool ? static_cast<int>(pool.ObjectPathes.size()) : -1;
     CheckAppearance();
     CheckSounds();
@@ -200,7 +186,7 @@ class Rules {
 
   void CheckAppearance() {
     CharacterViewDataStorage view;
-    if (Load("data/character_view.json", view, report_)) {
+    if (engine::ContentChecks::Load("data/character_view.json", view, report_)) {
       const char* file = "data/character_view.json";
       if (view.Characters.size() != 2) Add(file, "Characters", "one body per gender");
       for (std::size_t i = 0; i < view.Characters.size(); ++i)
@@ -218,7 +204,7 @@ class Rules {
         Add(file, "", "each gender needs a preset");
     }
     HairStorage hair;
-    if (Load("data/hair.json", hair, report_)) {
+    if (engine::ContentChecks::Load("data/hair.json", hair, report_)) {
       if (hair.Hairs.empty()) Add("data/hair.json", "Hairs", "hair 0 must exist");
       for (std::size_t i = 0; i < hair.Hairs.size(); ++i) {
         if (hair.Hairs[i]->ID != static_cast<int>(i))
@@ -227,7 +213,7 @@ class Rules {
       }
     }
     SpecialStorage special;
-    if (Load("data/special.json", special, report_)) {
+    if (engine::ContentChecks::Load("data/special.json", special, report_)) {
       for (std::size_t i = 0; i < special.SpecialObjects.size(); ++i) {
         if (special.SpecialObjects[i]->ID != static_cast<int>(i))
           Add("data/special.json", fmt::format("SpecialObjects[{}]", i), "ID must be the index");
@@ -245,7 +231,7 @@ class Rules {
 
   void CheckSounds() {
     AudioContainer sounds;
-    if (!Load("data/audio.json", sounds, report_)) return;
+    if (!engine::ContentChecks::Load("data/audio.json", sounds, report_)) return;
     const char* file = "data/audio.json";
     if (sounds.audioNames.size() != sounds.assetReference.size())
       Add(file, "", "every sound name needs its file, in the same place of the two lists");
@@ -285,10 +271,10 @@ class Rules {
     NPCB layouts;
     IBoxProvider boxes;
     InstanceRewardProvider rewards;
-    bool haveNpcs = Load("data/npc_constructor.json", npcs, report_);
-    bool haveLayouts = Load("data/npc_layouts.json", layouts, report_);
-    bool haveBoxes = Load("data/boxes.json", boxes, report_);
-    Load("data/instance_rewards.json", rewards, report_);
+    bool haveNpcs = engine::ContentChecks::Load("data/npc_constructor.json", npcs, report_);
+    bool haveLayouts = engine::ContentChecks::Load("data/npc_layouts.json", layouts, report_);
+    bool haveBoxes = engine::ContentChecks::Load("data/boxes.json", boxes, report_);
+    engine::ContentChecks::Load("data/instance_rewards.json", rewards, report_);
     if (haveNpcs) {
       for (std::size_t i = 0; i < npcs.NPC.size(); ++i) {
         auto& npc = *npcs.NPC[i];
@@ -341,7 +327,7 @@ class Rules {
         }
       }
     }
-    if (!Load("data/worlds.json", worlds, report_)) return;
+    if (!engine::ContentChecks::Load("data/worlds.json", worlds, report_)) return;
     const char* file = "data/worlds.json";
     if (worlds.worldBuilds.size() < 9) Add(file, "worldBuilds", "worlds 0 to 8 have roles of their own");
     if (worlds.sharedScenePool.size() < 3) Add(file, "sharedScenePool", "three shared scenes");
@@ -380,7 +366,7 @@ class Rules {
 
   void CheckShop() {
     PackagesProvider packages;
-    if (!Load("data/packages.json", packages, report_)) return;
+    if (!engine::ContentChecks::Load("data/packages.json", packages, report_)) return;
     const char* file = "data/packages.json";
     if (packages.packagesByType.size() < 8) Add(file, "packagesByType", "the shop has eight tabs");
     for (std::size_t t = 0; t < packages.packagesByType.size(); ++t)
@@ -412,7 +398,7 @@ class Rules {
 
   void CheckQuests() {
     QuestProvider quests;
-    if (!Load("data/quests.json", quests, report_)) return;
+    if (!engine::ContentChecks::Load("data/quests.json", quests, report_)) return;
     const char* file = "data/quests.json";
     if (quests.QuestData.empty()) Add(file, "QuestData", "quest 0 is every blocked quest's last alternative");
     if (!quests.DialogTrigger.empty() && !engine::Templates::Exists(quests.DialogTrigger))

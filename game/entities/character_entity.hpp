@@ -171,6 +171,10 @@ class CharacterEntity : public engine::Referable {
   bool TargetCanBlocking(engine::Object* transform) const;
   /// The animator reports the active phase of an action; a body without an animator never holds an action back.
   bool AnimationReady() const;
+  /// Waits, looking once a frame, until the animation is ready or `seconds` of game time have passed, the time the
+  /// action would have lasted once ready: an animation that has not come by then never will. `AnimationReady`
+  /// afterwards tells which it was.
+  engine::routine_detail::ConditionWait AnimationReadyWithin(float seconds) const;
   /// The body's lock-on collider's object.
   virtual engine::Object* GetLockCollider();
   /// Shows or hides the weapon in hand.
@@ -306,4 +310,7 @@ class CharacterEntity : public engine::Referable {
 
  private:
   void DefaultConfig();
+  /// Both sides of a backstab: undead and invulnerable for `length` seconds, counted here where this client runs
+  /// the entity and shared with the others when it owns it, with the weapon shown.
+  void BeginBackstabPose(float length);
 };

@@ -78,6 +78,11 @@ bool CharacterEntity::AnimationReady() const {
   return !AnimatorComponent || !AnimatorComponent->animator || AnimatorComponent->AttackReady();
 }
 
+engine::routine_detail::ConditionWait CharacterEntity::AnimationReadyWithin(float seconds) const {
+  const float giveUp = engine::Time::Now() + seconds;
+  return engine::Until([this, giveUp] { return AnimationReady() || engine::Time::Now() >= giveUp; });
+}
+
 // Rolls, parries, blocks
 
 void CharacterEntity::ExecuteRoll(float forward, float side) {
@@ -113,16 +118,20 @@ void CharacterEntity::Parry() {
 }
 
 engine::Routine CharacterEntity::ParryWindowRoutine() {
+  constexpr float kLength = 1.0f;
   float time = 0;
   if (AnimatorComponent) {
     AnimatorComponent->SetMoveValues(0, 0);
     AnimatorComponent->SetAnimationPhysic(true);
   }
-  co_await engine::Until([this] { return AnimationReady(); });
-  while (time <= 1.0f) {
-    InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;
-    time += engine::Time::FixedStep();
-    co_await engine::NextPhysicsStep();
+  co_await AnimationReadyWithin(kLength);
+  // A parry whose animation never came opens no window.
+  if (AnimationReady()) {
+    while (time <= kLength) {
+      InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;
+      time += engine::Time::FixedStep();
+      co_await engine::NextPhysicsStep();
+    }
   }
   InfoComponent->CanParry = false;
   if (MovementComponent) MovementComponent->RecalcAngeComparison();

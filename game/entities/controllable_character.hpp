@@ -205,4 +205,9 @@ class ControllableCharacter : public CharacterEntity {
   /// The animator updates with the physics step (true) or the frame (false).
   void AnimatorPhysic(bool physics);
   void AnimatorAlways(bool always);
+
+ private:
+  /// The release a swing and a backstab share: events unlocked, the animator back on the frame, turning and
+  /// walking as before, balance unprotected.
+  void EndStrike();
 };

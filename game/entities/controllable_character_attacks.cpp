@@ -124,14 +124,6 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
   AnimatorAlways(true);
   bool shooted = false;
   AnimatorPhysic(!InfoComponent->currentlyOnlywalk);
-  auto end = [this] {
-    AfterAttack();
-    AnimatorAlways(false);
-    if (MovementComponent) MovementComponent->RecalcAngeComparison();
-    InfoComponent->currentlyOnlywalk = false;
-    protectBalance = false;
-    AnimatorPhysic(false);
-  };
   if (!Launcher(Weapon())) {
     if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
     // Looked at every physics step, in which the swing's animator advances: a slow frame that runs several steps
@@ -140,7 +132,7 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
     float waited = 0;
     while (!AnimationReady()) {
       if (waited > kSwingWaitLimit) {
-        end();
+        EndStrike();
         co_return;
       }
       waited += engine::Time::FixedStep();
@@ -185,7 +177,7 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
     if (remaining < 0.1f && MovementComponent) MovementComponent->ExecuteB();
     co_await engine::NextPhysicsStep();
   }
-  end();
+  EndStrike();
 }
 
 engine::Routine ControllableCharacter::Net_AttackRoutine(HitInfo hitInfo) {
@@ -200,6 +192,15 @@ engine::Routine ControllableCharacter::Net_AttackRoutine(HitInfo hitInfo) {
     }
   }
   if (MovementComponent) MovementComponent->RecalcAngeComparison();
+}
+
+void ControllableCharacter::EndStrike() {
+  AfterAttack();
+  AnimatorAlways(false);
+  if (MovementComponent) MovementComponent->RecalcAngeComparison();
+  InfoComponent->currentlyOnlywalk = false;
+  protectBalance = false;
+  AnimatorPhysic(false);
 }
 
 void ControllableCharacter::AfterAttack() {

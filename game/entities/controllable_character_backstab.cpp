@@ -50,9 +50,7 @@ float TimeAt(const std::vector<float>& times, std::size_t index, float fallback)
 
 // Every entity's part
 
-void CharacterEntity::ExecuteBackStab() {
-  if (SyncedOwner()) StreamComponent->ExecuteBackStab();
-  float length = AttackerLength(GetWeaponIndex());
+void CharacterEntity::BeginBackstabPose(float length) {
   engine::Ref<CharacterEntity> self(this);
   auto end = engine::Action<>([self] {
     if (auto* live = self.Get()) live->CriticalAffectEnd(StatusComponent::kUndead);
@@ -65,6 +63,12 @@ void CharacterEntity::ExecuteBackStab() {
   }
   CriticalAffectBegin(StatusComponent::kUndead, length);
   if (weaponHiden) ShowWeapon(true);
+}
+
+void CharacterEntity::ExecuteBackStab() {
+  if (SyncedOwner()) StreamComponent->ExecuteBackStab();
+  float length = AttackerLength(GetWeaponIndex());
+  BeginBackstabPose(length);
   if (AnimatorComponent) AnimatorComponent->ExecuteBackStab();
   const auto& attacks = InfoComponent->AttackInfo;
   if (!attacks.BackstabSoundKey.empty() && SkinComponent)
@@ -83,18 +87,7 @@ void CharacterEntity::AffectBackStab(const std::string& sender, engine::Vec3 pos
   }
   if (AnimatorComponent) AnimatorComponent->ExecuteBackStabed(affectIndex);
   float length = StateTime(0);
-  engine::Ref<CharacterEntity> self(this);
-  auto end = engine::Action<>([self] {
-    if (auto* live = self.Get()) live->CriticalAffectEnd(StatusComponent::kUndead);
-  });
-  if (!InfoComponent->Sync()) {
-    TimeRenderComponent->AddToRender(length, end);
-  } else if (SyncedOwner()) {
-    StreamComponent->ShareCriticalView(StatusComponent::kUndead, length);
-    TimeRenderComponent->AddToRender(length, end);
-  }
-  CriticalAffectBegin(StatusComponent::kUndead, length);
-  if (weaponHiden) ShowWeapon(true);
+  BeginBackstabPose(length);
   if (!InfoComponent->Sync()) {
     RenderAffectBackstab(sender, affectIndex);
     return;
@@ -111,10 +104,12 @@ engine::Routine CharacterEntity::AffectedBackstabRoutine(int affectIndex) {
   InfoComponent->CanParry = false;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
   float length = StateTime(affectIndex);
-  co_await engine::Until([this] { return AnimationReady(); });
-  protectBalance = true;
-  co_await engine::Seconds(length - 0.2f);
-  protectBalance = false;
+  co_await AnimationReadyWithin(length);
+  if (AnimationReady()) {
+    protectBalance = true;
+    co_await engine::Seconds(length - 0.2f);
+    protectBalance = false;
+  }
   InfoComponent->currentlyOnlywalk = false;
 }
 
@@ -175,8 +170,14 @@ engine::Routine ControllableCharacter::BackstabRoutine(std::string targetGuid, e
   AnimatorAlways(true);
   AnimatorPhysic(true);
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-  co_await engine::Until([this] { return AnimationReady(); });
   const auto times = InfoComponent->AttackInfo.timeBackstabs;
+  // The pose's invulnerability lasts the animation's length from now: past it the backstab is given up unstruck.
+  co_await AnimationReadyWithin(AttackerLength(GetWeaponIndex()));
+  if (!AnimationReady()) {
+    currentTimeBackstab = timebackstabPenaly;
+    EndStrike();
+    co_return;
+  }
   float time = 0;
   PayAttack(kBackstabCost);
   protectBalance = true;
@@ -202,12 +203,7 @@ engine::Routine ControllableCharacter::BackstabRoutine(std::string targetGuid, e
       victim && victim->StatComponent->Health().Current <= 0)
     DropLockTarget();
   currentTimeBackstab = timebackstabPenaly;
-  AfterAttack();
-  AnimatorAlways(false);
-  if (MovementComponent) MovementComponent->RecalcAngeComparison();
-  InfoComponent->currentlyOnlywalk = false;
-  protectBalance = false;
-  AnimatorPhysic(false);
+  EndStrike();
 }
 
 void ControllableCharacter::RenderAffectBackstab(const std::string& sender, int affectIndex) {
@@ -224,7 +220,17 @@ engine::Routine ControllableCharacter::AffectedBackstabMainRoutine(std::string s
   AnimatorAlways(true);
   InfoComponent->currentlyOnlywalk = false;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-  co_await engine::Until([this] { return AnimationReady(); });
+  co_await AnimationReadyWithin(length);
+  if (!AnimationReady()) {
+    // The state's time has passed in the wait without its animation: what the blow did is settled at once.
+    bool killed = CheckDeath();
+    if (killed) ExecuteDeathByAffect();
+    protectBalance = false;
+    InfoComponent->CurrentlyEventsLocked = false;
+    InfoComponent->currentlyOnlywalk = false;
+    if (killed) ExecuteEntityDeath(sender);
+    co_return;
+  }
   protectBalance = true;
   WeaponCollisionOff();
   LowerShield();

@@ -132,12 +132,15 @@ engine::Routine ControllableCharacter::ParryRoutine() {
   InfoComponent->CurrentlyEventsLocked = true;
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
   AnimatorPhysic(true);
-  co_await engine::Until([this] { return AnimationReady(); });
-  while (time <= kParryLength) {
-    if (MovementComponent) MovementComponent->CustomAttackRotation(CharacterStaticInfo::ParryCurve.Evaluate(time));
-    InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;
-    time += currentFFrame;
-    co_await engine::NextPhysicsStep();
+  co_await AnimationReadyWithin(kParryLength);
+  // A parry whose animation never came opens no window and ends at once.
+  if (AnimationReady()) {
+    while (time <= kParryLength) {
+      if (MovementComponent) MovementComponent->CustomAttackRotation(CharacterStaticInfo::ParryCurve.Evaluate(time));
+      InfoComponent->CanParry = time > CharacterStaticInfo::ParryStartTime && time < CharacterStaticInfo::ParryEndTime;
+      time += currentFFrame;
+      co_await engine::NextPhysicsStep();
+    }
   }
   AfterAttack();
   if (MovementComponent) MovementComponent->RecalcAngeComparison();

@@ -140,7 +140,17 @@ engine::Routine ControllableCharacter::ArmBoxSpellCastRoutine(std::shared_ptr<Me
   AnimatorAlways(true);
   AnimatorPhysic(!InfoComponent->currentlyOnlywalk);
   if (AnimatorComponent) AnimatorComponent->SetMoveValues(0, 0);
-  co_await engine::Until([this] { return AnimationReady(); });
+  float length = 0;
+  for (const HitSegment& segment : spell->hitInfo.HSegments) length += segment.Duration;
+  co_await AnimationReadyWithin(length);
+  if (!AnimationReady()) {
+    // The cast's animation never came in the time its segments would have taken: nothing is paid or released.
+    CallSuccesfullCast(false);
+    AnimatorAlways(false);
+    AnimatorPhysic(false);
+    AfterCastSpell();
+    co_return;
+  }
   if (InfoComponent->Sync() && StreamComponent) StreamComponent->CastSpell(spell->MetaID, 1, level);
   PrepareCastSpell(costs);
   DecreaseCosts(costs);

@@ -94,6 +94,15 @@ void MainCharacterEntity::SubscribeInput() {
   Bind(input->Sprint, engine::Action<bool>(this, &MainCharacterEntity::Sprint), unsubscribe_, input);
 }
 
+void MainCharacterEntity::OnLockTarget(engine::Object* target) {
+  auto* body = target ? target->GetComponentInParent<EntityWrapper>() : nullptr;
+  if (body)
+    engine::Log::Info("the hero locks on to {}", body->OwnerGUID);
+  else
+    engine::Log::Info("the hero locks on to nothing");
+  LockTarget(target);
+}
+
 void MainCharacterEntity::SetMovementDeltas(float vert, float hor) {
   if (cantControll) {
     if (MovementComponent) MovementComponent->SetMovementDeltas(0, 0);

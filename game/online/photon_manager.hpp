@@ -166,6 +166,11 @@ class PhotonManager : public engine::Component, public services::rooms::RoomList
   void ConnectToMaster();
   void StartWantedMode();
   void ClearSides();
+  /// The local player alone on `side`, which becomes the player's and the room's team.
+  void TakeSide(int side);
+  /// Unless a connection step runs: the status line closed, `side` taken, the routines stopped and the world
+  /// search opened.
+  void SearchWorldsAs(int side);
   /// The reset every disconnection shares.
   void AfterDisconnection();
   engine::Routine InvadeRoutine(int mode);

@@ -128,49 +128,39 @@ void PhotonManager::OnRoomJoinFailed(int code, const std::string& message) {
   engine::Log::Warning("Joining a room was refused ({}: {})", code, message.substr(0, 200));
 }
 
+void PhotonManager::TakeSide(int side) {
+  ClearSides();
+  AddToSide(PlayerEntity::MainCharacterGUID(), side);
+  EntityManager::PlayerTeam = side;
+  TEAM = side;
+}
+
 void PhotonManager::InvadeRandom() {
   if (inProcces) return;
-  ClearSides();
-  AddToSide(PlayerEntity::MainCharacterGUID(), kInvaders);
-  EntityManager::PlayerTeam = kInvaders;
-  TEAM = kInvaders;
+  TakeSide(kInvaders);
   invadeRoutine = StartRoutine(InvadeRoutine(wantAutoInvade));
 }
 
 void PhotonManager::BecameHelpRandom() {
   if (inProcces) return;
-  ClearSides();
-  AddToSide(PlayerEntity::MainCharacterGUID(), kOwners);
-  EntityManager::PlayerTeam = kOwners;
-  TEAM = kOwners;
+  TakeSide(kOwners);
   createRoutine.Stop();
   invadeRoutine.Stop();
   invadeRoutine = StartRoutine(InvadeRoutine(wantAutoInvade));
 }
 
-void PhotonManager::BecameSearchWorldsAlly() {
+void PhotonManager::SearchWorldsAs(int side) {
   if (inProcces) return;
   CloseStatusLine();
-  ClearSides();
-  AddToSide(PlayerEntity::MainCharacterGUID(), kOwners);
-  EntityManager::PlayerTeam = kOwners;
-  TEAM = kOwners;
+  TakeSide(side);
   createRoutine.Stop();
   invadeRoutine.Stop();
   UISingleton::Current()->ShowPopUp<SearchWorldsPopUP>();
 }
 
-void PhotonManager::BecameSearchWorldsInvader() {
-  if (inProcces) return;
-  CloseStatusLine();
-  ClearSides();
-  AddToSide(PlayerEntity::MainCharacterGUID(), kInvaders);
-  EntityManager::PlayerTeam = kInvaders;
-  TEAM = kInvaders;
-  createRoutine.Stop();
-  invadeRoutine.Stop();
-  UISingleton::Current()->ShowPopUp<SearchWorldsPopUP>();
-}
+void PhotonManager::BecameSearchWorldsAlly() { SearchWorldsAs(kOwners); }
+
+void PhotonManager::BecameSearchWorldsInvader() { SearchWorldsAs(kInvaders); }
 
 void PhotonManager::CancelFindInvade() {
   FindPlayers = false;

@@ -98,6 +98,8 @@ void PlayerEntity::LoadPlayerLocalData() {
       if (Unparsable(report)) account = std::make_shared<AccountData>();
     }
   }
+  // Earlier versions wrote an empty record here; nothing reads it, and the record writes it null again.
+  account->CurrentCharacter.reset();
   AccData = std::move(account);
 }
 
@@ -141,9 +143,9 @@ void PlayerEntity::UploadCharList() {
   if (AccData) {
     for (auto& slot : AccData->CharacterSlots) {
       slot.HandleVersionChange(3);
-      wrappers.push_back(slot.CharacterWrapperData);
-      names.push_back(slot.CharacterName);
-      guids.push_back(slot.key);
+      wrappers.push_back(TextOf(slot.CharacterWrapperData));
+      names.push_back(TextOf(slot.CharacterName));
+      guids.push_back(TextOf(slot.key));
       std::vector<std::string> values;
       for (auto& pair : slot.Equiped) values.push_back(pair.value);
       equipment.push_back(std::move(values));
@@ -184,14 +186,14 @@ void PlayerEntity::GetCharacterData(
   if (!slot) {
     const CharacterSlot& defaults = ReadSlot(guid);
     std::vector<std::string> values(defaults.slotsEq.size(), "-1");
-    callback(defaults.CharacterWrapperData, values, defaults.slotsEq);
+    callback(TextOf(defaults.CharacterWrapperData), values, defaults.slotsEq);
     return;
   }
   std::vector<std::string> values;
   for (auto& pair : slot->Equiped) values.push_back(pair.value);
   slot->slotsEq.clear();
   for (int i = 0; i < 19; ++i) slot->slotsEq.push_back(std::to_string(i));
-  auto wrapper = slot->CharacterWrapperData;
+  auto wrapper = TextOf(slot->CharacterWrapperData);
   auto names = slot->slotsEq;
   callback(wrapper, values, names);
 }
@@ -250,13 +252,13 @@ void PlayerEntity::AddSpell(const std::string& guid, const std::string& spells) 
   if (auto* slot = FindEquilCharSlot(guid)) slot->gsps = spells;
 }
 void PlayerEntity::GetSpells(const std::string& guid, engine::Action<std::string> callback) {
-  callback(ReadSlot(guid).gsps);
+  callback(TextOf(ReadSlot(guid).gsps));
 }
 void PlayerEntity::AttuneSpells(const std::string& guid, const std::string& spells) {
   if (auto* slot = FindEquilCharSlot(guid)) slot->atnsps = spells;
 }
 void PlayerEntity::GetAttunedSpells(const std::string& guid, engine::Action<std::string> callback) {
-  callback(ReadSlot(guid).atnsps);
+  callback(TextOf(ReadSlot(guid).atnsps));
 }
 
 void PlayerEntity::PushQuestProgress(const std::string& guid, const std::string& text) {
@@ -316,7 +318,7 @@ void PlayerEntity::GetCharacterParams(const std::string& guid,
       slot.Characteristics.begin(),
       slot.Characteristics.begin() + std::min<std::size_t>(8, slot.Characteristics.size()));
   values.resize(8, 0);
-  callback(ParseInt(slot.Level, 1), values);
+  callback(ParseInt(TextOf(slot.Level), 1), values);
 }
 
 void PlayerEntity::SetLCheckPoint(const std::string& guid, int checkPoint) {
@@ -371,7 +373,7 @@ void PlayerEntity::GetPosition(const std::string& guid, engine::Action<int, std:
   callback(slot.scene, slot.pos);
 }
 void PlayerEntity::GetCharacterName(const std::string& guid, engine::Action<std::string> callback) {
-  callback(ReadSlot(guid).CharacterName);
+  callback(TextOf(ReadSlot(guid).CharacterName));
 }
 
 void PlayerEntity::UploadEquiped(const std::string& guid, int slot, const std::string& item) {

@@ -1,9 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/fields.hpp"
+
+/// A stored text that may be null; null and absent read as the empty text.
+using NullableText = std::optional<std::string>;
+inline const std::string& TextOf(const NullableText& text) {
+  static const std::string kEmpty;
+  return text ? *text : kEmpty;
+}
 
 /// A stored pair of texts.
 class KeyValSlot {
@@ -19,7 +27,7 @@ class KeyValSlot {
 };
 
 /// The stored record of one character of the local account. Its JSON member names are the field names; numbers
-/// that the game keeps as decimal texts stay texts.
+/// that the game keeps as decimal texts stay texts, and texts without a value are null.
 class CharacterSlot {
  public:
   /// Every default.
@@ -31,17 +39,17 @@ class CharacterSlot {
                 const std::vector<std::int32_t>& learnedSpells);
 
   /// Character GUID.
-  std::string key;
-  std::string atnsps;
+  NullableText key;
+  NullableText atnsps;
   std::vector<std::int32_t> Characteristics = std::vector<std::int32_t>(8, 0);
-  std::string CharacterName;
-  std::string CharacterWrapperData;
+  NullableText CharacterName;
+  NullableText CharacterWrapperData;
   std::string chGold = "0";
   std::string CWSlot = "10";
   /// key = slot number "0" to "18", value = item string or "-1".
   std::vector<KeyValSlot> Equiped;
   std::vector<std::string> slotsEq;
-  std::string gsps;
+  NullableText gsps;
   std::string Exp = "0";
   std::string Sp = "0";
   std::string Fp = "0";
@@ -49,7 +57,7 @@ class CharacterSlot {
   std::string pg = "0";
   /// key = item UID, value = item string; a record made empty starts with the reserved pair.
   std::vector<KeyValSlot> Inventory;
-  std::string Level;
+  NullableText Level;
   std::string ttc = "c";
   std::int32_t dead = -1;
   std::int32_t scene = 0;
@@ -83,11 +91,12 @@ class AccountData {
   AccountData();
 
   std::string LockedOn;
-  std::string MainGUID;
+  NullableText MainGUID;
   /// Character GUID to name, headed by the reserved pair.
   std::vector<KeyValSlot> AccountSlots;
   std::vector<CharacterSlot> CharacterSlots;
-  CharacterSlot CurrentCharacter;
+  /// Not read; null in every record the game writes.
+  std::optional<CharacterSlot> CurrentCharacter;
 
   void Fields(engine::FieldVisitor& v) {
     v("LockedOn", LockedOn);

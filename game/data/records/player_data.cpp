@@ -5,17 +5,20 @@ constexpr int kBindButtons = 10;
 }
 
 SavedBindPosButton& PlayerData::GetBindPosesButtons(int reqInd) {
-  if (BindPosesButtons.size() < kBindButtons) {
-    std::vector<SavedBindPosButton> full(kBindButtons);
+  auto& buttons = BindPosesButtons;
+  if (!buttons) buttons.emplace(kBindButtons);
+  if (buttons->size() < kBindButtons) {
+    std::vector<std::optional<SavedBindPosButton>> full(kBindButtons);
     for (int i = 0; i < kBindButtons; ++i) {
-      full[i] = i < static_cast<int>(BindPosesButtons.size()) ? BindPosesButtons[i] : SavedBindPosButton({0, 0, 0}, i);
+      full[i] =
+          i < static_cast<int>(buttons->size()) && (*buttons)[i] ? *(*buttons)[i] : SavedBindPosButton({0, 0, 0}, i);
     }
-    BindPosesButtons = std::move(full);
+    buttons = std::move(full);
   }
-  if (reqInd < 0 || reqInd >= static_cast<int>(BindPosesButtons.size())) reqInd = 0;
-  auto& entry = BindPosesButtons[reqInd];
-  if (entry.indx < 0) entry = SavedBindPosButton({0, 0, 0}, reqInd);
-  return entry;
+  if (reqInd < 0 || reqInd >= static_cast<int>(buttons->size())) reqInd = 0;
+  auto& entry = (*buttons)[reqInd];
+  if (!entry) entry = SavedBindPosButton({0, 0, 0}, reqInd);
+  return *entry;
 }
 
 bool PlayerData::NotifyBlocked(int context) const {

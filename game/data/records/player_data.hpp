@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/fields.hpp"
@@ -12,7 +13,7 @@ class SavedBindPosButton {
   SavedBindPosButton() = default;
   SavedBindPosButton(engine::Vec3 position, std::int32_t index) : pps(position), indx(index) {}
   engine::Vec3 pps{0};
-  /// The control's index; -1 marks an entry that holds nothing yet.
+  /// The control's index.
   std::int32_t indx = -1;
   void Fields(engine::FieldVisitor& v) {
     v("pps", pps);
@@ -51,7 +52,8 @@ class PlayerData {
   float joystickSize = 0;
   float fightWidget = 0;
   std::int32_t locker_position = 0;
-  std::vector<SavedBindPosButton> BindPosesButtons;
+  /// Null until a control is placed; then ten entries, null where a control was never placed.
+  std::optional<std::vector<std::optional<SavedBindPosButton>>> BindPosesButtons;
   std::int32_t ControllerType = 0;
 
   /// The saved place of control `reqInd` (0 to 9), made when missing.

@@ -14,19 +14,6 @@ namespace {
 
 using engine::json::Report;
 
-template <class T>
-bool Load(const std::string& path, T& record, Report& report) {
-  if (!engine::Content::Exists(path)) return false;
-  std::string error;
-  auto text = engine::Content::Read(path, &error);
-  if (!text) {
-    report.Add(path, "", error);
-    return false;
-  }
-  engine::json::Read(record, *text, path, report);
-  return true;
-}
-
 /// The spell every character must know.
 constexpr int kReturnSpell = 36;
 /// Cast triggers there are, by animation index.
@@ -42,10 +29,10 @@ bool ReadsFirstValue(SpellDefinition effect) {
 void CheckSpells(Report& report) {
   const char* file = "data/spells.json";
   SpellsStorage spells;
-  if (!Load(file, spells, report)) return;
+  if (!engine::ContentChecks::Load(file, spells, report)) return;
   std::set<std::string> texts;
   LocalizationStorage table;
-  if (Load("data/localization.json", table, report)) {
+  if (engine::ContentChecks::Load("data/localization.json", table, report)) {
     table.MergeParts();
     texts.insert(table.keys.begin(), table.keys.end());
   }
@@ -92,7 +79,7 @@ void CheckSpells(Report& report) {
 void CheckAttacks(Report& report) {
   const char* file = "data/attack_info.json";
   CharacterAttackInfoStorage attacks;
-  if (!Load(file, attacks, report)) return;
+  if (!engine::ContentChecks::Load(file, attacks, report)) return;
   if (attacks.AttacksInfo.size() < kWeaponKinds || attacks.AnimationWeaponMoveSet.size() < kWeaponKinds)
     report.Add(file, "",
                fmt::format("every one of the {} weapon kinds needs its attacks and its animator", kWeaponKinds));

@@ -11,12 +11,6 @@
 #include "game/world/ai/boss_states.hpp"
 #include "game/world/ai/duel_states.hpp"
 
-namespace {
-/// Where the two companions of the paired fight stand.
-const engine::Vec3 kFirstCompanion{-741, -167.03f, -911.439f};
-const engine::Vec3 kSecondCompanion{-738, -167.03f, -911.439f};
-}  // namespace
-
 template <class S, bool kStarts>
 std::unique_ptr<AIstate> BossBrainOf<S, kStarts>::MakeState() {
   return std::make_unique<S>(navigationAgent.Get(), *entity);
@@ -95,8 +89,8 @@ void AI_LC::AfterInit() {
   engine::Vec3 euler = entity->MovementComponent->cashedTransform
                            ? entity->MovementComponent->cashedTransform->EulerAngles()
                            : engine::Vec3(0);
-  for (auto [key, at] : {std::pair{"_ComXX", kFirstCompanion}, std::pair{"_ComX", kSecondCompanion}}) {
-    auto* companion = registry->CreateMob(key, at, euler);
+  for (int i = 0; i < 2; ++i) {
+    auto* companion = registry->CreateMob(kCompanionKeys[i], kCompanionSpots[i], euler);
     if (!companion) continue;
     companion->ExecuteRessurection(true);
     companion->WantFightCallback(PlayerEntity::MainCharacterGUID(), true);

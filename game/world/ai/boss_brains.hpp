@@ -61,6 +61,12 @@ class AI_Faith : public BossBrainOf<AIState_BossFaith, false> {
 class AI_HandyGlover : public BossBrainOf<AIState_Leric, true> {};
 /// Brings two companions that attack the player at once.
 class AI_LC : public BossBrainOf<AIState_LC, true> {
+ public:
+  /// The NPC keys of the two companions and the fixed world spots they are called up at; the world that holds the
+  /// fight must have floor there.
+  static constexpr const char* kCompanionKeys[2] = {"_ComXX", "_ComX"};
+  static constexpr engine::Vec3 kCompanionSpots[2] = {{-741, -167.03f, -911.439f}, {-738, -167.03f, -911.439f}};
+
  protected:
   void AfterInit() override;
 };

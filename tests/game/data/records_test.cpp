@@ -187,13 +187,56 @@ TEST(StoredRecords, JsonMembersAreTheFieldNames) {
   ASSERT_TRUE(engine::json::Read(numbers, R"({"chGold": 12, "hp": "40", "Level": null, "pos": ""})", "slot", report));
   EXPECT_EQ(numbers.chGold, "12");
   EXPECT_EQ(numbers.hp, 40);
-  EXPECT_EQ(numbers.Level, "");
+  EXPECT_EQ(numbers.Level, std::nullopt) << "null reads as no value";
+  EXPECT_EQ(TextOf(numbers.Level), "");
+}
+
+TEST(StoredRecords, TextsWithoutAValueAreStoredAsNull) {
+  AccountData account;
+  EXPECT_EQ(engine::json::Write(account),
+            R"({"LockedOn":"","MainGUID":null,"AccountSlots":[{"key":"_ReservedSlot","value":"_ReservedSlot"}],)"
+            R"("CharacterSlots":[],"CurrentCharacter":null})");
+  CharacterSlot empty;
+  std::string text = engine::json::Write(empty);
+  for (const char* member : {R"("key":null,"atnsps":null,"Characteristics":[0,0,0,0,0,0,0,0],"CharacterName":null,)"
+                             R"("CharacterWrapperData":null,"chGold":"0","CWSlot":"10",)",
+                             R"("gsps":null,"Exp":"0")",
+                             R"("Level":null,"ttc":"c","dead":-1,"scene":0,)"
+                             R"("pos":"-0_41?1_29?-11_62","hp":100,"mp":100,)"})
+    EXPECT_NE(text.find(member), std::string::npos) << member << "\n" << text;
+  CharacterSlot created("guid", "Aldric", "look", std::vector<std::string>(19, "-1"), {}, {}, 1, {});
+  EXPECT_NE(engine::json::Write(created).find(R"("gsps":"")"), std::string::npos) << "no spells is an empty text";
+
+  PlayerData config;
+  EXPECT_NE(engine::json::Write(config).find(R"("BindPosesButtons":null,)"), std::string::npos);
+  config.GetBindPosesButtons(2).pps = engine::Vec3(5, 6, 0);
+  EXPECT_NE(
+      engine::json::Write(config).find(
+          R"("BindPosesButtons":[null,null,{"pps":{"x":5.0,"y":6.0,"z":0.0},"indx":2},null,null,null,null,null,null,null])"),
+      std::string::npos)
+      << engine::json::Write(config);
+}
+
+TEST(StoredRecords, AnAccountWrittenWithAnObjectForTheUnreadCharacterStillReads) {
+  AccountData account;
+  engine::json::Report report;
+  ASSERT_TRUE(engine::json::Read(account,
+                                 R"({"LockedOn":"","MainGUID":"","AccountSlots":[{"key":"g","value":"Aldric"}],)"
+                                 R"("CharacterSlots":[{"key":"g","CharacterName":"Aldric","Level":"4"}],)"
+                                 R"("CurrentCharacter":{"key":"","chGold":"0","Level":""}})",
+                                 "account", report))
+      << report.Text();
+  ASSERT_EQ(account.CharacterSlots.size(), 1u);
+  EXPECT_EQ(account.CharacterSlots[0].Level, "4");
+  EXPECT_EQ(account.MainGUID, "");
+  EXPECT_TRUE(account.CurrentCharacter.has_value());
 }
 
 TEST(StoredRecords, BindButtonsAreMadeWhenMissingOrShort) {
   PlayerData config;
   EXPECT_EQ(config.GetBindPosesButtons(4).indx, 4);
-  EXPECT_EQ(config.BindPosesButtons.size(), 10u);
+  ASSERT_TRUE(config.BindPosesButtons);
+  EXPECT_EQ(config.BindPosesButtons->size(), 10u);
   PlayerData saved;
   engine::json::Report report;
   ASSERT_TRUE(engine::json::Read(saved, R"({"BindPosesButtons": [{"pps": {"x": 1, "y": 2, "z": 3}, "indx": 0}, null]})",

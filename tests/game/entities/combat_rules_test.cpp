@@ -2,6 +2,11 @@
 // stacking and rolls, damage intake with the shield, cooldowns, countdowns and the clock's stopwatches.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/app/entity_manager.hpp"
@@ -21,6 +26,7 @@
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/npc_entity.hpp"
 #include "game/entities/status/timer_systems.hpp"
+#include "game/motion/animation/animator_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "tests/game/support/game_fixture.hpp"
@@ -653,6 +659,122 @@ TEST_F(FighterTest, PuttingTheWeaponAwayLeavesNothingOfItToAdvance) {
   fighter->currentWeaponUpdate.emplace_back(nullptr);
   fighter->UnEquipWeapon();
   EXPECT_TRUE(fighter->currentWeaponUpdate.empty());
+}
+
+}  // namespace
+
+namespace {
+
+/// A fighter whose animator stays in a stance that is never an action's active phase, as when something else keeps
+/// the body from the action's state.
+class StanceTest : public CastTest {
+ protected:
+  void SetUp() override {
+    CastTest::SetUp();
+    std::string error;
+    auto graph = engine::AnimatorController::Parse(
+        R"({"parameters": [], "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})", "animators/stance.json",
+        error);
+    ASSERT_TRUE(graph) << error;
+    auto* animator = engine::Object::Create("Stance")->AddComponent<engine::Animator>();
+    animator->SetController(graph);
+    fighter->AnimatorComponent = std::make_shared<AnimatorComponent>(animator);
+    keptAttacks = CharacterStaticInfo::AttacksInfo;
+    keptStates = CharacterStaticInfo::TimeInBackstabedState;
+    CharacterStaticInfo::AttacksInfo.resize(1);
+    CharacterStaticInfo::AttacksInfo[0].timeBackstabs = {0.66f, 3};
+    fighter->InfoComponent->AttackInfo = CharacterStaticInfo::AttacksInfo[0];
+    CharacterStaticInfo::TimeInBackstabedState = {3, 3, 3, 4};
+  }
+  void TearDown() override {
+    CharacterStaticInfo::AttacksInfo = keptAttacks;
+    CharacterStaticInfo::TimeInBackstabedState = keptStates;
+    CastTest::TearDown();
+  }
+  std::vector<AttackInfo> keptAttacks;
+  std::vector<float> keptStates;
+};
+
+TEST_F(StanceTest, AnActionWhoseAnimationNeverComesEndsAfterItsLengthAndLeavesTheFighterFree) {
+  auto handBox = Castable(0, 0, 0, false);
+  handBox->RealiseNukeArea = false;
+  handBox->useHitInfo = true;
+  handBox->hitInfo.HSegments.resize(2);
+  handBox->hitInfo.HSegments[0].Duration = handBox->hitInfo.HSegments[1].Duration = 0.4f;
+  int told = 0;
+  struct Case {
+    const char* action;
+    std::function<void()> start;
+    float length;
+    bool locks;  // the action holds the fighter's other actions while it waits
+  };
+  const Case cases[] = {
+      {"a parry", [&] { fighter->Parry(); }, 0.7f, true},
+      {"a parry seen on another client", [&] { fighter->CharacterEntity::Parry(); }, 1.0f, false},
+      {"a backstab", [&] { fighter->ExecuteBackStab("foe", 0); }, 3.66f, true},
+      {"being backstabbed", [&] { fighter->AffectBackStab("foe", engine::Vec3(0), engine::Quat(1, 0, 0, 0), 1, true); },
+       3, true},
+      {"being backstabbed on another client", [&] { fighter->RoutinePooler(fighter->AffectedBackstabRoutine(1)); }, 3,
+       false},
+      {"a hand-box cast",
+       [&] {
+         fighter->SubcrubeSuccesfullCast([&](bool success) { told = success ? 1 : -1; });
+         fighter->ExecuteCastSpell(handBox->MetaID, 1, 0, handBox);
+       },
+       0.8f, true},
+  };
+  auto* foe = EntityManager::Current()->GetCharacterEntity("foe");
+  for (const Case& c : cases) {
+    fighter->StatComponent->Mana().SetCurrent(100);
+    c.start();
+    RunFrames(static_cast<int>((c.length - 0.2f) / kStep));
+    EXPECT_EQ(Info().CurrentlyEventsLocked, c.locks) << c.action << " waits for its length";
+    RunFrames(static_cast<int>(0.5f / kStep));
+    EXPECT_FALSE(Info().CurrentlyEventsLocked) << c.action;
+    EXPECT_FALSE(Info().CanParry) << c.action << " opened no parry window";
+    EXPECT_FALSE(fighter->protectBalance) << c.action;
+    EXPECT_FALSE(Info().currentlyOnlywalk) << c.action;
+    EXPECT_EQ(fighter->executionEventPQ, ControllableCharacter::kNone) << c.action;
+    EXPECT_TRUE(Info().RoutineCurrentEvent.IsDone()) << c.action;
+    RunFrames(static_cast<int>(4 / kStep));  // the invulnerability of a backstab's pose runs out
+  }
+  EXPECT_EQ(told, -1) << "the cast tells its listener it failed";
+  EXPECT_EQ(fighter->StatComponent->Mana().Current, 100) << "and costs nothing";
+  EXPECT_EQ(foe->StatComponent->Health().Current, 100) << "a backstab without its animation strikes no blow";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerRulesTest, AHerosSpellHurtsThroughTheDefenceOfItsKindAndOneWithoutDamageHurtsNot) {
+  MakeCurrentCharacter();
+  auto* foe = EntityManager::Current()->CreateControlledEntities<ControllableCharacter>("foe");
+  foe->InfoComponent->GUID = "foe";
+  foe->InfoComponent->Local = true;
+  auto& health = foe->StatComponent->Health();
+  struct Case {
+    bool physical;
+    std::array<int, 2> defence;
+    int damage;
+    bool hurts;
+  };
+  // A defence far beyond any rating stops what it stands against and nothing else.
+  const Case cases[] = {{true, {1, 1000000}, 50, true},  {true, {1000000, 1}, 50, false},
+                        {false, {1000000, 1}, 50, true}, {false, {1, 1000000}, 50, false},
+                        {true, {1, 1}, 0, false},        {false, {1, 1}, 0, false}};
+  for (const Case& c : cases) {
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(100000);
+    foe->StatComponent->SetDefence(c.defence);
+    if (c.physical)
+      player->ExecutePhysicSpellDamage("foe", c.damage, 0, -1);
+    else
+      player->ExecuteMagicSpellDamage("foe", c.damage, 0, -1);
+    EXPECT_EQ(health.Current < 100000, c.hurts) << (c.physical ? "physical" : "magical") << " against " << c.defence[0]
+                                                << "/" << c.defence[1] << ", damage " << c.damage;
+  }
+  PlayerEntity::CurrentCharacter = nullptr;
 }
 
 }  // namespace

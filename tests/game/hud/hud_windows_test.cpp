@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "game/data/pool/entity_objects_system.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/data/spells/spells_storage.hpp"
@@ -18,6 +21,7 @@
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
@@ -310,6 +314,45 @@ TEST(AttuneSpellsWindowText, PrintsZeroAsADash) {
   EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(0.0f), "-");
   EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(1.5f), "1.5");
   EXPECT_EQ(AttuneSpellsWindow::CheckValueZero(25), "25");
+}
+
+/// A body at the origin seen by a camera six metres behind it; the nameplate's place is compared with that of a
+/// nameplate over a bare point at the height it should stand.
+TEST_F(HudWindowsTest, ANameplateStandsAPersonsHeightOverItsBodyOrJustOverASmallerOne) {
+  auto* eye = engine::Object::Create("Eye");
+  eye->SetPosition({0, 1.5f, -6});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  auto* root = engine::Object::Create("Root")->AddComponent<engine::UIRoot>();
+  auto place = [&](engine::Object& followed) {
+    auto* label = engine::Object::Create("Nameplate", &root->GetObject())->AddComponent<CharacterGameplayLabel>();
+    label->SetLookTransform(&followed);
+    label->UpdateLookPosition(false, camera, root);
+    return label->GetObject().Position();
+  };
+  const struct {
+    const char* body;
+    float centre, height;  // of the body's capsule; 0 for a point without one
+    float over;            // where the nameplate should stand
+  } cases[] = {
+      {"a person", 0.92f, 1.8f, 2.0f},
+      {"a wolf", 0.55f, 1.0f, 1.25f},
+      {"a wyvern", 1.6f, 3.0f, 2.0f},
+      {"a point without a body", 0, 0, 2.0f},
+  };
+  for (const auto& c : cases) {
+    auto* body = engine::Object::Create(c.body);
+    if (c.height > 0) {
+      auto* capsule = body->AddComponent<engine::CharacterController>();
+      capsule->SetCenter({0, c.centre, 0});
+      capsule->SetHeight(c.height);
+    }
+    auto* bare = engine::Object::Create("Point");
+    bare->SetPosition({0, c.over - 2.0f, 0});
+    auto at = place(*body);
+    auto expected = place(*bare);
+    EXPECT_NEAR(at.y, expected.y, 1e-4f) << c.body;
+    EXPECT_NEAR(at.x, expected.x, 1e-4f) << c.body;
+  }
 }
 
 }  // namespace

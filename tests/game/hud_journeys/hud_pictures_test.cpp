@@ -13,6 +13,10 @@
 #include "engine/render/graphics.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
+#include "engine/widgets/pointer.hpp"
+#include "engine/widgets/sprite.hpp"
+#include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/data/records/char_info.hpp"
@@ -40,6 +44,7 @@
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/attune_spells_window.hpp"
+#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
@@ -111,6 +116,11 @@ class JourneyInterfaceHud : public ::testing::Test {
 
   void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
 
+ public:
+  void Pass(float seconds) { Wait(seconds); }
+  void Picture(const std::string& name) { Screenshot(name); }
+
+ protected:
   void Screenshot(const std::string& name) {
     if (!pixels_) return;
     engine::Graphics::SaveScreenshot(engine::Host::ExecutableDir() + "/../screenshots/" + name + ".png");
@@ -126,6 +136,59 @@ class JourneyInterfaceHud : public ::testing::Test {
   std::mutex mutex_;
   std::vector<std::string> errors_;
 };
+
+/// A widget's rectangle in UI world units: left, bottom, right, top.
+struct Box {
+  float left, bottom, right, top;
+  bool Meets(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+  bool Holds(const Box& o) const { return left <= o.left && o.right <= right && bottom <= o.bottom && o.top <= top; }
+};
+Box BoxOf(const engine::Widget& widget) {
+  engine::Vec3 corners[4];
+  widget.WorldCorners(corners);
+  return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+Box BoxOf(engine::Object* object) {
+  auto* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
+  EXPECT_TRUE(widget);
+  return widget ? BoxOf(*widget) : Box{0, 0, 0, 0};
+}
+bool Under(const engine::Object* object, const engine::Object* ancestor) {
+  for (; object; object = object->Parent())
+    if (object == ancestor) return true;
+  return false;
+}
+
+/// What comes over the HUD together stays clear of what it must not hide: the event banner and the place banner
+/// (a beaten trial gives both at once), the sprint tip and every control of the HUD and its quick-use bar.
+void ExpectTheHudsBannersAndTipLeaveEachOtherClear(UISingleton& windows, const std::string& shape) {
+  auto* hud = windows.ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  auto* place = windows.ShowPopUp<PreviewLocationPopUp>();
+  auto* banner = windows.ShowPopUp<EventPopUp>();
+  ASSERT_TRUE(place && banner);
+  place->Show("The first trial is passed");
+  banner->OpenView("The Mill on the Tarn", "Ask the miller what the river brought", "-", false);
+  ASSERT_TRUE(place->bg);
+  for (auto& line : banner->uILabels)
+    EXPECT_FALSE(BoxOf(*line).Meets(BoxOf(*place->bg))) << shape << ": a banner line runs into the place banner";
+
+  ASSERT_FALSE(hud->dtapPieces.empty());
+  auto* tip = hud->dtapPieces[0].Get();
+  hud->dtapStep = 0;
+  hud->EnableDtap();
+  ASSERT_TRUE(tip && tip->ActiveInHierarchy());
+  Box tipBox = BoxOf(tip->Find("Panel"));
+  auto* bar = windows.GetWindow<BindedConsumePopUP>();
+  ASSERT_TRUE(bar && bar->opened);
+  for (engine::Object* window : {&hud->GetObject(), &bar->GetObject()})
+    for (auto* widget : window->GetComponentsInChildren<engine::Widget>()) {
+      auto& object = widget->GetObject();
+      // The vignettes, the camera zone and other full-screen layers lie under everything by design.
+      if (Under(&object, tip) || widget->Width() >= 1000 || widget->Height() >= 1000) continue;
+      EXPECT_FALSE(BoxOf(*widget).Meets(tipBox)) << shape << ": the sprint tip covers " << object.Name();
+    }
+}
 
 TEST_F(JourneyInterfaceHud, TheHudWithABannerAndALine) {
   auto* windows = UISingleton::Current();
@@ -145,6 +208,12 @@ TEST_F(JourneyInterfaceHud, TheHudWithABannerAndALine) {
   dialogue->SetTextOneShot("npc_hermit", "dlg_hermit_0");
   Wait(2);
   Screenshot("hud_banner_dialogue");
+}
+
+TEST_F(JourneyInterfaceHud, TheBannersAndTheSprintTipLeaveEachOtherAndTheControlsClear) {
+  ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "16:9");
+  Wait(1);
+  Screenshot("hud_banners_tip");
 }
 
 TEST_F(JourneyInterfaceHud, TheTipScreen) {
@@ -321,6 +390,13 @@ TEST_F(JourneyInterfaceHud, TheFightTutorialShowsThePadAtItsEnd) {
   fight->Continue();
   Wait(0.5f);
   Screenshot("fight_tutorial");
+  for (auto& slide : fight->slides) {
+    auto* icon = slide->Find("Icon")->GetComponent<engine::Sprite>();
+    auto* ring = slide->Find("Ring")->GetComponent<engine::Sprite>();
+    ASSERT_TRUE(icon && ring);
+    // Siblings of one depth draw in tree order; the ring's dark middle must not cover the icon.
+    EXPECT_GT(icon->Depth(), ring->Depth()) << slide->Name() << ": the icon lies under its ring";
+  }
   for (int step = 1; step <= 4; ++step) fight->Continue();
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(hud->FightPadEnabled());
@@ -377,6 +453,32 @@ TEST_F(JourneyInterfaceHud, TheSmallWindowsOverTheHud) {
   Screenshot("failed_version");
 }
 
+/// The larger windows over the HUD on another screen shape, for their pictures.
+void TakeTheWindowsOnThisShape(JourneyInterfaceHud& journey, UISingleton& windows, const std::string& shape) {
+  auto* hud = windows.ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenMMWindow();
+  auto* attune = windows.GetWindow<AttuneSpellsWindow>();
+  ASSERT_TRUE(attune && attune->opened);
+  attune->ShowSpellInfoAvaliable(3);
+  journey.Pass(0.5f);
+  journey.Picture("attune_" + shape);
+  attune->Close();
+  PlayerEntityOperator::weKnowCP = {-1, 1, 3, 10};
+  auto* shrine = windows.ShowPopUp<ArenaRegistrationWindow>();
+  ASSERT_NE(shrine, nullptr);
+  shrine->GlobalTravel(0);
+  journey.Pass(0.5f);
+  journey.Picture("shrine_travel_" + shape);
+  if (auto* travel = windows.GetWindow<ShowGlobalTravel>()) travel->Close();
+  auto* death = windows.ShowWindow<DeathWindow>();
+  ASSERT_NE(death, nullptr);
+  death->ShowButtonReturn([] {});
+  death->ShowRessWindow(false);
+  journey.Pass(7.5f);
+  journey.Picture("death_" + shape);
+}
+
 class JourneyInterfaceHudWide : public JourneyInterfaceHud {
  protected:
   JourneyInterfaceHudWide() { width = 1600, height = 720; }
@@ -386,6 +488,13 @@ TEST_F(JourneyInterfaceHudWide, TheHudAt20By9) {
   ASSERT_NE(UISingleton::Current()->ShowWindow<GamePlayWindow>(), nullptr);
   Wait(1);
   Screenshot("hud_20x9");
+  ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "20:9");
+  Wait(1);
+  Screenshot("hud_banners_tip_20x9");
+}
+
+TEST_F(JourneyInterfaceHudWide, TheWindowsAt20By9) {
+  TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "20x9");
 }
 
 class JourneyInterfaceHudSquare : public JourneyInterfaceHud {
@@ -397,6 +506,13 @@ TEST_F(JourneyInterfaceHudSquare, TheHudAt4By3) {
   ASSERT_NE(UISingleton::Current()->ShowWindow<GamePlayWindow>(), nullptr);
   Wait(1);
   Screenshot("hud_4x3");
+  ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "4:3");
+  Wait(1);
+  Screenshot("hud_banners_tip_4x3");
+}
+
+TEST_F(JourneyInterfaceHudSquare, TheWindowsAt4By3) {
+  TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "4x3");
 }
 
 }  // namespace

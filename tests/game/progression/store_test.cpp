@@ -119,6 +119,23 @@ TEST_F(StoreTest, TheAccountIsReadOncePerProcessAndOldRecordsAreUpgradedForTheRo
   EXPECT_FALSE(saved.empty());
 }
 
+TEST_F(StoreTest, AnAccountSavedWithAnObjectForTheUnreadCharacterLoadsAndIsSavedWithNull) {
+  engine::Settings::SetString(
+      SH::ApplicationString::PrefsKeyPD,
+      Base64::Encode(R"({"LockedOn":"","MainGUID":"","AccountSlots":[{"key":"g","value":"Aldric"}],)"
+                     R"("CharacterSlots":[{"key":"g","CharacterName":"Aldric","Level":"4","chGold":"70"}],)"
+                     R"("CurrentCharacter":{"key":"","CharacterName":"","chGold":"0","Level":""}})"));
+  PlayerEntity::AccData = nullptr;
+  PlayerEntity::LoadPlayerLocalData();
+  ASSERT_EQ(PlayerEntity::AccData->CharacterSlots.size(), 1u);
+  EXPECT_EQ(PlayerEntity::AccData->CharacterSlots[0].chGold, "70");
+  PlayerEntity::SavePlayerLocalData();
+  auto text = Base64::Decode(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find(R"("CurrentCharacter":null)"), std::string::npos) << *text;
+  EXPECT_NE(text->find(R"("key":"g","atnsps":null)"), std::string::npos) << "a text never stored stays null";
+}
+
 TEST_F(StoreTest, ASaveHoldsTheRecordAsItWasAndOneWriteStoresOnceAtItsEnd) {
   MakeCurrentCharacter();
   auto stored = [] {
@@ -250,7 +267,7 @@ TEST_F(FacadeTest, CreatingTwiceWithOneNameMakesTwoCharacters) {
   auto& slots = PlayerEntity::AccData->CharacterSlots;
   ASSERT_EQ(slots.size(), 2u);
   EXPECT_NE(slots[0].key, slots[1].key);
-  EXPECT_TRUE(engine::text::IsGuid(slots[0].key));
+  EXPECT_TRUE(engine::text::IsGuid(TextOf(slots[0].key)));
   EXPECT_EQ(PlayerEntity::AccData->AccountSlots.size(), 3u);
 }
 

@@ -92,7 +92,6 @@ class JourneyProgression : public GameTest {
   }
 
   ItemRef Held(std::uint32_t id) { return Op::GetItem(id); }
-  int expectedUnbuilt = 0;
 };
 
 TEST_F(JourneyProgression, ANewCharacterBeginsInTheValeAndComesBackAfterARestart) {

@@ -1,5 +1,6 @@
 // The inventory as a player uses it: open it from the HUD, look at an item, wear it and take it off.
 #include "engine/widgets/grid.hpp"
+#include "engine/widgets/widget.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
@@ -83,6 +84,14 @@ TEST_F(JourneyWindows, ABoundConsumableGoesToEveryQuickSlotTappedAndClosingGives
   std::string text = Op::ConsumePanelText();
   EXPECT_NE(text.find("1102,1102"), std::string::npos) << text;
   Screenshot("inventory_bound");
+  // The bar lies over the inventory by design, for binding: in the frame's margin, clear of its lists.
+  for (const char* slot : {"Anchor/Bar/Slot0", "Anchor/Bar/Slot3"})
+    for (const char* list : {"Frame/ListBack", "Frame/EquipmentBack"}) {
+      engine::Vec3 a[4], b[4];
+      Part(bar, slot)->GetComponent<engine::Widget>()->WorldCorners(a);
+      Part(inventory, list)->GetComponent<engine::Widget>()->WorldCorners(b);
+      EXPECT_TRUE(a[2].y <= b[0].y || a[2].x <= b[0].x || b[2].x <= a[0].x) << slot << " lies on " << list;
+    }
   TapOn(inventory, "Frame/Close");
   EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD has its bar again";
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/scene/object.hpp"
+#include "engine/widgets/widget.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
@@ -11,6 +12,21 @@
 #include "tests/game/windows_journeys/windows_journey.hpp"
 
 namespace {
+
+/// Over a window the tutorial's text box (an opaque panel) lies on the window's title, whole, so that none of the
+/// title shows beside it.
+void ExpectTheTipHides(TutorialPopUp* tutorial, UIWindow* window, const std::string& title) {
+  ASSERT_TRUE(window) << "the window of this step is not open";
+  auto* tip = tutorial->TextField ? tutorial->TextField->GetComponent<engine::Widget>() : nullptr;
+  auto* under = window->GetObject().Find(title);
+  auto* titleWidget = under ? under->GetComponent<engine::Widget>() : nullptr;
+  ASSERT_TRUE(tip && titleWidget);
+  engine::Vec3 a[4], b[4];
+  tip->WorldCorners(a);
+  titleWidget->WorldCorners(b);
+  EXPECT_TRUE(a[0].x <= b[0].x && a[0].y <= b[0].y && b[2].x <= a[2].x && b[2].y <= a[2].y)
+      << "the title of " << window->GetObject().Name() << " shows beside the tutorial's text";
+}
 
 TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) {
   Enter();
@@ -36,6 +52,11 @@ TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) 
   std::vector<int> items = tutorial->itemsIds;
   for (int press = 0; press < 15; ++press) {
     ASSERT_TRUE(Shown<TutorialPopUp>()) << "closed early, at step " << tutorial->currentTutorialPass;
+    if (press == 1) {
+      Screenshot("tutorial_loot");
+      ExpectTheTipHides(tutorial, Shown<PopUpLootPreview>(), "Frame/TitleBack");
+    }
+    if (press == 3) ExpectTheTipHides(tutorial, Shown<InventoryPopUp>(), "Frame/Title");
     if (press == 4) Screenshot("tutorial_bind");
     TapOn(tutorial, "Highlight");
     Wait(0.1f);

@@ -1,17 +1,24 @@
 // The living world as a player meets it: the world's services, chests, gates and boss fogs, on the real content.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/template.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
@@ -19,6 +26,7 @@
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/items/item_container.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
@@ -29,6 +37,7 @@
 #include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/online/photon_manager.hpp"
@@ -38,6 +47,7 @@
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/loading_fade.hpp"
+#include "game/ui/framework/preview_location_pop_up.hpp"
 #include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
@@ -55,6 +65,7 @@
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
+#include "game/world/ai/boss_brains.hpp"
 #include "game/world/boss/black_knight_entry.hpp"
 #include "game/world/boss/global_fog_master.hpp"
 #include "game/world/boss/interactive_boss_fight.hpp"
@@ -65,6 +76,7 @@
 #include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/map_grid_placer.hpp"
 #include "game/world/interactive/npc_services.hpp"
+#include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -131,7 +143,6 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr int kKeepPoint = 10;
   static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
   /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
-  static constexpr int kAshenWorld = 3;
   static constexpr int kAshenPoint = 20;
   static constexpr engine::Vec3 kWyvernFog{10, 0.2f, 20};
   static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
@@ -461,9 +472,8 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
   windows->HideWindow<AcceptWindow>();
   ASSERT_TRUE(Shown<ShowBySelectedWindow>()) << "the menu stays behind the question";
   Shown<ShowBySelectedWindow>()->InvokeCashed(3);
-  ASSERT_TRUE(Shown<DialoguePopUp>()) << "a trainer without quests says so";
-  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("noqv"));
-  EXPECT_TRUE(Shown<GamePlayWindow>());
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "the trainer's quests open with its first words";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("qb_trainer_vale"));
   Shown<DialoguePopUp>()->Close();
   WalkTo(kTrainer + engine::Vec3(0, 0, 12));
   EXPECT_FALSE(Shown<DialoguePopUp>()) << "after the quest option no goodbye is owed";
@@ -831,6 +841,204 @@ TEST_F(JourneyWorld, ASwingWhoseAnimationIsCutIsGivenUpAndTheFighterStrikesAgain
   EXPECT_TRUE(WaitUntil([mob] { return mob && mob->AnimatorComponent->AttackReady(); }, 15))
       << "and its next swing plays";
   if (mob) registry->RemoveControlledEntity(mob->InfoComponent->GUID);
+}
+
+}  // namespace
+
+namespace {
+
+/// A boss of the later worlds: the world and the shrine point a traveller arrives at, the world's fog registry, and
+/// the fog before the boss's arena.
+struct BossPlace {
+  int world;
+  int point;
+  const char* registry;
+  const char* fog;
+  const char* boss;
+};
+
+TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall) {
+  ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  Hud()->DoNotShowDtap();
+  const std::vector<BossPlace> places = {
+      {7, 50, "QuarryFogs", "WardenFog", "QuarryWarden"}, {7, 50, "QuarryFogs", "CommanderFog", "LordCommander"},
+      {5, 30, "ChapelFogs", "MonkFog", "BlindMonk"},      {5, 30, "ChapelFogs", "HermitFog", "HermitBlade"},
+      {6, 40, "FrostmereFogs", "LeorFog", "Leor"},        {6, 40, "FrostmereFogs", "BrawlerFog", "Brawler"},
+  };
+  const std::string& me = PlayerEntity::MainCharacterGUID();
+  auto* registry = EntityManager::Current();
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.boss);
+    // The traveller arrives at the world's shrine point, as the travel windows send one; the world is set up anew.
+    GameJudge::CurrentTeleport(place.point, false);
+    ASSERT_TRUE(WaitUntil([] { return !InState(GameStates::GamePlayState); }, 5));
+    ASSERT_TRUE(WaitUntil(
+        [&place] {
+          auto* fogs = GlobalFogMasterInstance::Current.Get();
+          return GameJudge::currentWorld == place.world && InState(GameStates::GamePlayState) && Main() &&
+                 !Main()->ChangePositionAndEventsLocked() && fogs && fogs->GetObject().Name() == place.registry;
+        },
+        30))
+        << "the world has its fog registry";
+    Wait(0.5f);
+    InteractiveBossFight* fog = nullptr;
+    for (auto& each : GlobalFogMasterInstance::Current->objectGroup)
+      if (each && each->Guid == place.fog) fog = each.Get();
+    ASSERT_TRUE(fog);
+    EXPECT_TRUE(fog->parent->ActiveSelf()) << "a boss not yet beaten stands behind a raised fog";
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    // From a few steps before the fog, on the side the shrine lies, the player walks in.
+    const engine::Vec3 fogAt = fog->GetObject().Position();
+    engine::Vec3 back = AppHelper::WorldsData()->GetTeleportPoint(place.point)->position - fogAt;
+    back.y = 0;
+    back = glm::normalize(back);
+    WalkTo(fogAt + back * 4.5f + engine::Vec3(0, 0.3f, 0));
+    Wait(1);
+    WalkTo(fogAt + back + engine::Vec3(0, 0.3f, 0));
+    Wait(0.5f);
+    ASSERT_TRUE(hud->GetPopPreview(place.fog)) << "the fog offers its way through";
+    Wait(0.5f);
+    Screenshot(std::string("world_boss_fog_") + place.fog);
+    hud->UseFOD();
+    ASSERT_TRUE(WaitUntil([fog] { return fog->prepared; }, 6)) << "on black the player is placed in the arena";
+    engine::Ref<AIEntity> boss(dynamic_cast<AIEntity*>(registry->GetCharacterEntity(std::string(place.boss) + "boss")));
+    ASSERT_TRUE(boss) << "the fog calls up its boss";
+    ASSERT_TRUE(WaitUntil([fog] { return fog->blockExit[1]->ActiveSelf(); }, 10)) << "the fight begins";
+    auto& health = Main()->StatComponent->Health();
+    // A fresh warden could not stand up to these bosses: this one is given the health to.
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(health.Max);
+    EXPECT_TRUE(WaitUntil([boss] { return boss && boss->BrainExecutable(); }, 3)) << "the boss takes up the fight";
+    // The boss comes for the player.
+    WaitUntil(
+        [boss] {
+          return !boss || glm::distance(boss->MovementComponent->CurrentPosition(),
+                                        Main()->MovementComponent->CurrentPosition()) < 6;
+        },
+        8);
+    ASSERT_TRUE(boss);
+    engine::Vec3 bossAt = boss->MovementComponent->CurrentPosition();
+    EXPECT_NEAR(bossAt.y, fog->EndPointBoss.y, 0.6f) << "the boss stands on the arena's floor";
+    EXPECT_NEAR(Main()->MovementComponent->CurrentPosition().y, fog->Ppos.y, 0.6f) << "and so does the player";
+    std::vector<engine::Ref<AIEntity>> guards;
+    if (boss->fightModels == AI_Models::LC)
+      for (const char* key : AI_LC::kCompanionKeys) {
+        engine::Ref<AIEntity> guard(dynamic_cast<AIEntity*>(registry->GetCharacterEntity(std::string(key) + "boss")));
+        ASSERT_TRUE(guard) << key;
+        EXPECT_NEAR(guard->MovementComponent->CurrentPosition().y, AI_LC::kCompanionSpots[0].y, 0.6f)
+            << key << " stands on the hall's floor at the commander's side";
+        guards.push_back(guard);
+      }
+    // The player locks on, as one does when the fight begins, so that the camera takes in the boss.
+    engine::InputScript lock;
+    lock.At(0).Press(engine::KeyCode::Q, 2);
+    Play(lock);
+    Wait(0.6f);
+    Screenshot(std::string("world_boss_") + place.boss);
+
+    // The fight to the boss's fall, its guards first.
+    auto blowsUntilDead = [&](engine::Ref<AIEntity> mob) {
+      int blow = std::max(1, mob->StatComponent->Health().Max / 4 + 1);
+      for (int i = 0; i < 16 && mob && !mob->dead; ++i) {
+        health.SetCurrent(health.Max);
+        registry->SetDamage(mob->InfoComponent->GUID, me, blow, 0, mob->MovementComponent->CurrentPosition(), false);
+        WaitUntil([mob] { return !mob || mob->dead; }, 0.8f);
+      }
+      return mob && mob->dead;
+    };
+    for (auto& guard : guards) EXPECT_TRUE(blowsUntilDead(guard)) << "a guard falls";
+    auto exp = PlayerEntity::CurrentCharacter->CurrentExp;
+    auto level = Op::MainLvL();
+    const std::uint32_t prize = boss->dropIds.empty() ? 0 : boss->dropIds[0];
+    auto owned = [prize] {
+      auto& bag = PlayerEntity::CurrentCharacter->Inventory;
+      return std::count_if(bag.begin(), bag.end(),
+                           [prize](const ItemRef& item) { return item && item->MetaID() == prize; });
+    };
+    auto before = owned();
+    ASSERT_TRUE(blowsUntilDead(boss)) << "the boss falls";
+    EXPECT_TRUE(Op::MainLvL() > level || PlayerEntity::CurrentCharacter->CurrentExp > exp) << "it pays experience";
+    EXPECT_EQ(std::count(Op::weKnowBossProgress.begin(), Op::weKnowBossProgress.end(), fog->GlobalIndex), 1)
+        << "the boss is recorded as beaten";
+    EXPECT_FALSE(Main()->InBossFight);
+    EXPECT_FALSE(fog->GetObject().ActiveSelf()) << "the fog is gone";
+    EXPECT_FALSE(fog->blockExit[0]->ActiveSelf()) << "and the way out is open";
+    EXPECT_FALSE(fog->blockExit[1]->ActiveSelf());
+    auto* banner = UISingleton::Current()->GetWindow<PreviewLocationPopUp>();
+    ASSERT_TRUE(banner && banner->llbl);
+    EXPECT_EQ(banner->llbl->Text(), Text(fog->ketnot)) << "the victory is told";
+    Wait(1);
+    Screenshot(std::string("world_boss_") + place.boss + "_won");
+    // Its certain prize lies where it fell.
+    auto* pile = LootPile(boss->InfoComponent->GUID);
+    ASSERT_TRUE(pile) << "the boss leaves its loot";
+    WalkTo(pile->SceneObject().Position());
+    ASSERT_TRUE(hud->GetPopPreview(pile->Guid)) << "the loot offers itself";
+    hud->UseFOD();
+    auto* window = Shown<PopUpLootPreview>();
+    ASSERT_TRUE(window);
+    window->TakeReward();
+    EXPECT_GT(owned(), before) << "the prize goes into the bag";
+  }
+  // Back in a world whose bosses are beaten, their fogs stay cleared.
+  GameJudge::CurrentTeleport(50, false);
+  ASSERT_TRUE(WaitUntil([] { return !InState(GameStates::GamePlayState); }, 5));
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* fogs = GlobalFogMasterInstance::Current.Get();
+        return GameJudge::currentWorld == 7 && InState(GameStates::GamePlayState) && Main() && fogs &&
+               fogs->GetObject().Name() == "QuarryFogs";
+      },
+      30));
+  for (auto& each : GlobalFogMasterInstance::Current->objectGroup) EXPECT_FALSE(each->parent->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyWorld, TheQuickMoveOverlayPutsThePlayerAtTheChosenPoint) {
+  ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  GameJudge::CurrentTeleport(kQuarryPoint, false);
+  ASSERT_TRUE(WaitUntil([] { return !InState(GameStates::GamePlayState); }, 5));
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return GameJudge::currentWorld == 7 && InState(GameStates::GamePlayState) && Main() &&
+               !Main()->ChangePositionAndEventsLocked();
+      },
+      30));
+  // A tester puts the quarry's overlay into the world.
+  auto* made = engine::Templates::Instantiate("templates/world/quarry_fast_teleport.json");
+  ASSERT_TRUE(made);
+  auto* overlay = made->GetComponent<FastTeleport>();
+  ASSERT_TRUE(overlay);
+  Wait(0.3f);
+  const auto& buttons = overlay->Buttons();
+  ASSERT_EQ(buttons.size(), overlay->teleportPoint.size()) << "a button for each point";
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    ASSERT_TRUE(buttons[i]);
+    auto* label = buttons[i]->GetObject().GetComponentInChildren<engine::Label>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Text(), " 1- " + std::to_string(i) + " ");
+    EXPECT_EQ(buttons[i]->GetObject().GetComponent<engine::Widget>()->Width(), FastTeleport::kButtonWidth);
+  }
+  Screenshot("world_fast_teleport");
+  // A tap on the second button moves the player before the warden's fog.
+  auto* face = buttons[1]->GetObject().GetComponent<engine::Widget>();
+  engine::Vec2 at = face->Root()->WorldToScreen(face->WorldCenter());
+  Tap(at * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
+  Wait(0.5f);
+  engine::Vec3 hero = Main()->MovementComponent->CurrentPosition();
+  EXPECT_LT(glm::distance(engine::Vec2(hero.x, hero.z),
+                          engine::Vec2(overlay->teleportPoint[1].x, overlay->teleportPoint[1].z)),
+            1.0f)
+      << "the player stands at the chosen point";
+  // Gone with its object, the overlay leaves no button behind.
+  engine::Ref<engine::Object> first(&buttons[0]->GetObject());
+  engine::Object::Destroy(made);
+  Wait(0.2f);
+  EXPECT_FALSE(first);
 }
 
 }  // namespace

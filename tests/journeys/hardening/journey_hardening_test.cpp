@@ -21,6 +21,7 @@
 #include "engine/assets/json_nodes.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
@@ -61,6 +62,8 @@ constexpr const char* kRunSteps = "TARNMAIN_HARDENING_STEPS";
 constexpr const char* kSavingLine = "Saving until killed";
 /// How many times the kill test kills the game; a few in the normal tests, 200 for the long run.
 constexpr const char* kKillCount = "TARNMAIN_HARDENING_KILLS";
+/// Game hours the monkey plays for in the long run, in place of its count of acts.
+constexpr const char* kRunHours = "TARNMAIN_HARDENING_HOURS";
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -276,15 +279,24 @@ class JourneyHardening : public testing_support::WorldJourney {
     Wait(0.2f);
   }
 
-  /// The monkey: `steps` random acts, with the windows left and the counts checked every few, and the save read
-  /// back at the end.
-  void Monkey(int steps) {
+  /// The monkey: `steps` random acts, or as many as fill `hours` of game time when that is above zero, with the
+  /// windows left and the counts checked every few, and the save read back at the end.
+  void Monkey(int steps, float hours = 0) {
     EnterWorld();
     if (HasFatalFailure()) return;
-    for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
+    const float start = engine::Time::UnscaledNow(), until = start + hours * 3600;
+    int hoursTold = 0, acts = 0;
+    for (int step = 0; (hours > 0 ? engine::Time::UnscaledNow() < until : step < steps) && !HasFatalFailure();
+         ++step, ++acts) {
       Act();
       CheckCounts();
       if (step % 8 == 7) LeaveWindows();
+      if (int played = static_cast<int>((engine::Time::UnscaledNow() - start) / 3600); played > hoursTold) {
+        hoursTold = played;
+        std::lock_guard lock(errorsMutex);
+        std::printf("%d game hours, %d acts, %zu errors logged\n", played, step + 1, errors.size());
+        std::fflush(stdout);
+      }
     }
     LeaveWindows();
     engine::Settings::Save();
@@ -293,7 +305,7 @@ class JourneyHardening : public testing_support::WorldJourney {
     EXPECT_EQ(AccountProblem(ReadFile(DataDir() + "/settings.json"), &characters), "") << "the save loads";
     EXPECT_GE(characters, 1);
     std::printf(
-        "%d acts: %d deaths, %d trips through the lobby, %d windows left by their buttons; %u gold, %zu items\n", steps,
+        "%d acts: %d deaths, %d trips through the lobby, %d windows left by their buttons; %u gold, %zu items\n", acts,
         deaths, travels, windowsLeft, PlayerEntity::CurrentCharacter->GetGold,
         PlayerEntity::CurrentCharacter->Inventory.size());
   }
@@ -329,7 +341,8 @@ int Reap(pid_t child) {
 }
 
 TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountAndASaveThatLoads) {
-  Monkey(EnvInt(kRunSteps, 40));
+  const char* hours = std::getenv(kRunHours);
+  Monkey(EnvInt(kRunSteps, 40), hours ? std::strtof(hours, nullptr) : 0);
 }
 
 /// Run by TheSameSeedAndInputsGiveTheSameSaveTwice in a child process of its own.

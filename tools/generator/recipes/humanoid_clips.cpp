@@ -82,7 +82,7 @@ void ApplyFollow(KeyParts& k) {
 
 class ClipReader {
  public:
-  ClipReader(Context& c, const HumanoidFrame& frame) : c_(c), frame_(frame) {
+  ClipReader(Context& c, const HumanoidFrame& frame) {
     poses_ = json::parse(c.ReadText(c.Recipe("clips/poses.json"))).at("poses");
     timings_ = json::parse(c.ReadText(c.Recipe("attack_timings.json")));
     const Skeleton& sk = frame.skeleton;
@@ -115,8 +115,6 @@ class ClipReader {
   }
 
  private:
-  Context& c_;
-  const HumanoidFrame& frame_;
   json poses_, timings_;
   glm::vec3 leftAnkle_{0}, rightAnkle_{0};
   float scale_ = 1;
@@ -126,19 +124,24 @@ class ClipReader {
   std::map<std::string, float> TimesOf(const std::string& ref) const {
     std::map<std::string, float> t;
     auto slash = ref.find('/');
-    const json& set = timings_.at(ref.substr(0, slash));
+    std::string family = ref.substr(0, slash);
+    const json& set = timings_.at(family);
     std::string which = slash == std::string::npos ? "" : ref.substr(slash + 1);
+    // The game counts a swing's time from the moment its state is current, when the clip has already run
+    // through the blend into it: every named moment lies that much later in the clip.
+    const json& leads = timings_.at("clipLead");
+    float lead = leads.value(family, leads.at("default").get<float>());
     if (which == "backstab") {
       const json& b = set.at("timeBackstabs");
-      t["hit"] = b.at(0);
-      t["end"] = b.at(1);
+      t["hit"] = lead + b.at(0).get<float>();
+      t["end"] = lead + b.at(1).get<float>();
       t["done"] = t["end"] + 0.3f;
       return t;
     }
     const json& hit = which == "sprint"  ? set.at("SprintAttack")
                       : which == "dodge" ? set.at("DodgeAttack")
                                          : set.at("ComboHits").at(std::stoi(which));
-    float start = 0;
+    float start = lead;
     int index = 0;
     for (auto& seg : hit.at("HSegments")) {
       std::string suffix = index == 0 ? "" : std::to_string(index + 1);

@@ -1,6 +1,9 @@
 #include "game/ui/hud/labels/character_gameplay_label.hpp"
 
+#include <algorithm>
+
 #include "engine/core/time.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
@@ -118,10 +121,19 @@ void CharacterGameplayLabel::UpdateLookPosition(bool critical, engine::Camera* m
   auto* followed = lookTransform.Get();
   float depth = followed ? CameraDepth(followed->Position()) : -1;
   if (followed && mainCamera && uiRoot && depth > 0 && depth < kViewDepth) {
-    GetObject().SetPosition(OverWorldPoint(followed->Position() + offsetView + offsetPos, *mainCamera, *uiRoot));
+    GetObject().SetPosition(OverWorldPoint(followed->Position() + offsetView + Above(*followed), *mainCamera, *uiRoot));
     return;
   }
   GetObject().SetLocalPosition(fallOffPos);
+}
+
+engine::Vec3 CharacterGameplayLabel::Above(const engine::Object& followed) const {
+  auto above = offsetPos;
+  if (auto* body = followed.GetComponent<engine::CharacterController>()) {
+    float top = (body->Center().y + body->Height() * 0.5f) * followed.LocalScale().y + kOverSmallBody;
+    above.y = std::min(above.y, top);
+  }
+  return above;
 }
 
 void CharacterGameplayLabel::Show(bool show) {

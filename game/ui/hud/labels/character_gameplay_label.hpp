@@ -19,7 +19,8 @@ class BaseTickElement;
 
 /// A nameplate over a character (or the fixed boss bar): name, optional title, health bar and a floating damage
 /// text. Each physics step it follows a point of its character; when that point is behind the camera or 19 units or
-/// more away it is parked far off the screen instead of hidden.
+/// more away it is parked far off the screen instead of hidden. It stands `offsetPos` over the point, a person's
+/// height; over a body smaller than that (one whose capsule ends lower) it comes down to just over the body's top.
 ///
 /// Authored fields: "currentHpSlider", "damageLabel", "tweeners" (the emphasis tweens of a critical hit's text),
 /// "nicknameLabel", "tittleLabel", "widget", "offsetPos" ((0, 2, 0)), "fallOffPos" ((0, 9999, 0)).
@@ -61,9 +62,13 @@ class CharacterGameplayLabel : public engine::Component {
   engine::Vec3 offsetPos{0, 2, 0};
   engine::Vec3 offsetView{0};
   engine::Vec3 fallOffPos{0, 9999, 0};
+  /// How far over the top of a small body's capsule the label stands.
+  static constexpr float kOverSmallBody = 0.2f;
 
  private:
   void FadeDamage(float alpha);
+  /// The height over the followed point: `offsetPos`, or less over a body smaller than a person.
+  engine::Vec3 Above(const engine::Object& followed) const;
   std::weak_ptr<BaseTickElement> listened_;
 };
 

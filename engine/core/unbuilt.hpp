@@ -1,3 +1,0 @@
-#pragma once
-// Unbuilt(operation) lives beside the log.
-#include "engine/core/log.hpp"
