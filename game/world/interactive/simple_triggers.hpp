@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/widgets/button.hpp"
 #include "game/ui/framework/ui_window_enum.hpp"
 #include "game/world/interactive/interactive_in_game_object.hpp"
 
@@ -65,4 +67,32 @@ class InteractiveHider : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnTriggerEnter(engine::Collider& other) override;
+};
+
+/// A debug overlay of quick moves: a button for each of its points in the screen's top left corner; a press puts the
+/// local player's character at that point.
+///
+/// Authored fields: "teleportPoint" (world positions).
+class FastTeleport : public engine::Component {
+ public:
+  /// Each button's width, in design pixels.
+  static constexpr float kButtonWidth = 130;
+
+  std::vector<engine::Vec3> teleportPoint;
+
+  void Fields(engine::FieldVisitor& v) override;
+  /// Lays out the buttons again whenever the points are not the buttons shown.
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  /// A button's press: the local player's character goes to point `index`.
+  void Teleport(int index);
+  /// The caption of button `index`.
+  static std::string Caption(int index);
+  /// The buttons shown, in point order.
+  const std::vector<engine::Ref<engine::Button>>& Buttons() const { return buttons; }
+
+ private:
+  engine::Ref<engine::Object> column;
+  std::vector<engine::Ref<engine::Button>> buttons;
 };

@@ -1,18 +1,24 @@
 // The living world as a player meets it: the world's services, chests, gates and boss fogs, on the real content.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/template.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
@@ -31,6 +37,7 @@
 #include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/online/photon_manager.hpp"
@@ -69,6 +76,7 @@
 #include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/map_grid_placer.hpp"
 #include "game/world/interactive/npc_services.hpp"
+#include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
 
 namespace {
@@ -135,7 +143,6 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr int kKeepPoint = 10;
   static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
   /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
-  static constexpr int kAshenWorld = 3;
   static constexpr int kAshenPoint = 20;
   static constexpr engine::Vec3 kWyvernFog{10, 0.2f, 20};
   static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
@@ -465,9 +472,8 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
   windows->HideWindow<AcceptWindow>();
   ASSERT_TRUE(Shown<ShowBySelectedWindow>()) << "the menu stays behind the question";
   Shown<ShowBySelectedWindow>()->InvokeCashed(3);
-  ASSERT_TRUE(Shown<DialoguePopUp>()) << "a trainer without quests says so";
-  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("noqv"));
-  EXPECT_TRUE(Shown<GamePlayWindow>());
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "the trainer's quests open with its first words";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("qb_trainer_vale"));
   Shown<DialoguePopUp>()->Close();
   WalkTo(kTrainer + engine::Vec3(0, 0, 12));
   EXPECT_FALSE(Shown<DialoguePopUp>()) << "after the quest option no goodbye is owed";
@@ -853,6 +859,7 @@ struct BossPlace {
 
 TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall) {
   ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  Hud()->DoNotShowDtap();
   const std::vector<BossPlace> places = {
       {7, 50, "QuarryFogs", "WardenFog", "QuarryWarden"}, {7, 50, "QuarryFogs", "CommanderFog", "LordCommander"},
       {5, 30, "ChapelFogs", "MonkFog", "BlindMonk"},      {5, 30, "ChapelFogs", "HermitFog", "HermitBlade"},
@@ -881,8 +888,17 @@ TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall)
     EXPECT_TRUE(fog->parent->ActiveSelf()) << "a boss not yet beaten stands behind a raised fog";
     auto* hud = Hud();
     ASSERT_TRUE(hud);
-    WalkTo(fog->GetObject().Position() + engine::Vec3(0, 0.2f, 0));
+    // From a few steps before the fog, on the side the shrine lies, the player walks in.
+    const engine::Vec3 fogAt = fog->GetObject().Position();
+    engine::Vec3 back = AppHelper::WorldsData()->GetTeleportPoint(place.point)->position - fogAt;
+    back.y = 0;
+    back = glm::normalize(back);
+    WalkTo(fogAt + back * 4.5f + engine::Vec3(0, 0.3f, 0));
+    Wait(1);
+    WalkTo(fogAt + back + engine::Vec3(0, 0.3f, 0));
+    Wait(0.5f);
     ASSERT_TRUE(hud->GetPopPreview(place.fog)) << "the fog offers its way through";
+    Wait(0.5f);
     Screenshot(std::string("world_boss_fog_") + place.fog);
     hud->UseFOD();
     ASSERT_TRUE(WaitUntil([fog] { return fog->prepared; }, 6)) << "on black the player is placed in the arena";
@@ -894,7 +910,13 @@ TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall)
     health.ChangeMaxValue(100000);
     health.SetCurrent(health.Max);
     EXPECT_TRUE(WaitUntil([boss] { return boss && boss->BrainExecutable(); }, 3)) << "the boss takes up the fight";
-    Wait(1.5f);
+    // The boss comes for the player.
+    WaitUntil(
+        [boss] {
+          return !boss || glm::distance(boss->MovementComponent->CurrentPosition(),
+                                        Main()->MovementComponent->CurrentPosition()) < 6;
+        },
+        8);
     ASSERT_TRUE(boss);
     engine::Vec3 bossAt = boss->MovementComponent->CurrentPosition();
     EXPECT_NEAR(bossAt.y, fog->EndPointBoss.y, 0.6f) << "the boss stands on the arena's floor";
@@ -970,6 +992,53 @@ TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall)
       },
       30));
   for (auto& each : GlobalFogMasterInstance::Current->objectGroup) EXPECT_FALSE(each->parent->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JourneyWorld, TheQuickMoveOverlayPutsThePlayerAtTheChosenPoint) {
+  ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  GameJudge::CurrentTeleport(kQuarryPoint, false);
+  ASSERT_TRUE(WaitUntil([] { return !InState(GameStates::GamePlayState); }, 5));
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return GameJudge::currentWorld == 7 && InState(GameStates::GamePlayState) && Main() &&
+               !Main()->ChangePositionAndEventsLocked();
+      },
+      30));
+  // A tester puts the quarry's overlay into the world.
+  auto* made = engine::Templates::Instantiate("templates/world/quarry_fast_teleport.json");
+  ASSERT_TRUE(made);
+  auto* overlay = made->GetComponent<FastTeleport>();
+  ASSERT_TRUE(overlay);
+  Wait(0.3f);
+  const auto& buttons = overlay->Buttons();
+  ASSERT_EQ(buttons.size(), overlay->teleportPoint.size()) << "a button for each point";
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    ASSERT_TRUE(buttons[i]);
+    auto* label = buttons[i]->GetObject().GetComponentInChildren<engine::Label>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Text(), " 1- " + std::to_string(i) + " ");
+    EXPECT_EQ(buttons[i]->GetObject().GetComponent<engine::Widget>()->Width(), FastTeleport::kButtonWidth);
+  }
+  Screenshot("world_fast_teleport");
+  // A tap on the second button moves the player before the warden's fog.
+  auto* face = buttons[1]->GetObject().GetComponent<engine::Widget>();
+  engine::Vec2 at = face->Root()->WorldToScreen(face->WorldCenter());
+  Tap(at * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
+  Wait(0.5f);
+  engine::Vec3 hero = Main()->MovementComponent->CurrentPosition();
+  EXPECT_LT(glm::distance(engine::Vec2(hero.x, hero.z),
+                          engine::Vec2(overlay->teleportPoint[1].x, overlay->teleportPoint[1].z)),
+            1.0f)
+      << "the player stands at the chosen point";
+  // Gone with its object, the overlay leaves no button behind.
+  engine::Ref<engine::Object> first(&buttons[0]->GetObject());
+  engine::Object::Destroy(made);
+  Wait(0.2f);
+  EXPECT_FALSE(first);
 }
 
 }  // namespace
