@@ -27,6 +27,34 @@ build() {
   ninja -C "build/$preset" -j "$(nproc)" "$@"
 }
 
+# tidy_changed BUILD_DIR: clang-tidy, with the checks the project keeps (.clang-tidy), on each source file of that
+# build's compile commands that changed since it last passed ($CLANG_TIDY names another program). The hash of each
+# file that passed is kept in build/checked/tidy-files, so an unchanged file costs nothing; a header is looked at
+# through the files that include it.
+tidy_changed() {
+  local record=build/checked/tidy-files config files changed failed passed=0
+  config=$(sha1sum .clang-tidy | cut -c1-12)
+  mkdir -p build/checked
+  touch "$record"
+  files=$(sed -n "s|^ *\"file\": \"$PWD/\(.*\)\",*$|\1|p" "$1/compile_commands.json" | grep -v '^build/' | sort -u |
+    while read -r file; do [ -f "$file" ] && echo "$(sha1sum "$file" | cut -c1-40)$config $file"; done)
+  changed=$(grep -vxFf "$record" <<<"$files" | cut -d' ' -f2 || true)
+  failed=$(mktemp)
+  if [ -n "$changed" ]; then
+    echo "$(wc -l <<<"$changed") files"
+    # shellcheck disable=SC2016
+    xargs -r -P "$(nproc)" -I{} sh -c '
+      out=$("$0" -p "$1" --quiet --warnings-as-errors="*" --extra-arg=-Wno-unknown-warning-option "$2" 2>&1) && exit 0
+      printf "%s\n" "$out" | grep -v "^[0-9]* warnings\( and [0-9]* errors\)\{0,1\} generated\.$"
+      echo "$2" >>"$3"' "${CLANG_TIDY:-clang-tidy}" "$1" {} "$failed" <<<"$changed"
+  fi
+  awk -v failed="$failed" 'BEGIN { while ((getline line <failed) > 0) bad[line] = 1 } !($2 in bad)' <<<"$files" \
+    >"$record"
+  [ -s "$failed" ] || passed=1
+  rm -f "$failed"
+  [ "$passed" -eq 1 ]
+}
+
 # sources_hash [PATTERN...]: one hash of the contents of the tree's files (tracked and new, not ignored) that match;
 # outside a git work tree a new value each time, so that every check runs.
 sources_hash() {

@@ -103,20 +103,26 @@ int Frame(Answers& answers, const std::string& where) {
   game.Wait(3);
   answers.Send("ready" + Figure("context", engine::Graphics::HasContext()) + Outcome(game));
   int frames = 0;
-  return Serve(answers, [&](const std::string&) {
+  return Serve(answers, [&](const std::string& request) {
+    // "shot FILE" saves what the last frame showed, to compare the look before and after a change.
+    if (request.rfind("shot ", 0) == 0)
+      return engine::Graphics::SaveScreenshot(request.substr(5)) ? "saved" + Outcome(game)
+                                                                 : Failure(game, "no picture");
     if (++frames % 10 == 0) crowd.Keep();
     Allocations before = ThreadAllocations();
-    double wall = WallSeconds(), cpu = ThreadSeconds();
+    double wall = WallSeconds(), cpu = ThreadSeconds(), process = ProcessSeconds();
     game.Step(kFrame);
     cpu = ThreadSeconds() - cpu;
+    process = ProcessSeconds() - process;
     wall = WallSeconds() - wall;
     Allocations after = ThreadAllocations();
     const auto& stats = engine::Graphics::Stats();
-    return Figure("wall", wall) + Figure("main_cpu", cpu) +
+    return Figure("wall", wall) + Figure("main_cpu", cpu) + Figure("process_cpu", process) +
            Figure("allocations", static_cast<double>(after.count - before.count)) +
            Figure("draw_calls", stats.drawCalls + engine::Widgets::LastDrawCalls()) +
-           Figure("world_draw_calls", stats.drawCalls) + Figure("shadow_casters", stats.shadowCasters) +
-           Figure("triangles", stats.triangles) + Figure("fighting", crowd.Fighting()) + Outcome(game);
+           Figure("world_draw_calls", stats.drawCalls) + Figure("shadow_draw_calls", stats.shadowDrawCalls) +
+           Figure("shadow_casters", stats.shadowCasters) + Figure("triangles", stats.triangles) +
+           Figure("fighting", crowd.Fighting()) + Outcome(game);
   });
 }
 

@@ -167,9 +167,11 @@ void FrameBenchmark(benchmark::State& state, const char* where) {
   }
   double each = 1.0 / static_cast<double>(state.iterations());
   state.counters["main_cpu_ms"] = 1000 * sum["main_cpu"] * each;
+  state.counters["process_cpu_ms"] = 1000 * sum["process_cpu"] * each;
   state.counters["draw_calls_max"] = drawCalls;
   state.counters["draw_calls"] = sum["draw_calls"] * each;
   state.counters["world_draw_calls"] = sum["world_draw_calls"] * each;
+  state.counters["shadow_draw_calls"] = sum["shadow_draw_calls"] * each;
   state.counters["shadow_casters"] = sum["shadow_casters"] * each;
   state.counters["triangles"] = sum["triangles"] * each;
   state.counters["allocations_per_frame"] = sum["allocations"] * each;
@@ -207,6 +209,7 @@ void EnterWorldBenchmark(benchmark::State& state) {
   }
   double each = 1.0 / static_cast<double>(state.iterations());
   state.counters["main_cpu_ms"] = 1000 * sum["main_cpu"] * each;
+  state.counters["process_cpu_ms"] = 1000 * sum["process_cpu"] * each;
   state.counters["process_cpu_ms"] = 1000 * sum["process_cpu"] * each;
   AddErrors(state, static_cast<int>(sum["errors"]));
 }

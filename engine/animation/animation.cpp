@@ -77,7 +77,10 @@ void Animation::LoadClips() {
 void Animation::AddClip(std::shared_ptr<const AnimationClip> newClip, std::string name) {
   if (!newClip) return;
   auto loaded = std::make_shared<Loaded>();
-  loaded->name = name.empty() ? newClip->name : std::move(name);
+  if (name.empty())
+    loaded->name = newClip->name;
+  else
+    loaded->name = std::move(name);
   loaded->clip = std::move(newClip);
   loaded_.push_back(std::move(loaded));
 }

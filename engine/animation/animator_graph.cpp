@@ -147,7 +147,8 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
     }
     case AnimatorMotion::Kind::Blend1D:
     case AnimatorMotion::Kind::Blend2D: {
-      std::vector<float> weights;
+      Borrowed<float> borrowed;
+      std::vector<float>& weights = *borrowed;
       auto number = [this](int hash) {
         if (auto* value = Value(hash, AnimatorParameterType::Float)) return value->number;
         if (auto* value = Value(hash, AnimatorParameterType::Int)) return static_cast<float>(value->integer);
@@ -168,7 +169,8 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
 }
 
 float AnimatorRuntime::StateLength(const AnimatorState& state) const {
-  std::vector<ClipSample> samples;
+  Borrowed<ClipSample> borrowed;
+  std::vector<ClipSample>& samples = *borrowed;
   MotionSamples(state.motion, 1, samples);
   float length = 0, total = 0;
   for (const auto& sample : samples) {
@@ -187,7 +189,8 @@ float AnimatorRuntime::StateSpeed(const AnimatorState& state) const {
 }
 
 bool AnimatorRuntime::StateLoops(const AnimatorState& state) const {
-  std::vector<ClipSample> samples;
+  Borrowed<ClipSample> borrowed;
+  std::vector<ClipSample>& samples = *borrowed;
   MotionSamples(state.motion, 1, samples);
   for (const auto& sample : samples)
     if (sample.loop) return true;
@@ -308,12 +311,13 @@ void AnimatorRuntime::CollectSamples(int layer, std::vector<ClipSample>& out, bo
       run.inTransition && run.transitionDuration > 0 ? Clamp01(run.transitionElapsed / run.transitionDuration) : 0.0f;
   auto add = [&](const StatePlay& play, float weight) {
     if (weight <= 0) return;
-    std::vector<ClipSample> samples;
+    Borrowed<ClipSample> borrowed;
+    std::vector<ClipSample>& samples = *borrowed;
     MotionSamples(controller->layers[layer].states[play.state].motion, weight, samples);
     if (dominantOnly && samples.size() > 1) {
-      auto strongest = std::max_element(samples.begin(), samples.end(),
-                                        [](const ClipSample& a, const ClipSample& b) { return a.weight < b.weight; });
-      samples = {*strongest};
+      ClipSample strongest = *std::max_element(
+          samples.begin(), samples.end(), [](const ClipSample& a, const ClipSample& b) { return a.weight < b.weight; });
+      samples.assign(1, strongest);
     }
     for (auto& sample : samples) {
       sample.normalizedTime = play.time;
@@ -328,10 +332,11 @@ void AnimatorRuntime::CollectSamples(int layer, std::vector<ClipSample>& out, bo
 
 void AnimatorRuntime::RunBehaviours() {
   // Behaviours may play states, set values or end the animator; they see the lists as they were.
-  auto exits = std::move(pendingExits);
-  auto enters = std::move(pendingEnters);
-  pendingExits.clear();
-  pendingEnters.clear();
+  Borrowed<StateChange> exitsBorrowed, entersBorrowed;
+  std::vector<StateChange>& exits = *exitsBorrowed;
+  std::vector<StateChange>& enters = *entersBorrowed;
+  exits.swap(pendingExits);
+  enters.swap(pendingEnters);
   Ref<Animator> self(&animator);
   auto call = [&](const StateChange& change, int which) {
     if (!self || change.layer >= static_cast<int>(layers.size())) return;
@@ -339,7 +344,8 @@ void AnimatorRuntime::RunBehaviours() {
     if (change.state < 0 || change.state >= static_cast<int>(list.size()) || list[change.state].empty()) return;
     StatePlay play{change.state, change.time, change.time, false};
     AnimatorStateInfo info = Info(change.layer, play);
-    std::vector<StateMachineBehaviour*> behaviours;
+    Borrowed<StateMachineBehaviour*> borrowed;
+    std::vector<StateMachineBehaviour*>& behaviours = *borrowed;
     for (auto& behaviour : list[change.state]) behaviours.push_back(behaviour.get());
     for (auto* behaviour : behaviours) {
       if (!self) return;

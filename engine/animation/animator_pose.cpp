@@ -274,7 +274,8 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
 void AnimatorRuntime::Evaluate(bool writeBones) {
   ++evaluating;
   Ref<Animator> self(&animator);
-  std::vector<ClipSample> baseSamples;
+  Borrowed<ClipSample> baseBorrowed;
+  std::vector<ClipSample>& baseSamples = *baseBorrowed;
   CollectSamples(0, baseSamples, false);
   if (writeBones) {
     std::size_t count = bones.size();
@@ -288,7 +289,8 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
       float weight = i == 0 ? 1.0f : layers[i].weight;
       if (weight <= 0) continue;
       bool additive = controller->layers[i].blending == AnimatorLayer::Blending::Additive;
-      std::vector<ClipSample> samples;
+      Borrowed<ClipSample> borrowed;
+      std::vector<ClipSample>& samples = *borrowed;
       if (i == 0)
         samples = baseSamples;
       else
@@ -328,7 +330,8 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
   }
   RootMotion(baseSamples);
   if (self && animator.FireEvents()) {
-    std::vector<ClipSample> dominant;
+    Borrowed<ClipSample> borrowed;
+    std::vector<ClipSample>& dominant = *borrowed;
     for (std::size_t i = 0; i < layers.size(); ++i)
       if (i == 0 || layers[i].weight > 0) CollectSamples(static_cast<int>(i), dominant, true);
     FireEvents(dominant);
@@ -345,7 +348,8 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
       PrepareGoals();
       for (std::size_t i = 0; i < controller->layers.size() && self; ++i) {
         if (!controller->layers[i].ikPass) continue;
-        std::vector<Ref<Component>> listeners;
+        Borrowed<Ref<Component>> borrowed;
+        std::vector<Ref<Component>>& listeners = *borrowed;
         for (const auto& component : animator.GetObject().Components()) listeners.emplace_back(component.get());
         for (auto& listener : listeners)
           if (listener && listener->IsActiveAndEnabled()) listener->OnAnimatorIK(static_cast<int>(i));

@@ -114,6 +114,39 @@ struct IKGoal {
   float rotationWeight = 0;
 };
 
+/// A list lent for the length of one evaluation step and given back at the end of its scope, its room kept: every
+/// animator asks for several such lists each frame, and fresh ones would allocate each time. Lists are lent and
+/// given back in nesting order, so one stack of them per thread serves every caller, re-entrant ones included.
+template <class T>
+class Borrowed {
+ public:
+  Borrowed() {
+    auto& pool = Pool();
+    if (Used() == pool.size()) pool.push_back(std::make_unique<std::vector<T>>());
+    list_ = pool[Used()++].get();
+    list_->clear();
+  }
+  ~Borrowed() {
+    list_->clear();
+    --Used();
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  std::vector<T>& operator*() const { return *list_; }
+  std::vector<T>* operator->() const { return list_; }
+
+ private:
+  static std::vector<std::unique_ptr<std::vector<T>>>& Pool() {
+    static thread_local std::vector<std::unique_ptr<std::vector<T>>> pool;
+    return pool;
+  }
+  static std::size_t& Used() {
+    static thread_local std::size_t used = 0;
+    return used;
+  }
+  std::vector<T>* list_;
+};
+
 struct AnimatorRuntime {
   Animator& animator;
   std::shared_ptr<const AnimatorController> controller;

@@ -1,6 +1,7 @@
 #include "engine/animation/mesh_link.hpp"
 
 #include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model_meshes.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
@@ -34,6 +35,10 @@ bool MeshLink::AnyVisible(const Object& root) {
   for (auto* renderer : renderers)
     if (renderer->IsVisible()) return true;
   return false;
+}
+
+void MeshLink::MarkStatic(Object& root) {
+  for (auto* renderer : root.GetComponentsInChildren<MeshRenderer>(true)) renderer->isStatic = true;
 }
 
 void MeshLink::AttachRenderer(Object& object, const std::shared_ptr<const Model>& model, int node,

@@ -20,6 +20,8 @@ struct MeshLink {
   static void SetBlendShapes(Object& object, const float* fractions, int count);
   /// True when a renderer under `root` was seen at the last visibility pass, or when there is none to ask.
   static bool AnyVisible(const Object& root);
+  /// Marks every mesh renderer under `root` as never moving, for static batching.
+  static void MarkStatic(Object& root);
   /// Gives a node made from a model its mesh renderer, as `ModelInstances::RendererFactory`.
   static void AttachRenderer(Object& object, const std::shared_ptr<const Model>& model, int node,
                              const std::vector<Object*>& nodes);

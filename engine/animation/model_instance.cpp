@@ -71,6 +71,7 @@ std::vector<Object*> ModelInstances::Build(const std::shared_ptr<const Model>& m
   if (auto* instance = root.GetComponent<ModelInstance>()) {
     instance->loaded_ = model;
     instance->nodes_ = nodes;
+    if (instance->isStatic) MeshLink::MarkStatic(root);
   }
   return nodes;
 }
@@ -85,7 +86,10 @@ Object* ModelInstances::Instantiate(const std::shared_ptr<const Model>& model, O
   return root;
 }
 
-void ModelInstance::Fields(FieldVisitor& v) { v("model", model); }
+void ModelInstance::Fields(FieldVisitor& v) {
+  v("model", model);
+  v("isStatic", isStatic);
+}
 
 void ModelInstance::OnCreate() {
   if (loaded_ || model.empty()) return;

@@ -34,13 +34,17 @@ class ModelInstances {
 };
 
 /// Marks the root of a model put into the scene, and lets a template name a model: {"type": "ModelInstance",
-/// "fields": {"model": "models/hair_01.gltf"}} builds the model's nodes under the object when it is created.
+/// "fields": {"model": "models/hair_01.gltf"}} builds the model's nodes under the object when it is created
+/// (`"isStatic": true` for a model that never moves).
 /// An animator's skeleton is its own object's model, or else the first model found under it; the trees of other
 /// models under it are pieces (hair, wear), whose own copies of bones never stand in for the body's.
 class ModelInstance final : public Component {
  public:
   /// Content path of the model.
   std::string model;
+  /// Never moves (the dressing of a world): the model's mesh renderers are static, and static batching combines
+  /// them with the others that look the same.
+  bool isStatic = false;
 
   const std::shared_ptr<const Model>& GetModel() const { return loaded_; }
   /// The node objects, by node index (empty until built).

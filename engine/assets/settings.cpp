@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/assets/json_nodes.hpp"
 #include "engine/core/log.hpp"
@@ -25,14 +28,34 @@
 namespace engine {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+/// A text set to be made later; made once, by whichever thread needs it first.
+class LaterText {
+ public:
+  explicit LaterText(std::function<std::string()> make) : make_(std::move(make)) {}
+  const std::string& Text() {
+    std::call_once(once_, [this] {
+      text_ = make_();
+      make_ = nullptr;
+    });
+    return text_;
+  }
+
+ private:
+  std::once_flag once_;
+  std::function<std::string()> make_;
+  std::string text_;
+};
+
+using Later = std::shared_ptr<LaterText>;
+using Value = std::variant<int, float, std::string, Later>;
+using Values = std::map<std::string, Value, std::less<>>;
 constexpr auto kCoalesce = std::chrono::milliseconds(200);
 constexpr auto kRetry = std::chrono::seconds(2);
 
 struct Store {
   std::mutex mutex;
   std::condition_variable wake, written;
-  std::map<std::string, Value, std::less<>> values;
+  Values values;
   std::string dir;
   std::string file;
   int lockFd = -1;
@@ -49,12 +72,30 @@ Store& State() {
   return store;
 }
 
-std::string Serialise(const std::map<std::string, Value, std::less<>>& values) {
+/// Makes every text set to be made later, without holding the lock meanwhile; the made texts then stand in the
+/// values in place of their makers, unless the key has changed since.
+void MakeLaterTexts(Store& s, std::unique_lock<std::mutex>& lock) {
+  std::vector<std::pair<std::string, Later>> later;
+  for (auto& [key, value] : s.values)
+    if (auto* text = std::get_if<Later>(&value)) later.emplace_back(key, *text);
+  if (later.empty()) return;
+  lock.unlock();
+  for (auto& [key, text] : later) text->Text();
+  lock.lock();
+  for (auto& [key, text] : later) {
+    auto found = s.values.find(key);
+    if (found == s.values.end()) continue;
+    if (auto* still = std::get_if<Later>(&found->second); still && *still == text) found->second = text->Text();
+  }
+}
+
+std::string Serialise(const Values& values) {
   json::Node ints = json::Node::object(), floats = json::Node::object(), strings = json::Node::object();
   for (auto& [key, value] : values) {
     if (auto* i = std::get_if<int>(&value)) ints[key] = *i;
     if (auto* f = std::get_if<float>(&value)) floats[key] = json::FloatNode(*f);
     if (auto* s = std::get_if<std::string>(&value)) strings[key] = *s;
+    if (auto* later = std::get_if<Later>(&value)) strings[key] = (*later)->Text();  // set while the others were made
   }
   json::Node root = {{"ints", ints}, {"floats", floats}, {"strings", strings}};
   // JSON holds UTF-8 only: a text with other bytes (from a peer, a file or a name) is stored with U+FFFD in their
@@ -111,6 +152,7 @@ void WriterLoop() {
     // Let a burst of changes settle into one write.
     if (!s.stopping) s.wake.wait_for(lock, kCoalesce, [&] { return s.stopping || s.now; });
     s.now = false;
+    MakeLaterTexts(s, lock);
     std::uint64_t version = s.changes;
     std::string text = Serialise(s.values);
     std::string file = s.file;
@@ -261,10 +303,15 @@ float Settings::GetFloat(std::string_view key, float fallback) {
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) {
   auto& s = State();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   auto found = s.values.find(key);
   if (found == s.values.end()) return std::string(fallback);
   if (auto* text = std::get_if<std::string>(&found->second)) return *text;
+  if (auto* later = std::get_if<Later>(&found->second)) {
+    Later text = *later;
+    lock.unlock();
+    return text->Text();
+  }
   return std::string(fallback);
 }
 
@@ -286,6 +333,14 @@ void Settings::SetString(std::string_view key, std::string_view value) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.values.insert_or_assign(std::string(key), std::string(value));
+  Changed(s);
+}
+
+void Settings::SetStringLater(std::string_view key, std::function<std::string()> make) {
+  auto& s = State();
+  auto text = std::make_shared<LaterText>(std::move(make));
+  std::lock_guard lock(s.mutex);
+  s.values.insert_or_assign(std::string(key), std::move(text));
   Changed(s);
 }
 

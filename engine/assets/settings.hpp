@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class Settings {
   static void SetInt(std::string_view key, int value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
+  /// Sets the text that `make` returns, made off the caller's thread: by the writer before it stores the set, or by
+  /// the first reader that asks for it sooner. For large texts whose making is the costly part; `make` must work on
+  /// data of its own (a copy), and is called once.
+  static void SetStringLater(std::string_view key, std::function<std::string()> make);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   /// Asks for a write now; it happens off the caller's thread.

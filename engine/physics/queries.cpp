@@ -58,7 +58,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
   const QueryFilter* filter;
   std::vector<Body*>* found;
-  std::unordered_set<Body*> seen;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == probe) return false;
@@ -70,7 +69,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* other =
         a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
     Body* body = BodyOf(other);
-    if (seen.insert(body).second) found->push_back(body);
+    if (std::find(found->begin(), found->end(), body) == found->end()) found->push_back(body);
     return 0;
   }
 };
@@ -100,7 +99,7 @@ std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const 
   struct Callback : btCollisionWorld::ConvexResultCallback {
     const QueryFilter* filter;
     bool nearestOnly;
-    std::unordered_map<Body*, SweepHit> best;
+    std::vector<SweepHit>* best;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return filter->Accepts(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
@@ -112,21 +111,28 @@ std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const 
       if (normal.length2() > 0) normal.normalize();
       SweepHit hit{body, result.m_hitFraction, FromBt(result.m_hitPointLocal), FromBt(normal),
                    result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1};
-      auto [at, added] = best.emplace(body, hit);
-      if (!added && hit.fraction < at->second.fraction) at->second = hit;
+      auto at = std::find_if(best->begin(), best->end(), [body](const SweepHit& kept) { return kept.body == body; });
+      if (at == best->end())
+        best->push_back(hit);
+      else if (hit.fraction < at->fraction)
+        *at = hit;
       if (nearestOnly && hit.fraction < m_closestHitFraction) m_closestHitFraction = hit.fraction;
       return nearestOnly ? m_closestHitFraction : btScalar(1);
     }
   };
   std::vector<SweepHit> hits;
   if (!(distance > 0)) return hits;
+  // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
+  static thread_local std::vector<SweepHit> best;
+  best.clear();
   Callback callback;
   callback.filter = &filter;
   callback.nearestOnly = nearestOnly;
+  callback.best = &best;
   btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
   World::Get().Bullet().convexSweepTest(&shape, start, end, callback);
-  for (auto& [body, hit] : callback.best) hits.push_back(hit);
+  hits = best;
   std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
   });
@@ -239,10 +245,13 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
     const QueryFilter* filter;
     Vec3 origin, unit;
     float length;
-    mutable std::unordered_map<const Body*, std::pair<float, RaycastHit>> best;
+    std::vector<std::pair<const Body*, std::pair<float, RaycastHit>>>* best;
     void Keep(const Body* body, float fraction, const RaycastHit& hit) const {
-      auto [at, added] = best.emplace(body, std::make_pair(fraction, hit));
-      if (!added && fraction < at->second.first) at->second = {fraction, hit};
+      auto at = std::find_if(best->begin(), best->end(), [body](const auto& kept) { return kept.first == body; });
+      if (at == best->end())
+        best->emplace_back(body, std::make_pair(fraction, hit));
+      else if (fraction < at->second.first)
+        at->second = {fraction, hit};
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -275,22 +284,27 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
   if (unit == Vec3(0)) return hits;
   float length = ReachFrom(origin, maxDistance);
   if (!(length > 0)) return hits;
+  // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
+  static thread_local std::vector<std::pair<const Body*, std::pair<float, RaycastHit>>> ordered;
+  ordered.clear();
   Callback callback;
+  callback.best = &ordered;
   callback.filter = &filter;
   callback.origin = origin;
   callback.unit = unit;
   callback.length = length;
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   World::Get().Bullet().rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
-  std::vector<std::pair<float, RaycastHit>> ordered;
-  for (auto& [body, entry] : callback.best) ordered.push_back(entry);
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [fraction, hit] : ordered) {
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+  for (auto& [body, entry] : ordered) {
+    auto& [fraction, hit] = entry;
     hit.distance = fraction * length;
     hit.point = origin + unit * hit.distance;
     hits.push_back(hit);
     if (nearestOnly) break;
   }
+  ordered.clear();
   return hits;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/bounds.hpp"
 
 namespace engine {
 
@@ -25,6 +26,10 @@ struct DrawItem {
   bool billboard = false;
   /// Squared distance from the camera to the item's centre, for sorting.
   float distance = 0;
+  /// A combined mesh of static geometry covering `area` (in the world): sorted by the area's centre and lit by the
+  /// point lights that reach into it.
+  bool combined = false;
+  Bounds area;
 };
 
 /// What a camera will draw this frame; renderers add to it in `Submit`.

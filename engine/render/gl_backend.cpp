@@ -34,6 +34,9 @@ struct Mesh::Gpu {
 namespace {
 
 constexpr int kMaxGpuBones = 48;
+/// Point lights on one object, the nearest ones; a combined mesh of static geometry, which covers a cell of the
+/// world, takes up to twice as many, those reaching into its cell.
+constexpr int kPointLightsPerObject = 4, kMaxPointLights = 8;
 
 struct Vertex {
   float position[3];
@@ -67,8 +70,26 @@ enum ProgramKind {
   kDepthRigid,
   kDepthSkinned,
   kSky,
+  // Linked when first drawn with: only what dissolves uses them.
+  kLitRigidDissolve,
+  kLitSkinnedDissolve,
+  kDepthRigidDissolve,
+  kDepthSkinnedDissolve,
   kCount
 };
+constexpr int kFirstLazy = kLitRigidDissolve;
+
+/// Skinned programs come in a build for each number of bones that move a vertex (4, 2 and 1; the first linked at
+/// once, the others when first drawn with): a CPU rasteriser runs every line of a shader, so a bone that moves
+/// nothing would still cost each vertex its matrix.
+constexpr int kInfluenceBuilds = 3;
+constexpr std::array<int, kInfluenceBuilds> kBonesOfBuild{4, 2, 1};
+int InfluenceBuild(int bones) { return bones >= 4 ? 0 : bones == 2 ? 1 : 2; }
+
+bool Skinned(ProgramKind kind) {
+  return kind == kLitSkinned || kind == kUnlitSkinned || kind == kDepthSkinned || kind == kLitSkinnedDissolve ||
+         kind == kDepthSkinnedDissolve;
+}
 
 struct CameraState {
   Mat4 viewProj{1};
@@ -81,7 +102,10 @@ struct CameraState {
 struct State {
   bool tried = false;
   bool ok = false;
-  std::array<Program, kCount> programs;
+  /// By kind and build (see `kInfluenceBuilds`; other kinds have only the first).
+  std::array<std::array<Program, kInfluenceBuilds>, kCount> programs;
+  /// A lazily linked program that failed (logged): the first build, or the whole-surface twin, stands in.
+  std::array<std::array<bool, kInfluenceBuilds>, kCount> failed{};
   GLuint skyVao = 0;
   GLuint white = 0;
   // Shadows
@@ -93,6 +117,8 @@ struct State {
   GLuint screenTarget = 0;
   CameraState camera;
   std::uint64_t stamp = 0;
+  /// Meshes reused each frame for particle systems drawn together.
+  std::vector<std::unique_ptr<Mesh>> joinedParticles;
 };
 
 State& S() {
@@ -140,7 +166,8 @@ GLuint Compile(GLenum type, const std::string& source, const char* name) {
 bool Link(Program& program, const std::string& defines, const char* vertex, const std::string& fragment,
           const char* name) {
   std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_BONES " +
-                     std::to_string(kMaxGpuBones) + "\n" + defines;
+                     std::to_string(kMaxGpuBones) + "\n#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) +
+                     "\n" + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, name);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, name);
   if (!vs || !fs) return false;
@@ -162,6 +189,60 @@ bool Link(Program& program, const std::string& defines, const char* vertex, cons
   glUniform1i(program.At("uMainTex"), 0);
   glUniform1i(program.At("uShadowMap"), 1);
   return true;
+}
+
+bool LinkKind(ProgramKind kind, int build) {
+  using namespace gl_shaders;
+  const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth;
+  const std::string skinned =
+      "#define SKINNED\n#define INFLUENCES " + std::to_string(kBonesOfBuild[static_cast<std::size_t>(build)]) + "\n";
+  const char* dissolve = "#define DISSOLVE\n";
+  const std::string skinnedDissolve = std::string(skinned) + dissolve;
+  Program& p = S().programs[kind][static_cast<std::size_t>(build)];
+  switch (kind) {
+    case kLitRigid: return Link(p, "", kVertex, lit, "lit");
+    case kLitSkinned: return Link(p, skinned, kVertex, lit, "skinned lit");
+    case kUnlitRigid: return Link(p, "", kVertex, kUnlit, "unlit");
+    case kUnlitSkinned: return Link(p, skinned, kVertex, kUnlit, "skinned unlit");
+    case kParticle: return Link(p, "#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle");
+    case kDepthRigid: return Link(p, "", kVertex, depth, "depth");
+    case kDepthSkinned: return Link(p, skinned, kVertex, depth, "skinned depth");
+    case kSky: return Link(p, "", kSkyVertex, gl_shaders::kSky, "sky");
+    case kLitRigidDissolve: return Link(p, dissolve, kVertex, lit, "dissolving lit");
+    case kLitSkinnedDissolve: return Link(p, skinnedDissolve, kVertex, lit, "dissolving skinned lit");
+    case kDepthRigidDissolve: return Link(p, dissolve, kVertex, depth, "dissolving depth");
+    case kDepthSkinnedDissolve: return Link(p, skinnedDissolve, kVertex, depth, "dissolving skinned depth");
+    case kCount: break;
+  }
+  return false;
+}
+
+ProgramKind WholeTwin(ProgramKind kind) {
+  switch (kind) {
+    case kLitRigidDissolve: return kLitRigid;
+    case kLitSkinnedDissolve: return kLitSkinned;
+    case kDepthRigidDissolve: return kDepthRigid;
+    case kDepthSkinnedDissolve: return kDepthSkinned;
+    default: return kind;
+  }
+}
+
+/// The program of `kind` (for the skin weights of the quality settings), linked on first use; one that cannot be
+/// built falls back to the first build, then to its twin that shows the surface whole.
+Program& Use(ProgramKind kind) {
+  auto& s = S();
+  auto linked = [&s](ProgramKind k, int b) {
+    auto i = static_cast<std::size_t>(b);
+    if (!s.programs[k][i].id && !s.failed[k][i] && !LinkKind(k, b)) s.failed[k][i] = true;
+    return !s.failed[k][i];
+  };
+  int build = Skinned(kind) ? InfluenceBuild(Quality::SkinWeights()) : 0;
+  if (!linked(kind, build)) build = 0;
+  if (!linked(kind, build)) kind = WholeTwin(kind);
+  linked(kind, build);
+  Program& p = s.programs[kind][static_cast<std::size_t>(build)];
+  glUseProgram(p.id);
+  return p;
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
@@ -268,25 +349,40 @@ void SetCameraUniforms(Program& p, bool shadowsValid) {
   glUniform1i(p.At("uShadowed"), shadowsValid ? 1 : 0);
 }
 
-void SetPointLights(Program& p, const Vec3& centre) {
+/// Where an item stands: its root bone, its combined area's centre, or its object.
+Vec3 CentreOf(const DrawList& list, const DrawItem& item) {
+  if (item.boneCount > 0) return Vec3(list.bones[static_cast<std::size_t>(item.boneOffset)][3]);
+  return item.combined ? item.area.Center() : Vec3(item.world[3]);
+}
+
+/// Distance from `point` to the nearest point of `box` (0 inside).
+float DistanceTo(const Bounds& box, const Vec3& point) { return Distance(glm::clamp(point, box.min, box.max), point); }
+
+void SetPointLights(Program& p, const DrawItem& item, const Vec3& centre) {
   std::vector<std::pair<float, Light*>> near;
   for (Light* light : Light::All()) {
     if (light->type != LightType::Point) continue;
-    float d = Distance(light->GetObject().Position(), centre);
-    if (d < light->range * 1.5f + 2) near.push_back({d, light});
+    Vec3 position = light->GetObject().Position();
+    float d = Distance(position, centre);
+    if (item.combined ? DistanceTo(item.area, position) < light->range : d < light->range * 1.5f + 2)
+      near.push_back({d, light});
   }
   std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  int count = std::min<int>(4, static_cast<int>(near.size()));
-  std::array<Vec4, 4> positions{};
-  std::array<Vec3, 4> colors{};
+  int count = std::min<int>(item.combined ? kMaxPointLights : kPointLightsPerObject, static_cast<int>(near.size()));
+  std::array<Vec4, kMaxPointLights> positions{};
+  std::array<Vec3, kMaxPointLights> colors{};
   for (int i = 0; i < count; ++i) {
     Light* light = near[static_cast<std::size_t>(i)].second;
     positions[static_cast<std::size_t>(i)] = Vec4(light->GetObject().Position(), std::max(0.01f, light->range));
     colors[static_cast<std::size_t>(i)] = ToVec3(light->color) * light->intensity;
   }
   glUniform1i(p.At("uPointCount"), count);
-  glUniform4fv(p.At("uPointPosition"), 4, &positions[0][0]);
-  glUniform3fv(p.At("uPointColor"), 4, &colors[0][0]);
+  glUniform4fv(p.At("uPointPosition"), kMaxPointLights, &positions[0][0]);
+  glUniform3fv(p.At("uPointColor"), kMaxPointLights, &colors[0][0]);
+}
+
+bool IsLit(ProgramKind kind) {
+  return kind == kLitRigid || kind == kLitSkinned || kind == kLitRigidDissolve || kind == kLitSkinnedDissolve;
 }
 
 void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
@@ -300,7 +396,7 @@ void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
   auto texture = m.MainTexture();
   glUniform1i(p.At("uHasTexture"), texture ? 1 : 0);
   BindTexture(texture, S().white);
-  if (kind != kLitRigid && kind != kLitSkinned) return;
+  if (!IsLit(kind)) return;
   glUniform1f(p.At("uClipp"), m.GetFloat(clipp));
   Vec4 v = m.GetVector(edge);
   glUniform4fv(p.At("uEdgeColor"), 1, &v[0]);
@@ -317,10 +413,19 @@ void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
   glUniform4fv(p.At("uEmission"), 1, &v[0]);
 }
 
+/// Whether a lit surface is partly dissolved away (and so needs the programs that can discard).
+bool Dissolving(const Material& m) {
+  static const int clipp = Material::PropertyId("_Clipp");
+  return m.Shader() == "Lit" && m.GetFloat(clipp) < 1.0f;
+}
+
 ProgramKind KindFor(const Material& m, const DrawItem& item) {
   if (item.billboard || m.Shader() == "Particle") return kParticle;
   bool skinned = item.boneCount > 0;
-  if (m.Shader() == "Lit") return skinned ? kLitSkinned : kLitRigid;
+  if (m.Shader() == "Lit") {
+    if (Dissolving(m)) return skinned ? kLitSkinnedDissolve : kLitRigidDissolve;
+    return skinned ? kLitSkinned : kLitRigid;
+  }
   return skinned ? kUnlitSkinned : kUnlitRigid;
 }
 
@@ -336,6 +441,32 @@ void SetItemTransform(Program& p, const DrawItem& item) {
   glUniformMatrix3fv(p.At("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
 }
 
+/// Puts the quads of the billboard items `order[first..end)` into `mesh`, in that order.
+void JoinBillboards(Mesh& mesh, const std::vector<const DrawItem*>& order, std::size_t first, std::size_t end) {
+  mesh.positions.clear();
+  mesh.normals.clear();
+  mesh.colors.clear();
+  mesh.uvs.clear();
+  mesh.subMeshes.resize(1);
+  auto& indices = mesh.subMeshes[0].indices;
+  indices.clear();
+  for (std::size_t k = first; k < end; ++k) {
+    const Mesh& part = *order[k]->mesh;
+    auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    std::size_t n = part.positions.size();
+    mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
+    for (std::size_t i = 0; i < n; ++i) {
+      mesh.normals.push_back(i < part.normals.size() ? part.normals[i] : Vec3(0, 1, 0));
+      mesh.colors.push_back(i < part.colors.size() ? part.colors[i] : Color::White());
+      mesh.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : Vec2(0));
+    }
+    auto sub = static_cast<std::size_t>(order[k]->subMesh);
+    if (sub < part.subMeshes.size())
+      for (std::uint32_t index : part.subMeshes[sub].indices) indices.push_back(base + index);
+  }
+  mesh.MarkChanged();
+}
+
 void DrawMeshRange(const DrawItem& item, FrameStats& stats) {
   Mesh::Gpu* gpu = Upload(*item.mesh);
   if (item.subMesh < 0 || item.subMesh >= static_cast<int>(gpu->ranges.size())) return;
@@ -345,6 +476,21 @@ void DrawMeshRange(const DrawItem& item, FrameStats& stats) {
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
   ++stats.drawCalls;
   stats.triangles += count / 3;
+}
+
+void ApplyCull(const Material& m) {
+  if (m.cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(m.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+}
+
+/// A mirroring transform turns the triangles around.
+void ApplyWinding(const DrawItem& item) {
+  bool mirrored = item.boneCount == 0 && glm::determinant(glm::mat3(item.world)) < 0;
+  glFrontFace(mirrored ? GL_CW : GL_CCW);
 }
 
 void ApplyBlendAndCull(const Material& m) {
@@ -364,12 +510,7 @@ void ApplyBlendAndCull(const Material& m) {
       glDepthMask(GL_FALSE);
       break;
   }
-  if (m.cull == CullMode::Off) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(m.cull == CullMode::Back ? GL_BACK : GL_FRONT);
-  }
+  ApplyCull(m);
 }
 
 void DrawSky(const Mat4& viewProj) {
@@ -378,8 +519,7 @@ void DrawSky(const Mat4& viewProj) {
   static const int skyColor = Material::PropertyId("_SkyColor"), horizon = Material::PropertyId("_HorizonColor"),
                    ground = Material::PropertyId("_GroundColor"), sunColor = Material::PropertyId("_SunColor"),
                    sunSize = Material::PropertyId("_SunSize");
-  Program& p = S().programs[kSky];
-  glUseProgram(p.id);
+  Program& p = Use(kSky);
   Mat4 inverse = glm::inverse(viewProj);
   SetMatrix(p, "uInverseViewProj", inverse);
   Vec3 v = ToVec3(sky->GetColor(skyColor));
@@ -416,16 +556,8 @@ bool GlBackend::Ready() {
   auto& s = S();
   if (s.tried) return s.ok;
   s.tried = true;
-  using namespace gl_shaders;
-  const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth;
-  s.ok = Link(s.programs[kLitRigid], "", kVertex, lit, "lit") &&
-         Link(s.programs[kLitSkinned], "#define SKINNED\n", kVertex, lit, "skinned lit") &&
-         Link(s.programs[kUnlitRigid], "", kVertex, kUnlit, "unlit") &&
-         Link(s.programs[kUnlitSkinned], "#define SKINNED\n", kVertex, kUnlit, "skinned unlit") &&
-         Link(s.programs[kParticle], "#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle") &&
-         Link(s.programs[kDepthRigid], "", kVertex, depth, "depth") &&
-         Link(s.programs[kDepthSkinned], "#define SKINNED\n", kVertex, depth, "skinned depth") &&
-         Link(s.programs[ProgramKind::kSky], "", kSkyVertex, gl_shaders::kSky, "sky");
+  s.ok = true;
+  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = LinkKind(static_cast<ProgramKind>(kind), 0);
   if (!s.ok) return false;
   glGenVertexArrays(1, &s.skyVao);
   glGenTextures(1, &s.white);
@@ -439,8 +571,9 @@ bool GlBackend::Ready() {
 
 void GlBackend::Release() {
   auto& s = S();
-  for (Program& program : s.programs)
-    if (program.id) glDeleteProgram(program.id);
+  for (auto& builds : s.programs)
+    for (Program& program : builds)
+      if (program.id) glDeleteProgram(program.id);
   if (s.skyVao) glDeleteVertexArrays(1, &s.skyVao);
   if (s.white) glDeleteTextures(1, &s.white);
   if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
@@ -468,7 +601,8 @@ void GlBackend::BeginFrame() {
   glFrontFace(GL_CCW);
 }
 
-void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance) {
+void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance,
+                              FrameStats& stats) {
   auto& s = S();
   int size = Quality::ShadowResolution();
   if (s.shadowSize != size) {
@@ -512,25 +646,31 @@ void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  FrameStats ignored;
+  FrameStats shadowStats;
   static const int clipp = Material::PropertyId("_Clipp");
   for (const auto& item : list.items) {
     if (!item.castShadows || item.billboard || !item.material) continue;
-    Program& p = S().programs[item.boneCount > 0 ? kDepthSkinned : kDepthRigid];
-    glUseProgram(p.id);
-    SetMatrix(p, "uViewProj", lightViewProj);
     // A dissolving caster's shadow dissolves with it.
-    glUniform1f(p.At("uClipp"), item.material->Shader() == "Lit" ? item.material->GetFloat(clipp) : 1.0f);
+    bool dissolving = Dissolving(*item.material), skinned = item.boneCount > 0;
+    Program& p = Use(dissolving ? (skinned ? kDepthSkinnedDissolve : kDepthRigidDissolve)
+                                : (skinned ? kDepthSkinned : kDepthRigid));
+    SetMatrix(p, "uViewProj", lightViewProj);
+    if (dissolving) glUniform1f(p.At("uClipp"), item.material->GetFloat(clipp));
+    // The sun sees the faces a camera would: a closed surface casts the same shadow from its front faces alone,
+    // with half the triangles to rasterise.
+    ApplyCull(*item.material);
+    ApplyWinding(item);
     if (item.boneCount > 0) {
       SetBones(p, list, item);
     } else {
       SetItemTransform(p, item);
     }
-    DrawMeshRange(item, ignored);
+    DrawMeshRange(item, shadowStats);
   }
+  glFrontFace(GL_CCW);
+  stats.shadowDrawCalls += shadowStats.drawCalls;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
   shadowsValid_ = true;
@@ -573,9 +713,7 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
   glActiveTexture(GL_TEXTURE0);
 
   for (auto& item : list.items) {
-    Vec3 centre =
-        item.boneCount > 0 ? Vec3(list.bones[static_cast<std::size_t>(item.boneOffset)][3]) : Vec3(item.world[3]);
-    item.distance = SqrMagnitude(centre - s.camera.position);
+    item.distance = SqrMagnitude(CentreOf(list, item) - s.camera.position);
   }
   // Opaque front to back by material queue, then blended back to front.
   std::vector<const DrawItem*> order;
@@ -588,31 +726,44 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     return blendA ? a->distance > b->distance : a->distance < b->distance;
   });
   bool skyDrawn = false;
-  for (const DrawItem* item : order) {
+  // Particle systems next to one another in the order that look the same are drawn as one: their quads are already
+  // in the world, so joined they draw exactly as they would one after the other.
+  std::size_t joined = 0;
+  DrawItem particles;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const DrawItem* item = order[k];
+    std::size_t end = k + 1;
+    if (item->billboard)
+      while (end < order.size() && order[end]->billboard && order[end]->material->SameLook(*item->material)) ++end;
+    if (end > k + 1) {
+      if (s.joinedParticles.size() <= joined) s.joinedParticles.push_back(std::make_unique<Mesh>());
+      Mesh& mesh = *s.joinedParticles[joined++];
+      JoinBillboards(mesh, order, k, end);
+      particles = *item;
+      particles.mesh = &mesh;
+      particles.subMesh = 0;
+      item = &particles;
+      k = end - 1;
+    }
     if (sky && !skyDrawn && item->material->blend != BlendMode::Opaque) {
       DrawSky(viewProj);
       skyDrawn = true;
     }
     const Material& m = *item->material;
     ProgramKind kind = KindFor(m, *item);
-    Program& p = s.programs[kind];
-    glUseProgram(p.id);
+    Program& p = Use(kind);
     SetCameraUniforms(p, shadowsValid_ && item->receiveShadows);
     glUniform1i(p.At("uShadowed"), shadowsValid_ && item->receiveShadows ? 1 : 0);
     p.cameraStamp = s.camera.stamp;
     ApplyBlendAndCull(m);
-    // A mirroring transform turns the triangles around.
-    bool mirrored = item->boneCount == 0 && glm::determinant(glm::mat3(item->world)) < 0;
-    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    ApplyWinding(*item);
     SetMaterialUniforms(p, m, kind);
     if (item->boneCount > 0) {
       SetBones(p, list, *item);
     } else {
       SetItemTransform(p, *item);
     }
-    if (kind == kLitRigid || kind == kLitSkinned)
-      SetPointLights(p, item->boneCount > 0 ? Vec3(list.bones[static_cast<std::size_t>(item->boneOffset)][3])
-                                            : Vec3(item->world[3]));
+    if (IsLit(kind)) SetPointLights(p, *item, CentreOf(list, *item));
     DrawMeshRange(*item, stats);
   }
   glFrontFace(GL_CCW);

@@ -21,7 +21,7 @@ class GlBackend {
   /// Binds where screen cameras draw this frame: the window, or a buffer at the screen's size when that differs.
   void BeginFrame();
   /// Draws the sun's shadow map from the casters in `list`, covering `distance` metres around `focus`.
-  void RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance);
+  void RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance, FrameStats& stats);
   /// No shadow map this frame.
   void NoShadows() { shadowsValid_ = false; }
   /// Clears and draws one camera's list.

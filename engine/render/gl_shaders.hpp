@@ -29,6 +29,15 @@ void main() {
   vec4 world;
   vec3 normal;
 #if defined(SKINNED)
+  // INFLUENCES bones move a vertex (the strongest come first); their weights are renormalised.
+#if INFLUENCES == 1
+  mat4 skin = uBones[int(aJoints.x)];
+#elif INFLUENCES == 2
+  vec2 w = aWeights.xy;
+  float sum = w.x + w.y;
+  w = sum > 0.0 ? w / sum : vec2(1.0, 0.0);
+  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y;
+#else
   vec4 w = aWeights;
   if (uInfluences < 4) { w.z = 0.0; w.w = 0.0; }
   if (uInfluences < 2) { w.y = 0.0; }
@@ -36,6 +45,7 @@ void main() {
   w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
   mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
               uBones[int(aJoints.w)] * w.w;
+#endif
   world = skin * vec4(aPosition, 1.0);
   normal = mat3(skin) * aNormal;
 #elif defined(BILLBOARD)
@@ -55,7 +65,9 @@ void main() {
 )";
 
 /// Value noise that decides where a dissolving surface (its material's `_Clipp` below 1) is already gone; the lit
-/// surfaces and their shadows share it, so a shadow dissolves with its caster.
+/// surfaces and their shadows share it, so a shadow dissolves with its caster. Only the programs built with DISSOLVE
+/// may discard: a shader that can discard must be shaded before its depth test, which a CPU rasteriser pays for on
+/// every hidden fragment, so whole surfaces use the programs without it.
 inline constexpr const char* kDissolve = R"(
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
@@ -92,8 +104,8 @@ uniform vec4 uEmission;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec4 uPointPosition[4];
-uniform vec3 uPointColor[4];
+uniform vec4 uPointPosition[MAX_POINT_LIGHTS];
+uniform vec3 uPointColor[MAX_POINT_LIGHTS];
 uniform int uPointCount;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
@@ -124,15 +136,17 @@ void main() {
   }
   vec4 albedo = vec4(base, 1.0) * uColor * texture(uMainTex, vUv);
   float edge = 0.0;
+#ifdef DISSOLVE
   if (uClipp < 1.0) {
     float n = Dissolve(vWorld);
     if (n > uClipp) discard;
     edge = smoothstep(uClipp - 0.08, uClipp, n);
   }
+#endif
   vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
   vec3 light = uAmbient + uSunColor * max(dot(N, -uSunDirection), 0.0) * Shadow();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
     if (i >= uPointCount) break;
     vec3 toLight = uPointPosition[i].xyz - vWorld;
     float d = length(toLight);
@@ -189,23 +203,30 @@ in vec3 vWorld;
 uniform float uClipp;
 out vec4 fragColor;
 void main() {
+#ifdef DISSOLVE
   if (uClipp < 1.0 && Dissolve(vWorld) > uClipp) discard;
+#endif
   fragColor = vec4(1.0);
 }
 )";
 
+/// One triangle over the screen. The points of the near and far planes behind each pixel are linear in the screen,
+/// so the corners' are worked out here and interpolated, and each pixel only divides.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSky = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -214,9 +235,7 @@ uniform vec3 uSunDirection;
 uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   vec3 color = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.6)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
   if (uSunCos < 1.0) {
     float c = dot(d, -uSunDirection);

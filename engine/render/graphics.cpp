@@ -73,6 +73,8 @@ void AddBatch(DrawList& list, const StaticBatch& batch) {
   item.castShadows = batch.castShadows;
   item.receiveShadows = batch.receiveShadows;
   item.world = Mat4(1);
+  item.combined = true;
+  item.area = batch.bounds;
   list.items.push_back(item);
 }
 
@@ -181,7 +183,7 @@ void Graphics::RenderFrame() {
       }
       for (const auto& batch : batches)
         if (batch.castShadows && area.Intersects(batch.bounds)) AddBatch(s.shadowList, batch);
-      backend.RenderShadows(s.shadowList, *sun, focus, distance);
+      backend.RenderShadows(s.shadowList, *sun, focus, distance, s.stats);
     } else {
       backend.NoShadows();
     }

@@ -17,6 +17,8 @@ struct FrameStats {
   int culledRenderers = 0;
   int particles = 0;
   int shadowCasters = 0;
+  /// Draw calls of the sun's shadow map, apart from `drawCalls` (those of the cameras).
+  int shadowDrawCalls = 0;
 };
 
 /// The drawing of frames. `Install` hooks it into the scene loop: each frame's Draw stage computes visibility for

@@ -185,6 +185,22 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
   return p && p->isTexture ? p->texture : nullptr;
 }
 
+bool Material::SameLook(const Material& other) const {
+  if (shader_ != other.shader_ || blend != other.blend || cull != other.cull || queue != other.queue) return false;
+  auto covered = [](const Material& a, const Material& b) {
+    for (const auto& p : a.properties_) {
+      if (p.isTexture) {
+        if (b.GetTexture(p.id) != p.texture) return false;
+      } else {
+        const Property* other = b.Find(p.id);
+        if ((other && other->isTexture) || b.GetVector(p.id) != p.value) return false;
+      }
+    }
+    return true;
+  };
+  return covered(*this, other) && covered(other, *this);
+}
+
 Color Material::MainColor() const {
   static const int id = PropertyId("_Color");
   return GetColor(id);

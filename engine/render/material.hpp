@@ -97,6 +97,10 @@ class Material {
   std::shared_ptr<Texture> MainTexture() const;
   void SetMainTexture(std::shared_ptr<Texture> texture);
 
+  /// Draws exactly as `other` does: the same shader, blend, cull and queue, and every property (set or default) and
+  /// texture alike. Static batching merges the geometry of materials that look the same.
+  bool SameLook(const Material& other) const;
+
   /// Grows with every change; batching compares it.
   std::uint64_t Version() const { return version_; }
 

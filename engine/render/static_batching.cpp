@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-/// Metres a side of the cells that static geometry is grouped by, so that frustum culling still skips far parts.
+/// Metres a side of the cells that static geometry is grouped by, so that frustum culling still skips far parts. A
+/// cell is a column: what stands on the ground goes with the ground it stands on.
 constexpr float kCell = 32.0f;
 
 std::vector<StaticBatch>& Batches() {
@@ -62,21 +63,30 @@ void Build(StaticBatch& batch) {
 }  // namespace
 
 int StaticBatching::Combine(Object& root) {
-  using Key = std::tuple<const Material*, int, int, int, int>;
+  // Look, layer, shadows cast and received, cell.
+  using Key = std::tuple<const Material*, int, bool, bool, int, int>;
   std::map<Key, StaticBatch> groups;
+  // Models each bring their own materials, often alike: geometry is grouped by the first material of each look.
+  std::vector<std::shared_ptr<Material>> looks;
+  auto lookOf = [&looks](const std::shared_ptr<Material>& material) {
+    for (const auto& look : looks)
+      if (look == material || look->SameLook(*material)) return look;
+    looks.push_back(material);
+    return material;
+  };
   for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
     if (!renderer->isStatic || renderer->IsBatched() || !renderer->GetMesh() || !renderer->Enabled() ||
         renderer->MaterialCount() == 0)
       continue;
     Bounds box = renderer->WorldBounds();
     Vec3 c = box.Center();
-    int cx = static_cast<int>(std::floor(c.x / kCell)), cy = static_cast<int>(std::floor(c.y / kCell)),
-        cz = static_cast<int>(std::floor(c.z / kCell));
+    int cx = static_cast<int>(std::floor(c.x / kCell)), cz = static_cast<int>(std::floor(c.z / kCell));
     const auto& subs = renderer->GetMesh()->subMeshes;
     for (int s = 0; s < static_cast<int>(subs.size()); ++s) {
       auto material = renderer->SharedMaterials()[static_cast<std::size_t>(std::min(s, renderer->MaterialCount() - 1))];
       if (!material) continue;
-      Key key{material.get(), renderer->GetObject().Layer(), cx, cy, cz};
+      material = lookOf(material);
+      Key key{material.get(), renderer->GetObject().Layer(), renderer->castShadows, renderer->receiveShadows, cx, cz};
       auto& batch = groups[key];
       batch.material = material;
       batch.layer = renderer->GetObject().Layer();

@@ -4,10 +4,10 @@ namespace engine {
 
 class Object;
 
-/// Combines static geometry: the static `MeshRenderer`s under a root (`isStatic`, on active objects) that share a
-/// material are merged into one mesh per material and per cell of 32 m, baked in world space, and drawn as one call
-/// each; the originals stay (for visibility and look-ups) but no longer draw. The batches are dropped and the
-/// originals draw again when the root is destroyed or `Clear` is called.
+/// Combines static geometry: the static `MeshRenderer`s under a root (`isStatic`, on active objects) whose materials
+/// look the same (`Material::SameLook`) are merged into one mesh per look and per column of 32 by 32 m, baked in world
+/// space, and drawn as one call each; the originals stay (for visibility and look-ups) but no longer draw. The
+/// batches are dropped and the originals draw again when the root is destroyed or `Clear` is called.
 class StaticBatching {
  public:
   /// Combines under `root`; returns the number of batches made.

@@ -74,9 +74,12 @@ void Object::SetLayerRecursively(int layer) {
 }
 
 bool Object::ActiveInHierarchy() const {
-  for (const Object* at = this; at; at = at->parent_)
-    if (!at->activeSelf_ || at->destroyed_) return false;
-  return true;
+  // Asked by every component of every object each pass; an answer holds until activity or a parent changes anywhere.
+  if (activeCheckedAt_ == activityVersion_) return activeInHierarchy_;
+  bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->ActiveInHierarchy());
+  activeInHierarchy_ = active;
+  activeCheckedAt_ = activityVersion_;
+  return active;
 }
 
 void Object::SetActive(bool active) {
@@ -86,6 +89,7 @@ void Object::SetActive(bool active) {
   }
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
+  ++activityVersion_;
   if (!parentActive) return;
   if (active) {
     SceneCalls::Activate(*this);
@@ -133,6 +137,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   Vec3 scale = LossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++activityVersion_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPositionAndRotation(position, rotation);
@@ -372,6 +377,7 @@ Component* Object::AddComponent(std::string_view className) {
 
 void Object::MarkDestroyedTree() {
   destroyed_ = true;
+  ++activityVersion_;
   MarkDestroyed();
   StopAllRoutines();
   for (auto& component : components_) {

@@ -186,6 +186,11 @@ class Object final : public RoutineHost {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  /// Grows with every change of activity, parent or destruction of any object; an object's answer to
+  /// `ActiveInHierarchy` is kept with the count it was worked out at.
+  static inline std::uint64_t activityVersion_ = 1;
+  mutable std::uint64_t activeCheckedAt_ = 0;
+  mutable bool activeInHierarchy_ = false;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

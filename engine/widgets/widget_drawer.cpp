@@ -262,23 +262,44 @@ void Widgets::Draw() {
   });
   if (items.empty()) return;
 
-  std::vector<Vertex> vertices;
+  // Items go into batches of one picture and one clip. An item may join an earlier batch of its picture when it
+  // overlaps nothing drawn after that batch: where nothing overlaps, the order of drawing cannot show.
   struct Batch {
     GLuint texture;
     IVec4 clip;
-    std::size_t first, quads;
+    /// The window pixels the batch's items cover.
+    Vec2 lo, hi;
+    std::vector<Vertex> vertices;
+    std::size_t first = 0, quads = 0;
   };
   std::vector<Batch> batches;
-  for (const Item& item : items) {
+  for (Item& item : items) {
     GLuint texture = TextureOf(item);
-    if (texture == 0) continue;
-    std::size_t quads = item.vertices.size() / 4;
-    if (!batches.empty() && batches.back().texture == texture && batches.back().clip == item.clip) {
-      batches.back().quads += quads;
-    } else {
-      batches.push_back({texture, item.clip, vertices.size() / 4, quads});
+    if (texture == 0 || item.vertices.empty()) continue;
+    Vec2 lo{item.vertices[0].x, item.vertices[0].y}, hi = lo;
+    for (const Vertex& v : item.vertices) {
+      lo = glm::min(lo, Vec2(v.x, v.y));
+      hi = glm::max(hi, Vec2(v.x, v.y));
     }
-    vertices.insert(vertices.end(), item.vertices.begin(), item.vertices.end());
+    Batch* into = nullptr;
+    for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+      if (batch->texture == texture && batch->clip == item.clip) {
+        into = &*batch;
+        break;
+      }
+      bool overlaps = lo.x < batch->hi.x && batch->lo.x < hi.x && lo.y < batch->hi.y && batch->lo.y < hi.y;
+      if (overlaps) break;
+    }
+    if (!into) into = &batches.emplace_back(Batch{texture, item.clip, lo, hi, {}});
+    into->lo = glm::min(into->lo, lo);
+    into->hi = glm::max(into->hi, hi);
+    into->vertices.insert(into->vertices.end(), item.vertices.begin(), item.vertices.end());
+  }
+  std::vector<Vertex> vertices;
+  for (Batch& batch : batches) {
+    batch.first = vertices.size() / 4;
+    batch.quads = batch.vertices.size() / 4;
+    vertices.insert(vertices.end(), batch.vertices.begin(), batch.vertices.end());
   }
   std::size_t totalQuads = vertices.size() / 4;
   if (totalQuads == 0) return;

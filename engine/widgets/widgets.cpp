@@ -1,7 +1,6 @@
 #include "engine/widgets/widgets.hpp"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "engine/core/log.hpp"
@@ -74,16 +73,19 @@ struct HitKey {
   }
 };
 
-/// Tree order of every object under the root, for ties.
-void Number(Object& object, std::map<const Object*, int>& order, int& next) {
-  order[&object] = next++;
-  for (Object* child : object.Children()) Number(*child, order, next);
+/// The place of `target` in the depth-first order of the tree under `object` (a parent before its children), for
+/// ties; counted where it is asked for, as a hover asks every frame.
+int TreeIndex(const Object& object, const Object& target, int& next) {
+  if (&object == &target) return next;
+  ++next;
+  for (Object* child : object.Children())
+    if (int found = TreeIndex(*child, target, next); found >= 0) return found;
+  return -1;
 }
 
 Object* HitTest(const Vec2& screen, bool onlyEnabledRoots = true) {
   Object* best = nullptr;
   HitKey bestKey;
-  std::map<const UIRoot*, std::map<const Object*, int>> orders;
   for (HitBox* box : S().hitBoxes) {
     if (!box->IsActiveAndEnabled()) continue;
     Object& object = box->GetObject();
@@ -100,12 +102,9 @@ Object* HitTest(const Vec2& screen, bool onlyEnabledRoots = true) {
     if (alpha < 0.001f) continue;
     Panel* panel = object.GetComponentInParent<Panel>();
     if (panel && !panel->IsVisible(world)) continue;
-    auto& order = orders[root];
-    if (order.empty()) {
-      int next = 0;
-      Number(root->GetObject(), order, next);
-    }
-    HitKey key{panel ? panel->Depth() : 0, widget ? widget->Depth() : 0, order[&object]};
+    int next = 0;
+    HitKey key{panel ? panel->Depth() : 0, widget ? widget->Depth() : 0,
+               std::max(TreeIndex(root->GetObject(), object, next), 0)};
     if (!best || bestKey < key) {
       best = &object;
       bestKey = key;

@@ -22,17 +22,17 @@ std::string LocationController::SharedScene(int index) {
   return worlds->sharedScenePool[index];
 }
 
-void LocationController::Start(engine::Routine routine) {
+void LocationController::StartLoad(engine::Routine routine) {
   // A participant serves one phase at a time: a load still under way belongs to a phase that was given up.
   running_.Stop();
   running_ = StartRoutine(std::move(routine));
 }
 
-void LocationController::EnterGameState() { Start(LoadSceneShared(SharedScene(kEntryScene), ready)); }
-void LocationController::LoginState() { Start(LoadSceneShared(SharedScene(kEntryScene), ready)); }
-void LocationController::CharacterCreationState() { Start(LoadSceneShared(SharedScene(kLobbyScene), ready)); }
-void LocationController::LobbyState() { Start(LoadSceneShared(SharedScene(kLobbyScene), ready)); }
-void LocationController::DisconnectState() { Start(LoadSceneShared(SharedScene(kDisconnectScene), ready)); }
+void LocationController::EnterGameState() { StartLoad(LoadSceneShared(SharedScene(kEntryScene), ready)); }
+void LocationController::LoginState() { StartLoad(LoadSceneShared(SharedScene(kEntryScene), ready)); }
+void LocationController::CharacterCreationState() { StartLoad(LoadSceneShared(SharedScene(kLobbyScene), ready)); }
+void LocationController::LobbyState() { StartLoad(LoadSceneShared(SharedScene(kLobbyScene), ready)); }
+void LocationController::DisconnectState() { StartLoad(LoadSceneShared(SharedScene(kDisconnectScene), ready)); }
 
 void LocationController::GamePlayState() {
   std::string scene;
@@ -42,7 +42,7 @@ void LocationController::GamePlayState() {
   } else {
     engine::Log::Error("The world catalog has no world {}", GameJudge::currentWorld);
   }
-  Start(LoadGamePlayScene(scene, ready));
+  StartLoad(LoadGamePlayScene(scene, ready));
 }
 
 engine::Routine LocationController::LoadSceneShared(std::string name, engine::Action<> onReady) {

@@ -40,7 +40,8 @@ class LocationController : public Singleton<LocationController>, public IStateTa
  private:
   /// The scene of that place of the shared scene pool; empty (with an error logged) when the pool lacks it.
   static std::string SharedScene(int index);
-  void Start(engine::Routine routine);
+  /// Runs the load of a phase in place of the one still under way.
+  void StartLoad(engine::Routine routine);
   void RememberUploadSettings();
   void RestoreUploadSettings();
 

@@ -99,25 +99,16 @@ void MainCharacterEntity::ExecutePhysDamage(const std::string& ownerGuid, engine
 
 void MainCharacterEntity::ExecutePhysicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance,
                                                    int collEffect) {
-  std::string guid = ownerGuid;
-  auto* target = EntityManager::Current()->GetCharacterEntity(guid);
-  if (!target || target->InfoComponent->Invulnerable || target->StatusComponent->CollectUndead()) return;
-  auto calculator = PlayerEntity::CharacterCalcr;
-  int damage = 0;
-  bool critical = false;
-  if (spellDamage != 0 && calculator) {
-    int weapon = PlayerEntityOperator::GetWeaponType(), armor = PlayerEntityOperator::GetArmorType();
-    int rating =
-        StatusComponent->CollectPAR(calculator->GetPhysicalAR(1), calculator->GetRunePowerPhys(), weapon, armor);
-    damage = calculator->CalculatePhysSpellDamageMain(target->StatComponent->Defence[0], rating, spellDamage, critical);
-  }
-  auto seen = ShownHit::Of(*target);
-  Deliver(*target, guid, damage, disbalance, BodyPoint(*target), critical, true, collEffect, true);
-  if (damage != 0) ShowDamageText(seen, guid, damage, critical, false);
+  SpellHit(ownerGuid, spellDamage, disbalance, collEffect, true);
 }
 
 void MainCharacterEntity::ExecuteMagicSpellDamage(const std::string& ownerGuid, int spellDamage, int disbalance,
                                                   int collEffect) {
+  SpellHit(ownerGuid, spellDamage, disbalance, collEffect, false);
+}
+
+void MainCharacterEntity::SpellHit(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect,
+                                   bool physical) {
   std::string guid = ownerGuid;
   auto* target = EntityManager::Current()->GetCharacterEntity(guid);
   if (!target || target->InfoComponent->Invulnerable || target->StatusComponent->CollectUndead()) return;
@@ -126,16 +117,23 @@ void MainCharacterEntity::ExecuteMagicSpellDamage(const std::string& ownerGuid, 
   bool critical = false;
   if (spellDamage != 0 && calculator) {
     int weapon = PlayerEntityOperator::GetWeaponType(), armor = PlayerEntityOperator::GetArmorType();
-    int rating =
-        StatusComponent->CollectMAR(calculator->GetMagicalSpellAR(), calculator->GetRunePowerMage(), weapon, armor);
-    damage =
-        calculator->CalculateMagicSpellDamageMainChCr(target->StatComponent->Defence[1], rating, spellDamage, critical,
-                                                      StatusComponent->CollectMagicalCritChance_Percent(weapon, armor),
-                                                      StatusComponent->CollectMagicalCritPower_Percent(weapon, armor));
+    if (physical) {
+      int rating =
+          StatusComponent->CollectPAR(calculator->GetPhysicalAR(1), calculator->GetRunePowerPhys(), weapon, armor);
+      damage =
+          calculator->CalculatePhysSpellDamageMain(target->StatComponent->Defence[0], rating, spellDamage, critical);
+    } else {
+      int rating =
+          StatusComponent->CollectMAR(calculator->GetMagicalSpellAR(), calculator->GetRunePowerMage(), weapon, armor);
+      damage = calculator->CalculateMagicSpellDamageMainChCr(
+          target->StatComponent->Defence[1], rating, spellDamage, critical,
+          StatusComponent->CollectMagicalCritChance_Percent(weapon, armor),
+          StatusComponent->CollectMagicalCritPower_Percent(weapon, armor));
+    }
   }
   auto seen = ShownHit::Of(*target);
-  Deliver(*target, guid, damage, disbalance, BodyPoint(*target), critical, true, collEffect, false);
-  if (damage != 0) ShowDamageText(seen, guid, damage, critical, true);
+  Deliver(*target, guid, damage, disbalance, BodyPoint(*target), critical, true, collEffect, physical);
+  if (damage != 0) ShowDamageText(seen, guid, damage, critical, !physical);
 }
 
 void MainCharacterEntity::Deliver(CharacterEntity& target, const std::string& targetGuid, int damage, int disBalance,

@@ -105,7 +105,10 @@ void PlayerEntity::LoadPlayerLocalData() {
 
 void PlayerEntity::SavePlayerLocalData() {
   if (!AccData) return;
-  engine::Settings::SetString(SH::ApplicationString::PrefsKeyPD, Base64::Encode(engine::json::Write(*AccData)));
+  // The record as it stands now; writing it out as text, the costly part, happens off the main thread.
+  auto record = std::make_shared<AccountData>(*AccData);
+  engine::Settings::SetStringLater(SH::ApplicationString::PrefsKeyPD,
+                                   [record] { return Base64::Encode(engine::json::Write(*record)); });
 }
 
 void PlayerEntity::NoFirstPlayer() {

@@ -38,6 +38,7 @@ class PlayerEntity : public Singleton<PlayerEntity> {
   /// Reads the account record once per process; later calls only refresh `FirstPlayer`. A stored text that cannot
   /// be read is kept aside under another key, and the game goes on with an empty account.
   static void LoadPlayerLocalData();
+  /// Stores the account record as it stands now: a copy is taken at once and written out off the main thread.
   static void SavePlayerLocalData();
   static void NoFirstPlayer();
   static void DoNotShowDtap();

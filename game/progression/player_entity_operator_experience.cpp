@@ -42,7 +42,7 @@ std::string Localized(const char* key) {
 std::string PercentText(float value) {
   std::string text = engine::text::FromFloatFixed(value, 2);
   auto point = text.find('.');
-  if (point != std::string::npos && point < 2) text.insert(0, 2 - point, '0');
+  if (point < 2) text.insert(0, 2 - point, '0');
   return text;
 }
 }  // namespace

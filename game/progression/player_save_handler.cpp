@@ -11,7 +11,17 @@ using Local = PlayerEntity;
 
 FireBaseProcessor& Cloud() { return *FireBaseProcessor::Current(); }
 
-void Save() { PlayerEntity::SavePlayerLocalData(); }
+/// Open `OneWrite` scopes, and whether a command saved within them.
+int oneWriteDepth = 0;
+bool savedWithin = false;
+
+void Save() {
+  if (oneWriteDepth > 0) {
+    savedWithin = true;
+    return;
+  }
+  PlayerEntity::SavePlayerLocalData();
+}
 
 /// Hands the callback, with the values, to the main thread's next after-frame step.
 template <class... A>
@@ -26,6 +36,14 @@ engine::Action<A...> Deferring(engine::Action<A...> callback) {
 }
 
 }  // namespace
+
+PlayerSaveHandler::OneWrite::OneWrite() { ++oneWriteDepth; }
+
+PlayerSaveHandler::OneWrite::~OneWrite() {
+  if (--oneWriteDepth > 0 || !savedWithin) return;
+  savedWithin = false;
+  PlayerEntity::SavePlayerLocalData();
+}
 
 std::string PlayerSaveHandler::PositionText(float x, float y, float z) {
   std::string text = engine::text::FromFloatFixed(x, 2) + "?" + engine::text::FromFloatFixed(y, 2) + "?" +

@@ -104,4 +104,14 @@ class PlayerSaveHandler {
 
   /// The position text of three coordinates.
   static std::string PositionText(float x, float y, float z);
+
+  /// While one lives (on the main thread), the offline commands that save store the account record once, when the
+  /// outermost ends, instead of once each: for a run of commands that belong together, such as a kill's rewards.
+  class OneWrite {
+   public:
+    OneWrite();
+    ~OneWrite();
+    OneWrite(const OneWrite&) = delete;
+    OneWrite& operator=(const OneWrite&) = delete;
+  };
 };

@@ -414,12 +414,13 @@ void QuestSystem::ShowQuestPool(const std::string& speaker, const std::vector<st
     offeredNames.push_back(i < names.size() ? names[i] : std::string());
     offeredPages.push_back(i < pages.size() ? pages[i] : std::vector<std::string>());
   }
-  auto* dialogue = UISingleton::Current()->ShowPopUp<DialoguePopUp>();
   if (offeredIds.empty()) {
+    // The HUD first: showing it closes every open window, the line's own too.
     ShowHud();
-    if (dialogue) dialogue->SetTextOneShot(speaker, "noqv");
+    if (auto* dialogue = UISingleton::Current()->ShowPopUp<DialoguePopUp>()) dialogue->SetTextOneShot(speaker, "noqv");
     return;
   }
+  auto* dialogue = UISingleton::Current()->ShowPopUp<DialoguePopUp>();
   engine::Ref<QuestSystem> self(this);
   engine::Action<> menu([self, speaker, offeredNames, offeredPages, offeredIds, showaltafter] {
     if (QuestSystem* system = self.Get())

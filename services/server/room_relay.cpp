@@ -30,7 +30,6 @@ constexpr int kSocketBuffer = 4 * 1024 * 1024;
 constexpr char kPlayerCarrier[] = "syncCube";
 /// A peer that sends more than this many messages in one second is disconnected.
 constexpr int kMaxMessagesPerSecond = 1000;
-constexpr int kEnterTimeMs = 10000;
 constexpr uint32_t kDisconnectKicked = 1;
 
 struct Object {

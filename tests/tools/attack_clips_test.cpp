@@ -345,4 +345,49 @@ TEST(AttackClips, BackstabsStrikeAndStrikeHomeWhenTheBladeGoesIn) {
   }
 }
 
+TEST(AttackClips, TheShieldSweepsAsideWhileAParryHolds) {
+  json balance = ReadJson(Content() / "data" / "character_balance.json");
+  json graph = ReadJson(Content() / "animators" / "humanoid.json");
+  json animator = ReadJson(Content() / "animators" / "humanoid_sword.json");
+  auto [path, name] = MotionClip(animator, MotionOf(graph, "Parry"));
+  for (const char* body : {"male", "female"}) {
+    std::string file = path;
+    file.replace(file.find("male_"), 4, body);
+    ClipFile clips(Generated() / file);
+    ASSERT_TRUE(clips.Loaded()) << file;
+    const tinygltf::Animation* clip = clips.Find(name);
+    ASSERT_TRUE(clip) << file << "#" << name;
+    // The shield on the left forearm is the striker; a parry is counted from its state, as a swing is.
+    json window = {
+        {"HSegments",
+         {{{"CollisionTime", balance.at("ParryStartTime")}, {"EndCollisionTime", balance.at("ParryEndTime")}}}}};
+    ExpectStrikeInWindow(std::string(body) + " " + name,
+                         FastestTravel(clips, *clip, {{"LeftHandAnchor"}, glm::vec3(0)}),
+                         BlendInto(graph, "Parry") + kPhysicsStep, window);
+  }
+}
+
+TEST(AttackClips, ARevivedBodyIsUpWhenItMayMoveAgain) {
+  json balance = ReadJson(Content() / "data" / "character_balance.json");
+  json graph = ReadJson(Content() / "animators" / "humanoid.json");
+  float blend = -1;
+  for (auto& state : graph.at("layers").at(0).at("states"))
+    if (state.at("name") == "Death")
+      for (auto& t : state.at("transitions"))
+        if (t.at("to") == "Revival") blend = t.value("duration", 0.0f);
+  ASSERT_GE(blend, 0) << "no way from Death to Revival";
+  auto [path, name] = MotionClip(graph, MotionOf(graph, "Revival"));
+  for (const char* body : {"male", "female"}) {
+    std::string file = path;
+    file.replace(file.find("male_"), 4, body);
+    ClipFile clips(Generated() / file);
+    ASSERT_TRUE(clips.Loaded()) << file;
+    const tinygltf::Animation* clip = clips.Find(name);
+    ASSERT_TRUE(clip) << file << "#" << name;
+    // The body is held for ResTime after the call; rising for longer, it would slide while still getting up.
+    EXPECT_NEAR(clips.Length(*clip), balance.at("ResTime").get<float>() + blend, 0.15f)
+        << body << " " << name << " lasts " << clips.Length(*clip) << " s";
+  }
+}
+
 }  // namespace

@@ -121,7 +121,7 @@ click 1086 646 # Enter the world
 wait_pixel 220 35 '[ "$r" -gt 150 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]' 120 "the first world was entered"
 sleep 3
 shot 4-world
-click 583 557 # Don't show again (the tutorial's pop-ups)
+click 1137 257 # Don't show again (the sprint tip)
 
 # The wolves roam to the north-east of the place where new characters begin, where the camera faces north. The
 # compass at the top shows a letter every 90 degrees, 120 pixels apart, centred at x 640 when facing north: the
@@ -142,23 +142,33 @@ for step in $(seq 20); do
   fi
 done
 shot 5-wolves
-xdotool key q # lock on to the nearest foe, as bound
-# The hero closes in and strikes until a blow lands.
-for _ in $(seq 30); do
-  hold w 0.2
-  xdotool key j # the attack, as bound
-  sleep 0.7
-  grep -q "the hero's blow lands" "$log" && break
+# The fight: locked on, the hero faces the nearest foe; it closes in and strikes. When no foe can be locked, or a
+# round of blows lands none (the foe ran, or died to another's hand), the hero walks on a little, turns and tries
+# again. The game logs each lock and each blow that lands.
+landed() { grep -q "the hero's blow lands" "$log"; }
+locked() { grep "the hero locks on to" "$log" | tail -n 1 | grep -qv "to nothing$"; }
+for round in $(seq 6); do
+  locked || {
+    xdotool key q # lock on to the nearest foe, as bound
+    sleep 0.6
+  }
+  if locked; then
+    for _ in $(seq 12); do
+      hold w 0.2
+      xdotool key j # the attack, as bound
+      sleep 0.7
+      landed && break 2
+      locked || break
+    done
+  fi
+  [ "$round" -lt 6 ] || break
+  hold w 1
+  hold Right 0.15
+  sleep 0.3
 done
 sleep 0.5
 shot 6-fight
-# The way to the wolves is walked by time, and the frame rate of a software renderer varies: a miss is told, not
-# failed.
-fight="landed a blow"
-if ! grep -q "the hero's blow lands" "$log"; then
-  fight="met no foe in time (see $out/6-fight.png)"
-  echo "play_in_window: warning: no blow of the hero landed" >&2
-fi
+landed || fail "no blow of the hero landed in the fight (see $out/5-wolves.png and $out/6-fight.png)"
 
 kill -TERM "$game_pid"
 code=0
@@ -171,4 +181,4 @@ settings=$data/settings.json
 [ -f "$settings" ] || fail "no save in $data"
 save=$(grep -o '"PlayerDataTarnmain": *"[^"]*"' "$settings" | sed 's/.*: *"//; s/"$//' | base64 -d 2>/dev/null || true)
 grep -q "\"CharacterName\":\"$hero\"" <<<"$save" || fail "the save does not hold the hero $hero"
-echo "play_in_window: logged in, made $hero, entered the world, $fight, found the hero in the save"
+echo "play_in_window: logged in, made $hero, entered the world, landed a blow, found the hero in the save"

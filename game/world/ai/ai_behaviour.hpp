@@ -25,7 +25,7 @@ class AIBehaviour : public engine::Referable {
   static constexpr float kAgentRadius = 0.6f;
 
   AIBehaviour() = default;
-  virtual ~AIBehaviour();
+  ~AIBehaviour() override;
 
   /// The brain runs: its state executes each frame and the entity's physics step runs.
   bool Executable = false;

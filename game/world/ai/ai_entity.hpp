@@ -181,6 +181,7 @@ class AIEntity : public ControllableCharacter {
   /// Starts a queued attack: spends the combo budget.
   void ExecuteAttack() override;
   void ExecuteAttackNumber(int number);
+  using ControllableCharacter::CallSpecialSealed;
   void CallSpecialSealed(int number) override;
   bool ExecuteCastSPAI(int ind);
   void ExecuteCastSpell(int metaSpellID, float csspeed, int lvlspell, std::shared_ptr<MetaSpell> metaSpell) override;

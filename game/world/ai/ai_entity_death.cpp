@@ -20,6 +20,7 @@
 #include "game/online/stream_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "game/progression/quest_system.hpp"
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
@@ -93,6 +94,7 @@ void AIEntity::ExecuteEntityDeath(const std::string& sender) {
 }
 
 void AIEntity::PayRewards() {
+  PlayerSaveHandler::OneWrite oneWrite;  // gold, energy, experience and points: one store of the account
   engine::Vec3 at = MovementComponent->CurrentPosition();
   auto* playerBody = mainPlayerTransform.Get();
   if (playerBody && MovementComponent->CheckDistanceToPoint(playerBody->Position()) < kRewardReachSqr) {

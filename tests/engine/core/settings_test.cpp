@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,42 @@ TEST(Settings, AreStoredAtomicallyPrivatelyAndReadBack) {
   EXPECT_EQ(Settings::GetFloat("volume"), 0.25f);
   EXPECT_FALSE(Settings::HasKey("missing"));
   EXPECT_EQ(Settings::GetInt("lang", -1), -1) << "a text is not an integer";
+  Settings::Close();
+}
+
+TEST(Settings, ATextMadeLaterIsMadeOnceOffTheCallerAndStoredWhole) {
+  testing_support::ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(Settings::Open(folder / "data", &error)) << error;
+  std::atomic<int> made{0};
+  std::thread::id caller = std::this_thread::get_id(), maker;
+  auto record = [&](std::string text) {
+    return [&made, &maker, text] {
+      ++made;
+      maker = std::this_thread::get_id();
+      return text;
+    };
+  };
+  // Stored by the writer: made there, once, and read back from the file.
+  Settings::SetStringLater("account", record(std::string(100000, 'a')));
+  EXPECT_TRUE(Settings::Flush());
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(maker, caller);
+  EXPECT_EQ(Settings::GetString("account"), std::string(100000, 'a'));
+  EXPECT_EQ(made, 1) << "a made text is not made again";
+  // Read before the writer comes to it: the reader makes it, and the writer stores that text.
+  Settings::SetStringLater("account", record("second"));
+  EXPECT_EQ(Settings::GetString("account"), "second");
+  EXPECT_TRUE(Settings::Flush());
+  EXPECT_EQ(made, 2);
+  // A later plain text wins over a text still to be made.
+  Settings::SetStringLater("account", record("third"));
+  Settings::SetString("account", "plain");
+  EXPECT_TRUE(Settings::Flush());
+  Settings::Close();
+  ASSERT_TRUE(Settings::Open(folder / "data", &error));
+  EXPECT_EQ(Settings::GetString("account"), "plain");
+  EXPECT_EQ(made, 2);
   Settings::Close();
 }
 

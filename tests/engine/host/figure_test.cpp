@@ -234,3 +234,57 @@ TEST_F(Figure, ResolutionStepsFogAndParticlesTakeEffect) {
   EXPECT_TRUE(Graphics::SaveScreenshot((shots / "figure_particles.png").string()));
   EXPECT_GT(blocks, 0);
 }
+
+TEST_F(Figure, ParticleSystemsThatLookTheSameDrawTogether) {
+  auto sparks = [](Vec3 at) {
+    auto* system = Object::Create("Sparks")->AddComponent<ParticleSystem>();
+    system->GetObject().SetPosition(at);
+    system->startColor = {1, 0.9f, 0.2f, 1};
+    system->speedMin = system->speedMax = 0;
+    system->rate = 0;
+    system->sizeMin = system->sizeMax = 0.4f;
+    system->Emit(20);
+    return system;
+  };
+  Image before = Frame();
+  int base = Graphics::Stats().drawCalls;
+  // Pixels that the sparks brighten, in the left and the right half of the window.
+  auto lit = [&before](const Image& image, bool right) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = right ? image.width / 2 : 0; x < (right ? image.width : image.width / 2); ++x)
+        count += image.Pixel(x, y).r > before.Pixel(x, y).r + 0.15f;
+    return count;
+  };
+  sparks({-1.2f, 2.2f, 0});
+  Frame();
+  int oneCall = Graphics::Stats().drawCalls;
+  EXPECT_EQ(oneCall, base + 1);
+  sparks({1.2f, 2.2f, 0});
+  Image both = Frame();
+  EXPECT_EQ(Graphics::Stats().drawCalls, oneCall) << "the second system joins the first one's call";
+  EXPECT_GT(lit(both, false), 20) << "both show";
+  EXPECT_GT(lit(both, true), 20);
+}
+
+TEST_F(Figure, SkinWeightsSetHowManyBonesMoveAVertex) {
+  // The arm hangs 60 % from the shoulder and 40 % from the hips; then the shoulder raises it.
+  Mesh& mesh = *figure->GetMesh();
+  for (std::size_t i = 0; i < mesh.joints.size(); ++i)
+    if (mesh.joints[i][0] == 1) {
+      mesh.joints[i] = {1, 0, 0, 0};
+      mesh.weights[i] = {0.6f, 0.4f, 0, 0};
+    }
+  mesh.MarkChanged();
+  shoulder->SetLocalRotation(Euler(0, 0, 150));
+  float armY[5] = {};
+  for (int bones : {1, 2, 4}) {
+    Quality::SetSkinWeights(bones);
+    Counts c = Count(Frame());
+    EXPECT_GT(c.arm, 50) << bones;
+    armY[bones] = c.armY;
+  }
+  Quality::SetSkinWeights(4);
+  EXPECT_LT(armY[1], armY[2] - 5) << "with one bone the arm goes all the way up with the shoulder";
+  EXPECT_NEAR(armY[4], armY[2], 1) << "four bones blend the same two as two do";
+}

@@ -83,3 +83,28 @@ TEST_F(RenderTest, StaticRenderersSharingAMaterialAreCombined) {
   Graphics::RenderFrame();
   EXPECT_EQ(StaticBatching::BatchCount(), 0);
 }
+
+TEST_F(RenderTest, StaticRenderersWhoseMaterialsLookTheSameAreCombined) {
+  auto* level = Object::Create("Level");
+  auto grey = std::make_shared<Material>();
+  auto alike = std::make_shared<Material>(*grey);  // another model's material, set the same way
+  alike->SetColor("_Color", Color::White());       // the default, now set
+  auto red = std::make_shared<Material>();
+  red->SetColor("_Color", {1, 0, 0, 1});
+  struct Case {
+    std::shared_ptr<Material> material;
+    bool receiveShadows;
+  };
+  for (const Case& c : std::vector<Case>{{grey, true}, {alike, true}, {red, true}, {grey, false}}) {
+    MeshRenderer* wall = MakeCube({0, 0, 0});
+    wall->GetObject().SetParent(level);
+    wall->isStatic = true;
+    wall->receiveShadows = c.receiveShadows;
+    wall->SetSharedMaterial(c.material);
+  }
+  EXPECT_EQ(StaticBatching::Combine(*level), 3) << "grey with its look-alike; red; grey in no shadow";
+  Object::Destroy(level);
+  SceneLoop::RunFrame(Time::kFixedStep);
+  Graphics::RenderFrame();
+  EXPECT_EQ(StaticBatching::BatchCount(), 0);
+}

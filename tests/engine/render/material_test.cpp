@@ -1,5 +1,7 @@
 #include "tests/engine/render/render_fixture.hpp"
 
+#include <functional>
+
 #include "engine/assets/resources.hpp"
 #include "engine/render/texture.hpp"
 
@@ -98,4 +100,36 @@ TEST_F(RenderTest, TexturePixelsReadFromTheBottomAndClampBothWays) {
   std::string error;
   EXPECT_EQ(Texture::LoadResource("textures/broken.png", error), nullptr);
   EXPECT_NE(error.find("textures/broken.png"), std::string::npos) << error;
+}
+
+TEST_F(RenderTest, MaterialsLookTheSameOnlyWhenEverythingDrawnMatches) {
+  auto texture = std::make_shared<Texture>();
+  auto base = [] { return Material(); };
+  struct Case {
+    const char* what;
+    std::function<void(Material&)> change;
+    bool same;
+  };
+  const std::vector<Case> cases{
+      {"nothing", [](Material&) {}, true},
+      {"a default set explicitly", [](Material& m) { m.SetFloat("_RimWidth", 3); }, true},
+      {"another name", [](Material& m) { m.SetName("Other"); }, true},
+      {"a colour",
+       [](Material& m) {
+         m.SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+       },
+       false},
+      {"a float", [](Material& m) { m.SetFloat("_Clipp", 0.5f); }, false},
+      {"a texture", [&](Material& m) { m.SetMainTexture(texture); }, false},
+      {"the shader", [](Material& m) { m.SetShader("Unlit"); }, false},
+      {"the blend", [](Material& m) { m.blend = BlendMode::Transparent; }, false},
+      {"the culling", [](Material& m) { m.cull = CullMode::Off; }, false},
+      {"the queue", [](Material& m) { m.queue = 1; }, false},
+  };
+  for (const auto& c : cases) {
+    Material a = base(), b = base();
+    c.change(b);
+    EXPECT_EQ(a.SameLook(b), c.same) << c.what;
+    EXPECT_EQ(b.SameLook(a), c.same) << c.what << ", the other way";
+  }
 }

@@ -1,5 +1,7 @@
 #include "engine/scene/scene.hpp"
 
+#include <functional>
+
 #include "engine/assets/data_assets.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
@@ -110,6 +112,35 @@ TEST_F(SceneCallsTest, InactiveObjectsWaitForTheirFirstActivation) {
   EXPECT_TRUE(log.empty());
   parent->SetActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"r create", "r enable"}));
+}
+
+TEST_F(SceneCallsTest, ActivityInTheHierarchyFollowsEveryChangeReadBetweenThem) {
+  Object* root = Object::Create("root");
+  Object* middle = Object::Create("middle", root);
+  Object* leaf = Object::Create("leaf", middle);
+  Object* other = Object::Create("other");
+  auto* component = leaf->AddComponent<Recorder>();
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    bool leafActive;
+  } steps[] = {
+      {"nothing yet", [] {}, true},
+      {"the root goes inactive", [&] { root->SetActive(false); }, false},
+      {"the leaf moves to an active parent", [&] { leaf->SetParent(other, true); }, true},
+      {"that parent goes inactive", [&] { other->SetActive(false); }, false},
+      {"the leaf moves back", [&] { leaf->SetParent(middle, true); }, false},
+      {"the root comes back", [&] { root->SetActive(true); }, true},
+      {"the middle goes inactive", [&] { middle->SetActive(false); }, false},
+      {"the middle comes back", [&] { middle->SetActive(true); }, true},
+      {"the middle is destroyed", [&] { Object::Destroy(middle); }, false},
+  };
+  for (auto& step : steps) {
+    step.make();
+    EXPECT_EQ(leaf->ActiveInHierarchy(), step.leafActive) << step.change;
+    EXPECT_EQ(component->IsActiveAndEnabled(), step.leafActive) << step.change;
+    EXPECT_EQ(leaf->ActiveInHierarchy(), step.leafActive) << step.change << ", asked again";
+  }
 }
 
 TEST_F(SceneCallsTest, RefsReadNullAfterDestructionAndAfterASceneChange) {

@@ -172,6 +172,42 @@ TEST_F(DrawTest, AWindowWithTextSpritesAndClippingDrawsInFewBatches) {
   EXPECT_TRUE(near(PixelAt(hidden, {-597, 0}), {0.1f, 0.1f, 0.1f})) << "alpha 0 hides the whole window";
 }
 
+TEST_F(DrawTest, WidgetsThatDoNotOverlapShareBatchesAndOverlapsKeepTheirOrder) {
+  auto atlas = MakeAtlas();
+  Object* bar = Object::Create("Bar", ui);
+  bar->AddComponent<Panel>()->SetDepth(1);
+  // A row of buttons: each a sprite with its label on it, drawn in that order; sprites and text alternate.
+  for (int i = 0; i < 4; ++i) {
+    Vec2 at{-600.0f + 400.0f * static_cast<float>(i), 0};
+    auto* button = Box<Sprite>("Button" + std::to_string(i), bar, at, {300, 120});
+    button->SetAtlas(atlas);
+    button->SetSpriteName("Solid");
+    button->SetColor({0.2f, 0.2f, 0.8f, 1});
+    auto* label = Box<Label>("Label" + std::to_string(i), bar, at, {280, 100});
+    label->SetFontSize(48);
+    label->SetText("Go");
+  }
+  DrawAndRead();
+  EXPECT_EQ(Widgets::LastDrawCalls(), 2) << "one for the sprites, one for the text";
+
+  // A badge over the last label, drawn after it: it may not move before the text it covers.
+  auto* badge = Box<Sprite>("Badge", bar, {600, 0}, {300, 120});
+  badge->SetAtlas(atlas);
+  badge->SetSpriteName("Solid");
+  badge->SetColor({0.9f, 0.1f, 0.1f, 1});
+  auto image = DrawAndRead();
+  EXPECT_EQ(Widgets::LastDrawCalls(), 3);
+  int red = 0, white = 0;
+  for (float x = 480; x < 720; x += 2)
+    for (float y = -40; y < 40; y += 2) {
+      Color c = PixelAt(image, {x, y});
+      red += c.r > 0.8f && c.g < 0.2f && c.b < 0.2f;
+      white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+    }
+  EXPECT_GT(red, 1000) << "the badge covers the last button";
+  EXPECT_EQ(white, 0) << "and the text under it";
+}
+
 TEST_F(DrawTest, TextStaysSharpAtAnyWindowSize) {
   auto* label = Box<Label>("Label", nullptr, {0, 0}, {1800, 200});
   label->SetFontSize(80);

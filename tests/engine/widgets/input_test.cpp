@@ -79,6 +79,29 @@ TEST_F(WidgetTest, TheTopmostPressableBoxTakesTheTouch) {
   EXPECT_FLOAT_EQ(sibling->GetObject().GetComponent<Widget>()->FinalAlpha(), 0.25f) << "alpha multiplies down";
 }
 
+TEST_F(WidgetTest, AmongBoxesOfOneDepthTheLaterInTheTreeTakesTheTouch) {
+  auto* parentBox = Box("Parent", nullptr, {0, 0}, {300, 300}, 3);
+  auto* parent = parentBox->GetObject().AddComponent<CallRecorder>();
+  auto* child = Box("Child", &parentBox->GetObject(), {0, 0}, {100, 100}, 3)->GetObject().AddComponent<CallRecorder>();
+  auto* later = Box("Later", nullptr, {150, 0}, {300, 300}, 3)->GetObject().AddComponent<CallRecorder>();
+  struct Case {
+    Vec2 at;
+    CallRecorder* takes;
+    const char* why;
+  } cases[] = {
+      {{-100, 0}, parent, "alone"},
+      {{-25, 0}, child, "a child comes after its parent"},
+      {{25, 0}, later, "a later sibling comes after the whole of an earlier one"},
+      {{120, 0}, later, "a later sibling comes after its earlier sibling"},
+  };
+  for (auto& c : cases) {
+    int before = c.takes->Count("click");
+    Tap(c.at);
+    EXPECT_EQ(c.takes->Count("click"), before + 1) << c.why;
+  }
+  EXPECT_EQ(parent->Count("click") + child->Count("click") + later->Count("click"), 4);
+}
+
 TEST_F(WidgetTest, ClippingCutsPresses) {
   auto* listObject = Object::Create("List", ui);
   auto* list = listObject->AddComponent<Panel>();

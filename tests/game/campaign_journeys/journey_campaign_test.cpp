@@ -1,6 +1,7 @@
 // The campaign as a new player plays it, by input alone: a fresh install, the terms and offline play, a warden made
 // in the creator, the lobby, and in the vale the lessons of the bag and of the fight, the knight's trial behind its
-// fog and the first quest it gives. Every world it passes is pictured.
+// fog and the first quest it gives; then the road from a shrine down to the keep, and the passage the barrow's quest
+// opens into the barrow, whose king comes to meet the warden. Every world it passes is pictured.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,8 @@
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
+#include "game/ui/hud/online/arena_registration_window.hpp"
+#include "game/ui/hud/online/show_inst_travel.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
@@ -65,6 +68,9 @@ constexpr engine::Vec3 kKnightFog{12, 0, -18};
 /// The first quest's places: the old mill and the hermit.
 constexpr engine::Vec3 kMill{38.5f, 2.1f, 24.0f};
 constexpr engine::Vec3 kHermit{36.0f, 2.0f, 27.5f};
+/// The shrine by the mill, and the keeper of passages in the keep.
+constexpr engine::Vec3 kMillShrine{37.25f, 0.9f, 21.83f};
+constexpr engine::Vec3 kPassages{15, 0, 7};
 /// The token whose possession marks the first lessons as passed.
 constexpr std::uint32_t kToken = 20440;
 
@@ -78,10 +84,43 @@ class JourneyCampaign : public testing_support::Journey {
     return Op::GetActiveQuestsProgress()[static_cast<std::size_t>(at - quests.begin())];
   }
   /// The prompt of a conversation that a quest has placed, once the hero stands at it.
-  PopGamePlayInteractiveLabel* HermitPrompt() {
+  PopGamePlayInteractiveLabel* TalkPrompt() {
     for (auto& prompt : hud_->popPreviews)
       if (prompt && prompt->GUID.find("dialog") != std::string::npos) return prompt.Get();
     return nullptr;
+  }
+
+  /// Waits for the arrival in a world: its scene, the HUD over it and the hero standing in it.
+  bool ArriveIn(const std::string& scene, float seconds = 60) {
+    bool arrived = WaitUntil(
+        [&] {
+          engine::DataAssets::WaitAll();
+          return engine::Scenes::Active().Name() == scene && (hud_ = Hud()) != nullptr && Hero() &&
+                 !Hero()->ChangePositionAndEventsLocked();
+        },
+        seconds);
+    if (arrived) Wait(1.5f);
+    return arrived;
+  }
+  /// Walks to a world object until its prompt shows, and taps the prompt until what it opens is `shown`.
+  bool UseAt(const engine::Vec3& spot, const std::string& guid, const std::function<bool()>& shown,
+             float seconds = 40) {
+    for (int tries = 0; tries < 3; ++tries) {
+      if (!WalkTo(spot, 1.2f, seconds, [&] { return hud_->GetPopPreview(guid) != nullptr; })) return false;
+      if (auto* prompt = hud_->GetPopPreview(guid)) TapOn(&prompt->GetObject());
+      if (WaitUntil(shown, 2)) {
+        Wait(0.3f);
+        return true;
+      }
+    }
+    return false;
+  }
+  static CharacterEntity* Entity(const std::string& guid) { return EntityManager::Current()->GetCharacterEntity(guid); }
+  /// Answers yes to the question a choice asks first.
+  void Agree() {
+    ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 3)) << "the choice is asked about first";
+    TapOn(Shown<AcceptWindow>(), "Two/Frame/Apply");
+    Wait(0.5f);
   }
 
   template <class T>
@@ -254,7 +293,7 @@ class JourneyCampaign : public testing_support::Journey {
   int potions_ = 3;
 };
 
-TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTrialAndTheFirstQuest) {
+TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestDownToTheBarrowKing) {
   // The front end: the terms, offline play, the creator's class page and a name, and the lobby's way in.
   Boot();
   ASSERT_TRUE(WaitUntil(
@@ -378,8 +417,8 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTria
   ASSERT_TRUE(WalkTo(kMill, 2, 90, [] { return QuestTask(0) == 1; })) << "the warden reaches the mill";
   ASSERT_TRUE(WaitUntil([] { return QuestTask(0) == 1; }, 3)) << "the mill is the first task done";
   Screenshot("campaign_mill");
-  ASSERT_TRUE(WalkTo(kHermit, 1.5f, 30, [this] { return HermitPrompt() != nullptr; }));
-  auto* talk = HermitPrompt();
+  ASSERT_TRUE(WalkTo(kHermit, 1.5f, 30, [this] { return TalkPrompt() != nullptr; }));
+  auto* talk = TalkPrompt();
   ASSERT_TRUE(talk) << "the hermit can be spoken to";
   TapOn(&talk->GetObject());
   ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
@@ -393,6 +432,48 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheFirstLessonsToTheKnightsTria
       << "and the barrow's quest follows it";
   Wait(1);
   Screenshot("campaign_first_quest_done");
+
+  // The road to the keep: the warden rests at the shrine by the mill, which fills the flasks again, and then
+  // descends from it to the refuge, Tarn Keep.
+  ASSERT_TRUE(UseAt(kMillShrine, "Shrine2", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }))
+      << "the shrine by the mill offers its rest";
+  Screenshot("campaign_shrine");
+  TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Rest");
+  ASSERT_TRUE(ArriveIn("Greywater")) << "the rest ends at the shrine";
+  ASSERT_TRUE(UseAt(kMillShrine, "Shrine2", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }));
+  TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
+  Agree();
+  ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";
+  EXPECT_EQ(GameJudge::currentWorld, 1);
+  Screenshot("campaign_keep");
+
+  // The keeper of passages opens the way down while the barrow's quest waits at its door.
+  ASSERT_TRUE(UseAt(kPassages, "instance_keeper", [] { return Shown<ShowInstTravel>() != nullptr; }))
+      << "the keeper of passages can be spoken to";
+  auto* passages = Shown<ShowInstTravel>();
+  ASSERT_TRUE(WaitUntil([&] { return passages && passages->opened; }, 3));
+  ASSERT_EQ(passages->currentButtons.size(), 1u) << "the quest opens one passage: the barrow";
+  Screenshot("campaign_passage");
+  TapOn(passages, "Frame/Travel");
+  Agree();
+  ASSERT_TRUE(ArriveIn("HollowBarrow")) << "the passage leads into the barrow";
+  ASSERT_TRUE(WaitUntil([] { return QuestTask(3) == 1; }, 5)) << "standing in the barrow is the first task done";
+  Screenshot("campaign_barrow");
+
+  // The king has heard the warden come in and comes to meet it at the barrow's mouth, where its dead do not yet
+  // stir: the warden waits for it there.
+  const std::string king = "BarrowKing";
+  ASSERT_TRUE(WaitUntil([&] { return Entity(king) && bodied(Entity(king)); }, 20)) << "the king stands in its body";
+  ASSERT_TRUE(
+      WaitUntil([&] { return FlatDistance(Entity(king)->MovementComponent->CurrentPosition(), HeroAt()) < 9; }, 40))
+      << "the king comes to the barrow's mouth";
+  Screenshot("campaign_barrow_king");
+  // Its first blows hurt.
+  auto& health = *Hero()->StatComponent->BaseTickElements[StatComponent::kHealth];
+  for (float spent = 0; spent < 40 && health.Percent() >= 0.8f; spent += 1)
+    WalkTo(Entity(king)->MovementComponent->CurrentPosition(), 1.5f, 1, [&] { return health.Percent() < 0.8f; });
+  EXPECT_LT(health.Percent(), 0.8f) << "the king strikes the warden";
+  Screenshot("campaign_barrow_king_fight");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stacking and rolls, damage intake with the shield, cooldowns, countdowns and the clock's stopwatches.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "engine/animation/animator.hpp"
@@ -740,6 +741,40 @@ TEST_F(StanceTest, AnActionWhoseAnimationNeverComesEndsAfterItsLengthAndLeavesTh
   EXPECT_EQ(told, -1) << "the cast tells its listener it failed";
   EXPECT_EQ(fighter->StatComponent->Mana().Current, 100) << "and costs nothing";
   EXPECT_EQ(foe->StatComponent->Health().Current, 100) << "a backstab without its animation strikes no blow";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerRulesTest, AHerosSpellHurtsThroughTheDefenceOfItsKindAndOneWithoutDamageHurtsNot) {
+  MakeCurrentCharacter();
+  auto* foe = EntityManager::Current()->CreateControlledEntities<ControllableCharacter>("foe");
+  foe->InfoComponent->GUID = "foe";
+  foe->InfoComponent->Local = true;
+  auto& health = foe->StatComponent->Health();
+  struct Case {
+    bool physical;
+    std::array<int, 2> defence;
+    int damage;
+    bool hurts;
+  };
+  // A defence far beyond any rating stops what it stands against and nothing else.
+  const Case cases[] = {{true, {1, 1000000}, 50, true},  {true, {1000000, 1}, 50, false},
+                        {false, {1000000, 1}, 50, true}, {false, {1, 1000000}, 50, false},
+                        {true, {1, 1}, 0, false},        {false, {1, 1}, 0, false}};
+  for (const Case& c : cases) {
+    health.ChangeMaxValue(100000);
+    health.SetCurrent(100000);
+    foe->StatComponent->SetDefence(c.defence);
+    if (c.physical)
+      player->ExecutePhysicSpellDamage("foe", c.damage, 0, -1);
+    else
+      player->ExecuteMagicSpellDamage("foe", c.damage, 0, -1);
+    EXPECT_EQ(health.Current < 100000, c.hurts) << (c.physical ? "physical" : "magical") << " against " << c.defence[0]
+                                                << "/" << c.defence[1] << ", damage " << c.damage;
+  }
+  PlayerEntity::CurrentCharacter = nullptr;
 }
 
 }  // namespace

@@ -116,6 +116,11 @@ class JourneyInterfaceHud : public ::testing::Test {
 
   void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
 
+ public:
+  void Pass(float seconds) { Wait(seconds); }
+  void Picture(const std::string& name) { Screenshot(name); }
+
+ protected:
   void Screenshot(const std::string& name) {
     if (!pixels_) return;
     engine::Graphics::SaveScreenshot(engine::Host::ExecutableDir() + "/../screenshots/" + name + ".png");
@@ -448,6 +453,32 @@ TEST_F(JourneyInterfaceHud, TheSmallWindowsOverTheHud) {
   Screenshot("failed_version");
 }
 
+/// The larger windows over the HUD on another screen shape, for their pictures.
+void TakeTheWindowsOnThisShape(JourneyInterfaceHud& journey, UISingleton& windows, const std::string& shape) {
+  auto* hud = windows.ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenMMWindow();
+  auto* attune = windows.GetWindow<AttuneSpellsWindow>();
+  ASSERT_TRUE(attune && attune->opened);
+  attune->ShowSpellInfoAvaliable(3);
+  journey.Pass(0.5f);
+  journey.Picture("attune_" + shape);
+  attune->Close();
+  PlayerEntityOperator::weKnowCP = {-1, 1, 3, 10};
+  auto* shrine = windows.ShowPopUp<ArenaRegistrationWindow>();
+  ASSERT_NE(shrine, nullptr);
+  shrine->GlobalTravel(0);
+  journey.Pass(0.5f);
+  journey.Picture("shrine_travel_" + shape);
+  if (auto* travel = windows.GetWindow<ShowGlobalTravel>()) travel->Close();
+  auto* death = windows.ShowWindow<DeathWindow>();
+  ASSERT_NE(death, nullptr);
+  death->ShowButtonReturn([] {});
+  death->ShowRessWindow(false);
+  journey.Pass(7.5f);
+  journey.Picture("death_" + shape);
+}
+
 class JourneyInterfaceHudWide : public JourneyInterfaceHud {
  protected:
   JourneyInterfaceHudWide() { width = 1600, height = 720; }
@@ -462,6 +493,10 @@ TEST_F(JourneyInterfaceHudWide, TheHudAt20By9) {
   Screenshot("hud_banners_tip_20x9");
 }
 
+TEST_F(JourneyInterfaceHudWide, TheWindowsAt20By9) {
+  TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "20x9");
+}
+
 class JourneyInterfaceHudSquare : public JourneyInterfaceHud {
  protected:
   JourneyInterfaceHudSquare() { width = 1024, height = 768; }
@@ -474,6 +509,10 @@ TEST_F(JourneyInterfaceHudSquare, TheHudAt4By3) {
   ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "4:3");
   Wait(1);
   Screenshot("hud_banners_tip_4x3");
+}
+
+TEST_F(JourneyInterfaceHudSquare, TheWindowsAt4By3) {
+  TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "4x3");
 }
 
 }  // namespace

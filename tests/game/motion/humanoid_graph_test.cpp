@@ -2,12 +2,16 @@
 // the driver's calls land in the states they mean.
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_clip.hpp"
 #include "engine/animation/animation_system.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
 #include "engine/animation/model_instance.hpp"
 #include "engine/assets/content.hpp"
+#include "engine/assets/json.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/tween/tween.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "tests/game/support/game_fixture.hpp"
@@ -35,12 +39,17 @@ class HumanoidGraph : public GameTest {
   }
 
   /// Runs frames until the base layer's state has the name, for at most that many seconds.
+  /// Null waits for any attack or cast state (tag "ONFIRE").
   bool ReachState(const char* name, float seconds = 1) {
+    auto reached = [&] {
+      const auto& info = animator->GetCurrentAnimatorStateInfo(0);
+      return name ? info.IsName(name) : info.IsTag("ONFIRE");
+    };
     for (int frame = 0; frame < seconds * 50; ++frame) {
-      if (animator->GetCurrentAnimatorStateInfo(0).IsName(name)) return true;
+      if (reached()) return true;
       RunFrames(1);
     }
-    return animator->GetCurrentAnimatorStateInfo(0).IsName(name);
+    return reached();
   }
 
   engine::Animator* animator = nullptr;
@@ -106,6 +115,42 @@ TEST_F(HumanoidGraph, ATurnInPlaceTurnsTheBodyRoundWithinItsTime) {
     EXPECT_FALSE(animator->ApplyRootMotion()) << "the body is the mover's again";
     engine::Object::Destroy(&body);
   }
+}
+
+// A cast releases its spell CastTime seconds after the call, without waiting for its state: the gesture of the
+// clip it plays (its Release, Stomp or Drink) must come then.
+TEST_F(HumanoidGraph, EveryCastGesturesAsItsSpellIsReleased) {
+  SpellsStorage spells;
+  engine::json::Report report;
+  auto text = engine::Content::Read("data/spells.json");
+  ASSERT_TRUE(text);
+  engine::json::Read(spells, *text, "data/spells.json", report);
+  ASSERT_TRUE(report.Ok()) << report.Text();
+  int checked = 0;
+  for (const auto& spell : spells.Spells) {
+    auto driver = Body("animators/humanoid.json");
+    driver.ExecuteCastSpell(spell->IndexAnimation);
+    ASSERT_TRUE(ReachState(nullptr)) << spell->Name << " reaches no cast state";
+    const auto& controller = *animator->Controller();
+    int index = controller.StateIndex(0, animator->GetCurrentAnimatorStateInfo(0).shortNameHash);
+    ASSERT_GE(index, 0);
+    const engine::AnimatorState& state = controller.layers[0].states[index];
+    ASSERT_GE(state.motion.clip, 0) << state.name;
+    const engine::AnimationClip& clip = *controller.clips[state.motion.clip];
+    // Weapon arts play the weapon's swings, which the attack data times; the casts play gestures of their own.
+    if (clip.name.rfind("Cast_", 0) != 0) continue;
+    const engine::AnimationEvent* gesture = nullptr;
+    for (const auto& event : clip.events)
+      if (!gesture && (event.name == "Release" || event.name == "Stomp" || event.name == "Drink")) gesture = &event;
+    ASSERT_NE(gesture, nullptr) << clip.name << " has no gesture";
+    // The clip starts with the blend into its state, at the first frame after the call.
+    EXPECT_NEAR(gesture->time, spell->CastTime, 1.0f / 30 + 0.02f)
+        << spell->Name << " (" << state.name << ", " << clip.name << ") gestures at " << gesture->time
+        << " s, its spell is released at " << spell->CastTime << " s";
+    ++checked;
+    engine::Object::Destroy(&animator->GetObject());
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

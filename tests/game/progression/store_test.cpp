@@ -3,6 +3,8 @@
 #include "engine/assets/json.hpp"
 #include "game/app/sh.hpp"
 #include "game/data/records/base64.hpp"
+#include "game/data/records/character_slot.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
 namespace {
@@ -132,6 +134,32 @@ TEST_F(StoreTest, AnAccountSavedWithAnObjectForTheUnreadCharacterLoadsAndIsSaved
   ASSERT_TRUE(text);
   EXPECT_NE(text->find(R"("CurrentCharacter":null)"), std::string::npos) << *text;
   EXPECT_NE(text->find(R"("key":"g","atnsps":null)"), std::string::npos) << "a text never stored stays null";
+}
+
+TEST_F(StoreTest, ASaveHoldsTheRecordAsItWasAndOneWriteStoresOnceAtItsEnd) {
+  MakeCurrentCharacter();
+  auto stored = [] {
+    AccountData account;
+    engine::json::Report report;
+    auto text = Base64::Decode(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD));
+    EXPECT_TRUE(text && engine::json::Read(account, *text, "account", report)) << report.Text();
+    return account.CharacterSlots.empty() ? CharacterSlot() : account.CharacterSlots[0];
+  };
+  PlayerSaveHandler::SetGold(Guid(), 10);
+  Stored().chGold = "99";
+  EXPECT_EQ(stored().chGold, "10") << "a change made after the save is not in it";
+  {
+    PlayerSaveHandler::OneWrite rewards;
+    PlayerSaveHandler::SetGold(Guid(), 20);
+    {
+      PlayerSaveHandler::OneWrite inner;
+      PlayerSaveHandler::SetExp(Guid(), 5);
+    }
+    EXPECT_EQ(stored().chGold, "10") << "nothing is stored before the outermost ends";
+  }
+  EXPECT_EQ(stored().chGold, "20");
+  EXPECT_EQ(stored().Exp, "5");
+  EXPECT_TRUE(engine::Settings::Flush());
 }
 
 TEST_F(StoreTest, AnUnreadableAccountIsKeptAsideAndNotOverwritten) {

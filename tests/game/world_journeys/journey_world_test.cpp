@@ -143,7 +143,6 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr int kKeepPoint = 10;
   static constexpr engine::Vec3 kScout{-14, 0.2f, -6};
   /// The Ashen Road, its shrine's teleport key and the fog before the wyvern's lair.
-  static constexpr int kAshenWorld = 3;
   static constexpr int kAshenPoint = 20;
   static constexpr engine::Vec3 kWyvernFog{10, 0.2f, 20};
   static constexpr engine::Vec3 kSmith{-6, 0.2f, -4.5f};
@@ -508,9 +507,8 @@ TEST_F(JourneyWorld, TheTrainerTheSmithAndTheShrineEachOpenTheirServices) {
   windows->HideWindow<AcceptWindow>();
   ASSERT_TRUE(Shown<ShowBySelectedWindow>()) << "the menu stays behind the question";
   Shown<ShowBySelectedWindow>()->InvokeCashed(3);
-  ASSERT_TRUE(Shown<DialoguePopUp>()) << "a trainer without quests says so";
-  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("noqv"));
-  EXPECT_TRUE(Shown<GamePlayWindow>());
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "the trainer's quests open with its first words";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), Text("qb_trainer_vale"));
   Shown<DialoguePopUp>()->Close();
   WalkTo(kTrainer + engine::Vec3(0, 0, 12));
   EXPECT_FALSE(Shown<DialoguePopUp>()) << "after the quest option no goodbye is owed";

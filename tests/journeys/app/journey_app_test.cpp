@@ -19,16 +19,21 @@
 #include "game/app/states/game_state.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/appearance/character_special_object.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/motion/appearance/body_pieces.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 #include "game/motion/movement_component.hpp"
+#include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/appearance_tab.hpp"
+#include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/loading_progress.hpp"
 #include "game/ui/framework/splash_screen.hpp"
@@ -73,6 +78,24 @@ class JourneyApp : public testing_support::Journey {
     for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++count;
     return count;
   }
+  /// Boots, plays offline and walks from the login to the creator, as a new player does.
+  void ToTheCreator() {
+    Boot();
+    ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
+    auto* login = UISingleton::Current()->GetWindow<LoginWindow>();
+    ASSERT_NE(login, nullptr);
+    Wait(SplashScreen::kFirstSeconds + SplashScreen::kSecondSeconds + 0.5f);  // the studio pictures pass first
+    if (auto* agree = login->_TermsOfUseAccept.Get(); agree && agree->GetObject().ActiveInHierarchy()) {
+      TapOn(agree);
+      Wait(0.5f);
+    }
+    TapOn(login->_ContinueAsOffline.Get());
+    Wait(0.5f);
+    auto* warning = UISingleton::Current()->GetWindow<WarningPopUp>();
+    ASSERT_TRUE(warning && warning->opened) << "offline play is announced";
+    TapOn(warning->okButton.Get());
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 20));
+  }
 };
 
 TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
@@ -110,24 +133,70 @@ TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
 }
 
 TEST_F(JourneyApp, AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
-  Boot();
-  ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
-  auto* login = UISingleton::Current()->GetWindow<LoginWindow>();
-  ASSERT_NE(login, nullptr);
-  Wait(SplashScreen::kFirstSeconds + SplashScreen::kSecondSeconds + 0.5f);  // the studio pictures pass first
-  if (auto* agree = login->_TermsOfUseAccept.Get(); agree && agree->GetObject().ActiveInHierarchy()) {
-    TapOn(agree);
-    Wait(0.5f);
-  }
-  TapOn(login->_ContinueAsOffline.Get());
-  Wait(0.5f);
-  auto* warning = UISingleton::Current()->GetWindow<WarningPopUp>();
-  ASSERT_TRUE(warning && warning->opened) << "offline play is announced";
-  TapOn(warning->okButton.Get());
-  ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 20));
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
   EXPECT_EQ(engine::Scenes::Active().Name(), AppHelper::WorldsData()->sharedScenePool[2]);
   EXPECT_EQ(EntityManager::Current()->CharacterEntities().size(), 1u) << "the creator's preview";
   Screenshot("app-creator");
+}
+
+TEST_F(JourneyApp, TheCreatorsFigureWearsEveryHairAndHeadSpecialOfItsBody) {
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
+  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
+  ASSERT_TRUE(window && window->opened);
+  AppearanceTab* look = nullptr;
+  for (auto& tab : window->contextTabs)
+    if (auto* found = dynamic_cast<AppearanceTab*>(tab.Get())) look = found;
+  ASSERT_NE(look, nullptr);
+  window->ChangeHelm(false);  // the hair shows without the helmet
+  // The hairs and specials of the content, by body: id, slot (specials only) and name.
+  struct Piece {
+    int id, gender, slot;
+    const char* name;
+  };
+  const std::vector<Piece> hairs = {{0, 0, 0, "short"},    {1, 0, 0, "topknot"}, {4, 0, 0, "mohawk"},
+                                    {5, 0, 0, "long"},     {2, 1, 0, "long"},    {3, 1, 0, "bob"},
+                                    {6, 1, 0, "ponytail"}, {7, 1, 0, "braid"}};
+  const std::vector<Piece> specials = {{0, 0, 0, "beard"},     {1, 0, 0, "war_paint"}, {10, 0, 0, "circlet"},
+                                       {2, 0, 1, "eyepatch"},  {6, 0, 1, "horns"},     {8, 0, 1, "feather"},
+                                       {5, 1, 0, "war_paint"}, {4, 1, 0, "circlet"},   {3, 1, 1, "eyepatch"},
+                                       {7, 1, 1, "horns"},     {9, 1, 1, "feather"}};
+  const engine::Color hairColour{0.22f, 0.13f, 0.07f, 1}, specialColour{0.3f, 0.18f, 0.1f, 1};
+  for (int gender : {0, 1}) {
+    look->SelectedGender(gender);
+    Wait(0.5f);
+    ASSERT_EQ(EntityManager::Current()->CharacterEntities().size(), 1u);
+    SkinComponent& skin = *EntityManager::Current()->CharacterEntities().front()->SkinComponent;
+    std::string body = gender == 0 ? "male" : "female";
+    for (const Piece& hair : hairs) {
+      if (hair.gender != gender) continue;
+      skin.SetHair(hair.id);
+      skin.SetHrColor(hairColour);
+      Wait(0.3f);
+      ASSERT_NE(skin.currentHr.Get(), nullptr) << hair.name;
+      EXPECT_TRUE(skin.currentHr->SceneObject().ActiveInHierarchy()) << body << " " << hair.name << " shows";
+      Screenshot("creator-hair-" + body + "-" + hair.name);
+    }
+    skin.SetHair(gender == 0 ? 0 : 2);
+    for (const Piece& special : specials) {
+      if (special.gender != gender) continue;
+      if (special.slot == 0) {
+        skin.SetFirstSpecial(special.id);
+        skin.SetFirstSpecialColor(specialColour);
+      } else {
+        skin.SetSecondSpecial(special.id);
+        skin.SetSecondSpecialColor(specialColour);
+      }
+      Wait(0.3f);
+      auto* worn = (special.slot == 0 ? skin.firstSpecialHeadElement : skin.secondSpecialHeadElement).Get();
+      ASSERT_NE(worn, nullptr) << special.name;
+      EXPECT_TRUE(worn->SceneObject().ActiveInHierarchy()) << body << " " << special.name << " shows";
+      Screenshot("creator-special-" + body + "-" + special.name);
+      if (special.slot == 0)
+        skin.SetFirstSpecial(-1);
+      else
+        skin.SetSecondSpecial(-1);
+    }
+  }
 }
 
 TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsTextsAndFlag) {

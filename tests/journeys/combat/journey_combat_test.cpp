@@ -11,6 +11,7 @@
 #include "engine/host/host.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
@@ -34,6 +35,8 @@
 #include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/animation/animator_component.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -541,6 +544,82 @@ TEST_F(JourneyCombat, AWakeWolfFallsToTheWardensSword) {
   Screenshot("combat-wolf");
   ASSERT_TRUE(WaitUntil([&] { return main.dead || !main.InfoComponent->CurrentlyEventsLocked; }, 3))
       << "nothing is left locked";
+}
+
+TEST_F(JourneyCombat, EveryWeaponFamilysOpeningStrikeLandsOnAWolfBesideTheWarden) {
+  // A sword, a dagger and a staff (a two-handed weapon): each first swing reaches a wolf facing the warden in
+  // front, and the picture taken as the blow lands shows the weapon in the beast. (Bare hands hold no weapon to
+  // swing, and no item carries a spear or a pair of blades.)
+  const std::vector<std::tuple<std::uint32_t, int, const char*>> weapons = {
+      {2001, 2, "sword"}, {2004, 3, "dagger"}, {2003, 10, "twohanded"}};
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  // The camera looks from the warden's side.
+  for (int frame = 0; frame < 30; ++frame) {
+    CameraProccesor::Current()->SetDeltaForRotation(8, 0);
+    Wait(kFrame);
+  }
+  for (auto [id, kind, family] : weapons) {
+    SCOPED_TRACE(family);
+    auto kindHeld = [&] { return main.Weapon() ? main.Weapon()->WeaponType / 10 : -1; };
+    if (kindHeld() != kind) {
+      Op::AddItemInInventory(id, 0, 1, true);
+      Op::SetWeaponToSlot(Op::GetItem(id), 11);
+      // The second hand slot may be the one held already: the swap then goes back to the first.
+      for (int swap = 0; swap < 2 && kindHeld() != kind; ++swap) {
+        Op::WantSwapWeapon();
+        WaitUntil([&] { return kindHeld() == kind; }, 1);
+      }
+      ASSERT_EQ(kindHeld(), kind);
+    }
+    Wait(0.5f);
+    // The sprint hint would stand over the beast in the picture.
+    auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+    for (auto& piece : hud->dtapPieces)
+      if (piece) piece->SetActive(false);
+    engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
+    auto* wolf = EntityManager::Current()->CreateMob("Wolf", ahead, body->EulerAngles() + engine::Vec3(0, 180, 0));
+    ASSERT_NE(wolf, nullptr);
+    wolf->ExecuteRessurection(true);
+    Wait(0.5f);
+    auto& wolfHealth = wolf->StatComponent->Health();
+    int full = wolfHealth.Current;
+    Press(GamePlayWindow::kAttack);
+    EXPECT_TRUE(WaitUntil([&] { return wolfHealth.Current < full; }, 1.5f)) << "the first strike lands";
+    Screenshot(std::string("combat-strike-") + family);
+    ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
+    EntityManager::Current()->RemoveControlledEntity(wolf->InfoComponent->GUID);
+    Wait(1.5f);
+  }
+}
+
+TEST_F(JourneyCombat, AWardenWalkingIntoAWolfStopsAtItsHeadNotInsideIt) {
+  EnterWorld();
+  Wait(2);
+  auto& main = Main();
+  engine::Object* body = main.SkinComponent->GetTransformWrapper();
+  engine::Vec3 start = main.MovementComponent->CurrentPosition();
+  engine::Vec3 ahead = body->Forward();
+  auto* wolf =
+      EntityManager::Current()->CreateMob("Wolf", start + ahead * 2.0f, body->EulerAngles() + engine::Vec3(0, 180, 0));
+  ASSERT_NE(wolf, nullptr);
+  wolf->ExecuteRessurection(true);
+  Wait(0.5f);
+  // The warden presses on toward the beast's muzzle for longer than the walk takes.
+  auto* controller = main.MovementComponent->controller.Get();
+  ASSERT_NE(controller, nullptr);
+  for (int frame = 0; frame < 90; ++frame) {
+    controller->Move(ahead * (3.0f * kFrame));
+    Wait(kFrame);
+  }
+  engine::Object* head = wolf->SkinComponent->GetWrapper()->GetHeadTransform();
+  ASSERT_NE(head, nullptr);
+  engine::Vec3 gap = head->Position() - main.MovementComponent->CurrentPosition();
+  gap.y = 0;
+  EXPECT_GT(engine::Magnitude(gap), controller->Radius()) << "the wolf's head stays outside the warden's body";
+  EXPECT_GT(engine::Magnitude(main.MovementComponent->CurrentPosition() - start), 0.3f) << "the warden walked";
 }
 
 TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {

@@ -9,7 +9,7 @@ Influence Influence::FromPairs(std::vector<std::pair<int, float>> pairs) {
   std::vector<std::pair<int, float>> merged;
   for (auto& [bone, weight] : pairs) {
     if (weight <= 0) continue;
-    auto it = std::find_if(merged.begin(), merged.end(), [&](auto& p) { return p.first == bone; });
+    auto it = std::find_if(merged.begin(), merged.end(), [bone = bone](auto& p) { return p.first == bone; });
     if (it == merged.end())
       merged.emplace_back(bone, weight);
     else

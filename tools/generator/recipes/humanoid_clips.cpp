@@ -82,7 +82,7 @@ void ApplyFollow(KeyParts& k) {
 
 class ClipReader {
  public:
-  ClipReader(Context& c, const HumanoidFrame& frame) : c_(c), frame_(frame) {
+  ClipReader(Context& c, const HumanoidFrame& frame) {
     poses_ = json::parse(c.ReadText(c.Recipe("clips/poses.json"))).at("poses");
     timings_ = json::parse(c.ReadText(c.Recipe("attack_timings.json")));
     const Skeleton& sk = frame.skeleton;
@@ -115,8 +115,6 @@ class ClipReader {
   }
 
  private:
-  Context& c_;
-  const HumanoidFrame& frame_;
   json poses_, timings_;
   glm::vec3 leftAnkle_{0}, rightAnkle_{0};
   float scale_ = 1;

@@ -241,8 +241,9 @@ void BuildScenes(Context& c) {
       for (int start = 0; start < frames; start += static_cast<int>(workers)) {
         std::vector<std::future<Image>> batch;
         for (int f = start; f < std::min(frames, start + static_cast<int>(workers)); ++f)
-          batch.push_back(std::async(
-              std::launch::async, [&, f]() { return stage.Frame(shot, ground, static_cast<float>(f) / fps, w, h); }));
+          batch.push_back(std::async(std::launch::async, [&, &shot = shot, f]() {
+            return stage.Frame(shot, ground, static_cast<float>(f) / fps, w, h);
+          }));
         for (auto& frame : batch) video.Add(frame.get());
       }
       video.Finish();
