@@ -19,12 +19,12 @@ install_packages() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build PRESET [TARGET...]
+# build PRESET [TARGET...]: with as many jobs as TARNMAIN_JOBS says, or one for each core.
 build() {
   local preset=$1
   shift
   [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
-  ninja -C "build/$preset" -j "$(nproc)" "$@"
+  ninja -C "build/$preset" -j "${TARNMAIN_JOBS:-$(nproc)}" "$@"
 }
 
 # tidy_changed BUILD_DIR: clang-tidy, with the checks the project keeps (.clang-tidy), on each source file of that
@@ -43,7 +43,7 @@ tidy_changed() {
   if [ -n "$changed" ]; then
     echo "$(wc -l <<<"$changed") files"
     # shellcheck disable=SC2016
-    xargs -r -P "$(nproc)" -I{} sh -c '
+    xargs -r -P "${TARNMAIN_JOBS:-$(nproc)}" -I{} sh -c '
       out=$("$0" -p "$1" --quiet --warnings-as-errors="*" --extra-arg=-Wno-unknown-warning-option "$2" 2>&1) && exit 0
       printf "%s\n" "$out" | grep -v "^[0-9]* warnings\( and [0-9]* errors\)\{0,1\} generated\.$"
       echo "$2" >>"$3"' "${CLANG_TIDY:-clang-tidy}" "$1" {} "$failed" <<<"$changed"

@@ -154,9 +154,11 @@ void WriterLoop() {
     s.now = false;
     MakeLaterTexts(s, lock);
     std::uint64_t version = s.changes;
-    std::string text = Serialise(s.values);
+    // Written out from a copy, so that the game's own reads and writes of settings wait for the copy only.
+    Values values = s.values;
     std::string file = s.file;
     lock.unlock();
+    std::string text = Serialise(values);
     std::string error;
     bool ok = WriteAtomically(file, text, error);
     lock.lock();

@@ -45,7 +45,8 @@ void SceneCalls::StartPass() {
   auto& tracked = State().tracked;
   for (std::size_t i = 0; i < tracked.size(); ++i) {
     Component* c = tracked[i];
-    if (Callable(c) && c->created_ && !c->started_) {
+    // Nearly all have started: that cheap look comes before the walk to the object.
+    if (c && !c->started_ && c->created_ && Callable(c)) {
       c->started_ = true;
       c->Start();
     }
@@ -57,7 +58,7 @@ void SceneCalls::Pass(Call call) {
   std::size_t count = tracked.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = tracked[i];
-    if (!Callable(c) || !c->started_) continue;
+    if (!c || !c->started_ || !Callable(c)) continue;
     switch (call) {
       case Call::Step: c->FixedUpdate(); break;
       case Call::Frame: c->Update(); break;

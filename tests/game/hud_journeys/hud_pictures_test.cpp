@@ -14,6 +14,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/panel.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/widget.hpp"
@@ -49,6 +50,8 @@
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/interactiov_pop_up.hpp"
+#include "game/ui/windows/inventory_pop_up.hpp"
+#include "game/ui/windows/quest_log_window.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace {
@@ -188,6 +191,15 @@ void ExpectTheHudsBannersAndTipLeaveEachOtherClear(UISingleton& windows, const s
       if (Under(&object, tip) || widget->Width() >= 1000 || widget->Height() >= 1000) continue;
       EXPECT_FALSE(BoxOf(*widget).Meets(tipBox)) << shape << ": the sprint tip covers " << object.Name();
     }
+
+  // An NPC who gives a quest talks on with the HUD open again, and so with the tip shown afresh: his lines and
+  // their next button must not lie over it.
+  auto* dialogue = windows.ShowPopUp<DialoguePopUp>();
+  ASSERT_NE(dialogue, nullptr);
+  dialogue->SetTextPull({"npc_hermit", "npc_hermit"}, {"dlg_hermit_0", "dlg_hermit_0"}, nullptr);
+  EXPECT_TRUE(tip->ActiveInHierarchy()) << shape << ": the NPC's lines leave the HUD as it is";
+  EXPECT_FALSE(BoxOf(dialogue->GetObject().Find("Box")).Meets(tipBox)) << shape << ": the NPC's lines cover the tip";
+  dialogue->Close();
 }
 
 TEST_F(JourneyInterfaceHud, TheHudWithABannerAndALine) {
@@ -214,6 +226,31 @@ TEST_F(JourneyInterfaceHud, TheBannersAndTheSprintTipLeaveEachOtherAndTheControl
   ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "16:9");
   Wait(1);
   Screenshot("hud_banners_tip");
+}
+
+/// A new quest's banner is a passing notice: the windows a player reads and taps lie over it, the NPC's choice menu
+/// that offers the next quest right after first of all.
+TEST_F(JourneyInterfaceHud, ABannerLiesUnderTheWindowsThePlayerActsOn) {
+  auto* windows = UISingleton::Current();
+  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* banner = windows->ShowPopUp<EventPopUp>();
+  ASSERT_NE(banner, nullptr);
+  banner->OpenView("Pelts for the Smith", "Bring the smith five wolf pelts", "-", true);
+  auto* menu = windows->ShowPopUp<ShowBySelectedWindow>();
+  ASSERT_NE(menu, nullptr);
+  menu->SetButtons("Tasks", {"Trouble on the Road", "A Light at the Shrine"}, {[] {}, [] {}});
+  auto depth = [](UIWindow* window) { return window->GetObject().GetComponent<engine::Panel>()->Depth(); };
+  for (auto* window :
+       std::initializer_list<UIWindow*>{menu, windows->ShowPopUp<DialoguePopUp>(), windows->ShowPopUp<InventoryPopUp>(),
+                                        windows->ShowPopUp<QuestLogWindow>()}) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(depth(window), depth(banner)) << window->GetObject().Name() << " lies under the banner";
+  }
+  windows->GetWindow<QuestLogWindow>()->Close();
+  windows->GetWindow<InventoryPopUp>()->Close();
+  windows->GetWindow<DialoguePopUp>()->Close();
+  Wait(2);
+  Screenshot("quest_offer_banner");
 }
 
 TEST_F(JourneyInterfaceHud, TheTipScreen) {

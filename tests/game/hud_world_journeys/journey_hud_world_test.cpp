@@ -1,8 +1,10 @@
 // The HUD in the first world with a hero made as the creator makes one: the status icons of the statuses on her,
 // the cooldown of an attuned spell, the attribute tutorial's sheet and the settings window's way back.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
@@ -42,6 +44,7 @@
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/loading_fade.hpp"
 #include "game/ui/framework/settings_window.hpp"
+#include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/meta_item_slot.hpp"
@@ -59,10 +62,13 @@
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/hud/windows/class_master_pop_up.hpp"
+#include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/hud/windows/settings_tabs.hpp"
 #include "game/ui/hud/windows/tick_status_panel.hpp"
 #include "game/ui/hud/windows/tick_value_slider.hpp"
+#include "game/ui/windows/quest_log_window.hpp"
+#include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
 
@@ -646,6 +652,112 @@ TEST_F(JourneyInterfaceWorld, TheKeepsWindowsGiveTheHudBackWhenClosed) {
   ASSERT_TRUE(master);
   closeTo(master);
 }
+
+/// The keep's scout offers his errand from his choice menu, talks it through, and once it is taken talks on over the
+/// HUD that comes back with the sprint tip shown afresh: neither his lines nor the quest's banner hide the other,
+/// and the quest log then holds the errand.
+TEST_F(JourneyInterfaceWorld, TheKeepsScoutTalksOnOverTheHudOnceHisErrandIsTaken) {
+  Enter();
+  GameJudge::CurrentTeleport(10, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+      },
+      40));
+  Wait(1);
+  auto* object = engine::Scenes::Find("ScoutService");
+  auto* scout = object ? object->GetComponent<InteractiveInvader>() : nullptr;
+  ASSERT_TRUE(scout);
+  scout->BeginExecuteInteractive();
+  Wait(0.5f);
+  auto* menu = Shown<ShowBySelectedWindow>();
+  ASSERT_TRUE(menu);
+  Screenshot("keep_scout_menu");
+  ASSERT_FALSE(menu->currentButtons.empty());
+  TapOn(&menu->currentButtons[0]->GetObject());
+  Wait(0.5f);
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "the scout tells of his errand";
+  Screenshot("keep_conversation");
+  for (int line = 0; line < 8 && !Shown<AcceptWindow>(); ++line) {
+    TapOn(Part(Shown<DialoguePopUp>(), "Box/Next"));
+    Wait(0.4f);
+  }
+  ASSERT_TRUE(Shown<AcceptWindow>()) << "and asks whether it is taken";
+  Screenshot("keep_quest_offer");
+  TapOn(Part(Shown<AcceptWindow>(), "Two/Frame/Apply"));
+  Wait(1.5f);
+  auto* dialogue = Shown<DialoguePopUp>();
+  ASSERT_TRUE(dialogue && Shown<GamePlayWindow>() && Shown<EventPopUp>());
+  ASSERT_FALSE(hud->dtapPieces.empty());
+  auto* tip = hud->dtapPieces[0].Get();
+  ASSERT_TRUE(tip && tip->ActiveInHierarchy()) << "the HUD came back, and the tip with it";
+  auto box = [](engine::Object* part) {
+    engine::Vec3 corners[4];
+    EXPECT_TRUE(part && part->GetComponent<engine::Widget>());
+    if (part && part->GetComponent<engine::Widget>()) part->GetComponent<engine::Widget>()->WorldCorners(corners);
+    return std::array<float, 4>{corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+  };
+  auto meets = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  };
+  auto lines = box(Part(dialogue, "Box"));
+  EXPECT_FALSE(meets(lines, box(tip->Find("Panel")))) << "the scout's lines lie over the sprint tip";
+  for (auto& label : Shown<EventPopUp>()->uILabels)
+    EXPECT_FALSE(meets(lines, box(&label->GetObject()))) << "the scout's lines lie over the quest's banner";
+  Screenshot("keep_scout_talks_on");
+  while (Shown<DialoguePopUp>() && Shown<DialoguePopUp>()->waitForPress) {
+    TapOn(Part(Shown<DialoguePopUp>(), "Box/Next"));
+    Wait(0.4f);
+  }
+  hud->OpenQuestLogWindow();
+  Wait(0.5f);
+  auto* log = Shown<QuestLogWindow>();
+  ASSERT_TRUE(log);
+  Screenshot("keep_quest_log");
+  TapOn(Part(log, "Frame/Close"));
+  Wait(0.3f);
+}
+
+/// The HUD in two worlds, the vale and the keep, on a wide and on a squarer screen.
+class JourneyInterfaceWorldShapes : public JourneyInterfaceWorld,
+                                    public testing::WithParamInterface<std::tuple<int, int, const char*>> {
+ protected:
+  JourneyInterfaceWorldShapes() {
+    windowWidth = std::get<0>(GetParam());
+    windowHeight = std::get<1>(GetParam());
+  }
+};
+
+TEST_P(JourneyInterfaceWorldShapes, TheHudFitsTheScreenInTwoWorlds) {
+  Enter();
+  const std::string shape = std::get<2>(GetParam());
+  Screenshot("hud_world_vale_" + shape);
+  GameJudge::CurrentTeleport(10, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
+      },
+      40));
+  Wait(2);
+  hud = Shown<GamePlayWindow>();
+  // Every control of the HUD lies on the screen whatever its shape.
+  for (auto* button : hud->GetObject().GetComponentsInChildren<engine::HitBox>()) {
+    if (!button->GetObject().ActiveInHierarchy() || !button->Enabled()) continue;
+    auto* widget = button->GetObject().GetComponent<engine::Widget>();
+    if (!widget || widget->Width() >= 1000 || widget->Height() >= 1000) continue;
+    auto point = PixelsOf(&button->GetObject());
+    auto screen = engine::Vec2(engine::Input::ScreenSize());
+    EXPECT_TRUE(point.x > 0 && point.y > 0 && point.x < screen.x && point.y < screen.y)
+        << shape << ": " << button->GetObject().Path() << " lies off the screen";
+  }
+  Screenshot("hud_world_keep_" + shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyInterfaceWorldShapes,
+                         testing::Values(std::make_tuple(1600, 720, "20x9"), std::make_tuple(1024, 768, "4x3")),
+                         [](const auto& info) { return std::string(std::get<2>(info.param)); });
 
 /// Every world, reached by its first point as a shrine's travel does: it loads, the hero stands in it with the HUD
 /// over it, and its picture is taken.

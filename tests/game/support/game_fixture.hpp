@@ -12,6 +12,7 @@
 #include "engine/scene/loop.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template.hpp"
+#include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
@@ -60,6 +61,9 @@ class GameTest : public ::testing::Test {
 
   void TearDown() override {
     engine::Scenes::UnloadAll();
+    // The UI root hands labels its text table and outlives itself there: a later test's labels would look their
+    // keys up in that test's table, which need not hold them.
+    engine::Widgets::SetTextProvider(nullptr);
     // A test may have made the state machine itself, apart from any application root.
     GameStateSwitcher::End();
     // The link to the online services and who the player is towards them, as a fresh process has them.
