@@ -195,10 +195,10 @@ void ControllableCharacter::MagicalSpellRealise(const std::shared_ptr<MetaSpell>
   engine::Quat rotation = MovementComponent ? MovementComponent->GetFromEuler(CorrectXcor()) : engine::Quat(1, 0, 0, 0);
   engine::Vec3 at = wrapper ? wrapper->LocalPosition() : engine::Vec3(0);
   auto* effect = RealiseSpell(spell->RealiseTemplateId, at, rotation, 0, true, lastTargetGuid);
-  if (!effect) return;
-  if (SyncedOwner())
+  if (effect && SyncedOwner())
     StreamComponent->RealiseSpell(effect->ID, effect->SceneObject().LocalPosition(), rotation,
                                   effect->SyncIdentificator, lastTargetGuid);
+  // A spell that shows nothing when released (a draught, a scroll) still lands: its effects reach the caster's body.
   CastSpellLogic(spell, level, effect);
 }
 

@@ -571,6 +571,24 @@ TEST_F(CastTest, ManaStatusesMoveTheCostAndASilencedCastTellsItsListenerAtOnce) 
   EXPECT_FALSE(Info().CurrentlyEventsLocked);
 }
 
+TEST_F(CastTest, ASpellThatShowsNothingWhenReleasedStillLandsOnItsCaster) {
+  // A draught: restore 60 health to the caster, with or without an object to show at the release.
+  for (int shown : {-1, 1}) {
+    auto spell = Castable(0.4f, 0.8f, 0, false);
+    spell->RealiseTemplateId = shown;
+    SpellDefine& heal = spell->metaSpellLevel[0].SpellDefine[0];
+    heal.S_Definition = SpellDefinition::Restore;
+    heal.TargetType = TargetType::Self;
+    heal.tNumeric = {0};
+    heal.iNumeric = {60};
+    spell->metaSpellLevel[0].Costs = {0, 0, 0};
+    auto& health = fighter->StatComponent->Health();
+    health.SetCurrent(10);
+    Run(spell);
+    EXPECT_EQ(health.Current, 70) << "template " << shown;
+  }
+}
+
 TEST_F(CastTest, AStunCutsACastAndItsListenerHearsOfIt) {
   int told = 0;
   auto spell = Castable(0.4f, 0.8f, 0, false);
