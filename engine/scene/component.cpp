@@ -75,6 +75,12 @@ bool ComponentRegistry::Exists(std::string_view name) {
   return Classes().factories.find(name) != Classes().factories.end();
 }
 
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> names;
+  for (auto& entry : Classes().factories) names.push_back(entry.first);
+  return names;
+}
+
 const std::string* ComponentRegistry::NameOf(const std::type_info& type) {
   auto& names = Classes().names;
   auto found = names.find(std::type_index(type));

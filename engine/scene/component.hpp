@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/fields.hpp"
 #include "engine/core/routine.hpp"
@@ -84,6 +85,8 @@ class ComponentRegistry {
   /// A new component of that class, or null when no class has the name.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Exists(std::string_view name);
+  /// Every registered class name, in order.
+  static std::vector<std::string> Names();
   /// The registered name of a class, or null.
   static const std::string* NameOf(const std::type_info& type);
 };

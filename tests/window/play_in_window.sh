@@ -127,44 +127,65 @@ click 1137 257 # Don't show again (the sprint tip)
 # compass at the top shows a letter every 90 degrees, 120 pixels apart, centred at x 640 when facing north: the
 # camera turns right until they stand halfway, 60 pixels off. The HUD's lock-on button (its gold centre) shows once
 # a foe is near; locked on, the hero faces it.
-for _ in $(seq 40); do
-  [ "$(compass_offset)" -ge 45 ] && [ "$(compass_offset)" -le 75 ] && break
-  hold Right 0.08
-  sleep 0.3
-done
-near=no
-for step in $(seq 20); do
-  if [ "$step" -le 10 ]; then hold w 0.5; else sleep 0.5; fi # there they come at the hero
-  read -r r g b <<<"$(pixel 1102 444)"
-  if [ "$r" -gt 220 ] && [ "$g" -gt 140 ] && [ "$g" -lt 220 ] && [ "$b" -lt 140 ]; then
-    near=yes
-    break
-  fi
-done
-shot 5-wolves
+approach() {
+  for _ in $(seq 40); do
+    [ "$(compass_offset)" -ge 45 ] && [ "$(compass_offset)" -le 75 ] && break
+    hold Right 0.08
+    sleep 0.3
+  done
+  near=no
+  for step in $(seq 20); do
+    if [ "$step" -le 10 ]; then hold w 0.5; else sleep 0.5; fi # there they come at the hero
+    read -r r g b <<<"$(pixel 1102 444)"
+    if [ "$r" -gt 220 ] && [ "$g" -gt 140 ] && [ "$g" -lt 220 ] && [ "$b" -lt 140 ]; then
+      near=yes
+      break
+    fi
+  done
+}
+
 # The fight: locked on, the hero faces the nearest foe; it closes in and strikes. When no foe can be locked, or a
 # round of blows lands none (the foe ran, or died to another's hand), the hero walks on a little, turns and tries
 # again. The game logs each lock and each blow that lands.
 landed() { grep -q "the hero's blow lands" "$log"; }
 locked() { grep "the hero locks on to" "$log" | tail -n 1 | grep -qv "to nothing$"; }
-for round in $(seq 6); do
-  locked || {
-    xdotool key q # lock on to the nearest foe, as bound
-    sleep 0.6
-  }
-  if locked; then
-    for _ in $(seq 12); do
-      hold w 0.2
-      xdotool key j # the attack, as bound
-      sleep 0.7
-      landed && break 2
-      locked || break
-    done
-  fi
-  [ "$round" -lt 6 ] || break
-  hold w 1
-  hold Right 0.15
-  sleep 0.3
+fight() {
+  for round in $(seq 6); do
+    locked || {
+      xdotool key q # lock on to the nearest foe, as bound
+      sleep 0.6
+    }
+    if locked; then
+      for _ in $(seq 12); do
+        hold w 0.2
+        xdotool key j # the attack, as bound
+        sleep 0.7
+        landed && break 2
+        locked || break
+      done
+    fi
+    [ "$round" -lt 6 ] || break
+    hold w 1
+    hold Right 0.15
+    sleep 0.3
+  done
+}
+
+# The hero's health bar is red from its left end while it lives.
+alive() {
+  read -r r g b <<<"$(pixel 100 35)"
+  [ "$r" -gt 150 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]
+}
+# A hero felled by the pack before its blow lands comes back from its death and goes again.
+for life in 1 2; do
+  approach
+  [ "$life" -gt 1 ] || shot 5-wolves
+  fight
+  landed && break
+  ! alive || break
+  click 640 485 3 # Return
+  wait_pixel 220 35 '[ "$r" -gt 150 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ]' 60 "the fallen hero came back"
+  sleep 2
 done
 sleep 0.5
 shot 6-fight

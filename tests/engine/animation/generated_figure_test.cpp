@@ -9,7 +9,9 @@
 #include "engine/assets/model.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/host/host.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/template.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 #include "tests/support/scratch_folder.hpp"
 
@@ -70,3 +72,16 @@ TEST_F(GeneratedBody, FacesForwardWithItsLeftOnTheLeftAndWalksOnTheSpot) {
 }
 
 }  // namespace
+
+TEST_F(GeneratedBody, AStaticModelInATemplateGivesStaticRenderers) {
+  folder.Write("content/templates/rocks.json", R"({"name": "Rocks", "children": [
+    {"name": "Fixed", "components": [{"type": "ModelInstance", "fields": {"isStatic": true, "model": "world/rock_small.glb"}}]},
+    {"name": "Loose", "components": [{"type": "ModelInstance", "fields": {"model": "world/rock_small.glb"}}]}]})");
+  Object* rocks = Templates::Instantiate("templates/rocks.json");
+  ASSERT_TRUE(rocks);
+  for (const char* name : {"Fixed", "Loose"}) {
+    auto renderers = rocks->Find(name)->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(renderers.empty()) << name;
+    for (auto* renderer : renderers) EXPECT_EQ(renderer->isStatic, std::string_view(name) == "Fixed") << name;
+  }
+}

@@ -95,4 +95,28 @@ TEST_F(JourneyWindows, BuyingPotionsStopsAtWhatTheGoldPaysAndSellingPaysAQuarter
   EXPECT_FALSE(Shown<CountSelectionPopUp>());
 }
 
+TEST_F(JourneyWindows, TheKeepsProvisionsShowTheDraughtsAndTheRelicsByNameAndPrice) {
+  Enter();
+  // The quartermaster's provisions: the mana potion, the vigour scroll and the four relics of online play.
+  const std::vector<std::uint32_t> added = {1110u, 1105u, 1106u, 1107u, 1108u, 1109u};
+  std::vector<ItemRef> goods;
+  for (std::uint32_t id : {1102u, 1201u}) goods.push_back(std::make_shared<ItemContainer>(id));
+  for (std::uint32_t id : added) goods.push_back(std::make_shared<ItemContainer>(id));
+  auto* shop = UISingleton::Current()->ShowPopUp<BuyItemWindow>();
+  ASSERT_TRUE(shop);
+  shop->SetItemContainers(goods, T("npcdbc"), true, false);
+  Wait(0.5f);
+  for (std::uint32_t id : added) {
+    auto* slot = SlotOf(shop->cashedSlotsVendor, id);
+    ASSERT_TRUE(slot) << id;
+    TapOn(&slot->GetObject());
+    const std::string name = TextOf(shop, "Frame/Preview/Name");
+    EXPECT_EQ(name, T(std::to_string(id).c_str()));
+    EXPECT_NE(name, std::to_string(id)) << "the name shows, not its key";
+    int price = EntityObjectsSystem::Current()->GetMetaItem(id)->Price;
+    EXPECT_EQ(TextOf(shop, "Frame/Preview/Action/Label"), T("buyfor") + " " + std::to_string(price));
+    if (id == 1106u) Screenshot("trade_relics");
+  }
+}
+
 }  // namespace

@@ -154,6 +154,7 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kHorn{0, 0.2f, 40};
 
   void WalkTo(const engine::Vec3& spot);
+  bool WalkUpTo(const engine::Vec3& spot, const std::function<bool()>& there, float seconds);
   static GamePlayWindow* Hud() { return UISingleton::Current()->GetWindow<GamePlayWindow>(); }
   static std::string Text(const std::string& key) { return AppHelper::Localization()->Text(key); }
   static InteractiveLoot* LootPile(const std::string& guid) {
@@ -167,6 +168,40 @@ class JourneyWorld : public testing_support::Journey {
         EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
   }
 };
+
+/// Walks the player toward a spot by the keys until `there` holds: the arrow keys turn the camera toward the spot
+/// and W runs the way the camera looks. False when it does not hold in time.
+bool JourneyWorld::WalkUpTo(const engine::Vec3& spot, const std::function<bool()>& there, float seconds) {
+  auto* rig = CameraProccesor::Current()->CameraTransform.Get();
+  engine::Vec3 last = Main()->SkinComponent->GetTransformWrapper()->Position();
+  for (float spent = 0; spent < seconds && rig && !there(); spent += 0.1f) {
+    engine::Vec3 at = Main()->SkinComponent->GetTransformWrapper()->Position();
+    // Held up by a rock or a barrel: a step aside, then on.
+    if (std::fmod(spent, 1.5f) < 0.1f) {
+      if (glm::distance(at, last) < 0.5f) {
+        engine::InputScript aside;
+        aside.At(0).KeyDown(engine::KeyCode::D).At(30).KeyUp(engine::KeyCode::D);
+        Play(aside);
+      }
+      last = at;
+    }
+    engine::Vec3 ahead = rig->Forward(), to = spot - at;
+    float turn = std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(ahead.x, ahead.z)), 360.0f);
+    engine::InputScript step;
+    if (std::fabs(turn) > 12) {
+      engine::KeyCode arrow = turn > 0 ? engine::KeyCode::RightArrow : engine::KeyCode::LeftArrow;
+      step.At(0).KeyUp(engine::KeyCode::W).KeyDown(arrow).At(6).KeyUp(arrow);
+    } else {
+      step.At(0).KeyDown(engine::KeyCode::W);
+    }
+    Play(step);
+    Wait(0.1f);
+  }
+  engine::InputScript stop;
+  stop.At(0).KeyUp(engine::KeyCode::W).KeyUp(engine::KeyCode::LeftArrow).KeyUp(engine::KeyCode::RightArrow);
+  Play(stop);
+  return there();
+}
 
 /// Walks the main character to a spot, as the stick would bring it there, and lets the world notice. Until the
 /// character's own set-up binds its body to its movement and names the body's owner, the walk carries the body
@@ -888,14 +923,11 @@ TEST_F(JourneyWorld, EachBossOfTheLaterWorldsWaitsBehindItsFogAndPaysForItsFall)
     EXPECT_TRUE(fog->parent->ActiveSelf()) << "a boss not yet beaten stands behind a raised fog";
     auto* hud = Hud();
     ASSERT_TRUE(hud);
-    // From a few steps before the fog, on the side the shrine lies, the player walks in.
+    // From the shrine the player walks to the fog.
     const engine::Vec3 fogAt = fog->GetObject().Position();
-    engine::Vec3 back = AppHelper::WorldsData()->GetTeleportPoint(place.point)->position - fogAt;
-    back.y = 0;
-    back = glm::normalize(back);
-    WalkTo(fogAt + back * 4.5f + engine::Vec3(0, 0.3f, 0));
-    Wait(1);
-    WalkTo(fogAt + back + engine::Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(WalkUpTo(
+        fogAt, [hud, &place] { return hud->GetPopPreview(place.fog) != nullptr; }, 40))
+        << "the player walks up to the fog";
     Wait(0.5f);
     ASSERT_TRUE(hud->GetPopPreview(place.fog)) << "the fog offers its way through";
     Wait(0.5f);

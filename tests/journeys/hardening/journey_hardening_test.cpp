@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +206,8 @@ class JourneyHardening : public testing_support::WorldJourney {
       auto open = OpenWindows();
       if (open.empty()) return;
       engine::Object* exit = nullptr;
+      // Each attempt begins at another window: one under another's blocker is left once the one above it is.
+      std::rotate(open.begin(), open.begin() + attempt % open.size(), open.end());
       for (auto* window : open) {
         if (auto* death = dynamic_cast<DeathWindow*>(window);
             death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
