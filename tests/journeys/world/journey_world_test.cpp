@@ -126,6 +126,8 @@ TEST_F(JourneyWorld, AWolfAndASwordsmanNoticeChaseGiveUpAndWalkHome) {
        std::vector<Case>{{"Wolf1", {21, 0.1f, 11}, {0, 0, 1}, "world_wolf_notices", 80},
                          {"Skeleton4", {-46, 0.1f, 58}, {0.6f, 0, -0.8f}, "world_swordsman_notices", 20}}) {
     SCOPED_TRACE(c.guid);
+    // A mob takes no notice of a dead player: the last chase must not have cost him his life.
+    ASSERT_FALSE(MainCharacterEntity::Current->dead);
     // The player comes near enough for it to be in the world, out of its aggro box.
     Player().SetPosition(c.placed + engine::Vec3(0, 0.5f, -30));
     ASSERT_TRUE(WaitUntil([&c] { return FirstMob(c.guid) != nullptr; }, 10));
