@@ -71,6 +71,10 @@ constexpr engine::Vec3 kHermit{36.0f, 2.0f, 27.5f};
 /// The shrine by the mill, and the keeper of passages in the keep.
 constexpr engine::Vec3 kMillShrine{37.25f, 0.9f, 21.83f};
 constexpr engine::Vec3 kPassages{15, 0, 7};
+/// The draught of the first quick slot.
+constexpr std::uint32_t kMinorHealing = 1102;
+/// Master Hale in the keep, where the barrow is reported.
+constexpr engine::Vec3 kHale{7.6f, 0, -2.6f};
 /// The token whose possession marks the first lessons as passed.
 constexpr std::uint32_t kToken = 20440;
 
@@ -293,7 +297,7 @@ class JourneyCampaign : public testing_support::Journey {
   int potions_ = 3;
 };
 
-TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestDownToTheBarrowKing) {
+TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToTheBarrowKingsFall) {
   // The front end: the terms, offline play, the creator's class page and a name, and the lobby's way in.
   Boot();
   ASSERT_TRUE(WaitUntil(
@@ -474,6 +478,46 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestDownT
     WalkTo(Entity(king)->MovementComponent->CurrentPosition(), 1.5f, 1, [&] { return health.Percent() < 0.8f; });
   EXPECT_LT(health.Percent(), 0.8f) << "the king strikes the warden";
   Screenshot("campaign_barrow_king_fight");
+
+  // The warden fights on, drinking its draughts when the king's blows tell, until the king falls.
+  auto theKing = [king] { return EntityManager::Current()->GetCharacterEntity(king); };
+  // Should any of its dead wake and come, whoever stands nearest is fought first, as a player would.
+  auto nearest = [this, king] {
+    CharacterEntity* best = nullptr;
+    for (const std::string& guid :
+         {king, std::string("Skeleton0"), std::string("Skeleton1"), std::string("Skeleton2")}) {
+      auto* foe = EntityManager::Current()->GetCharacterEntity(guid);
+      if (!foe || foe->dead) continue;
+      if (!best || FlatDistance(foe->MovementComponent->CurrentPosition(), HeroAt()) <
+                       FlatDistance(best->MovementComponent->CurrentPosition(), HeroAt()))
+        best = foe;
+    }
+    return best;
+  };
+  // Every draught it carries may be drunk here.
+  potions_ = Op::CheckConsume(kMinorHealing);
+  ASSERT_TRUE(Fight(
+      nearest, [theKing] { return !theKing() || theKing()->dead; }, 240))
+      << "the barrow king falls to the warden; warden dead " << Hero()->dead << ", king at "
+      << (theKing() ? theKing()->StatComponent->Health().Percent() : -1.0f) << ", draughts left " << potions_
+      << ", foe " << (nearest() ? nearest()->InfoComponent->GUID : std::string("none"));
+  EXPECT_FALSE(Hero()->dead) << "the warden stands at the end";
+  ASSERT_TRUE(WaitUntil([] { return QuestTask(3) == 2; }, 5)) << "the king's fall is the second task done";
+  Screenshot("campaign_barrow_king_beaten");
+
+  // With the king gone the barrow lets the warden go: it comes back to the keep, where Master Hale hears of it.
+  ASSERT_TRUE(ArriveIn("TarnKeep", 60)) << "the barrow returns the warden to the keep";
+  ASSERT_TRUE(WalkTo(kHale, 1.5f, 60, [this] { return TalkPrompt() != nullptr; }));
+  auto* report = TalkPrompt();
+  ASSERT_TRUE(report) << "Master Hale can be spoken to";
+  TapOn(&report->GetObject());
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
+  Screenshot("campaign_hale_report");
+  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
+    TapOn(Shown<DialoguePopUp>(), "Box/Next");
+    Wait(0.4f);
+  }
+  EXPECT_TRUE(WaitUntil([] { return QuestTask(3) < 0; }, 5)) << "the report ends the barrow's quest";
 }
 
 }  // namespace
