@@ -482,7 +482,7 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
   // The warden fights on, drinking its draughts when the king's blows tell, until the king falls.
   auto theKing = [king] { return EntityManager::Current()->GetCharacterEntity(king); };
   // Should any of its dead wake and come, whoever stands nearest is fought first, as a player would.
-  auto nearest = [this, king] {
+  auto nearest = [king] {
     CharacterEntity* best = nullptr;
     for (const std::string& guid :
          {king, std::string("Skeleton0"), std::string("Skeleton1"), std::string("Skeleton2")}) {

@@ -570,7 +570,7 @@ TEST_F(JourneyCombat, EveryWeaponFamilysOpeningStrikeLandsOnAWolfBesideTheWarden
       // The second hand slot may be the one held already: the swap then goes back to the first.
       for (int swap = 0; swap < 2 && kindHeld() != kind; ++swap) {
         Op::WantSwapWeapon();
-        WaitUntil([&] { return kindHeld() == kind; }, 1);
+        WaitUntil([&, kind = kind] { return kindHeld() == kind; }, 1);
       }
       ASSERT_EQ(kindHeld(), kind);
     }
