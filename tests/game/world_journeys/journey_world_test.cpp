@@ -782,10 +782,12 @@ TEST_F(JourneyWorld, EveryFightModelFightsThePlayerAndIsFoughtToItsDeath) {
     Screenshot(std::string("world_fights_") + f.key);
     // The player's blade lands until it falls; the tutorial knight's first wound brings its own end.
     auto progress = [] { return std::make_pair(Op::MainLvL(), PlayerEntity::CurrentCharacter->CurrentExp); };
+    // Measured before each blow: a caster's Wither takes experience during the fight.
     auto before = progress();
     int blow = std::max(1, mob->StatComponent->Health().Max / 4 + 1);
     for (int i = 0; i < 16 && mob && !mob->dead; ++i) {
       health.SetCurrent(health.Max);
+      before = progress();
       int dealt = f.model == AI_Models::BkBeginer ? 1 : blow;
       registry->SetDamage(mob->InfoComponent->GUID, me, dealt, 0, mob->MovementComponent->CurrentPosition(), false);
       WaitUntil([mob] { return !mob || mob->dead; }, f.model == AI_Models::BkBeginer ? 4.0f : 0.8f);
