@@ -345,14 +345,19 @@ TEST(AttackClips, BackstabsStrikeAndStrikeHomeWhenTheBladeGoesIn) {
   }
 }
 
+/// The clip file of the male body's `path` as the `body` ("male" or "female") has it.
+std::string OnBody(std::string path, const char* body) {
+  path.replace(path.find("male_"), 4, body);
+  return path;
+}
+
 TEST(AttackClips, TheShieldSweepsAsideWhileAParryHolds) {
   json balance = ReadJson(Content() / "data" / "character_balance.json");
   json graph = ReadJson(Content() / "animators" / "humanoid.json");
   json animator = ReadJson(Content() / "animators" / "humanoid_sword.json");
   auto [path, name] = MotionClip(animator, MotionOf(graph, "Parry"));
   for (const char* body : {"male", "female"}) {
-    std::string file = path;
-    file.replace(file.find("male_"), 4, body);
+    std::string file = OnBody(path, body);
     ClipFile clips(Generated() / file);
     ASSERT_TRUE(clips.Loaded()) << file;
     const tinygltf::Animation* clip = clips.Find(name);
@@ -378,8 +383,7 @@ TEST(AttackClips, ARevivedBodyIsUpWhenItMayMoveAgain) {
   ASSERT_GE(blend, 0) << "no way from Death to Revival";
   auto [path, name] = MotionClip(graph, MotionOf(graph, "Revival"));
   for (const char* body : {"male", "female"}) {
-    std::string file = path;
-    file.replace(file.find("male_"), 4, body);
+    std::string file = OnBody(path, body);
     ClipFile clips(Generated() / file);
     ASSERT_TRUE(clips.Loaded()) << file;
     const tinygltf::Animation* clip = clips.Find(name);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/content.hpp"
-#include "engine/assets/json.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/object.hpp"
@@ -26,11 +25,7 @@ class AuthoredEffects : public GameTest {
     engine::Content::SetFolders(TARNMAIN_CONTENT_DIR, TARNMAIN_GENERATED_DIR);
     engine::Physics::Install();
     auto storage = std::make_shared<SubjectEntityStorage>();
-    engine::json::Report report;
-    auto text = engine::Content::Read("data/subject_entities.json");
-    ASSERT_TRUE(text);
-    engine::json::Read(*storage, *text, "data/subject_entities.json", report);
-    ASSERT_TRUE(report.Ok()) << report.Text();
+    ASSERT_NO_FATAL_FAILURE(ReadContentAsset(*storage, "data/subject_entities.json"));
     app->subjectEntityStorage = storage;
     EntityObjectsSystem::Current()->Init();
   }
@@ -95,11 +90,7 @@ TEST_F(AuthoredEffects, TheGateHasAPlaceToLockOntoAndPlanksToStrike) {
 TEST(AuthoredSpells, EveryControlEffectTakesHoldOfABodyWithoutResistance) {
   engine::Content::SetFolders(TARNMAIN_CONTENT_DIR, TARNMAIN_GENERATED_DIR);
   SpellsStorage spells;
-  engine::json::Report report;
-  auto text = engine::Content::Read("data/spells.json");
-  ASSERT_TRUE(text);
-  engine::json::Read(spells, *text, "data/spells.json", report);
-  ASSERT_TRUE(report.Ok()) << report.Text();
+  ASSERT_NO_FATAL_FAILURE(ReadContentAsset(spells, "data/spells.json"));
   int found = 0;
   for (const auto& spell : spells.Spells)
     for (const auto& level : spell->metaSpellLevel)

@@ -8,7 +8,6 @@
 #include "engine/animation/animator_controller.hpp"
 #include "engine/animation/model_instance.hpp"
 #include "engine/assets/content.hpp"
-#include "engine/assets/json.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/data/spells/spells_storage.hpp"
@@ -121,11 +120,7 @@ TEST_F(HumanoidGraph, ATurnInPlaceTurnsTheBodyRoundWithinItsTime) {
 // clip it plays (its Release, Stomp or Drink) must come then.
 TEST_F(HumanoidGraph, EveryCastGesturesAsItsSpellIsReleased) {
   SpellsStorage spells;
-  engine::json::Report report;
-  auto text = engine::Content::Read("data/spells.json");
-  ASSERT_TRUE(text);
-  engine::json::Read(spells, *text, "data/spells.json", report);
-  ASSERT_TRUE(report.Ok()) << report.Text();
+  ASSERT_NO_FATAL_FAILURE(ReadContentAsset(spells, "data/spells.json"));
   int checked = 0;
   for (const auto& spell : spells.Spells) {
     auto driver = Body("animators/humanoid.json");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/content.hpp"
+#include "engine/assets/json.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -30,6 +31,17 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "tests/support/scratch_folder.hpp"
+
+/// Reads the data asset at `path` of the content folders into `record`; a file that is missing or does not read
+/// whole fails the test (call it in `ASSERT_NO_FATAL_FAILURE` to stop there).
+template <class T>
+void ReadContentAsset(T& record, const std::string& path) {
+  auto text = engine::Content::Read(path);
+  ASSERT_TRUE(text) << path;
+  engine::json::Report report;
+  engine::json::Read(record, *text, path, report);
+  ASSERT_TRUE(report.Ok()) << report.Text();
+}
 
 /// A clean game on a manual clock: a scratch content folder and data folder, the application root with empty
 /// catalogs, the object pool bound to them, an offline account, and the character operations' statics at their
