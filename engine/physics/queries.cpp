@@ -44,9 +44,14 @@ QueryFilter QueryFilter::For(LayerMask mask, QueryTriggers triggers) {
 
 float ReachFrom(const Vec3& origin, float maxDistance) {
   if (std::isfinite(maxDistance)) return maxDistance;
-  btVector3 low, high;
-  World::Get().Bullet().getBroadphase()->getBroadphaseAabb(low, high);
-  Vec3 lowV = FromBt(low), highV = FromBt(high);
+  Vec3 lowV(std::numeric_limits<float>::infinity()), highV(-std::numeric_limits<float>::infinity());
+  World::Get().EachTree(true, [&](btCollisionWorld& tree) {
+    if (tree.getNumCollisionObjects() == 0) return;
+    btVector3 low, high;
+    tree.getBroadphase()->getBroadphaseAabb(low, high);
+    lowV = glm::min(lowV, FromBt(low));
+    highV = glm::max(highV, FromBt(high));
+  });
   if (!(lowV.x <= highV.x)) return 0;
   Vec3 far = glm::max(glm::abs(lowV - origin), glm::abs(highV - origin));
   return glm::length(far) + 1.0f;
@@ -82,7 +87,7 @@ std::vector<Body*> Overlapping(btCollisionObject& probe, const QueryFilter& filt
   callback.probe = &probe;
   callback.filter = &filter;
   callback.found = &found;
-  World::Get().Bullet().contactTest(&probe, callback);
+  World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, callback); });
   return found;
 }
 
@@ -131,7 +136,8 @@ std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const 
   callback.best = &best;
   btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
-  World::Get().Bullet().convexSweepTest(&shape, start, end, callback);
+  World::Get().EachTree(filter.triggers,
+                        [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
   hits = best;
   std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
@@ -294,9 +300,12 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
   callback.unit = unit;
   callback.length = length;
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  World::Get().Bullet().rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
-  std::sort(ordered.begin(), ordered.end(),
-            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+  World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) {
+    tree.rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
+  });
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a.second.first != b.second.first ? a.second.first < b.second.first : a.first->id < b.first->id;
+  });
   for (auto& [body, entry] : ordered) {
     auto& [fraction, hit] = entry;
     hit.distance = fraction * length;
