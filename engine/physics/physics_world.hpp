@@ -131,6 +131,9 @@ class World {
   std::array<LayerMask, Physics::kLayerCount> matrix;
   Vec3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
+  /// Sweeps of spheres and upright capsules leave out the bodies plainly clear of their path before the full cast;
+  /// the tests turn it off to hold the two against each other.
+  bool sweepsPassBy = true;
 
   /// Overlapping pairs as of the last trigger pass, by key.
   PairList pairs;
