@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/live_set.hpp"
@@ -86,6 +87,18 @@ constexpr int kInfluenceBuilds = 3;
 constexpr std::array<int, kInfluenceBuilds> kBonesOfBuild{4, 2, 1};
 int InfluenceBuild(int bones) { return bones >= 4 ? 0 : bones == 2 ? 1 : 2; }
 
+/// What a lit program leaves in or out (see the lit fragment shader); the other kinds take only `kTextured`.
+enum Feature : unsigned {
+  kTextured = 1,
+  kShadowed = 2,
+  kPointLights = 4,
+  kTwoSided = 8,
+};
+
+std::uint32_t ProgramKey(ProgramKind kind, int build, unsigned features) {
+  return static_cast<std::uint32_t>(kind) | static_cast<std::uint32_t>(build) << 8 | features << 12;
+}
+
 bool Skinned(ProgramKind kind) {
   return kind == kLitSkinned || kind == kUnlitSkinned || kind == kDepthSkinned || kind == kLitSkinnedDissolve ||
          kind == kDepthSkinnedDissolve;
@@ -102,10 +115,10 @@ struct CameraState {
 struct State {
   bool tried = false;
   bool ok = false;
-  /// By kind and build (see `kInfluenceBuilds`; other kinds have only the first).
-  std::array<std::array<Program, kInfluenceBuilds>, kCount> programs;
-  /// A lazily linked program that failed (logged): the first build, or the whole-surface twin, stands in.
-  std::array<std::array<bool, kInfluenceBuilds>, kCount> failed{};
+  /// By `ProgramKey`: kind, build (see `kInfluenceBuilds`; other kinds have only the first) and features.
+  std::map<std::uint32_t, Program> programs;
+  /// Lazily linked programs that failed (logged): the first build, or the whole-surface twin, stands in.
+  std::set<std::uint32_t> failed;
   GLuint skyVao = 0;
   GLuint white = 0;
   // Shadows
@@ -191,27 +204,37 @@ bool Link(Program& program, const std::string& defines, const char* vertex, cons
   return true;
 }
 
-bool LinkKind(ProgramKind kind, int build) {
+std::string FeatureDefines(unsigned features) {
+  std::string defines;
+  if (features & kTextured) defines += "#define TEXTURED\n";
+  if (features & kShadowed) defines += "#define SHADOWED\n";
+  if (features & kPointLights) defines += "#define POINT_LIGHTS\n";
+  if (features & kTwoSided) defines += "#define TWO_SIDED\n";
+  return defines;
+}
+
+bool LinkKind(Program& p, ProgramKind kind, int build, unsigned features) {
   using namespace gl_shaders;
   const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth;
   const std::string skinned =
       "#define SKINNED\n#define INFLUENCES " + std::to_string(kBonesOfBuild[static_cast<std::size_t>(build)]) + "\n";
-  const char* dissolve = "#define DISSOLVE\n";
-  const std::string skinnedDissolve = std::string(skinned) + dissolve;
-  Program& p = S().programs[kind][static_cast<std::size_t>(build)];
+  const std::string dissolve = "#define DISSOLVE\n";
+  const std::string litHead = "#define LIT\n" + FeatureDefines(features),
+                    unlitHead = "#define UNLIT\n" + FeatureDefines(features), depthHead = "#define DEPTH\n";
   switch (kind) {
-    case kLitRigid: return Link(p, "", kVertex, lit, "lit");
-    case kLitSkinned: return Link(p, skinned, kVertex, lit, "skinned lit");
-    case kUnlitRigid: return Link(p, "", kVertex, kUnlit, "unlit");
-    case kUnlitSkinned: return Link(p, skinned, kVertex, kUnlit, "skinned unlit");
-    case kParticle: return Link(p, "#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle");
-    case kDepthRigid: return Link(p, "", kVertex, depth, "depth");
-    case kDepthSkinned: return Link(p, skinned, kVertex, depth, "skinned depth");
+    case kLitRigid: return Link(p, litHead, kVertex, lit, "lit");
+    case kLitSkinned: return Link(p, litHead + skinned, kVertex, lit, "skinned lit");
+    case kUnlitRigid: return Link(p, unlitHead, kVertex, kUnlit, "unlit");
+    case kUnlitSkinned: return Link(p, unlitHead + skinned, kVertex, kUnlit, "skinned unlit");
+    case kParticle: return Link(p, "#define UNLIT\n#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle");
+    case kDepthRigid: return Link(p, depthHead, kVertex, depth, "depth");
+    case kDepthSkinned: return Link(p, depthHead + skinned, kVertex, depth, "skinned depth");
     case kSky: return Link(p, "", kSkyVertex, gl_shaders::kSky, "sky");
-    case kLitRigidDissolve: return Link(p, dissolve, kVertex, lit, "dissolving lit");
-    case kLitSkinnedDissolve: return Link(p, skinnedDissolve, kVertex, lit, "dissolving skinned lit");
-    case kDepthRigidDissolve: return Link(p, dissolve, kVertex, depth, "dissolving depth");
-    case kDepthSkinnedDissolve: return Link(p, skinnedDissolve, kVertex, depth, "dissolving skinned depth");
+    case kLitRigidDissolve: return Link(p, litHead + dissolve, kVertex, lit, "dissolving lit");
+    case kLitSkinnedDissolve: return Link(p, litHead + skinned + dissolve, kVertex, lit, "dissolving skinned lit");
+    case kDepthRigidDissolve: return Link(p, depthHead + dissolve, kVertex, depth, "dissolving depth");
+    case kDepthSkinnedDissolve:
+      return Link(p, depthHead + skinned + dissolve, kVertex, depth, "dissolving skinned depth");
     case kCount: break;
   }
   return false;
@@ -227,20 +250,32 @@ ProgramKind WholeTwin(ProgramKind kind) {
   }
 }
 
-/// The program of `kind` (for the skin weights of the quality settings), linked on first use; one that cannot be
-/// built falls back to the first build, then to its twin that shows the surface whole.
-Program& Use(ProgramKind kind) {
+/// Links the program of `kind`, `build` and `features` when first asked for; false when it cannot be built.
+bool Linked(ProgramKind kind, int build, unsigned features) {
   auto& s = S();
-  auto linked = [&s](ProgramKind k, int b) {
-    auto i = static_cast<std::size_t>(b);
-    if (!s.programs[k][i].id && !s.failed[k][i] && !LinkKind(k, b)) s.failed[k][i] = true;
-    return !s.failed[k][i];
-  };
+  std::uint32_t key = ProgramKey(kind, build, features);
+  if (s.failed.count(key)) return false;
+  auto found = s.programs.find(key);
+  if (found != s.programs.end()) return true;
+  Program& p = s.programs[key];
+  if (LinkKind(p, kind, build, features)) return true;
+  if (p.id) glDeleteProgram(p.id);
+  s.programs.erase(key);
+  s.failed.insert(key);
+  return false;
+}
+
+/// The program of `kind` (for the skin weights of the quality settings) with `features`, linked on first use; one
+/// that cannot be built falls back to the first build, then to its twin that shows the surface whole, then to the
+/// program without features.
+Program& Use(ProgramKind kind, unsigned features = 0) {
+  auto& s = S();
   int build = Skinned(kind) ? InfluenceBuild(Quality::SkinWeights()) : 0;
-  if (!linked(kind, build)) build = 0;
-  if (!linked(kind, build)) kind = WholeTwin(kind);
-  linked(kind, build);
-  Program& p = s.programs[kind][static_cast<std::size_t>(build)];
+  if (!Linked(kind, build, features)) build = 0;
+  if (!Linked(kind, build, features)) kind = WholeTwin(kind);
+  if (!Linked(kind, build, features)) features = 0;
+  Linked(kind, build, features);
+  Program& p = s.programs[ProgramKey(kind, build, features)];
   glUseProgram(p.id);
   return p;
 }
@@ -324,7 +359,7 @@ void BindTexture(const std::shared_ptr<Texture>& texture, GLuint fallback) {
 }
 
 /// The camera and scene values, set once per program per camera.
-void SetCameraUniforms(Program& p, bool shadowsValid) {
+void SetCameraUniforms(Program& p) {
   auto& s = S();
   if (p.cameraStamp == s.camera.stamp) return;
   p.cameraStamp = s.camera.stamp;
@@ -346,7 +381,6 @@ void SetCameraUniforms(Program& p, bool shadowsValid) {
   glUniform1f(p.At("uShadowStrength"), sun ? Clamp01(sun->shadowStrength) : 0.0f);
   float texel = s.shadowSize > 0 ? 1.0f / static_cast<float>(s.shadowSize) : 0.0f;
   glUniform2f(p.At("uShadowTexel"), texel, texel);
-  glUniform1i(p.At("uShadowed"), shadowsValid ? 1 : 0);
 }
 
 /// Where an item stands: its root bone, its combined area's centre, or its object.
@@ -358,8 +392,16 @@ Vec3 CentreOf(const DrawList& list, const DrawItem& item) {
 /// Distance from `point` to the nearest point of `box` (0 inside).
 float DistanceTo(const Bounds& box, const Vec3& point) { return Distance(glm::clamp(point, box.min, box.max), point); }
 
-void SetPointLights(Program& p, const DrawItem& item, const Vec3& centre) {
-  std::vector<std::pair<float, Light*>> near;
+/// The point lights that reach an item, nearest first.
+struct PointLights {
+  int count = 0;
+  std::array<Vec4, kMaxPointLights> positions{};
+  std::array<Vec3, kMaxPointLights> colors{};
+};
+
+PointLights GatherPointLights(const DrawItem& item, const Vec3& centre) {
+  static std::vector<std::pair<float, Light*>> near;
+  near.clear();
   for (Light* light : Light::All()) {
     if (light->type != LightType::Point) continue;
     Vec3 position = light->GetObject().Position();
@@ -368,17 +410,21 @@ void SetPointLights(Program& p, const DrawItem& item, const Vec3& centre) {
       near.push_back({d, light});
   }
   std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  int count = std::min<int>(item.combined ? kMaxPointLights : kPointLightsPerObject, static_cast<int>(near.size()));
-  std::array<Vec4, kMaxPointLights> positions{};
-  std::array<Vec3, kMaxPointLights> colors{};
-  for (int i = 0; i < count; ++i) {
+  PointLights lights;
+  lights.count = std::min<int>(item.combined ? kMaxPointLights : kPointLightsPerObject, static_cast<int>(near.size()));
+  for (int i = 0; i < lights.count; ++i) {
     Light* light = near[static_cast<std::size_t>(i)].second;
-    positions[static_cast<std::size_t>(i)] = Vec4(light->GetObject().Position(), std::max(0.01f, light->range));
-    colors[static_cast<std::size_t>(i)] = ToVec3(light->color) * light->intensity;
+    auto slot = static_cast<std::size_t>(i);
+    lights.positions[slot] = Vec4(light->GetObject().Position(), std::max(0.01f, light->range));
+    lights.colors[slot] = ToVec3(light->color) * light->intensity;
   }
-  glUniform1i(p.At("uPointCount"), count);
-  glUniform4fv(p.At("uPointPosition"), kMaxPointLights, &positions[0][0]);
-  glUniform3fv(p.At("uPointColor"), kMaxPointLights, &colors[0][0]);
+  return lights;
+}
+
+void SetPointLights(Program& p, const PointLights& lights) {
+  glUniform1i(p.At("uPointCount"), lights.count);
+  glUniform4fv(p.At("uPointPosition"), kMaxPointLights, &lights.positions[0][0]);
+  glUniform3fv(p.At("uPointColor"), kMaxPointLights, &lights.colors[0][0]);
 }
 
 bool IsLit(ProgramKind kind) {
@@ -397,6 +443,8 @@ void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
   glUniform1i(p.At("uHasTexture"), texture ? 1 : 0);
   BindTexture(texture, S().white);
   if (!IsLit(kind)) return;
+  // Faces seen from behind (the front ones culled) are lit on their other side.
+  glUniform1f(p.At("uFacing"), m.cull == CullMode::Front ? -1.0f : 1.0f);
   glUniform1f(p.At("uClipp"), m.GetFloat(clipp));
   Vec4 v = m.GetVector(edge);
   glUniform4fv(p.At("uEdgeColor"), 1, &v[0]);
@@ -557,7 +605,7 @@ bool GlBackend::Ready() {
   if (s.tried) return s.ok;
   s.tried = true;
   s.ok = true;
-  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = LinkKind(static_cast<ProgramKind>(kind), 0);
+  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = Linked(static_cast<ProgramKind>(kind), 0, 0);
   if (!s.ok) return false;
   glGenVertexArrays(1, &s.skyVao);
   glGenTextures(1, &s.white);
@@ -571,9 +619,8 @@ bool GlBackend::Ready() {
 
 void GlBackend::Release() {
   auto& s = S();
-  for (auto& builds : s.programs)
-    for (Program& program : builds)
-      if (program.id) glDeleteProgram(program.id);
+  for (auto& [key, program] : s.programs)
+    if (program.id) glDeleteProgram(program.id);
   if (s.skyVao) glDeleteVertexArrays(1, &s.skyVao);
   if (s.white) glDeleteTextures(1, &s.white);
   if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
@@ -751,10 +798,16 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     }
     const Material& m = *item->material;
     ProgramKind kind = KindFor(m, *item);
-    Program& p = Use(kind);
-    SetCameraUniforms(p, shadowsValid_ && item->receiveShadows);
-    glUniform1i(p.At("uShadowed"), shadowsValid_ && item->receiveShadows ? 1 : 0);
-    p.cameraStamp = s.camera.stamp;
+    unsigned features = m.MainTexture() && kind != kParticle ? unsigned{kTextured} : 0u;
+    PointLights lights;
+    if (IsLit(kind)) {
+      lights = GatherPointLights(*item, CentreOf(list, *item));
+      if (lights.count > 0) features |= kPointLights;
+      if (shadowsValid_ && item->receiveShadows) features |= kShadowed;
+      if (m.cull == CullMode::Off) features |= kTwoSided;
+    }
+    Program& p = Use(kind, features);
+    SetCameraUniforms(p);
     ApplyBlendAndCull(m);
     ApplyWinding(*item);
     SetMaterialUniforms(p, m, kind);
@@ -763,7 +816,7 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     } else {
       SetItemTransform(p, *item);
     }
-    if (IsLit(kind)) SetPointLights(p, *item, CentreOf(list, *item));
+    if (features & kPointLights) SetPointLights(p, lights);
     DrawMeshRange(*item, stats);
   }
   glFrontFace(GL_CCW);
