@@ -195,15 +195,12 @@ uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
 #ifdef SHADOWED
+// One tap of the map: its linear filter already weighs the four texels around the point.
 float Shadow() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
+  float lit = texture(uShadowMap, p);
+  return 1.0 - uShadowStrength * (1.0 - lit);
 }
 #endif
 void main() {
