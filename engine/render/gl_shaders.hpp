@@ -3,6 +3,55 @@
 
 namespace engine::gl_shaders {
 
+/// The blend of the bones that move a vertex, for the programs built with SKINNED.
+inline constexpr const char* kSkinning = R"(
+#ifdef SKINNED
+uniform mat4 uBones[MAX_BONES];
+uniform int uInfluences;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+// INFLUENCES bones move a vertex (the strongest come first); their weights are renormalised.
+mat4 Skin() {
+#if INFLUENCES == 1
+  return uBones[int(aJoints.x)];
+#elif INFLUENCES == 2
+  vec2 w = aWeights.xy;
+  float sum = w.x + w.y;
+  w = sum > 0.0 ? w / sum : vec2(1.0, 0.0);
+  return uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y;
+#else
+  vec4 w = aWeights;
+  if (uInfluences < 4) { w.z = 0.0; w.w = 0.0; }
+  if (uInfluences < 2) { w.y = 0.0; }
+  float sum = w.x + w.y + w.z + w.w;
+  w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
+  return uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
+         uBones[int(aJoints.w)] * w.w;
+#endif
+}
+#endif
+)";
+
+/// Skins a mesh's vertices into the world once a frame, captured into a buffer (the rasteriser idle) that the shadow
+/// map and every camera then draw as a rigid mesh.
+inline constexpr const char* kSkinVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+out vec3 vSkinnedPosition;
+out vec3 vSkinnedNormal;
+void main() {
+  mat4 skin = Skin();
+  vSkinnedPosition = (skin * vec4(aPosition, 1.0)).xyz;
+  vSkinnedNormal = mat3(skin) * aNormal;
+  gl_Position = vec4(vSkinnedPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kNothing = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
+
 /// The vertex stage of every surface program. LIT, UNLIT (which PARTICLE joins) or DEPTH says what the fragments
 /// need. The generated meshes are flat-shaded, so a face's normal is the same at its three corners: the sun, the rim
 /// glow and the fog are worked out here, once per corner, instead of once per pixel; what changes across a face (the
@@ -12,15 +61,9 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
 uniform mat4 uWorld;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-#ifdef SKINNED
-uniform mat4 uBones[MAX_BONES];
-uniform int uInfluences;
-#endif
 #ifdef BILLBOARD
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -40,16 +83,20 @@ out float vFog;
 uniform vec4 uTintB;
 uniform vec4 uTintES;
 uniform vec4 uTintMU;
-uniform vec4 uRimColor;
-uniform float uRimWidth;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uFacing;
 out vec3 vSun;
-out vec3 vRim;
 #ifdef TWO_SIDED
 out vec3 vSunBack;
+#endif
+#ifdef RIM
+uniform vec4 uRimColor;
+uniform float uRimWidth;
+out vec3 vRim;
+#ifdef TWO_SIDED
 out vec3 vRimBack;
+#endif
 #endif
 #ifdef SHADOWED
 uniform mat4 uShadowMatrix;
@@ -66,23 +113,7 @@ void main() {
   vec4 world;
   vec3 normal;
 #if defined(SKINNED)
-  // INFLUENCES bones move a vertex (the strongest come first); their weights are renormalised.
-#if INFLUENCES == 1
-  mat4 skin = uBones[int(aJoints.x)];
-#elif INFLUENCES == 2
-  vec2 w = aWeights.xy;
-  float sum = w.x + w.y;
-  w = sum > 0.0 ? w / sum : vec2(1.0, 0.0);
-  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y;
-#else
-  vec4 w = aWeights;
-  if (uInfluences < 4) { w.z = 0.0; w.w = 0.0; }
-  if (uInfluences < 2) { w.y = 0.0; }
-  float sum = w.x + w.y + w.z + w.w;
-  w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
-  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
-              uBones[int(aJoints.w)] * w.w;
-#endif
+  mat4 skin = Skin();
   world = skin * vec4(aPosition, 1.0);
   normal = mat3(skin) * aNormal;
 #elif defined(BILLBOARD)
@@ -111,14 +142,18 @@ void main() {
   }
   vColor = vec4(base, 1.0) * uColor;
   vec3 N = normalize(normal) * uFacing;
+  vSun = uSunColor * max(dot(N, -uSunDirection), 0.0);
+#ifdef TWO_SIDED
+  vSunBack = uSunColor * max(dot(-N, -uSunDirection), 0.0);
+#endif
+#ifdef RIM
   vec3 V = normalize(toCamera);
   float width = max(uRimWidth, 0.01);
   vec3 rim = uRimColor.rgb * uRimColor.a;
-  vSun = uSunColor * max(dot(N, -uSunDirection), 0.0);
   vRim = rim * pow(1.0 - max(dot(N, V), 0.0), width);
 #ifdef TWO_SIDED
-  vSunBack = uSunColor * max(dot(-N, -uSunDirection), 0.0);
   vRimBack = rim * pow(1.0 - max(dot(-N, V), 0.0), width);
+#endif
 #endif
 #ifdef SHADOWED
   vShadow = uShadowMatrix * world;
@@ -156,7 +191,8 @@ float Dissolve(vec3 world) { return Noise(world * 7.0) * 0.7 + Noise(world * 23.
 )";
 
 /// The lit surface's fragments: TEXTURED when the material has a picture, SHADOWED when it receives the sun's shadow
-/// this frame, POINT_LIGHTS when a point light reaches it, TWO_SIDED when both faces show. A CPU rasteriser runs
+/// this frame, POINT_LIGHTS when a point light reaches it, TWO_SIDED when both faces show, RIM when it glows at its
+/// edges. A CPU rasteriser runs
 /// every line of a shader on every pixel, so what a surface does not need is left out of its program.
 inline constexpr const char* kLit = R"(
 #ifdef DISSOLVE
@@ -168,10 +204,14 @@ in vec4 vColor;
 in vec2 vUv;
 in float vFog;
 in vec3 vSun;
-in vec3 vRim;
 #ifdef TWO_SIDED
 in vec3 vSunBack;
+#endif
+#ifdef RIM
+in vec3 vRim;
+#ifdef TWO_SIDED
 in vec3 vRimBack;
+#endif
 #endif
 uniform sampler2D uMainTex;
 uniform vec4 uEmission;
@@ -218,10 +258,15 @@ void main() {
 #endif
 #ifdef TWO_SIDED
   vec3 sun = gl_FrontFacing ? vSun : vSunBack;
-  vec3 rim = gl_FrontFacing ? vRim : vRimBack;
 #else
   vec3 sun = vSun;
+#endif
+#if defined(RIM) && defined(TWO_SIDED)
+  vec3 rim = gl_FrontFacing ? vRim : vRimBack;
+#elif defined(RIM)
   vec3 rim = vRim;
+#else
+  vec3 rim = vec3(0.0);
 #endif
 #ifdef SHADOWED
   sun *= Shadow();
