@@ -13,7 +13,9 @@
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
+#include "game/app/game_judge.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -22,6 +24,8 @@
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
@@ -50,6 +54,30 @@ class CampaignPlay : public testing_support::Journey {
     for (auto& prompt : hud_->popPreviews)
       if (prompt && prompt->GUID.find("dialog") != std::string::npos) return prompt.Get();
     return nullptr;
+  }
+
+  /// Boots offline, makes a hero of a starting class as the creator does, and lets `prepare` write its stored record
+  /// as a save of later play holds it (the first lessons passed are given here); then the lobby's Enter takes it into
+  /// the keep.
+  void EnterKeep(int startingClass, const std::string& name, const std::function<void()>& prepare) {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
+        },
+        30));
+    Wait(0.5f);
+    PlayerSaveHandler::OFFLINE = true;
+    Op::ResetCharInfo();
+    Op::ApplyClassIndex(startingClass, true, false, 0);
+    Op::CreateCharacter(name);
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
+    prepare();
+    Wait(0.5f);
+    TapOn(Shown<LobbyWindow>(), "Enter");
+    ASSERT_TRUE(ArriveIn("TarnKeep")) << "the hero comes into the keep";
   }
 
   /// Waits for the arrival in a world: its scene, the HUD over it and the hero standing in it.

@@ -70,35 +70,20 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
   /// beaten, the vale's shrines and the keep known, the barrow's sphere, experience to level ten, gold, draughts on
   /// the first quick slot) and that it last stood in the keep's yard.
   void EnterPrepared() {
-    Boot();
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30));
-    Wait(0.5f);
-    PlayerSaveHandler::OFFLINE = true;
-    Op::ResetCharInfo();
-    Op::ApplyClassIndex(0, true, false, 0);
-    Op::CreateCharacter("Maren");
-    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
-    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
-    for (int quest : {0, 3}) {
-      Op::ProgressQuest(quest, 0, 0);
-      Op::RemoveQuest(quest, false, false);
-    }
-    Op::SendBosses(1);
-    for (int point : {1, 2, -1, 10}) Op::CheckSendKcps(point);
-    Op::AddExp(9975, true);
-    Op::AddGold(900);
-    Op::AddItemInInventory(3601, 0, 1, true);
-    Op::AddItemInInventory(kDraught, 0, 8, true);
-    Op::SetBindConsumePanel(0, Op::GetItem(kDraught));
-    Op::SendPosition(engine::Vec3(0, 0.5f, -8), 1);
-    Wait(0.5f);
-    TapOn(Shown<LobbyWindow>(), "Enter");
-    ASSERT_TRUE(ArriveIn("TarnKeep")) << "the prepared warden enters the keep";
+    ASSERT_NO_FATAL_FAILURE(EnterKeep(0, "Maren", [] {
+      for (int quest : {0, 3}) {
+        Op::ProgressQuest(quest, 0, 0);
+        Op::RemoveQuest(quest, false, false);
+      }
+      Op::SendBosses(1);
+      for (int point : {1, 2, -1, 10}) Op::CheckSendKcps(point);
+      Op::AddExp(9975, true);
+      Op::AddGold(900);
+      Op::AddItemInInventory(3601, 0, 1, true);
+      Op::AddItemInInventory(kDraught, 0, 8, true);
+      Op::SetBindConsumePanel(0, Op::GetItem(kDraught));
+      Op::SendPosition(engine::Vec3(0, 0.5f, -8), 1);
+    }));
   }
 
   static std::uint32_t Gold() { return PlayerEntity::CurrentCharacter->GetGold; }
