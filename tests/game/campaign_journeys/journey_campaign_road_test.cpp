@@ -9,10 +9,13 @@
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/data/records/char_info.hpp"
+#include "game/data/stats/character_balance_storage.hpp"
+#include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -77,7 +80,11 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
       }
       Op::SendBosses(1);
       for (int point : {1, 2, -1, 10}) Op::CheckSendKcps(point);
-      Op::AddExp(9975, true);
+      std::string guid = PlayerEntity::MainCharacterGUID();
+      auto attributes = AppHelper::CharacterBalance()->ClassInfo[0].CharCharacteristics.GetClassInfo();
+      for (int attribute : {0, 3, 4}) attributes[static_cast<std::size_t>(attribute)] += 9;
+      PlayerSaveHandler::SetLvl(guid, 10);
+      PlayerSaveHandler::UploadCharacteristics(guid, attributes, 0, {});
       Op::AddGold(900);
       Op::AddItemInInventory(3601, 0, 1, true);
       Op::AddItemInInventory(kDraught, 0, 8, true);
@@ -259,6 +266,14 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   ASSERT_TRUE(WaitUntil([] { return Completed(kPitQuest); }, 3));
   EXPECT_GE(Gold(), gold + 300);
   EXPECT_EQ(Op::CheckConsume(kMarks), marks + 10);
+  // The pit's task is done for good: asked again, the keeper has nothing more, neither task nor seal.
+  ASSERT_TRUE(UseAt(kPitKeeper, "PitKeeper", [] { return Shown<ShowBySelectedWindow>() != nullptr; }));
+  Choose(0);
+  ASSERT_TRUE(Shown<DialoguePopUp>()) << "the keeper answers";
+  EXPECT_EQ(Shown<DialoguePopUp>()->textField->Text(), AppHelper::Localization()->Text("noqv"));
+  EXPECT_EQ(QuestTask(kPitQuest), -1);
+  EXPECT_EQ(Op::CheckConsume(20450), 0);
+  ReadOn();
 
   // The scout's word of the wyvern; the road altar in the vale leads to her.
   ASSERT_TRUE(UseAt(kScout, "Scout", [] { return Shown<ShowBySelectedWindow>() != nullptr; }));
