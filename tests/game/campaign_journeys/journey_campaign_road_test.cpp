@@ -167,7 +167,7 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   Agree();
   EXPECT_EQ(QuestTask(kSiegeQuest), 0) << "Hale's task is the siege";
   ReadOn();
-  Screenshot("road_siege_taken");
+  Banner("road_siege_taken");
 
   // The muster sergeant signs the warden on, and the muster's word pays the place.
   ASSERT_NO_FATAL_FAILURE(Report(kMuster, "road_sergeant"));
