@@ -334,23 +334,22 @@ void main() {
 }
 )";
 
-/// One triangle over the screen. The points of the near and far planes behind each pixel are linear in the screen,
-/// so the corners' are worked out here and interpolated, and each pixel only divides.
+/// One triangle over the screen. The ray behind each pixel (from the near plane to the far one) is affine in the
+/// screen, so the corners' rays are worked out here and interpolated as they are.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNear = uInverseViewProj * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSky = R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -359,8 +358,10 @@ uniform vec3 uSunDirection;
 uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-  vec3 color = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.6)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
+  vec3 d = normalize(vRay);
+  bool up = d.y >= 0.0;
+  float t = pow(abs(d.y), up ? 0.6 : 0.4);
+  vec3 color = mix(uHorizonColor, up ? uSkyColor : uGroundColor, t);
   if (uSunCos < 1.0) {
     float c = dot(d, -uSunDirection);
     color = mix(color, uSunColor, smoothstep(uSunCos - 0.0015, uSunCos, c));
