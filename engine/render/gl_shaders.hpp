@@ -80,9 +80,11 @@ out vec2 vUv;
 out float vFog;
 #endif
 #ifdef LIT
+#ifdef TINTS
 uniform vec4 uTintB;
 uniform vec4 uTintES;
 uniform vec4 uTintMU;
+#endif
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uFacing;
@@ -133,13 +135,15 @@ void main() {
   vFog = uFogDensity > 0.0 ? clamp(exp(-x * x), 0.0, 1.0) : 1.0;
 #endif
 #ifdef LIT
-  // Three tints recolour the parts of a face that the vertex colour's alpha marks.
   vec3 base = aColor.rgb;
+#ifdef TINTS
+  // Three tints recolour the parts of a face that the vertex colour's alpha marks.
   float region = aColor.a;
   if (region < 0.875 && region > 0.125) {
     vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
     base = mix(base, tint.rgb, tint.a);
   }
+#endif
   vColor = vec4(base, 1.0) * uColor;
   vec3 N = normalize(normal) * uFacing;
   vSun = uSunColor * max(dot(N, -uSunDirection), 0.0);
@@ -192,7 +196,7 @@ float Dissolve(vec3 world) { return Noise(world * 7.0) * 0.7 + Noise(world * 23.
 
 /// The lit surface's fragments: TEXTURED when the material has a picture, SHADOWED when it receives the sun's shadow
 /// this frame, POINT_LIGHTS when a point light reaches it, TWO_SIDED when both faces show, RIM when it glows at its
-/// edges. A CPU rasteriser runs
+/// edges; the vertex stage leaves out the tints (TINTS) where a material has none. A CPU rasteriser runs
 /// every line of a shader on every pixel, so what a surface does not need is left out of its program.
 inline constexpr const char* kLit = R"(
 #ifdef DISSOLVE
