@@ -1,7 +1,6 @@
 #include "engine/widgets/raw_image.hpp"
 
 #include <GLES3/gl3.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
 
@@ -58,19 +58,13 @@ bool RawImage::LoadPicture(const std::string& path) {
   picture_ = path;
   std::string error;
   auto bytes = Content::Read(path, &error);
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = nullptr;
-  if (bytes) {
-    pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w,
-                                   &h, &channels, 4);
-  }
-  if (!pixels) {
+  Image picture;
+  if (!bytes || !Image::Decode(*bytes, picture, error)) {
     Log::Error("widgets: the picture {} {}", path, bytes ? "is not a readable PNG" : "cannot be read: " + error);
     Clear();
     return false;
   }
-  SetPixels(w, h, pixels);
-  stbi_image_free(pixels);
+  SetPixels(picture.width, picture.height, std::move(picture.rgba));
   return true;
 }
 
