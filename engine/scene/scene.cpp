@@ -143,6 +143,11 @@ std::vector<Object*> Scenes::AllObjects() {
 }
 
 void Scenes::FreeAll() {
+  // Once a frame: the walk over every object and component is skipped while nothing was destroyed since the last.
+  static std::uint64_t freedAt = ~std::uint64_t{0};
+  std::uint64_t marks = SceneCalls::DestroyMarks();
+  if (marks == freedAt) return;
+  freedAt = marks;
   State().kept->FreeDestroyed();
   State().active->FreeDestroyed();
 }

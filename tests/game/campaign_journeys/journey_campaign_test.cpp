@@ -14,13 +14,16 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/input_field.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/data/records/character_slot.hpp"
 #include "game/data/spells/spells_storage.hpp"
+#include "game/data/stats/character_balance_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -30,6 +33,7 @@
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "game/progression/quest_system.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
@@ -569,6 +573,208 @@ TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial
     EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
     trials.push_back(quest);
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// A starting class's trial at the master of the orders: the class it earns and where its foes are met.
+struct ClassTrial {
+  int startingClass;        // in the class list the creator offers
+  int earnedClass;          // in the class tree
+  const char* classButton;  // the master's button for that class
+  int shrineKey;            // the vale's shrine the trial's foes roam near, a travel hub's way there
+  const char* shrineGuid;
+  engine::Vec3 shrine;
+  std::vector<std::string> foes;  // the trial's targets in the vale
+  const char* name;               // of the pictures
+};
+
+/// Master Hale's fellow master stands at the keep's north wall; a report on a trial is made a step before him.
+constexpr engine::Vec3 kClassMaster{0, 0, 10};
+constexpr engine::Vec3 kOrdersReport{0, 0, 8.4f};
+constexpr engine::Vec3 kTravelHub{-8, 0, 6};
+/// The keep's yard, where a stored position of a hero back from the wilds lies.
+constexpr engine::Vec3 kKeepYard{1, 0.5f, -2};
+constexpr int kKeepWorld = 1;
+/// Everything of the vale that fights, so that whoever comes at the hero on its way is fought too.
+const std::vector<std::string> kValeFoes = {"Wolf0", "Wolf1", "Wolf2", "Bandit3", "Skeleton4"};
+
+/// A hero of level 10 in the keep, where it may choose its order: the creator's hero of a starting class, whose save
+/// is then prepared as ten levels of play leave it, and every step after that by input.
+class JourneyCampaignTrials : public JourneyCampaign {
+ protected:
+  /// Boots, makes a hero of the starting class as the creator does and prepares its stored record: level 10 with its
+  /// 27 points spent on strength, health and endurance, standing in the keep's yard, knowing the vale's shrines.
+  /// Then the lobby's Enter takes it into the keep.
+  void EnterPrepared(int startingClass) {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
+        },
+        30));
+    Wait(0.5f);
+    PlayerSaveHandler::OFFLINE = true;
+    Op::ResetCharInfo();
+    Op::ApplyClassIndex(startingClass, true, false, 0);
+    Op::CreateCharacter("Tamsin");
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    std::string guid = PlayerEntity::MainCharacterGUID();
+    auto balance = AppHelper::CharacterBalance();
+    ASSERT_TRUE(balance && startingClass < static_cast<int>(balance->ClassInfo.size()));
+    auto attributes = balance->ClassInfo[startingClass].CharCharacteristics.GetClassInfo();
+    ASSERT_EQ(attributes.size(), 8u);
+    for (int attribute : {0, 3, 4}) attributes[static_cast<std::size_t>(attribute)] += 9;
+    PlayerSaveHandler::SetLvl(guid, kLevel);
+    PlayerSaveHandler::UploadCharacteristics(guid, attributes, 0, {});
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
+    for (int shrine : {1, 2, 3}) Op::CheckSendKcps(shrine);
+    Op::SendPosition(kKeepYard, kKeepWorld);
+    Wait(0.5f);
+    TapOn(Shown<LobbyWindow>(), "Enter");
+    ASSERT_TRUE(ArriveIn("TarnKeep")) << "the hero comes into the keep";
+    ASSERT_EQ(Op::MainLvL(), kLevel);
+  }
+
+  /// The nearest living foe of the vale within reach of its eye, else the nearest of the trial's own.
+  static CharacterEntity* Nearest(const std::vector<std::string>& trialFoes) {
+    auto nearest = [](const std::vector<std::string>& guids) {
+      CharacterEntity* best = nullptr;
+      for (const std::string& guid : guids) {
+        auto* foe = EntityManager::Current()->GetCharacterEntity(guid);
+        if (!foe || foe->dead) continue;
+        if (!best || FlatDistance(foe->MovementComponent->CurrentPosition(), HeroAt()) <
+                         FlatDistance(best->MovementComponent->CurrentPosition(), HeroAt()))
+          best = foe;
+      }
+      return best;
+    };
+    auto* any = nearest(kValeFoes);
+    if (any && FlatDistance(any->MovementComponent->CurrentPosition(), HeroAt()) < 8) return any;
+    return nearest(trialFoes);
+  }
+
+  static constexpr int kLevel = 10;
+};
+
+TEST_F(JourneyCampaignTrials, AWardenPassesTheWarriorsTrialAndTakesTheWarriorsOrder) {
+  const ClassTrial trial{0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"};
+  ASSERT_NO_FATAL_FAILURE(EnterPrepared(trial.startingClass));
+  auto storage = AppHelper::SpellsStorage();
+  ASSERT_TRUE(storage && storage->GetClass(trial.earnedClass));
+  const int quest = storage->GetClass(trial.earnedClass)->questIndex;
+  ASSERT_GE(quest, 0);
+  const std::string hero = PlayerEntity::MainCharacterGUID();
+
+  // The master of the orders sets the trial.
+  ASSERT_TRUE(UseAt(kClassMaster, "ClassMaster", [] { return Shown<ClassMasterPopUp>() != nullptr; }))
+      << "the master of the orders can be spoken to";
+  auto* master = Shown<ClassMasterPopUp>();
+  TapOn(master, trial.classButton);
+  Wait(0.3f);
+  ASSERT_EQ(master->selectedClass, trial.earnedClass);
+  TapOn(master, "Frame/QuestOrPay/Quest");
+  Agree();
+  ASSERT_EQ(QuestTask(quest), 0) << "the trial begins at its first task";
+  EXPECT_FALSE(Shown<ClassMasterPopUp>()) << "taking the trial closes the master's window";
+
+  // The travel hub's map takes the hero to the vale's shrine near the trial's foes.
+  ASSERT_TRUE(UseAt(kTravelHub, "TravelHub", [] { return Shown<ShowGlobalTravel>() != nullptr; }))
+      << "the travel hub offers its map";
+  auto* travel = Shown<ShowGlobalTravel>();
+  SimpleTextButton* point = nullptr;
+  for (auto& button : travel->currentButtons)
+    if (button && button->callBackObject == trial.shrineKey) point = button.Get();
+  ASSERT_TRUE(point) << "the vale's tab lists the shrine " << trial.shrineKey;
+  TapOn(&point->GetObject());
+  Wait(0.3f);
+  Screenshot(std::string("campaign_trial_") + trial.name + "_travel");
+  TapOn(travel, "Frame/Travel");
+  ASSERT_TRUE(ArriveIn("Greywater")) << "the map's way leads to the vale";
+
+  // The trial's foes, each fought as they come, until the last of the count falls (the fallen rise again in time).
+  potions_ = Op::CheckConsume(kMinorHealing);
+  bool pictured = false;
+  auto foe = [&] {
+    auto* found = Nearest(trial.foes);
+    bool ofTheTrial =
+        found && std::find(trial.foes.begin(), trial.foes.end(), found->InfoComponent->GUID) != trial.foes.end();
+    if (ofTheTrial && !pictured && FlatDistance(found->MovementComponent->CurrentPosition(), HeroAt()) < 2.5f) {
+      pictured = true;
+      Screenshot(std::string("campaign_trial_") + trial.name + "_fight");
+    }
+    return found;
+  };
+  ASSERT_TRUE(Fight(
+      foe, [quest] { return QuestTask(quest) == 1; }, 420))
+      << "the trial's foes fall; hero dead " << Hero()->dead << ", at task " << QuestTask(quest);
+  EXPECT_FALSE(Hero()->dead);
+  Wait(1);
+  Screenshot(std::string("campaign_trial_") + trial.name + "_foes_beaten");
+
+  // Down from the shrine to the keep, and the report to the master.
+  ASSERT_TRUE(UseAt(trial.shrine, trial.shrineGuid, [] { return Shown<ArenaRegistrationWindow>() != nullptr; }))
+      << "the shrine offers its descent";
+  TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
+  Agree();
+  ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";
+  ASSERT_TRUE(WalkTo(kOrdersReport, 1.5f, 60, [this] { return TalkPrompt() != nullptr; }));
+  auto* report = TalkPrompt();
+  ASSERT_TRUE(report) << "the master hears the report";
+  TapOn(&report->GetObject());
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
+  Screenshot(std::string("campaign_trial_") + trial.name + "_report");
+  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
+    TapOn(Shown<DialoguePopUp>(), "Box/Next");
+    Wait(0.4f);
+  }
+  ASSERT_TRUE(WaitUntil([quest] { return QuestTask(quest) < 0; }, 5)) << "the report ends the trial";
+  const auto& done = Op::CompletedQuests();
+  EXPECT_NE(std::find(done.begin(), done.end(), quest), done.end());
+
+  // The class: the master now offers it, and takes the hero into its order.
+  Wait(1);
+  ASSERT_TRUE(UseAt(kClassMaster, "ClassMaster", [] { return Shown<ClassMasterPopUp>() != nullptr; }));
+  master = Shown<ClassMasterPopUp>();
+  TapOn(master, trial.classButton);
+  Wait(0.3f);
+  ASSERT_TRUE(Part(master, "Frame/Change")->ActiveInHierarchy()) << "the trial passed, the class may be taken";
+  Screenshot(std::string("campaign_trial_") + trial.name + "_choice");
+  TapOn(master, "Frame/Change/Take");
+  Agree();
+  ASSERT_TRUE(WaitUntil([this] { return Shown<WarningPopUp>() != nullptr; }, 3)) << "the master congratulates";
+  Screenshot(std::string("campaign_trial_") + trial.name + "_taken");
+  TapOn(Shown<WarningPopUp>(), "Frame/Ok");
+  EXPECT_EQ(Op::PredictMasterClass, trial.earnedClass);
+  ASSERT_TRUE(WaitUntil([&] { return Op::MasterClass == trial.earnedClass; }, 5)) << "the choice is saved";
+
+  // The character sheet names the new order, and the master's tree now shows what follows it.
+  TapOn(hud_, "Top/Stats");
+  ASSERT_TRUE(WaitUntil([] { return Shown<StatsPopUp>() != nullptr; }, 3));
+  Wait(0.5f);
+  ASSERT_TRUE(Shown<StatsPopUp>()->class_FieldLabel);
+  EXPECT_EQ(Shown<StatsPopUp>()->class_FieldLabel->Text(),
+            engine::Widgets::Text("cl_" + std::to_string(trial.earnedClass)));
+  Screenshot(std::string("campaign_trial_") + trial.name + "_sheet");
+  TapOn(Shown<StatsPopUp>(), "Frame/Close");
+  Wait(0.5f);
+  // A used prompt shows again when the hero comes anew: a few steps back into the yard, and up to the master.
+  ASSERT_TRUE(WalkTo(kKeepYard, 1.5f, 20));
+  ASSERT_TRUE(UseAt(kClassMaster, "ClassMaster", [] { return Shown<ClassMasterPopUp>() != nullptr; }));
+  master = Shown<ClassMasterPopUp>();
+  auto next = storage->GetClassesByRoot(trial.earnedClass);
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(master->selectedClass, next.front()->indexClass) << "the tree goes on from the new order";
+  Screenshot(std::string("campaign_trial_") + trial.name + "_next");
+
+  // And the stored record, read again from the disk, keeps it.
+  PlayerEntity::LoadPlayerLocalData();
+  auto* stored = PlayerEntity::FindEquilCharSlot(hero);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->MasterClass, trial.earnedClass);
 }
 
 }  // namespace
