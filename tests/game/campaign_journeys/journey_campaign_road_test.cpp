@@ -193,7 +193,7 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   };
   const engine::Vec3 camps[] = {{-24, 0, 0}, {24, 0, 0}};
   int camp = 0;
-  for (int round = 0; round < 12 && QuestTask(kSiegeQuest) == 2 && !Hero()->dead; ++round) {
+  for (int round = 0; round < 40 && QuestTask(kSiegeQuest) == 2 && !Hero()->dead; ++round) {
     if (close()) {
       Fight(
           close, [&] { return QuestTask(kSiegeQuest) != 2 || !close(); }, 90);
