@@ -13,6 +13,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template.hpp"
@@ -37,6 +38,7 @@
 #include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
+#include "game/motion/appearance/skin_wear_object.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -1073,6 +1075,57 @@ TEST_F(JourneyWorld, TheQuickMoveOverlayPutsThePlayerAtTheChosenPoint) {
   engine::Object::Destroy(made);
   Wait(0.2f);
   EXPECT_FALSE(first);
+}
+
+TEST_F(JourneyWorld, TheBarrowsDeadStandInTheirBonesFaceToFace) {
+  ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  Hud()->DoNotShowDtap();
+  // The player waits out of reach of the barrow's first dead, which is left standing at its post.
+  constexpr int kBarrow = 2;
+  const engine::Vec3 post{-22, 0.2f, 66};
+  GameJudge::resPosition = post + engine::Vec3(0, 0, -14);
+  GameJudge::SelectWorld(kBarrow);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(
+      WaitUntil([] { return GameJudge::currentWorld == kBarrow && InState(GameStates::GamePlayState) && Main(); }, 30));
+  AIEntity* dead = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (auto* entity : EntityManager::Current()->CharacterEntities())
+          if (auto* mob = dynamic_cast<AIEntity*>(entity);
+              mob && mob->InfoComponent->GUID.rfind("Skeleton", 0) == 0 && mob->SkinComponent->GetTransformWrapper() &&
+              glm::distance(mob->MovementComponent->CurrentPosition(), post) < 3)
+            dead = mob;
+        return dead != nullptr;
+      },
+      10))
+      << "a skeleton keeps its post";
+  Wait(1);
+  // Its skull and ribs are worn over the body, with the legs and the hands of bone.
+  int worn = 0;
+  for (auto& piece : dead->SkinComponent->wearObjects)
+    if (piece && piece->SceneObject().ActiveInHierarchy()) ++worn;
+  EXPECT_EQ(worn, 4) << "skull, ribs, legs and hands";
+  auto* head = dead->SkinComponent->GetWrapper()->skinnedMeshRenderer.Get();
+  ASSERT_NE(head, nullptr);
+  EXPECT_FALSE(head->GetObject().ActiveInHierarchy()) << "no living face or neck shows under the skull";
+  // The camera comes close to the height of its face, narrowed in; the skeleton is turned to face it and then
+  // turned away.
+  engine::Object* body = dead->SkinComponent->GetTransformWrapper();
+  engine::Object* face = engine::Object::Create("FaceView");
+  face->SetPosition(body->Position() + engine::Vec3(0, 0.66f, 0));
+  auto* rig = CameraProccesor::Current();
+  rig->SetPreview(face);
+  auto* camera = CameraProccesor::Camera();
+  ASSERT_NE(camera, nullptr);
+  float field = camera->fieldOfView;
+  camera->fieldOfView = 24;
+  for (const auto& [side, yaw] : {std::pair{"face", 0.0f}, std::pair{"back", 180.0f}}) {
+    dead->MovementComponent->ForceSetEulerAngles(engine::Vec3(0, yaw, 0));
+    Wait(0.5f);
+    Screenshot(std::string("world_barrow_skeleton_") + side);
+  }
+  camera->fieldOfView = field;
 }
 
 }  // namespace
