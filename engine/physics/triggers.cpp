@@ -24,22 +24,25 @@ bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.l
 
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
-bool Dynamic(const Body& body) {
-  Rigidbody* rigidbody = body.rigidbody.Get();
-  return rigidbody && !rigidbody->IsKinematic();
-}
+// These read the bodies' state as the pass found it when it began (`Body::held`).
+bool Dynamic(const Body& body) { return body.held && !body.held->IsKinematic(); }
 
-bool Frozen(const Body& body) {
-  Rigidbody* rigidbody = body.rigidbody.Get();
-  return rigidbody && rigidbody->IsSleeping();
-}
+bool Frozen(const Body& body) { return body.held && body.held->IsSleeping(); }
 
 bool Reports(const Body& body) { return body.IsTrigger() || Dynamic(body); }
 
+/// Whether two bodies may meet at all: layers, objects and bodies of their own.
+bool MayMeet(const Body& a, const Body& b) {
+  if (&a == &b) return false;
+  if (!(Physics::CollisionMask(a.layer) & (LayerMask{1} << b.layer))) return false;
+  if (&a.collider->GetObject() == &b.collider->GetObject()) return false;
+  return !a.held || a.held != b.held;
+}
+
 Meeting MeetingOf(const Body& a, const Body& b) {
-  if (!physics_detail::MayMeet(a, b)) return Meeting::None;
-  Rigidbody* bodyA = a.rigidbody.Get();
-  Rigidbody* bodyB = b.rigidbody.Get();
+  if (!MayMeet(a, b)) return Meeting::None;
+  Rigidbody* bodyA = a.held;
+  Rigidbody* bodyB = b.held;
   if ((bodyA && !bodyA->DetectCollisions()) || (bodyB && !bodyB->DetectCollisions())) return Meeting::None;
   if (!a.Convex() && !b.Convex()) return Meeting::None;
   if (a.IsTrigger() || b.IsTrigger()) {
@@ -309,6 +312,7 @@ void Physics::Simulate() {
   for (Body* body : bodies) {
     body->partners.clear();
     body->live = body->Live();
+    body->held = body->rigidbody.Get();
   }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
@@ -362,7 +366,7 @@ void Physics::Simulate() {
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
-    world.EachTree(!body->IsTrigger() || body->rigidbody.Get(),
+    world.EachTree(!body->IsTrigger() || body->held,
                    [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
