@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -241,15 +242,14 @@ struct Notice {
   std::vector<ContactPoint> contacts;
 };
 
-/// The objects a body's events reach: its own and its rigidbody's.
-std::vector<Ref<Component>> Listeners(const Body& body) {
-  std::vector<Ref<Component>> listeners;
+/// The objects a body's events reach: its own and its rigidbody's, into `listeners`.
+void Listeners(const Body& body, std::vector<Ref<Component>>& listeners) {
+  listeners.clear();
   Object& object = body.collider->GetObject();
   for (auto& component : object.Components()) listeners.emplace_back(component.get());
   Rigidbody* rigidbody = body.rigidbody.Get();
   if (rigidbody && &rigidbody->GetObject() != &object)
     for (auto& component : rigidbody->GetObject().Components()) listeners.emplace_back(component.get());
-  return listeners;
 }
 
 bool StillMeets(const Notice& notice, Body*& a, Body*& b) {
@@ -264,7 +264,23 @@ void Tell(const Notice& notice, bool toA) {
   Body *a, *b;
   if (!StillMeets(notice, a, b)) return;
   Body* to = toA ? a : b;
-  for (auto& listener : Listeners(*to)) {
+  // A listener may step the world or tell of other meetings itself: each depth of telling keeps a list of its own
+  // (a deque, so that a deeper one added leaves the outer ones in place).
+  static thread_local std::deque<std::vector<Ref<Component>>> lists;
+  static thread_local std::size_t depth = 0;
+  if (lists.size() <= depth) lists.emplace_back();
+  std::vector<Ref<Component>>& listeners = lists[depth];
+  struct Deeper {
+    std::size_t& depth;
+    std::vector<Ref<Component>>& list;
+    Deeper(std::size_t& at, std::vector<Ref<Component>>& held) : depth(at), list(held) { ++depth; }
+    ~Deeper() {
+      list.clear();
+      --depth;
+    }
+  } deeper(depth, listeners);
+  Listeners(*to, listeners);
+  for (auto& listener : listeners) {
     if (!StillMeets(notice, a, b)) return;
     Component* component = listener.Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
