@@ -27,9 +27,10 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
 
 bool QueryFilter::Accepts(const Body& body) const {
-  if (!body.Live()) return false;
+  // The cheap tests first: whether the body takes part asks its object's whole line of parents.
   if (!(mask & (LayerMask{1} << body.collider->GetObject().Layer()))) return false;
   if (!triggers && body.IsTrigger()) return false;
+  if (!body.Live()) return false;
   if (ignore && ignore(body)) return false;
   return true;
 }
