@@ -8,6 +8,10 @@
 #include "engine/scene/scene_calls.hpp"
 
 namespace engine {
+namespace {
+/// See `Object::DestroyedVersion`.
+std::uint64_t destroyedVersion = 1;
+}  // namespace
 
 Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
@@ -37,6 +41,7 @@ void Object::Destroy(Object* object, float delay) {
 void Object::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  ++destroyedVersion;
   component->MarkDestroyed();
   component->StopAllRoutines();
 }
@@ -47,6 +52,7 @@ void Object::KeepAlive(Object* object) {
   Scene& kept = Scenes::KeptAlive();
   if (root->scene_ == &kept) return;
   Scene* from = root->scene_;
+  ++destroyedVersion;
   // Move the subtree's objects into the kept scene, keeping their order.
   std::vector<Object*> subtree;
   std::vector<Object*> pending{root};
@@ -228,6 +234,8 @@ std::uint64_t globalPoseVersion = 1;
 
 std::uint64_t Object::GlobalPoseVersion() { return globalPoseVersion; }
 
+std::uint64_t Object::DestroyedVersion() { return destroyedVersion; }
+
 void Object::MarkDirty() {
   worldDirty_ = true;
   ++poseVersion_;
@@ -377,6 +385,7 @@ Component* Object::AddComponent(std::string_view className) {
 
 void Object::MarkDestroyedTree() {
   destroyed_ = true;
+  ++destroyedVersion;
   ++activityVersion_;
   MarkDestroyed();
   StopAllRoutines();

@@ -54,6 +54,10 @@ Object* Scene::Adopt(std::unique_ptr<Object> object) {
 }
 
 void Scene::FreeDestroyed() {
+  // Nothing destroyed anywhere since the last look: nothing to free.
+  std::uint64_t version = Object::DestroyedVersion();
+  if (version == freedAt_) return;
+  freedAt_ = version;
   // Retiring calls may destroy more objects; keep going until none is left.
   while (true) {
     std::vector<Object*> doomed;
