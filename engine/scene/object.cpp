@@ -8,10 +8,6 @@
 #include "engine/scene/scene_calls.hpp"
 
 namespace engine {
-namespace {
-/// See `Object::DestroyedVersion`.
-std::uint64_t destroyedVersion = 1;
-}  // namespace
 
 Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
@@ -41,7 +37,8 @@ void Object::Destroy(Object* object, float delay) {
 void Object::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
-  ++destroyedVersion;
+  ++SceneCalls::DestroyMarks();
+  ++SceneCalls::CallChanges();
   component->MarkDestroyed();
   component->StopAllRoutines();
 }
@@ -52,7 +49,6 @@ void Object::KeepAlive(Object* object) {
   Scene& kept = Scenes::KeptAlive();
   if (root->scene_ == &kept) return;
   Scene* from = root->scene_;
-  ++destroyedVersion;
   // Move the subtree's objects into the kept scene, keeping their order.
   std::vector<Object*> subtree;
   std::vector<Object*> pending{root};
@@ -234,8 +230,6 @@ std::uint64_t globalPoseVersion = 1;
 
 std::uint64_t Object::GlobalPoseVersion() { return globalPoseVersion; }
 
-std::uint64_t Object::DestroyedVersion() { return destroyedVersion; }
-
 void Object::MarkDirty() {
   worldDirty_ = true;
   ++poseVersion_;
@@ -385,8 +379,9 @@ Component* Object::AddComponent(std::string_view className) {
 
 void Object::MarkDestroyedTree() {
   destroyed_ = true;
-  ++destroyedVersion;
   ++activityVersion_;
+  ++SceneCalls::DestroyMarks();
+  ++SceneCalls::CallChanges();
   MarkDestroyed();
   StopAllRoutines();
   for (auto& component : components_) {

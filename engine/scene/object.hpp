@@ -106,9 +106,6 @@ class Object final : public RoutineHost {
   std::uint64_t PoseVersion() const;
   /// Grows whenever the world pose of any object changes: two equal readings mean that nothing moved in between.
   static std::uint64_t GlobalPoseVersion();
-  /// Grows whenever an object or a component is destroyed, or an object moves to another scene: freeing the
-  /// destroyed looks through a scene only when it moved since that scene's last look.
-  static std::uint64_t DestroyedVersion();
 
   // Components
   template <class T, class... A>

@@ -32,8 +32,6 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<Object>> objects_;
-  /// `Object::DestroyedVersion` when the last freeing began.
-  std::uint64_t freedAt_ = 0;
 };
 
 /// Scene loading and look-ups across the loaded scenes.
