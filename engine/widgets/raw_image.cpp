@@ -49,6 +49,19 @@ void RawImage::OnCreate() {
 
 void RawImage::OnDestroy() { ReleaseTexture(); }
 
+void RawImage::OnEnable() {
+  Widget::OnEnable();
+  if (letGo_) LoadPicture(picture_);
+}
+
+void RawImage::OnDisable() {
+  Widget::OnDisable();
+  if (!fromFile_ || rgba_.empty()) return;
+  std::vector<std::uint8_t>().swap(rgba_);
+  ReleaseTexture();
+  letGo_ = true;
+}
+
 void RawImage::ReleaseTexture() {
   if (ownTexture_ != 0 && Widgets::HasGraphicsContext()) glDeleteTextures(1, &ownTexture_);
   ownTexture_ = 0;
@@ -65,6 +78,7 @@ bool RawImage::LoadPicture(const std::string& path) {
     return false;
   }
   SetPixels(picture.width, picture.height, std::move(picture.rgba));
+  fromFile_ = true;
   return true;
 }
 
@@ -74,6 +88,7 @@ void RawImage::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) 
     return;
   }
   nativeTexture_ = 0;
+  fromFile_ = letGo_ = false;
   pictureWidth_ = width;
   pictureHeight_ = height;
   rgba_ = std::move(rgba);
@@ -99,6 +114,7 @@ void RawImage::ShowVideoFrame(const VideoFrame& frame) {
   nativeTexture_ = 0;
   pictureWidth_ = frame.width;
   pictureHeight_ = frame.height;
+  fromFile_ = letGo_ = false;
   rgba_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
   ++pixelsVersion_;
   MarkChanged();
@@ -108,6 +124,7 @@ void RawImage::ClearVideoFrame() { Clear(); }
 
 void RawImage::SetNativeTexture(std::uint32_t handle, int width, int height, bool flipY) {
   rgba_.clear();
+  fromFile_ = letGo_ = false;
   nativeTexture_ = handle;
   nativeFlipY_ = flipY;
   pictureWidth_ = handle ? width : 0;
@@ -117,12 +134,13 @@ void RawImage::SetNativeTexture(std::uint32_t handle, int width, int height, boo
 
 void RawImage::Clear() {
   rgba_.clear();
+  fromFile_ = letGo_ = false;
   nativeTexture_ = 0;
   pictureWidth_ = pictureHeight_ = 0;
   MarkChanged();
 }
 
-bool RawImage::HasPicture() const { return nativeTexture_ != 0 || !rgba_.empty(); }
+bool RawImage::HasPicture() const { return nativeTexture_ != 0 || !rgba_.empty() || letGo_; }
 IVec2 RawImage::PictureSize() const { return {pictureWidth_, pictureHeight_}; }
 
 Color RawImage::Pixel(int x, int y) const {
