@@ -88,6 +88,21 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
   mesh->name = source.name;
   mesh->morphTargets.resize(source.targetNames.size());
   for (std::size_t t = 0; t < source.targetNames.size(); ++t) mesh->morphTargets[t].name = source.targetNames[t];
+  // Sized once, so that the lists hold what they use and growing them never holds two copies.
+  std::size_t vertices = 0;
+  for (const auto& primitive : source.primitives) vertices += primitive.positions.size();
+  mesh->positions.reserve(vertices);
+  mesh->normals.reserve(vertices);
+  mesh->colors.reserve(vertices);
+  mesh->uvs.reserve(vertices);
+  if (skinIndex >= 0) {
+    mesh->joints.reserve(vertices);
+    mesh->weights.reserve(vertices);
+  }
+  for (auto& target : mesh->morphTargets) {
+    target.positionDeltas.reserve(vertices);
+    target.normalDeltas.reserve(vertices);
+  }
   for (const auto& primitive : source.primitives) {
     auto base = static_cast<std::uint32_t>(mesh->positions.size());
     std::size_t n = primitive.positions.size();
@@ -112,6 +127,7 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
       }
     }
     SubMesh sub;
+    sub.indices.reserve(primitive.indices.size());
     for (auto index : primitive.indices) sub.indices.push_back(base + index);
     mesh->subMeshes.push_back(std::move(sub));
   }

@@ -174,7 +174,8 @@ void StatsPopUp::DrawParams() {
   // The formulas read the calculator's own attributes: a copy bound to the working copy answers for it.
   CharacterCalculator calc(*base);
   calc.SetCharacteristics(charCharacteristics);
-  // Binding starts the equipment's additions afresh; the sheet keeps those of what is worn.
+  // Binding starts the equipment's additions and the balance afresh; the sheet keeps those of what is worn.
+  calc.baseBalance = base->baseBalance;
   calc.additiveHp = base->additiveHp;
   calc.additiveMp = base->additiveMp;
   calc.additivePAR = base->additivePAR, calc.additiveMAR = base->additiveMAR;

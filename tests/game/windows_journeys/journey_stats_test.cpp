@@ -1,5 +1,6 @@
 // The character sheet as a player uses it: points spent on a working copy, dropped on close, stored on apply.
 #include "game/data/stats/char_characteristics.hpp"
+#include "game/data/stats/character_calculator.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
 #include "tests/game/windows_journeys/windows_journey.hpp"
 
@@ -20,6 +21,9 @@ TEST_F(JourneyWindows, PointsRaiseTheSheetAtOnceAndOnlyApplyStoresThem) {
   int shown = std::stoi(TextOf(sheet, "Frame/Attributes/Row3/Value"));
   EXPECT_EQ(TextOf(sheet, "Frame/Attributes/Points"), std::to_string(points));
   EXPECT_FALSE(Part(sheet, "Frame/Attributes/Apply")->ActiveSelf());
+  EXPECT_EQ(TextOf(sheet, "Frame/Rates/Rate4/Value"), std::to_string(PlayerEntity::CharacterCalcr->GetBalanceValue()))
+      << "the balance the worn gear gives";
+  EXPECT_GT(PlayerEntity::CharacterCalcr->GetBalanceValue(), 1);
   TapOn(sheet, "Frame/Attributes/Row3/Plus");
   EXPECT_NE(TextOf(sheet, "Frame/Middle/Health/Text"), bar) << "the health maximum follows at once";
   EXPECT_EQ(TextOf(sheet, "Frame/Attributes/Apply/Label"), T("confirm"));
