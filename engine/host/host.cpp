@@ -246,6 +246,7 @@ bool Host::Open(HostMode mode) {
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGINT, OnQuitSignal);
   InstallEngine(options_, mode);
+  AnimationSystem::SetNothingDrawn(mode == HostMode::Headless);
   open_ = true;
   Log::Info("{} {} started ({}, seed {})", program_, version_,
             mode == HostMode::Headless ? "headless" : Graphics::ContextDescription(), seed);
@@ -418,6 +419,7 @@ void Host::Close() {
     // The quit has been served; the next host runs until it is asked again.
     quitSignal = false;
     SceneLoop::ClearQuitRequest();
+    AnimationSystem::SetNothingDrawn(false);
   }
 }
 

@@ -67,6 +67,8 @@ struct Body {
   /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
   std::vector<Body*> partners;
   std::uint64_t mark = 0;
+  /// `Live()` as the trigger pass found it when it began; nothing changes it before the pass tells what it found.
+  bool live = false;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
   /// The shape's world pose.

@@ -177,7 +177,15 @@ bool BoxRoundOverlap(const btCollisionObject& boxObject, const Round& round) {
   const btTransform& pose = boxObject.getWorldTransform();
   btVector3 from = pose.invXform(round.from), to = pose.invXform(round.to);
   btScalar reach = box->getMargin() + round.radius;
-  return BoxSegmentDistance2(box->getHalfExtentsWithoutMargin(), from, to - from) <= reach * reach;
+  const btVector3& half = box->getHalfExtentsWithoutMargin();
+  // Most pairs are plain: the core wholly inside the box, or beyond one face's reach.
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    if (std::min(from[i], to[i]) > half[i] + reach || std::max(from[i], to[i]) < -half[i] - reach) return false;
+    inside = inside && btFabs(from[i]) <= half[i] && btFabs(to[i]) <= half[i];
+  }
+  if (inside) return true;
+  return BoxSegmentDistance2(half, from, to - from) <= reach * reach;
 }
 
 bool IsBox(const btCollisionObject& object) {
@@ -298,14 +306,17 @@ void Physics::Simulate() {
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
-  for (Body* body : bodies) body->partners.clear();
+  for (Body* body : bodies) {
+    body->partners.clear();
+    body->live = body->Live();
+  }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
   // other, so that the search for new pairs below passes by what was looked at here.
   for (auto& [key, pair] : world.pairs) {
     Body& a = *pair.a;
     Body& b = *pair.b;
-    if (!a.Live() || !b.Live()) continue;  // leaving quietly
+    if (!a.live || !b.live) continue;  // leaving quietly
     a.partners.push_back(&b);
     b.partners.push_back(&a);
     Meeting meeting = MeetingOf(a, b);
@@ -335,7 +346,7 @@ void Physics::Simulate() {
       Body* other = physics_detail::BodyOf(object);
       if (other == self || (!self->moved && !other->moved)) return true;
       if (Known(*other)) return true;
-      if (!other->Live() || Frozen(*other)) return true;
+      if (!other->live || Frozen(*other)) return true;
       if (MeetingOf(*self, *other) == Meeting::None) return true;
       if (Overlapping(*self, *other)) touching.push_back(other);
       return true;
@@ -344,7 +355,7 @@ void Physics::Simulate() {
   static thread_local Finder finder;
   finder.found.clear();
   for (Body* body : bodies) {
-    if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
+    if (!body->live || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
     finder.mark = ++marks;
     for (Body* partner : body->partners) partner->mark = finder.mark;

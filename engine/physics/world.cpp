@@ -29,6 +29,10 @@ World& World::Get() {
 }
 
 World::World() : bullet_(std::make_unique<Parts>()) {
+  // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is kept
+  // empty: a walk of both trees for every body moved, for nothing.
+  bullet_->broadphase.m_deferedcollide = true;
+  bullet_->triggerBroadphase.m_deferedcollide = true;
   static const char* const kDefaultNames[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   for (int i = 0; i < 6; ++i) layerNames[i] = kDefaultNames[i];
   matrix.fill(Physics::kAllLayers);

@@ -95,6 +95,7 @@ enum Feature : unsigned {
   kPointLights = 4,
   kTwoSided = 8,
   kRim = 16,
+  kTints = 32,
 };
 
 std::uint32_t ProgramKey(ProgramKind kind, int build, unsigned features) {
@@ -247,6 +248,7 @@ std::string FeatureDefines(unsigned features) {
   if (features & kPointLights) defines += "#define POINT_LIGHTS\n";
   if (features & kTwoSided) defines += "#define TWO_SIDED\n";
   if (features & kRim) defines += "#define RIM\n";
+  if (features & kTints) defines += "#define TINTS\n";
   return defines;
 }
 
@@ -507,6 +509,13 @@ bool Glows(const Material& m) {
   static const int rimColor = Material::PropertyId("_RimColor");
   Vec4 rim = m.GetVector(rimColor);
   return rim.a > 0 && (rim.r > 0 || rim.g > 0 || rim.b > 0);
+}
+
+/// Whether a lit surface recolours parts of its faces (eyes, lips) with a tint of some strength.
+bool Tinted(const Material& m) {
+  static const std::array<int, 3> tints{Material::PropertyId("_BColor"), Material::PropertyId("_ES"),
+                                        Material::PropertyId("_MU")};
+  return std::any_of(tints.begin(), tints.end(), [&m](int tint) { return m.GetVector(tint).a > 0; });
 }
 
 /// Whether a lit surface is partly dissolved away (and so needs the programs that can discard).
@@ -935,6 +944,7 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
       if (shadowsValid_ && item->receiveShadows) features |= kShadowed;
       if (m.cull == CullMode::Off) features |= kTwoSided;
       if (Glows(m)) features |= kRim;
+      if (Tinted(m)) features |= kTints;
     }
     Program& p = Use(kind, features);
     SetCameraUniforms(p);

@@ -80,9 +80,11 @@ out vec2 vUv;
 out float vFog;
 #endif
 #ifdef LIT
+#ifdef TINTS
 uniform vec4 uTintB;
 uniform vec4 uTintES;
 uniform vec4 uTintMU;
+#endif
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uFacing;
@@ -133,13 +135,15 @@ void main() {
   vFog = uFogDensity > 0.0 ? clamp(exp(-x * x), 0.0, 1.0) : 1.0;
 #endif
 #ifdef LIT
-  // Three tints recolour the parts of a face that the vertex colour's alpha marks.
   vec3 base = aColor.rgb;
+#ifdef TINTS
+  // Three tints recolour the parts of a face that the vertex colour's alpha marks.
   float region = aColor.a;
   if (region < 0.875 && region > 0.125) {
     vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
     base = mix(base, tint.rgb, tint.a);
   }
+#endif
   vColor = vec4(base, 1.0) * uColor;
   vec3 N = normalize(normal) * uFacing;
   vSun = uSunColor * max(dot(N, -uSunDirection), 0.0);
@@ -192,7 +196,7 @@ float Dissolve(vec3 world) { return Noise(world * 7.0) * 0.7 + Noise(world * 23.
 
 /// The lit surface's fragments: TEXTURED when the material has a picture, SHADOWED when it receives the sun's shadow
 /// this frame, POINT_LIGHTS when a point light reaches it, TWO_SIDED when both faces show, RIM when it glows at its
-/// edges. A CPU rasteriser runs
+/// edges; the vertex stage leaves out the tints (TINTS) where a material has none. A CPU rasteriser runs
 /// every line of a shader on every pixel, so what a surface does not need is left out of its program.
 inline constexpr const char* kLit = R"(
 #ifdef DISSOLVE
@@ -334,23 +338,22 @@ void main() {
 }
 )";
 
-/// One triangle over the screen. The points of the near and far planes behind each pixel are linear in the screen,
-/// so the corners' are worked out here and interpolated, and each pixel only divides.
+/// One triangle over the screen. The ray behind each pixel (from the near plane to the far one) is affine in the
+/// screen, so the corners' rays are worked out here and interpolated as they are.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNear = uInverseViewProj * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSky = R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -359,8 +362,10 @@ uniform vec3 uSunDirection;
 uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-  vec3 color = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.6)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
+  vec3 d = normalize(vRay);
+  bool up = d.y >= 0.0;
+  float t = pow(abs(d.y), up ? 0.6 : 0.4);
+  vec3 color = mix(uHorizonColor, up ? uSkyColor : uGroundColor, t);
   if (uSunCos < 1.0) {
     float c = dot(d, -uSunDirection);
     color = mix(color, uSunColor, smoothstep(uSunCos - 0.0015, uSunCos, c));

@@ -323,3 +323,14 @@ TEST_F(Figure, FiguresSharingAMeshEachShowTheirOwnPose) {
   EXPECT_GT(std::abs(apart[0] - apart[1]), 20) << "one arm raised, the other hanging";
   EXPECT_NEAR(std::min(apart[0], apart[1]) + std::abs(apart[0] - apart[1]), alike[0], 2) << "the hanging arm stays";
 }
+
+TEST_F(Figure, OnlyCastersWhoseShadowsMayShowDrawIntoTheShadowMap) {
+  Frame();
+  EXPECT_EQ(Graphics::Stats().shadowCasters, 1) << "the figure before the camera";
+  body->SetPosition({0, 0, -16});
+  Frame();
+  EXPECT_EQ(Graphics::Stats().shadowCasters, 0) << "well behind the camera";
+  body->SetPosition({0, 0, -5.5f});
+  Frame();
+  EXPECT_EQ(Graphics::Stats().shadowCasters, 1) << "just behind the camera, its shadow reaches before it";
+}

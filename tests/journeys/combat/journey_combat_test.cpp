@@ -649,6 +649,10 @@ TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
   auto& health = foe->StatComponent->Health();
   health.ChangeMaxValue(2000);  // a sturdy sparring partner, to outlive the blows
   health.SetCurrent(2000);
+  // and an unsteady one, whom each blow staggers, so that it stands to take the next
+  auto& balance = foe->StatComponent->Balance();
+  balance.ChangeMaxValue(1);
+  balance.SetCurrent(1);
   Wait(1);
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
