@@ -17,6 +17,7 @@
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
@@ -36,6 +37,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/online/arena_registration_window.hpp"
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
@@ -202,6 +204,43 @@ void ExpectTheHudsBannersAndTipLeaveEachOtherClear(UISingleton& windows, const s
   dialogue->Close();
 }
 
+/// The top of the screen in a siege: the boss bar of the summoner's forces, the notice of a fallen captain, the
+/// banner of a quest step and the name of a place can all be up at once, and none of them may run into another.
+void ExpectTheBossBarNoticeAndBannersStayApart(UISingleton& windows, const std::string& shape) {
+  auto* hud = windows.ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->OnDrawHPbar("siegeforces", nullptr));
+  auto* notice = windows.ShowPopUp<MiniWarningPopUp>();
+  auto* banner = windows.ShowPopUp<EventPopUp>();
+  auto* place = windows.ShowPopUp<PreviewLocationPopUp>();
+  ASSERT_TRUE(notice && banner && place && notice->messageField && place->bg);
+  notice->Show("A captain has fallen!");
+  banner->OpenView("The Siege of Eastgate", "Break the captains of the siege", "Then sound the horn", false);
+  place->Show("Eastgate");
+  auto& boss = hud->BossLbl->GetObject();
+  ASSERT_TRUE(boss.ActiveInHierarchy());
+  std::vector<std::pair<std::string, Box>> pieces;
+  for (const char* part : {"Title", "Name", "Bar/Back", "Damage"})
+    pieces.emplace_back(std::string("the boss bar's ") + part, BoxOf(boss.Find(part)));
+  pieces.emplace_back("the notice", BoxOf(*notice->messageField));
+  pieces.emplace_back("the event banner", BoxOf(banner->GetObject().Find("Banner")));
+  pieces.emplace_back("the place banner", BoxOf(*place->bg));
+  for (std::size_t a = 0; a < pieces.size(); ++a)
+    for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+      // The boss bar's own pieces are laid out together; only different messages must keep apart.
+      if (pieces[a].first.rfind("the boss bar", 0) == 0 && pieces[b].first.rfind("the boss bar", 0) == 0) continue;
+      EXPECT_FALSE(pieces[a].second.Meets(pieces[b].second))
+          << shape << ": " << pieces[a].first << " runs into " << pieces[b].first;
+    }
+  // All of them stay on the screen.
+  auto* root = engine::UIRoot::Main();
+  ASSERT_NE(root, nullptr);
+  auto half = root->ScreenSizeInDesignPixels() * root->PixelSizeInWorld() * 0.5f;
+  auto centre = root->GetObject().Position();
+  Box visible{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
+  for (auto& [name, box] : pieces) EXPECT_TRUE(visible.Holds(box)) << shape << ": " << name << " is cut off";
+}
+
 TEST_F(JourneyInterfaceHud, TheHudWithABannerAndALine) {
   auto* windows = UISingleton::Current();
   auto* hud = windows->ShowWindow<GamePlayWindow>();
@@ -226,6 +265,12 @@ TEST_F(JourneyInterfaceHud, TheBannersAndTheSprintTipLeaveEachOtherAndTheControl
   ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "16:9");
   Wait(1);
   Screenshot("hud_banners_tip");
+}
+
+TEST_F(JourneyInterfaceHud, TheBossBarANoticeAndTheBannersKeepApartAtTheTop) {
+  ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "16:9");
+  Wait(1);
+  Screenshot("hud_top_stack");
 }
 
 /// A new quest's banner is a passing notice: the windows a player reads and taps lie over it, the NPC's choice menu
@@ -530,6 +575,12 @@ TEST_F(JourneyInterfaceHudWide, TheHudAt20By9) {
   Screenshot("hud_banners_tip_20x9");
 }
 
+TEST_F(JourneyInterfaceHudWide, TheBossBarANoticeAndTheBannersKeepApartAt20By9) {
+  ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "20:9");
+  Wait(1);
+  Screenshot("hud_top_stack_20x9");
+}
+
 TEST_F(JourneyInterfaceHudWide, TheWindowsAt20By9) {
   TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "20x9");
 }
@@ -546,6 +597,12 @@ TEST_F(JourneyInterfaceHudSquare, TheHudAt4By3) {
   ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "4:3");
   Wait(1);
   Screenshot("hud_banners_tip_4x3");
+}
+
+TEST_F(JourneyInterfaceHudSquare, TheBossBarANoticeAndTheBannersKeepApartAt4By3) {
+  ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "4:3");
+  Wait(1);
+  Screenshot("hud_top_stack_4x3");
 }
 
 TEST_F(JourneyInterfaceHudSquare, TheWindowsAt4By3) {
