@@ -334,7 +334,7 @@ TEST_F(JourneyInterfaceHud, TheBannersAndTheSprintTipLeaveEachOtherAndTheControl
 
 TEST_F(JourneyInterfaceHud, TheBossBarANoticeAndTheBannersKeepApartAtTheTop) {
   ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "16:9");
-  Wait(1);
+  Wait(3.5f);
   Screenshot("hud_top_stack");
 }
 
@@ -642,7 +642,7 @@ TEST_F(JourneyInterfaceHudWide, TheHudAt20By9) {
 
 TEST_F(JourneyInterfaceHudWide, TheBossBarANoticeAndTheBannersKeepApartAt20By9) {
   ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "20:9");
-  Wait(1);
+  Wait(3.5f);
   Screenshot("hud_top_stack_20x9");
 }
 
@@ -666,7 +666,7 @@ TEST_F(JourneyInterfaceHudSquare, TheHudAt4By3) {
 
 TEST_F(JourneyInterfaceHudSquare, TheBossBarANoticeAndTheBannersKeepApartAt4By3) {
   ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "4:3");
-  Wait(1);
+  Wait(3.5f);
   Screenshot("hud_top_stack_4x3");
 }
 
