@@ -22,8 +22,13 @@ if(TARNMAIN_FUZZ)
     message(FATAL_ERROR "TARNMAIN_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
   endif()
   # Warnings are policed by the g++ build; this one only has to build.
+  # Not the function-type check: before each free function it stores where the function's type is described,
+  # counted from the function's own start, and clang copies that word into the resume and destroy parts it splits
+  # off a free coroutine, still counted from the original. The coverage instrumentation gives each part a section
+  # of its own, across which the assembler cannot count ("Cannot represent a difference across sections"). The g++
+  # sanitize build has no such check either.
   add_compile_options(-Wno-error -Wno-unknown-warning-option -fsanitize=fuzzer-no-link,address,undefined
-                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+                      -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -22,6 +22,7 @@
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/data/records/char_info.hpp"
 #include "game/data/records/character_slot.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -31,6 +32,7 @@
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/windows/inventory_pop_up.hpp"
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
 
@@ -267,5 +269,27 @@ std::size_t StoredItems() {
     for (auto& slot : account->CharacterSlots) items += slot.Inventory.size();
   return items;
 }
+
+void SetCarried(int count) {
+  auto& inventory = PlayerEntity::CurrentCharacter->Inventory;
+  while (static_cast<int>(inventory.size()) < count) Op::AddItemInInventory(kStoredItem, 0, 1, false);
+  if (static_cast<int>(inventory.size()) > count) {
+    inventory.resize(count);
+    Op::InventoryChanged.Raise();
+  }
+}
+
+std::size_t Carried() { return PlayerEntity::CurrentCharacter->Inventory.size(); }
+
+bool OpenAndCloseInventory(Game& game) {
+  auto* inventory = UISingleton::Current()->ShowPopUp<InventoryPopUp>();
+  if (!inventory) return false;
+  game.Wait(1);
+  bool opened = inventory->opened;
+  inventory->Close();
+  return opened;
+}
+
+std::size_t SceneObjects() { return engine::Scenes::AllObjects().size(); }
 
 }  // namespace bench

@@ -109,5 +109,13 @@ class Crowd {
 /// them; and the number of items stored over all characters.
 void PrepareLargeAccount();
 std::size_t StoredItems();
+/// Makes the hero carry `count` entries of the stored kind, adding or dropping from the end; and how many he carries.
+void SetCarried(int count);
+std::size_t Carried();
+/// Opens the hero's inventory window as the HUD's button does, lets it draw its slots, and closes it; false when it
+/// did not open.
+bool OpenAndCloseInventory(Game& game);
+/// The objects in the scenes, active or not.
+std::size_t SceneObjects();
 
 }  // namespace bench

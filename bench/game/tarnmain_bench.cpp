@@ -140,6 +140,32 @@ void SaveBenchmark(benchmark::State& state) {
   AddErrors(state, game->Errors());
 }
 
+/// The headless game's hero carrying `size` items (of the stored kind, each its own entry), his inventory window
+/// opened once and closed again, as a player looks into it; each iteration is one frame of 1/60 s. Counters: the
+/// main thread's allocations per frame and the objects in the scenes.
+void InventoryBenchmark(benchmark::State& state, int size) {
+  Game* game = Headless();
+  if (!game) return state.SkipWithError(headlessError.c_str());
+  SetCrowd(*game, 0);
+  SetCarried(size);
+  if (!OpenAndCloseInventory(*game)) return state.SkipWithError("the inventory window did not open");
+  game->Wait(1);
+  Allocations allocated{};
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    Allocations before = ThreadAllocations();
+    game->Step(kFrame);
+    Allocations after = ThreadAllocations();
+    allocated.count += after.count - before.count;
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(allocated.count) / static_cast<double>(std::max<std::int64_t>(1, frames));
+  state.counters["carried_items"] = static_cast<double>(Carried());
+  state.counters["scene_objects"] = static_cast<double>(SceneObjects());
+  AddErrors(state, game->Errors());
+}
+
 /// The one child session kept between calls of a benchmark (the library calls it more than once).
 std::unique_ptr<SessionLink> session;
 std::vector<std::string> sessionArguments;
@@ -266,6 +292,9 @@ void Register() {
   benchmark::RegisterBenchmark("Start", StartBenchmark)->Unit(kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("EnterWorld", EnterWorldBenchmark)->Unit(kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("Save", SaveBenchmark)->Unit(kMillisecond);
+  for (int size : {50, 600})
+    benchmark::RegisterBenchmark(("Inventory/" + std::to_string(size)).c_str(), InventoryBenchmark, size)
+        ->Unit(kMillisecond);
   benchmark::RegisterBenchmark("Memory/headless", MemoryBenchmark, "headless")->Unit(kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("Memory/drawn", MemoryBenchmark, "drawn")->Unit(kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("WorldChanges", WorldChangesBenchmark)->Unit(kMillisecond)->Iterations(3);

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 bool installed = false;
+bool nothingDrawn = false;
 
 // Each animator is looked at again just before it runs: an earlier one's events may have switched it off.
 void Run(AnimatorUpdateMode mode, float seconds) {
@@ -30,6 +31,10 @@ void AnimationSystem::Install() {
 }
 
 bool AnimationSystem::Installed() { return installed; }
+
+void AnimationSystem::SetNothingDrawn(bool value) { nothingDrawn = value; }
+
+bool AnimationSystem::NothingDrawn() { return nothingDrawn; }
 
 void AnimationSystem::StepAnimate() { Run(AnimatorUpdateMode::AnimatePhysics, Time::DeltaTime()); }
 

@@ -13,6 +13,11 @@ class AnimationSystem {
   static void StepAnimate();
   /// Advances what runs per frame; the hook calls it.
   static void Animate();
+  /// In a process that draws nothing (a headless host), no pose is ever seen: an animator whose culling mode is not
+  /// `AlwaysAnimate` leaves its bones as they are, whatever the visibility pass says of its meshes, and runs its graph
+  /// (times, transitions, root motion, events, behaviours) as before. The host sets it when it opens.
+  static void SetNothingDrawn(bool nothingDrawn);
+  static bool NothingDrawn();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/animation_system.hpp"
 #include "engine/animation/animator_runtime.hpp"
 #include "engine/animation/mesh_link.hpp"
 #include "engine/assets/resources.hpp"
@@ -148,6 +149,13 @@ ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType type) {
 
 const ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType type) const {
   return const_cast<AnimatorRuntime*>(this)->Value(hash, type);
+}
+
+const ParameterValue* AnimatorRuntime::Find(int hash, AnimatorParameterType& type) const {
+  auto found = parameterIndex.find(hash);
+  if (found == parameterIndex.end()) return nullptr;
+  type = controller->parameters[found->second].type;
+  return &values[found->second];
 }
 
 void Animator::SetFloat(int hash, float value) {
@@ -368,13 +376,18 @@ std::vector<StateMachineBehaviour*> Animator::Behaviours() const {
 void Animator::Advance(float seconds) {
   if (!runtime_ || !controller_ || runtime_->layers.empty() || !std::isfinite(seconds)) return;
   if (!runtime_->bound) runtime_->Bind();
-  bool seen = cullingMode_ == AnimatorCullingMode::AlwaysAnimate || IsVisible();
+  bool always = cullingMode_ == AnimatorCullingMode::AlwaysAnimate;
+  // Where nothing is drawn, nobody sees the pose: only an animator told to always animate writes its bones, and the
+  // meshes' visibility is asked only where it stops the graph.
+  bool nothingDrawn = AnimationSystem::NothingDrawn();
+  bool seen = always || ((!nothingDrawn || cullingMode_ == AnimatorCullingMode::CullCompletely) && IsVisible());
   if (!seen && cullingMode_ == AnimatorCullingMode::CullCompletely) return;
+  bool posed = always || (seen && !nothingDrawn);
   // Keep this animator alive across the calls it makes: an event or behaviour may destroy its object.
   Ref<Animator> self(this);
   runtime_->StepLayers(seconds * speed_);
   if (!self) return;
-  runtime_->Evaluate(seen);
+  runtime_->Evaluate(posed);
 }
 
 }  // namespace engine

@@ -226,7 +226,8 @@ class GraphReader {
     Expect(entry.is_object() && entry.contains("parameter"), place, "an object with \"parameter\" is expected");
     AnimatorCondition condition;
     condition.parameter = ParameterOf(entry["parameter"], Place(place, "parameter"), false);
-    const auto& parameter = controller_.parameters[controller_.ParameterIndex(condition.parameter)];
+    condition.parameterIndex = controller_.ParameterIndex(condition.parameter);
+    const auto& parameter = controller_.parameters[condition.parameterIndex];
     bool boolean = parameter.type == AnimatorParameterType::Bool || parameter.type == AnimatorParameterType::Trigger;
     std::string mode = Text(entry, "mode", boolean ? "if" : "greater", place);
     static const std::pair<const char*, AnimatorCondition::Mode> kModes[] = {

@@ -31,6 +31,8 @@ struct AnimatorCondition {
   Mode mode = Mode::If;
   /// Compared with a float or int parameter.
   float threshold = 0;
+  /// The parameter's place in the graph's `parameters`, found when the graph is read (-1: look it up by hash).
+  int parameterIndex = -1;
 };
 
 /// A way from a state (or from any state) to another. It is taken when all its conditions hold and, with an exit

@@ -217,13 +217,22 @@ namespace {
 bool ConditionsHold(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
   for (const auto& condition : transition.conditions) {
     using Mode = AnimatorCondition::Mode;
-    const ParameterValue* flag = runtime.Value(condition.parameter, AnimatorParameterType::Bool);
-    if (!flag) flag = runtime.Value(condition.parameter, AnimatorParameterType::Trigger);
+    using Type = AnimatorParameterType;
+    Type type = Type::Float;
+    const ParameterValue* value = nullptr;
+    if (std::size_t at = static_cast<std::size_t>(condition.parameterIndex);
+        at < runtime.values.size() && runtime.controller->parameters[at].hash == condition.parameter) {
+      value = &runtime.values[at];
+      type = runtime.controller->parameters[at].type;
+    } else {
+      value = runtime.Find(condition.parameter, type);
+    }
+    const ParameterValue* flag = value && (type == Type::Bool || type == Type::Trigger) ? value : nullptr;
     float number = 0;
     int integer = 0;
-    if (auto* value = runtime.Value(condition.parameter, AnimatorParameterType::Float)) {
+    if (value && type == Type::Float) {
       number = value->number;
-    } else if (auto* value = runtime.Value(condition.parameter, AnimatorParameterType::Int)) {
+    } else if (value && type == Type::Int) {
       integer = value->integer;
       number = static_cast<float>(integer);
     }

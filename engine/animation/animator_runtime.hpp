@@ -186,6 +186,8 @@ struct AnimatorRuntime {
   void ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous);
   ParameterValue* Value(int hash, AnimatorParameterType type);
   const ParameterValue* Value(int hash, AnimatorParameterType type) const;
+  /// The value of the parameter of that hash whatever its kind, which `type` receives; null when there is none.
+  const ParameterValue* Find(int hash, AnimatorParameterType& type) const;
 
   // The graph (animator_graph.cpp)
   void ResetLayers();

@@ -1,8 +1,8 @@
 #include "engine/assets/content.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/text.hpp"
 
@@ -58,14 +58,22 @@ std::optional<std::string> Content::Read(std::string_view path, std::string* err
     if (error) *error = "'" + std::string(path) + "' is not in " + State().content + " or " + State().generated;
     return std::nullopt;
   }
-  std::ifstream stream(*file, std::ios::binary);
+  std::ifstream stream(*file, std::ios::binary | std::ios::ate);
   if (!stream) {
     if (error) *error = "cannot read " + *file;
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  return buffer.str();
+  // Read whole into a text of the file's size: through a string stream the bytes were copied three times over.
+  auto size = static_cast<std::streamoff>(stream.tellg());
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+  stream.seekg(0);
+  stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(stream.gcount()));
+  if (stream.bad()) {
+    if (error) *error = "cannot read " + *file;
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 bool Content::Exists(std::string_view path) { return Resolve(path).has_value(); }

@@ -1,10 +1,12 @@
 #include "engine/audio/audio_clip.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -61,6 +63,82 @@ std::string StemOf(std::string_view path) {
   std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   auto dot = file.find_last_of('.');
   return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+/// Where a WAV file keeps its format and its samples.
+struct WavLayout {
+  std::uint16_t encoding = 0, channels = 0, bits = 0, blockAlign = 0;
+  std::uint32_t frequency = 0;
+  bool haveFormat = false, haveData = false;
+  /// The samples' place in the file; a file cut short keeps the samples it has.
+  std::size_t dataAt = 0, dataSize = 0;
+  /// False when a chunk that matters lies past the bytes looked at (`head` was only the start of the file).
+  bool complete = true;
+  /// A format chunk too short for what it says, or null.
+  const char* shortFormat = nullptr;
+  /// Why these samples cannot be read, or empty.
+  std::string Refusal() const;
+};
+
+/// Walks the chunks of a WAV file of `fileSize` bytes, of which `head` holds the first.
+WavLayout LayoutOf(std::string_view head, std::size_t fileSize) {
+  WavLayout wav;
+  for (std::size_t at = 12; at + 8 <= fileSize;) {
+    if (at + 8 > head.size()) {
+      wav.complete = false;
+      break;
+    }
+    std::string_view id = head.substr(at, 4);
+    std::size_t size = Read32(head.data() + at + 4);
+    std::size_t body = at + 8;
+    std::size_t available = std::min(size, fileSize - body);
+    if (id == "fmt ") {
+      if (body + std::min<std::size_t>(available, 40) > head.size()) {
+        wav.complete = false;
+        break;
+      }
+      wav.haveFormat = true;
+      if (available < 16) {
+        wav.shortFormat = "its format chunk is too short";
+        break;
+      }
+      const char* f = head.data() + body;
+      wav.encoding = Read16(f);
+      wav.channels = Read16(f + 2);
+      wav.frequency = Read32(f + 4);
+      wav.blockAlign = Read16(f + 12);
+      wav.bits = Read16(f + 14);
+      if (wav.encoding == kFormatExtensible) {
+        if (available < 40) {
+          wav.shortFormat = "its extensible format chunk is too short";
+          break;
+        }
+        wav.encoding = Read16(f + 24);
+      }
+    } else if (id == "data") {
+      wav.dataAt = body;
+      wav.dataSize = available;
+      wav.haveData = true;
+    }
+    if (size > fileSize - body) break;
+    at = body + size + (size & 1);
+  }
+  return wav;
+}
+
+std::string WavLayout::Refusal() const {
+  if (shortFormat) return shortFormat;
+  if (!haveFormat) return "it has no format chunk";
+  if (!haveData) return "it has no data chunk";
+  if (encoding != kFormatPcm && encoding != kFormatFloat)
+    return fmt::format("encoding {} is not supported (PCM or float only)", encoding);
+  if (channels != 1 && channels != 2) return fmt::format("{} channels are not supported (1 or 2)", channels);
+  bool bitsOk =
+      encoding == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
+  if (!bitsOk) return fmt::format("{}-bit samples are not supported", bits);
+  if (frequency < 1000 || frequency > 384000) return fmt::format("a rate of {} Hz is not supported", frequency);
+  if (blockAlign != channels * (bits / 8)) return "its block size does not match its samples";
+  return {};
 }
 
 /// Clips by path that someone still holds, and loads in flight.
@@ -183,7 +261,39 @@ std::shared_ptr<AudioClip> LoadClipNow(const std::string& path) {
 
 }  // namespace audio_detail
 
+std::shared_ptr<AudioClip> AudioClip::ReadSixteenBits(const std::string& path) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  auto file = Content::IsSafePath(path) ? Content::Resolve(path) : std::nullopt;
+  if (!file) return nullptr;
+  std::ifstream stream(*file, std::ios::binary | std::ios::ate);
+  if (!stream) return nullptr;
+  auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(stream.tellg(), 0));
+  std::string head(std::min<std::size_t>(fileSize, 4096), '\0');
+  stream.seekg(0);
+  if (!stream.read(head.data(), static_cast<std::streamsize>(head.size()))) return nullptr;
+  if (head.size() < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0) return nullptr;
+  WavLayout wav = LayoutOf(head, fileSize);
+  if (!wav.complete || !wav.Refusal().empty() || wav.encoding != kFormatPcm || wav.bits != 16) return nullptr;
+
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = StemOf(path);
+  clip->channels_ = wav.channels;
+  clip->frequency_ = static_cast<int>(wav.frequency);
+  clip->samples_.resize(wav.dataSize / wav.blockAlign * wav.channels);
+  stream.seekg(static_cast<std::streamoff>(wav.dataAt));
+  if (!stream.read(reinterpret_cast<char*>(clip->samples_.data()),
+                   static_cast<std::streamsize>(clip->samples_.size() * sizeof(std::int16_t))))
+    return nullptr;
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& path, std::string& error) {
+  // Samples of 16 bits, as the generator writes them, go from the file straight into the clip: the file's bytes
+  // are never held beside them (a piece of music is some ten megabytes). Anything else is read whole and decoded.
+  if (auto clip = ReadSixteenBits(path)) {
+    clip->path_ = path;
+    return clip;
+  }
   std::string readError;
   auto bytes = Content::Read(path, &readError);
   if (!bytes) {
@@ -215,58 +325,19 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
   };
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
     return fail("it is not a WAV file");
-
-  std::uint16_t encoding = 0, channels = 0, bits = 0, blockAlign = 0;
-  std::uint32_t frequency = 0;
-  bool haveFormat = false;
-  std::string_view data;
-  bool haveData = false;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    std::string_view id = bytes.substr(at, 4);
-    std::size_t size = Read32(bytes.data() + at + 4);
-    std::size_t body = at + 8;
-    std::size_t available = std::min(size, bytes.size() - body);
-    if (id == "fmt ") {
-      if (available < 16) return fail("its format chunk is too short");
-      const char* f = bytes.data() + body;
-      encoding = Read16(f);
-      channels = Read16(f + 2);
-      frequency = Read32(f + 4);
-      blockAlign = Read16(f + 12);
-      bits = Read16(f + 14);
-      if (encoding == kFormatExtensible) {
-        if (available < 40) return fail("its extensible format chunk is too short");
-        encoding = Read16(f + 24);
-      }
-      haveFormat = true;
-    } else if (id == "data") {
-      // A file cut short keeps the samples it has.
-      data = bytes.substr(body, available);
-      haveData = true;
-    }
-    if (size > bytes.size() - body) break;
-    at = body + size + (size & 1);
-  }
-  if (!haveFormat) return fail("it has no format chunk");
-  if (!haveData) return fail("it has no data chunk");
-  if (encoding != kFormatPcm && encoding != kFormatFloat)
-    return fail(fmt::format("encoding {} is not supported (PCM or float only)", encoding));
-  if (channels != 1 && channels != 2) return fail(fmt::format("{} channels are not supported (1 or 2)", channels));
-  bool bitsOk =
-      encoding == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
-  if (!bitsOk) return fail(fmt::format("{}-bit samples are not supported", bits));
-  if (frequency < 1000 || frequency > 384000) return fail(fmt::format("a rate of {} Hz is not supported", frequency));
-  int bytesPerSample = bits / 8;
-  if (blockAlign != channels * bytesPerSample) return fail("its block size does not match its samples");
+  WavLayout wav = LayoutOf(bytes, bytes.size());
+  if (auto why = wav.Refusal(); !why.empty()) return fail(why);
 
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->name_ = StemOf(source);
-  clip->channels_ = channels;
-  clip->frequency_ = static_cast<int>(frequency);
-  std::size_t samples = data.size() / blockAlign * channels;
+  clip->channels_ = wav.channels;
+  clip->frequency_ = static_cast<int>(wav.frequency);
+  int bytesPerSample = wav.bits / 8;
+  std::size_t samples = wav.dataSize / wav.blockAlign * wav.channels;
   clip->samples_.resize(samples);
+  const char* data = bytes.data() + wav.dataAt;
   for (std::size_t i = 0; i < samples; ++i)
-    clip->samples_[i] = Convert(data.data() + i * bytesPerSample, bits, encoding);
+    clip->samples_[i] = Convert(data + i * bytesPerSample, wav.bits, wav.encoding);
   return clip;
 }
 

@@ -54,6 +54,8 @@ class AudioClip {
 
  private:
   AudioClip() = default;
+  /// A 16-bit PCM WAV file read straight into a clip; null for any other file, or one that cannot be read.
+  static std::shared_ptr<AudioClip> ReadSixteenBits(const std::string& path);
   std::string name_;
   std::string path_;
   int channels_ = 1;

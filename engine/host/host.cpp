@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <atomic>
@@ -31,6 +34,17 @@
 
 namespace engine {
 namespace {
+
+/// Buffers of a megabyte and more (pictures, sounds, the lists of large meshes) each get pages of their own, which
+/// go back to the system when the buffer is freed. The allocator would otherwise raise that threshold to the largest
+/// buffer freed so far and carve later ones out of its heaps, where what a world change frees stays in the process:
+/// twenty world changes grew it by some ten megabytes with the memory in use no larger. Setting it also keeps the
+/// allocator from raising it.
+void HandLargeBuffersToTheSystem() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 Host* current = nullptr;
 std::atomic<bool> quitSignal{false};
@@ -190,6 +204,7 @@ std::string Host::DefaultGeneratedDir() {
 
 bool Host::Open(HostMode mode) {
   if (open_) return true;
+  HandLargeBuffersToTheSystem();
   mode_ = mode;
   error_.clear();
   auto fail = [this](std::string line) {
@@ -231,6 +246,7 @@ bool Host::Open(HostMode mode) {
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGINT, OnQuitSignal);
   InstallEngine(options_, mode);
+  AnimationSystem::SetNothingDrawn(mode == HostMode::Headless);
   open_ = true;
   Log::Info("{} {} started ({}, seed {})", program_, version_,
             mode == HostMode::Headless ? "headless" : Graphics::ContextDescription(), seed);
@@ -403,6 +419,7 @@ void Host::Close() {
     // The quit has been served; the next host runs until it is asked again.
     quitSignal = false;
     SceneLoop::ClearQuitRequest();
+    AnimationSystem::SetNothingDrawn(false);
   }
 }
 

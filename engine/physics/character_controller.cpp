@@ -171,7 +171,7 @@ Vec3 Recover(btCollisionShape& shape, Vec3 at, const QueryFilter& filter) {
     Deepest deepest;
     deepest.self = &probe;
     deepest.filter = &filter;
-    World::Get().Bullet().contactTest(&probe, deepest);
+    World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
     if (deepest.depth <= 0) break;
     at += deepest.push;
   }

@@ -62,6 +62,13 @@ struct Body {
   std::uint64_t poseVersion = 0;
   /// Place in the world's watch list.
   std::size_t watchIndex = 0;
+  /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
+  bool inTriggerTree = false;
+  /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
+  std::vector<Body*> partners;
+  std::uint64_t mark = 0;
+  /// `Live()` as the trigger pass found it when it began; nothing changes it before the pass tells what it found.
+  bool live = false;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
   /// The shape's world pose.
@@ -95,7 +102,16 @@ class World {
  public:
   static World& Get();
 
-  btCollisionWorld& Bullet();
+  /// The Bullet world of solid colliders, or of triggers. Triggers are kept apart, so that a query that passes
+  /// them by (a character's sweeps, most rays) never walks the wide volumes around every character, and the
+  /// trigger pass finds what a trigger meets among solids alone.
+  btCollisionWorld& Bullet(bool triggers = false);
+  /// Both trees, or the solid one alone.
+  template <class F>
+  void EachTree(bool withTriggers, F&& visit) {
+    visit(Bullet(false));
+    if (withTriggers) visit(Bullet(true));
+  }
   void Add(Body& body);
   void Remove(Body& body);
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
@@ -117,6 +133,9 @@ class World {
   std::array<LayerMask, Physics::kLayerCount> matrix;
   Vec3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
+  /// Sweeps of spheres and upright capsules leave out the bodies plainly clear of their path before the full cast;
+  /// the tests turn it off to hold the two against each other.
+  bool sweepsPassBy = true;
 
   /// Overlapping pairs as of the last trigger pass, by key.
   PairList pairs;

@@ -44,9 +44,14 @@ QueryFilter QueryFilter::For(LayerMask mask, QueryTriggers triggers) {
 
 float ReachFrom(const Vec3& origin, float maxDistance) {
   if (std::isfinite(maxDistance)) return maxDistance;
-  btVector3 low, high;
-  World::Get().Bullet().getBroadphase()->getBroadphaseAabb(low, high);
-  Vec3 lowV = FromBt(low), highV = FromBt(high);
+  Vec3 lowV(std::numeric_limits<float>::infinity()), highV(-std::numeric_limits<float>::infinity());
+  World::Get().EachTree(true, [&](btCollisionWorld& tree) {
+    if (tree.getNumCollisionObjects() == 0) return;
+    btVector3 low, high;
+    tree.getBroadphase()->getBroadphaseAabb(low, high);
+    lowV = glm::min(lowV, FromBt(low));
+    highV = glm::max(highV, FromBt(high));
+  });
   if (!(lowV.x <= highV.x)) return 0;
   Vec3 far = glm::max(glm::abs(lowV - origin), glm::abs(highV - origin));
   return glm::length(far) + 1.0f;
@@ -82,7 +87,7 @@ std::vector<Body*> Overlapping(btCollisionObject& probe, const QueryFilter& filt
   callback.probe = &probe;
   callback.filter = &filter;
   callback.found = &found;
-  World::Get().Bullet().contactTest(&probe, callback);
+  World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, callback); });
   return found;
 }
 
@@ -94,14 +99,79 @@ std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, con
   return Overlapping(probe, filter);
 }
 
+namespace {
+
+/// A sphere or an upright capsule moved in a straight line, to pass by the bodies it plainly never comes near: the
+/// sweeps of a character in a crowd have the ground and their neighbours within their bounds at every move, and
+/// the general cast works each of them out in full.
+struct SweptRound {
+  bool usable = false;
+  Vec3 from{0}, motion{0};
+  float radius = 0, halfHeight = 0;
+
+  SweptRound(const btConvexShape& shape, const Vec3& start, const Quat& rotation, const Vec3& travel)
+      : from(start), motion(travel) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      radius = static_cast<const btSphereShape&>(shape).getRadius();
+      usable = true;
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+      auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      Vec3 axis{0};
+      axis[capsule.getUpAxis()] = 1;
+      usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
+      radius = capsule.getRadius();
+      halfHeight = capsule.getHalfHeight();
+    }
+  }
+
+  /// True when the body lies clear of the whole path by more than any cast's tolerance: beyond one face plane of a
+  /// box at both ends of the path, or, for upright round bodies, further off across the ground than both radii.
+  bool Clear(const Body& body) const {
+    constexpr float kMargin = 0.005f;
+    if (!usable) return false;
+    const ShapeSpec& spec = body.spec;
+    if (spec.kind == ShapeKind::Box) {
+      Vec3 start = from - body.origin;
+      for (int i = 0; i < 3; ++i) {
+        Vec3 side{0};
+        side[i] = 1;
+        side = Rotate(body.rotation, side);
+        float reach = std::fabs(side.y) * halfHeight + radius + spec.halfExtents[i] + kMargin;
+        float at = glm::dot(start, side), to = at + glm::dot(motion, side);
+        if ((at > reach && to > reach) || (at < -reach && to < -reach)) return true;
+      }
+      return false;
+    }
+    if (spec.kind == ShapeKind::Sphere || spec.kind == ShapeKind::Capsule) {
+      if (spec.kind == ShapeKind::Capsule) {
+        Vec3 axis{0};
+        axis[spec.axis] = 1;
+        if (std::fabs(Rotate(body.rotation, axis).y) <= 0.9999f) return false;
+      }
+      // Across the ground, the path is a segment and the body a point.
+      glm::vec2 start(from.x - body.origin.x, from.z - body.origin.z), path(motion.x, motion.z);
+      float length2 = glm::dot(path, path);
+      float t = length2 > 1e-12f ? std::clamp(-glm::dot(start, path) / length2, 0.0f, 1.0f) : 0.0f;
+      glm::vec2 nearest = start + path * t;
+      float reach = radius + spec.radius + kMargin;
+      return glm::dot(nearest, nearest) > reach * reach;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
                             float distance, const QueryFilter& filter, bool nearestOnly) {
   struct Callback : btCollisionWorld::ConvexResultCallback {
     const QueryFilter* filter;
+    const SweptRound* swept;
     bool nearestOnly;
     std::vector<SweepHit>* best;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return filter->Accepts(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+      Body& body = *BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return filter->Accepts(body) && !swept->Clear(body);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
       Body* body = BodyOf(result.m_hitCollisionObject);
@@ -125,13 +195,17 @@ std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const 
   // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
   static thread_local std::vector<SweepHit> best;
   best.clear();
+  SweptRound swept(shape, from, rotation, direction * distance);
+  swept.usable = swept.usable && World::Get().sweepsPassBy;
   Callback callback;
   callback.filter = &filter;
+  callback.swept = &swept;
   callback.nearestOnly = nearestOnly;
   callback.best = &best;
   btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
-  World::Get().Bullet().convexSweepTest(&shape, start, end, callback);
+  World::Get().EachTree(filter.triggers,
+                        [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
   hits = best;
   std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
@@ -294,9 +368,12 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
   callback.unit = unit;
   callback.length = length;
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  World::Get().Bullet().rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
-  std::sort(ordered.begin(), ordered.end(),
-            [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+  World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) {
+    tree.rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
+  });
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a.second.first != b.second.first ? a.second.first < b.second.first : a.first->id < b.first->id;
+  });
   for (auto& [body, entry] : ordered) {
     auto& [fraction, hit] = entry;
     hit.distance = fraction * length;

@@ -127,15 +127,83 @@ btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVect
   return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
 }
 
-/// Whether two spheres or capsules touch, worked out in closed form (they are the most common pair by far: the
-/// wide triggers around characters against their bodies); none for other shapes.
+/// Squared distance between a segment and a box around the origin with half extents `half` (the segment in the
+/// box's frame). Along the segment the squared distance is convex and quadratic between the points where the
+/// segment crosses a face's plane, so the least of each piece's least is the answer.
+btScalar BoxSegmentDistance2(const btVector3& half, const btVector3& p, const btVector3& d) {
+  auto at = [&](btScalar t) {
+    btScalar sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      btScalar outside = btFabs(p[i] + d[i] * t) - half[i];
+      if (outside > 0) sum += outside * outside;
+    }
+    return sum;
+  };
+  btScalar cuts[8];
+  int count = 0;
+  cuts[count++] = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-12)) continue;
+    for (btScalar face : {-half[i], half[i]}) {
+      btScalar t = (face - p[i]) / d[i];
+      if (t > 0 && t < 1) cuts[count++] = t;
+    }
+  }
+  cuts[count++] = 1;
+  std::sort(cuts, cuts + count);
+  btScalar best = at(0);
+  for (int k = 0; k + 1 < count; ++k) {
+    btScalar t0 = cuts[k], t1 = cuts[k + 1];
+    if (t1 <= t0) continue;
+    // Within the piece each axis lies inside the slab or beyond one face throughout: a quadratic a t^2 + b t + c.
+    btScalar middle = (t0 + t1) / 2, a = 0, b = 0;
+    for (int i = 0; i < 3; ++i) {
+      btScalar x = p[i] + d[i] * middle;
+      if (btFabs(x) <= half[i]) continue;
+      btScalar face = x > 0 ? half[i] : -half[i];
+      a += d[i] * d[i];
+      b += 2 * d[i] * (p[i] - face);
+    }
+    btScalar t = a > 0 ? btClamped(-b / (2 * a), t0, t1) : t0;
+    best = std::min({best, at(t), at(t1)});
+  }
+  return best;
+}
+
+/// Whether a box and a sphere or capsule touch: the distance from the round core to the box's core within their
+/// margins, as the general test finds.
+bool BoxRoundOverlap(const btCollisionObject& boxObject, const Round& round) {
+  auto* box = static_cast<const btBoxShape*>(boxObject.getCollisionShape());
+  const btTransform& pose = boxObject.getWorldTransform();
+  btVector3 from = pose.invXform(round.from), to = pose.invXform(round.to);
+  btScalar reach = box->getMargin() + round.radius;
+  const btVector3& half = box->getHalfExtentsWithoutMargin();
+  // Most pairs are plain: the core wholly inside the box, or beyond one face's reach.
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    if (std::min(from[i], to[i]) > half[i] + reach || std::max(from[i], to[i]) < -half[i] - reach) return false;
+    inside = inside && btFabs(from[i]) <= half[i] && btFabs(to[i]) <= half[i];
+  }
+  if (inside) return true;
+  return BoxSegmentDistance2(half, from, to - from) <= reach * reach;
+}
+
+bool IsBox(const btCollisionObject& object) {
+  return object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+/// Whether two spheres or capsules, or a box and one of them, touch, worked out in closed form (they are the most
+/// common pairs by far: the wide triggers around characters against their bodies); none for other shapes.
 std::optional<bool> RoundOverlap(const btCollisionObject& a, const btCollisionObject& b) {
   auto first = RoundOf(a);
-  if (!first) return std::nullopt;
   auto second = RoundOf(b);
-  if (!second) return std::nullopt;
-  btScalar reach = first->radius + second->radius;
-  return SegmentDistance2(first->from, first->to, second->from, second->to) <= reach * reach;
+  if (first && second) {
+    btScalar reach = first->radius + second->radius;
+    return SegmentDistance2(first->from, first->to, second->from, second->to) <= reach * reach;
+  }
+  if (second && IsBox(a)) return BoxRoundOverlap(a, *second);
+  if (first && IsBox(b)) return BoxRoundOverlap(b, *first);
+  return std::nullopt;
 }
 
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
@@ -226,21 +294,31 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 void Physics::Simulate() {
   auto& world = World::Get();
   world.SyncAllAndLayers();
-  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs kept and found
-  // (sorted by key when they become the world's), and the keys of the last step's pairs, in the same order.
-  static thread_local physics_detail::PairList current;
-  static thread_local std::vector<PairKey> looked;
+  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs kept, the pairs
+  // found (both sorted by key when they become the world's), and the bodies in the order of their ids.
+  static thread_local physics_detail::PairList current, fresh, merged;
+  static thread_local std::vector<Body*> bodies;
+  static thread_local std::vector<Notice> notices;
+  static std::uint64_t marks = 0;
   current.clear();
-  looked.clear();
-  std::unordered_set<PairKey, physics_detail::PairHash> found;
-  std::vector<Notice> notices;
+  fresh.clear();
+  notices.clear();
+  bodies.assign(world.Bodies().begin(), world.Bodies().end());
+  if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
+    std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
+  for (Body* body : bodies) {
+    body->partners.clear();
+    body->live = body->Live();
+  }
 
-  // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise.
+  // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
+  // other, so that the search for new pairs below passes by what was looked at here.
   for (auto& [key, pair] : world.pairs) {
     Body& a = *pair.a;
     Body& b = *pair.b;
-    if (!a.Live() || !b.Live()) continue;  // leaving quietly
-    looked.push_back(key);
+    if (!a.live || !b.live) continue;  // leaving quietly
+    a.partners.push_back(&b);
+    b.partners.push_back(&a);
     Meeting meeting = MeetingOf(a, b);
     bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Overlapping(a, b));
     if (keep) {
@@ -250,50 +328,53 @@ void Physics::Simulate() {
     }
   }
 
-  // New pairs: each reporting collider asks the tree for its neighbours; pairs where neither side moved are known.
-  // The cheap tests come first: a wide trigger has many neighbours in the tree, most of them known already.
+  // New pairs: each reporting collider asks the trees for its neighbours; pairs where neither side moved are known.
+  // A trigger without a body meets solids alone, so it looks in their tree; triggers with a body and moving bodies
+  // look in both. The cheap tests come first: a wide trigger has many neighbours, most of them known already.
   struct Finder : btBroadphaseAabbCallback {
     Body* self;
-    const std::vector<PairKey>* looked;
-    const std::unordered_set<PairKey, physics_detail::PairHash>* found;
+    std::uint64_t mark;
+    /// Pairs found at this step whose both sides report, either of which may find them.
+    std::unordered_set<PairKey, physics_detail::PairHash> found;
     std::vector<Body*> touching;
-    bool Known(const PairKey& key) const {
-      return std::binary_search(looked->begin(), looked->end(), key, KeyBefore) ||
-             (!found->empty() && found->count(key));
+    bool Known(Body& other) const {
+      return other.mark == mark || (Reports(other) && !found.empty() && found.count(KeyOf(*self, other)));
     }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
       Body* other = physics_detail::BodyOf(object);
       if (other == self || (!self->moved && !other->moved)) return true;
-      if (Known(KeyOf(*self, *other))) return true;
-      if (!other->Live() || Frozen(*other)) return true;
+      if (Known(*other)) return true;
+      if (!other->live || Frozen(*other)) return true;
       if (MeetingOf(*self, *other) == Meeting::None) return true;
       if (Overlapping(*self, *other)) touching.push_back(other);
       return true;
     }
   };
-  std::vector<Body*> bodies = world.Bodies();
-  std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
-  Finder finder;
-  finder.looked = &looked;
-  finder.found = &found;
+  static thread_local Finder finder;
+  finder.found.clear();
   for (Body* body : bodies) {
-    if (!body->Live() || !Reports(*body) || Frozen(*body)) continue;
+    if (!body->live || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
+    finder.mark = ++marks;
+    for (Body* partner : body->partners) partner->mark = finder.mark;
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
-    world.Bullet().getBroadphase()->aabbTest(low, high, finder);
+    world.EachTree(!body->IsTrigger() || body->rigidbody.Get(),
+                   [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
     for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
-      if (finder.Known(key)) continue;
-      found.insert(key);
+      if (Reports(*other)) {
+        if (finder.found.count(key)) continue;
+        finder.found.insert(key);
+      }
       Meeting meeting = MeetingOf(*body, *other);
-      current.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
+      fresh.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
       if (meeting == Meeting::Contact) {
         Body& a = *world.Find(notice.idA);
@@ -303,18 +384,27 @@ void Physics::Simulate() {
     }
   }
 
-  std::sort(current.begin(), current.end(), [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); });
-  world.pairs.swap(current);
+  // The kept pairs are in the order of their keys already; the new ones join them in it.
+  auto before = [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); };
+  std::sort(fresh.begin(), fresh.end(), before);
+  merged.resize(current.size() + fresh.size());
+  std::merge(current.begin(), current.end(), fresh.begin(), fresh.end(), merged.begin(), before);
+  world.pairs.swap(merged);
   for (Body* body : world.Bodies()) body->moved = false;
 
   std::stable_sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
     if (x.kind != y.kind) return x.kind < y.kind;
     return x.key.low != y.key.low ? x.key.low < y.key.low : x.key.high < y.key.high;
   });
-  for (const Notice& notice : notices) {
+  // Listeners may step the world again or add and remove colliders: tell from a list of this step's own.
+  std::vector<Notice> told;
+  told.swap(notices);
+  for (const Notice& notice : told) {
     Tell(notice, true);
     Tell(notice, false);
   }
+  told.clear();
+  if (notices.capacity() < told.capacity()) notices.swap(told);
 }
 
 }  // namespace engine

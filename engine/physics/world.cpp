@@ -15,10 +15,11 @@ namespace engine::physics_detail {
 struct World::Parts {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  // The world keeps no pairs: triggers ask the tree for their neighbours themselves.
-  btNullPairCache pairCache;
-  btDbvtBroadphase broadphase{&pairCache};
+  // The worlds keep no pairs: triggers ask the trees for their neighbours themselves.
+  btNullPairCache pairCache, triggerPairCache;
+  btDbvtBroadphase broadphase{&pairCache}, triggerBroadphase{&triggerPairCache};
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  btCollisionWorld triggers{&dispatcher, &triggerBroadphase, &configuration};
 };
 
 World& World::Get() {
@@ -28,12 +29,32 @@ World& World::Get() {
 }
 
 World::World() : bullet_(std::make_unique<Parts>()) {
+  // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is kept
+  // empty: a walk of both trees for every body moved, for nothing.
+  bullet_->broadphase.m_deferedcollide = true;
+  bullet_->triggerBroadphase.m_deferedcollide = true;
   static const char* const kDefaultNames[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   for (int i = 0; i < 6; ++i) layerNames[i] = kDefaultNames[i];
   matrix.fill(Physics::kAllLayers);
 }
 
-btCollisionWorld& World::Bullet() { return bullet_->world; }
+btCollisionWorld& World::Bullet(bool triggers) { return triggers ? bullet_->triggers : bullet_->world; }
+
+namespace {
+void Enter(World& world, Body& body) {
+  body.inTriggerTree = body.IsTrigger();
+  world.Bullet(body.inTriggerTree).addCollisionObject(body.object.get());
+}
+void Leave(World& world, Body& body) { world.Bullet(body.inTriggerTree).removeCollisionObject(body.object.get()); }
+
+/// Primitive shapes that differ only in where they sit on their object: the Bullet shape stays as it is.
+bool OnlyMoved(const ShapeSpec& a, const ShapeSpec& b) {
+  if (a.kind != ShapeKind::Box && a.kind != ShapeKind::Sphere && a.kind != ShapeKind::Capsule) return false;
+  ShapeSpec moved = b;
+  moved.offset = a.offset;
+  return a == moved;
+}
+}  // namespace
 
 void World::Add(Body& body) {
   if (body.inWorld) return;
@@ -48,7 +69,7 @@ void World::Add(Body& body) {
   byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
-    bullet_->world.addCollisionObject(body.object.get());
+    Enter(*this, body);
   }
 }
 
@@ -56,7 +77,7 @@ void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
   ++body.generation;
-  if (body.object && body.object->getBroadphaseHandle()) bullet_->world.removeCollisionObject(body.object.get());
+  if (body.object && body.object->getBroadphaseHandle()) Leave(*this, body);
   std::erase(bodies_, &body);
   // The last watch takes the place of the one that goes.
   std::size_t index = body.watchIndex;
@@ -89,15 +110,19 @@ bool World::Refresh(Body& body) {
   body.layer = object.Layer();
   if (poseChanged) body.rigidbody = object.GetComponentInParent<Rigidbody>();
   ShapeSpec spec = Describe(*body.collider);
-  if (body.shapeDirty || !(spec == body.spec) || !body.shape) {
+  bool added = body.object && body.object->getBroadphaseHandle();
+  if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
+    // A controller whose centre follows the ground each step keeps its capsule.
     body.shapeDirty = false;
-    bool wasAdded = body.object && body.object->getBroadphaseHandle();
-    if (wasAdded) bullet_->world.removeCollisionObject(body.object.get());
+    body.spec = spec;
+  } else if (body.shapeDirty || !(spec == body.spec) || !body.shape) {
+    body.shapeDirty = false;
+    if (added) Leave(*this, body);
     body.spec = spec;
     body.shape = MakeShape(spec, body.meshData);
     if (body.shape) {
       body.object->setCollisionShape(body.shape.get());
-      if (body.inWorld) bullet_->world.addCollisionObject(body.object.get());
+      if (body.inWorld) Enter(*this, body);
     }
   }
   body.poseVersion = version;
@@ -107,7 +132,7 @@ bool World::Refresh(Body& body) {
   body.origin = object.Position() + Rotate(rotation, spec.offset);
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
   body.object->setWorldTransform(transform);
-  if (body.object->getBroadphaseHandle()) bullet_->world.updateSingleAabb(body.object.get());
+  if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/live_set.hpp"
@@ -75,6 +76,7 @@ enum ProgramKind {
   kLitSkinnedDissolve,
   kDepthRigidDissolve,
   kDepthSkinnedDissolve,
+  kSkin,
   kCount
 };
 constexpr int kFirstLazy = kLitRigidDissolve;
@@ -86,9 +88,35 @@ constexpr int kInfluenceBuilds = 3;
 constexpr std::array<int, kInfluenceBuilds> kBonesOfBuild{4, 2, 1};
 int InfluenceBuild(int bones) { return bones >= 4 ? 0 : bones == 2 ? 1 : 2; }
 
+/// What a lit program leaves in or out (see the lit fragment shader); the other kinds take only `kTextured`.
+enum Feature : unsigned {
+  kTextured = 1,
+  kShadowed = 2,
+  kPointLights = 4,
+  kTwoSided = 8,
+  kRim = 16,
+  kTints = 32,
+};
+
+std::uint32_t ProgramKey(ProgramKind kind, int build, unsigned features) {
+  return static_cast<std::uint32_t>(kind) | static_cast<std::uint32_t>(build) << 8 | features << 12;
+}
+
 bool Skinned(ProgramKind kind) {
   return kind == kLitSkinned || kind == kUnlitSkinned || kind == kDepthSkinned || kind == kLitSkinnedDissolve ||
-         kind == kDepthSkinnedDissolve;
+         kind == kDepthSkinnedDissolve || kind == kSkin;
+}
+
+/// The rigid twin of a skinned kind, which draws a mesh already skinned into the world.
+ProgramKind RigidTwin(ProgramKind kind) {
+  switch (kind) {
+    case kLitSkinned: return kLitRigid;
+    case kUnlitSkinned: return kUnlitRigid;
+    case kDepthSkinned: return kDepthRigid;
+    case kLitSkinnedDissolve: return kLitRigidDissolve;
+    case kDepthSkinnedDissolve: return kDepthRigidDissolve;
+    default: return kind;
+  }
 }
 
 struct CameraState {
@@ -99,13 +127,26 @@ struct CameraState {
   std::uint64_t stamp = 0;
 };
 
+/// A skinned mesh put into the world this frame: its positions and normals, captured by the skinning program, and
+/// the vertex array that draws them with the mesh's own colours, coordinates and indices. The shadow map and every
+/// camera draw the same one; another renderer with the same mesh and pose shares it too.
+struct SkinnedVertices {
+  GLuint buffer = 0, vao = 0;
+  std::size_t capacity = 0;
+  const Mesh* mesh = nullptr;
+  std::uint64_t version = 0;
+  std::vector<Mat4> bones;
+  int influences = 0;
+  std::uint64_t frame = 0;
+};
+
 struct State {
   bool tried = false;
   bool ok = false;
-  /// By kind and build (see `kInfluenceBuilds`; other kinds have only the first).
-  std::array<std::array<Program, kInfluenceBuilds>, kCount> programs;
-  /// A lazily linked program that failed (logged): the first build, or the whole-surface twin, stands in.
-  std::array<std::array<bool, kInfluenceBuilds>, kCount> failed{};
+  /// By `ProgramKey`: kind, build (see `kInfluenceBuilds`; other kinds have only the first) and features.
+  std::map<std::uint32_t, Program> programs;
+  /// Lazily linked programs that failed (logged): the first build, or the whole-surface twin, stands in.
+  std::set<std::uint32_t> failed;
   GLuint skyVao = 0;
   GLuint white = 0;
   // Shadows
@@ -119,6 +160,11 @@ struct State {
   std::uint64_t stamp = 0;
   /// Meshes reused each frame for particle systems drawn together.
   std::vector<std::unique_ptr<Mesh>> joinedParticles;
+  /// Skinned meshes of this frame and, free for reuse, of earlier ones.
+  std::vector<std::unique_ptr<SkinnedVertices>> skinned;
+  std::uint64_t frame = 0;
+  /// Whether meshes are skinned once a frame (false when the skinning program cannot be built: each pass skins).
+  bool skinOnce = true;
 };
 
 State& S() {
@@ -163,8 +209,9 @@ GLuint Compile(GLenum type, const std::string& source, const char* name) {
   return shader;
 }
 
-bool Link(Program& program, const std::string& defines, const char* vertex, const std::string& fragment,
-          const char* name) {
+/// `captured`: the vertex outputs that a transform feedback writes into a buffer, interleaved.
+bool Link(Program& program, const std::string& defines, const std::string& vertex, const std::string& fragment,
+          const char* name, const std::vector<const char*>& captured = {}) {
   std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_BONES " +
                      std::to_string(kMaxGpuBones) + "\n#define MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) +
                      "\n" + defines;
@@ -174,6 +221,9 @@ bool Link(Program& program, const std::string& defines, const char* vertex, cons
   program.id = glCreateProgram();
   glAttachShader(program.id, vs);
   glAttachShader(program.id, fs);
+  if (!captured.empty())
+    glTransformFeedbackVaryings(program.id, static_cast<GLsizei>(captured.size()), captured.data(),
+                                GL_INTERLEAVED_ATTRIBS);
   glLinkProgram(program.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -191,27 +241,43 @@ bool Link(Program& program, const std::string& defines, const char* vertex, cons
   return true;
 }
 
-bool LinkKind(ProgramKind kind, int build) {
+std::string FeatureDefines(unsigned features) {
+  std::string defines;
+  if (features & kTextured) defines += "#define TEXTURED\n";
+  if (features & kShadowed) defines += "#define SHADOWED\n";
+  if (features & kPointLights) defines += "#define POINT_LIGHTS\n";
+  if (features & kTwoSided) defines += "#define TWO_SIDED\n";
+  if (features & kRim) defines += "#define RIM\n";
+  if (features & kTints) defines += "#define TINTS\n";
+  return defines;
+}
+
+bool LinkKind(Program& p, ProgramKind kind, int build, unsigned features) {
   using namespace gl_shaders;
-  const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth;
+  const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth,
+                    surface = std::string(kSkinning) + kVertex;
   const std::string skinned =
       "#define SKINNED\n#define INFLUENCES " + std::to_string(kBonesOfBuild[static_cast<std::size_t>(build)]) + "\n";
-  const char* dissolve = "#define DISSOLVE\n";
-  const std::string skinnedDissolve = std::string(skinned) + dissolve;
-  Program& p = S().programs[kind][static_cast<std::size_t>(build)];
+  const std::string dissolve = "#define DISSOLVE\n";
+  const std::string litHead = "#define LIT\n" + FeatureDefines(features),
+                    unlitHead = "#define UNLIT\n" + FeatureDefines(features), depthHead = "#define DEPTH\n";
   switch (kind) {
-    case kLitRigid: return Link(p, "", kVertex, lit, "lit");
-    case kLitSkinned: return Link(p, skinned, kVertex, lit, "skinned lit");
-    case kUnlitRigid: return Link(p, "", kVertex, kUnlit, "unlit");
-    case kUnlitSkinned: return Link(p, skinned, kVertex, kUnlit, "skinned unlit");
-    case kParticle: return Link(p, "#define BILLBOARD\n#define PARTICLE\n", kVertex, kUnlit, "particle");
-    case kDepthRigid: return Link(p, "", kVertex, depth, "depth");
-    case kDepthSkinned: return Link(p, skinned, kVertex, depth, "skinned depth");
+    case kLitRigid: return Link(p, litHead, surface, lit, "lit");
+    case kLitSkinned: return Link(p, litHead + skinned, surface, lit, "skinned lit");
+    case kUnlitRigid: return Link(p, unlitHead, surface, kUnlit, "unlit");
+    case kUnlitSkinned: return Link(p, unlitHead + skinned, surface, kUnlit, "skinned unlit");
+    case kParticle: return Link(p, "#define UNLIT\n#define BILLBOARD\n#define PARTICLE\n", surface, kUnlit, "particle");
+    case kDepthRigid: return Link(p, depthHead, surface, depth, "depth");
+    case kDepthSkinned: return Link(p, depthHead + skinned, surface, depth, "skinned depth");
     case kSky: return Link(p, "", kSkyVertex, gl_shaders::kSky, "sky");
-    case kLitRigidDissolve: return Link(p, dissolve, kVertex, lit, "dissolving lit");
-    case kLitSkinnedDissolve: return Link(p, skinnedDissolve, kVertex, lit, "dissolving skinned lit");
-    case kDepthRigidDissolve: return Link(p, dissolve, kVertex, depth, "dissolving depth");
-    case kDepthSkinnedDissolve: return Link(p, skinnedDissolve, kVertex, depth, "dissolving skinned depth");
+    case kSkin:
+      return Link(p, skinned, std::string(kSkinning) + kSkinVertex, kNothing, "skinning",
+                  {"vSkinnedPosition", "vSkinnedNormal"});
+    case kLitRigidDissolve: return Link(p, litHead + dissolve, surface, lit, "dissolving lit");
+    case kLitSkinnedDissolve: return Link(p, litHead + skinned + dissolve, surface, lit, "dissolving skinned lit");
+    case kDepthRigidDissolve: return Link(p, depthHead + dissolve, surface, depth, "dissolving depth");
+    case kDepthSkinnedDissolve:
+      return Link(p, depthHead + skinned + dissolve, surface, depth, "dissolving skinned depth");
     case kCount: break;
   }
   return false;
@@ -227,20 +293,32 @@ ProgramKind WholeTwin(ProgramKind kind) {
   }
 }
 
-/// The program of `kind` (for the skin weights of the quality settings), linked on first use; one that cannot be
-/// built falls back to the first build, then to its twin that shows the surface whole.
-Program& Use(ProgramKind kind) {
+/// Links the program of `kind`, `build` and `features` when first asked for; false when it cannot be built.
+bool Linked(ProgramKind kind, int build, unsigned features) {
   auto& s = S();
-  auto linked = [&s](ProgramKind k, int b) {
-    auto i = static_cast<std::size_t>(b);
-    if (!s.programs[k][i].id && !s.failed[k][i] && !LinkKind(k, b)) s.failed[k][i] = true;
-    return !s.failed[k][i];
-  };
+  std::uint32_t key = ProgramKey(kind, build, features);
+  if (s.failed.count(key)) return false;
+  auto found = s.programs.find(key);
+  if (found != s.programs.end()) return true;
+  Program& p = s.programs[key];
+  if (LinkKind(p, kind, build, features)) return true;
+  if (p.id) glDeleteProgram(p.id);
+  s.programs.erase(key);
+  s.failed.insert(key);
+  return false;
+}
+
+/// The program of `kind` (for the skin weights of the quality settings) with `features`, linked on first use; one
+/// that cannot be built falls back to the first build, then to its twin that shows the surface whole, then to the
+/// program without features.
+Program& Use(ProgramKind kind, unsigned features = 0) {
+  auto& s = S();
   int build = Skinned(kind) ? InfluenceBuild(Quality::SkinWeights()) : 0;
-  if (!linked(kind, build)) build = 0;
-  if (!linked(kind, build)) kind = WholeTwin(kind);
-  linked(kind, build);
-  Program& p = s.programs[kind][static_cast<std::size_t>(build)];
+  if (!Linked(kind, build, features)) build = 0;
+  if (!Linked(kind, build, features)) kind = WholeTwin(kind);
+  if (!Linked(kind, build, features)) features = 0;
+  Linked(kind, build, features);
+  Program& p = s.programs[ProgramKey(kind, build, features)];
   glUseProgram(p.id);
   return p;
 }
@@ -324,7 +402,7 @@ void BindTexture(const std::shared_ptr<Texture>& texture, GLuint fallback) {
 }
 
 /// The camera and scene values, set once per program per camera.
-void SetCameraUniforms(Program& p, bool shadowsValid) {
+void SetCameraUniforms(Program& p) {
   auto& s = S();
   if (p.cameraStamp == s.camera.stamp) return;
   p.cameraStamp = s.camera.stamp;
@@ -346,7 +424,6 @@ void SetCameraUniforms(Program& p, bool shadowsValid) {
   glUniform1f(p.At("uShadowStrength"), sun ? Clamp01(sun->shadowStrength) : 0.0f);
   float texel = s.shadowSize > 0 ? 1.0f / static_cast<float>(s.shadowSize) : 0.0f;
   glUniform2f(p.At("uShadowTexel"), texel, texel);
-  glUniform1i(p.At("uShadowed"), shadowsValid ? 1 : 0);
 }
 
 /// Where an item stands: its root bone, its combined area's centre, or its object.
@@ -358,8 +435,16 @@ Vec3 CentreOf(const DrawList& list, const DrawItem& item) {
 /// Distance from `point` to the nearest point of `box` (0 inside).
 float DistanceTo(const Bounds& box, const Vec3& point) { return Distance(glm::clamp(point, box.min, box.max), point); }
 
-void SetPointLights(Program& p, const DrawItem& item, const Vec3& centre) {
-  std::vector<std::pair<float, Light*>> near;
+/// The point lights that reach an item, nearest first.
+struct PointLights {
+  int count = 0;
+  std::array<Vec4, kMaxPointLights> positions{};
+  std::array<Vec3, kMaxPointLights> colors{};
+};
+
+PointLights GatherPointLights(const DrawItem& item, const Vec3& centre) {
+  static std::vector<std::pair<float, Light*>> near;
+  near.clear();
   for (Light* light : Light::All()) {
     if (light->type != LightType::Point) continue;
     Vec3 position = light->GetObject().Position();
@@ -368,17 +453,21 @@ void SetPointLights(Program& p, const DrawItem& item, const Vec3& centre) {
       near.push_back({d, light});
   }
   std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  int count = std::min<int>(item.combined ? kMaxPointLights : kPointLightsPerObject, static_cast<int>(near.size()));
-  std::array<Vec4, kMaxPointLights> positions{};
-  std::array<Vec3, kMaxPointLights> colors{};
-  for (int i = 0; i < count; ++i) {
+  PointLights lights;
+  lights.count = std::min<int>(item.combined ? kMaxPointLights : kPointLightsPerObject, static_cast<int>(near.size()));
+  for (int i = 0; i < lights.count; ++i) {
     Light* light = near[static_cast<std::size_t>(i)].second;
-    positions[static_cast<std::size_t>(i)] = Vec4(light->GetObject().Position(), std::max(0.01f, light->range));
-    colors[static_cast<std::size_t>(i)] = ToVec3(light->color) * light->intensity;
+    auto slot = static_cast<std::size_t>(i);
+    lights.positions[slot] = Vec4(light->GetObject().Position(), std::max(0.01f, light->range));
+    lights.colors[slot] = ToVec3(light->color) * light->intensity;
   }
-  glUniform1i(p.At("uPointCount"), count);
-  glUniform4fv(p.At("uPointPosition"), kMaxPointLights, &positions[0][0]);
-  glUniform3fv(p.At("uPointColor"), kMaxPointLights, &colors[0][0]);
+  return lights;
+}
+
+void SetPointLights(Program& p, const PointLights& lights) {
+  glUniform1i(p.At("uPointCount"), lights.count);
+  glUniform4fv(p.At("uPointPosition"), kMaxPointLights, &lights.positions[0][0]);
+  glUniform3fv(p.At("uPointColor"), kMaxPointLights, &lights.colors[0][0]);
 }
 
 bool IsLit(ProgramKind kind) {
@@ -397,6 +486,8 @@ void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
   glUniform1i(p.At("uHasTexture"), texture ? 1 : 0);
   BindTexture(texture, S().white);
   if (!IsLit(kind)) return;
+  // Faces seen from behind (the front ones culled) are lit on their other side.
+  glUniform1f(p.At("uFacing"), m.cull == CullMode::Front ? -1.0f : 1.0f);
   glUniform1f(p.At("uClipp"), m.GetFloat(clipp));
   Vec4 v = m.GetVector(edge);
   glUniform4fv(p.At("uEdgeColor"), 1, &v[0]);
@@ -411,6 +502,20 @@ void SetMaterialUniforms(Program& p, const Material& m, ProgramKind kind) {
   glUniform4fv(p.At("uTintMU"), 1, &v[0]);
   v = m.GetVector(emission);
   glUniform4fv(p.At("uEmission"), 1, &v[0]);
+}
+
+/// Whether a lit surface has a rim glow (a colour of some strength).
+bool Glows(const Material& m) {
+  static const int rimColor = Material::PropertyId("_RimColor");
+  Vec4 rim = m.GetVector(rimColor);
+  return rim.a > 0 && (rim.r > 0 || rim.g > 0 || rim.b > 0);
+}
+
+/// Whether a lit surface recolours parts of its faces (eyes, lips) with a tint of some strength.
+bool Tinted(const Material& m) {
+  static const std::array<int, 3> tints{Material::PropertyId("_BColor"), Material::PropertyId("_ES"),
+                                        Material::PropertyId("_MU")};
+  return std::any_of(tints.begin(), tints.end(), [&m](int tint) { return m.GetVector(tint).a > 0; });
 }
 
 /// Whether a lit surface is partly dissolved away (and so needs the programs that can discard).
@@ -435,10 +540,81 @@ void SetBones(Program& p, const DrawList& list, const DrawItem& item) {
   glUniform1i(p.At("uInfluences"), Quality::SkinWeights());
 }
 
-void SetItemTransform(Program& p, const DrawItem& item) {
-  SetMatrix(p, "uWorld", item.world);
-  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+void SetItemTransform(Program& p, const Mat4& world) {
+  SetMatrix(p, "uWorld", world);
+  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
   glUniformMatrix3fv(p.At("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+}
+
+/// The mesh of a skinned item put into the world this frame, skinned now if no pass has yet; null when meshes are
+/// not skinned once (the item's pass then skins it).
+const SkinnedVertices* SkinOnce(const DrawList& list, const DrawItem& item) {
+  auto& s = S();
+  if (!s.skinOnce) return nullptr;
+  const Mat4* bones = &list.bones[static_cast<std::size_t>(item.boneOffset)];
+  auto count = static_cast<std::size_t>(std::min(item.boneCount, kMaxGpuBones));
+  int influences = Quality::SkinWeights();
+  const Mesh& mesh = *item.mesh;
+  SkinnedVertices* free = nullptr;
+  for (auto& entry : s.skinned) {
+    if (entry->frame != s.frame) {
+      if (!free || (entry->mesh == &mesh && free->mesh != &mesh)) free = entry.get();
+      continue;
+    }
+    if (entry->mesh == &mesh && entry->version == mesh.Version() && entry->influences == influences &&
+        entry->bones.size() == count && std::equal(entry->bones.begin(), entry->bones.end(), bones))
+      return entry.get();
+  }
+  if (!free) {
+    s.skinned.push_back(std::make_unique<SkinnedVertices>());
+    free = s.skinned.back().get();
+    glGenBuffers(1, &free->buffer);
+    glGenVertexArrays(1, &free->vao);
+  }
+  Program& p = Use(kSkin);
+  if (!p.id) {
+    s.skinOnce = false;
+    return nullptr;
+  }
+  Mesh::Gpu* gpu = Upload(mesh);
+  std::size_t n = mesh.positions.size();
+  constexpr std::size_t kStride = 6 * sizeof(float);
+  if (free->capacity < n) {
+    glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, free->buffer);
+    glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, static_cast<GLsizeiptr>(n * kStride), nullptr, GL_DYNAMIC_COPY);
+    free->capacity = n;
+  }
+  free->mesh = &mesh;
+  free->version = mesh.Version();
+  free->bones.assign(bones, bones + count);
+  free->influences = influences;
+  free->frame = s.frame;
+  glUniformMatrix4fv(p.At("uBones"), static_cast<GLsizei>(count), GL_FALSE, &bones[0][0][0]);
+  glUniform1i(p.At("uInfluences"), influences);
+  glBindVertexArray(gpu->vao);
+  glEnable(GL_RASTERIZER_DISCARD);
+  glBindBufferRange(GL_TRANSFORM_FEEDBACK_BUFFER, 0, free->buffer, 0, static_cast<GLsizeiptr>(n * kStride));
+  glBeginTransformFeedback(GL_POINTS);
+  glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(n));
+  glEndTransformFeedback();
+  glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+  glDisable(GL_RASTERIZER_DISCARD);
+  // The skinned positions and normals, with the rest of each vertex from the mesh's own buffers.
+  glBindVertexArray(free->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, free->buffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ebo);
+  glBindVertexArray(0);
+  return free;
 }
 
 /// Puts the quads of the billboard items `order[first..end)` into `mesh`, in that order.
@@ -467,12 +643,13 @@ void JoinBillboards(Mesh& mesh, const std::vector<const DrawItem*>& order, std::
   mesh.MarkChanged();
 }
 
-void DrawMeshRange(const DrawItem& item, FrameStats& stats) {
+/// Draws the item's sub-mesh: from `skinned` when it was skinned this frame, else from the mesh's own buffers.
+void DrawMeshRange(const DrawItem& item, FrameStats& stats, const SkinnedVertices* skinned = nullptr) {
   Mesh::Gpu* gpu = Upload(*item.mesh);
   if (item.subMesh < 0 || item.subMesh >= static_cast<int>(gpu->ranges.size())) return;
   auto [offset, count] = gpu->ranges[static_cast<std::size_t>(item.subMesh)];
   if (count == 0) return;
-  glBindVertexArray(gpu->vao);
+  glBindVertexArray(skinned ? skinned->vao : gpu->vao);
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
   ++stats.drawCalls;
   stats.triangles += count / 3;
@@ -557,7 +734,7 @@ bool GlBackend::Ready() {
   if (s.tried) return s.ok;
   s.tried = true;
   s.ok = true;
-  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = LinkKind(static_cast<ProgramKind>(kind), 0);
+  for (int kind = 0; kind < kFirstLazy && s.ok; ++kind) s.ok = Linked(static_cast<ProgramKind>(kind), 0, 0);
   if (!s.ok) return false;
   glGenVertexArrays(1, &s.skyVao);
   glGenTextures(1, &s.white);
@@ -571,13 +748,16 @@ bool GlBackend::Ready() {
 
 void GlBackend::Release() {
   auto& s = S();
-  for (auto& builds : s.programs)
-    for (Program& program : builds)
-      if (program.id) glDeleteProgram(program.id);
+  for (auto& [key, program] : s.programs)
+    if (program.id) glDeleteProgram(program.id);
   if (s.skyVao) glDeleteVertexArrays(1, &s.skyVao);
   if (s.white) glDeleteTextures(1, &s.white);
   if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
   if (s.shadowFramebuffer) glDeleteFramebuffers(1, &s.shadowFramebuffer);
+  for (auto& skinned : s.skinned) {
+    glDeleteBuffers(1, &skinned->buffer);
+    glDeleteVertexArrays(1, &skinned->vao);
+  }
   s.screenBuffer.reset();
   LiveMeshes().ForEach(ReleaseGpu);
   Texture::ReleaseAll();
@@ -599,6 +779,7 @@ void GlBackend::BeginFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
   glFrontFace(GL_CCW);
+  ++s.frame;
 }
 
 void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3& focus, float distance,
@@ -654,6 +835,8 @@ void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3
     if (!item.castShadows || item.billboard || !item.material) continue;
     // A dissolving caster's shadow dissolves with it.
     bool dissolving = Dissolving(*item.material), skinned = item.boneCount > 0;
+    const SkinnedVertices* once = skinned ? SkinOnce(list, item) : nullptr;
+    if (once) skinned = false;
     Program& p = Use(dissolving ? (skinned ? kDepthSkinnedDissolve : kDepthRigidDissolve)
                                 : (skinned ? kDepthSkinned : kDepthRigid));
     SetMatrix(p, "uViewProj", lightViewProj);
@@ -662,12 +845,12 @@ void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3
     // with half the triangles to rasterise.
     ApplyCull(*item.material);
     ApplyWinding(item);
-    if (item.boneCount > 0) {
+    if (skinned) {
       SetBones(p, list, item);
     } else {
-      SetItemTransform(p, item);
+      SetItemTransform(p, once ? Mat4(1) : item.world);
     }
-    DrawMeshRange(item, shadowStats);
+    DrawMeshRange(item, shadowStats, once);
   }
   glFrontFace(GL_CCW);
   stats.shadowDrawCalls += shadowStats.drawCalls;
@@ -751,20 +934,30 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     }
     const Material& m = *item->material;
     ProgramKind kind = KindFor(m, *item);
-    Program& p = Use(kind);
-    SetCameraUniforms(p, shadowsValid_ && item->receiveShadows);
-    glUniform1i(p.At("uShadowed"), shadowsValid_ && item->receiveShadows ? 1 : 0);
-    p.cameraStamp = s.camera.stamp;
+    const SkinnedVertices* once = item->boneCount > 0 && kind != kParticle ? SkinOnce(list, *item) : nullptr;
+    if (once) kind = RigidTwin(kind);
+    unsigned features = m.MainTexture() && kind != kParticle ? unsigned{kTextured} : 0u;
+    PointLights lights;
+    if (IsLit(kind)) {
+      lights = GatherPointLights(*item, CentreOf(list, *item));
+      if (lights.count > 0) features |= kPointLights;
+      if (shadowsValid_ && item->receiveShadows) features |= kShadowed;
+      if (m.cull == CullMode::Off) features |= kTwoSided;
+      if (Glows(m)) features |= kRim;
+      if (Tinted(m)) features |= kTints;
+    }
+    Program& p = Use(kind, features);
+    SetCameraUniforms(p);
     ApplyBlendAndCull(m);
     ApplyWinding(*item);
     SetMaterialUniforms(p, m, kind);
-    if (item->boneCount > 0) {
+    if (item->boneCount > 0 && !once) {
       SetBones(p, list, *item);
     } else {
-      SetItemTransform(p, *item);
+      SetItemTransform(p, once ? Mat4(1) : item->world);
     }
-    if (IsLit(kind)) SetPointLights(p, *item, CentreOf(list, *item));
-    DrawMeshRange(*item, stats);
+    if (features & kPointLights) SetPointLights(p, lights);
+    DrawMeshRange(*item, stats, once);
   }
   glFrontFace(GL_CCW);
   if (sky && !skyDrawn) DrawSky(viewProj);

@@ -3,49 +3,119 @@
 
 namespace engine::gl_shaders {
 
-inline constexpr const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-uniform mat4 uWorld;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
+/// The blend of the bones that move a vertex, for the programs built with SKINNED.
+inline constexpr const char* kSkinning = R"(
 #ifdef SKINNED
 uniform mat4 uBones[MAX_BONES];
 uniform int uInfluences;
-#endif
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vShadow;
-void main() {
-  vec4 world;
-  vec3 normal;
-#if defined(SKINNED)
-  // INFLUENCES bones move a vertex (the strongest come first); their weights are renormalised.
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+// INFLUENCES bones move a vertex (the strongest come first); their weights are renormalised.
+mat4 Skin() {
 #if INFLUENCES == 1
-  mat4 skin = uBones[int(aJoints.x)];
+  return uBones[int(aJoints.x)];
 #elif INFLUENCES == 2
   vec2 w = aWeights.xy;
   float sum = w.x + w.y;
   w = sum > 0.0 ? w / sum : vec2(1.0, 0.0);
-  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y;
+  return uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y;
 #else
   vec4 w = aWeights;
   if (uInfluences < 4) { w.z = 0.0; w.w = 0.0; }
   if (uInfluences < 2) { w.y = 0.0; }
   float sum = w.x + w.y + w.z + w.w;
   w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
-  mat4 skin = uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
-              uBones[int(aJoints.w)] * w.w;
+  return uBones[int(aJoints.x)] * w.x + uBones[int(aJoints.y)] * w.y + uBones[int(aJoints.z)] * w.z +
+         uBones[int(aJoints.w)] * w.w;
 #endif
+}
+#endif
+)";
+
+/// Skins a mesh's vertices into the world once a frame, captured into a buffer (the rasteriser idle) that the shadow
+/// map and every camera then draw as a rigid mesh.
+inline constexpr const char* kSkinVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+out vec3 vSkinnedPosition;
+out vec3 vSkinnedNormal;
+void main() {
+  mat4 skin = Skin();
+  vSkinnedPosition = (skin * vec4(aPosition, 1.0)).xyz;
+  vSkinnedNormal = mat3(skin) * aNormal;
+  gl_Position = vec4(vSkinnedPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kNothing = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
+
+/// The vertex stage of every surface program. LIT, UNLIT (which PARTICLE joins) or DEPTH says what the fragments
+/// need. The generated meshes are flat-shaded, so a face's normal is the same at its three corners: the sun, the rim
+/// glow and the fog are worked out here, once per corner, instead of once per pixel; what changes across a face (the
+/// sun's shadow, point lights close by) stays with the fragments.
+inline constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uWorld;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+#ifdef BILLBOARD
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+#endif
+#ifdef DISSOLVE
+out vec3 vWorld;
+#endif
+#ifndef DEPTH
+uniform vec4 uColor;
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;
+out vec4 vColor;
+out vec2 vUv;
+out float vFog;
+#endif
+#ifdef LIT
+#ifdef TINTS
+uniform vec4 uTintB;
+uniform vec4 uTintES;
+uniform vec4 uTintMU;
+#endif
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uFacing;
+out vec3 vSun;
+#ifdef TWO_SIDED
+out vec3 vSunBack;
+#endif
+#ifdef RIM
+uniform vec4 uRimColor;
+uniform float uRimWidth;
+out vec3 vRim;
+#ifdef TWO_SIDED
+out vec3 vRimBack;
+#endif
+#endif
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
+out vec4 vShadow;
+#endif
+#ifdef POINT_LIGHTS
+#ifndef DISSOLVE
+out vec3 vWorld;
+#endif
+out vec3 vNormal;
+#endif
+#endif
+void main() {
+  vec4 world;
+  vec3 normal;
+#if defined(SKINNED)
+  mat4 skin = Skin();
   world = skin * vec4(aPosition, 1.0);
   normal = mat3(skin) * aNormal;
 #elif defined(BILLBOARD)
@@ -55,11 +125,50 @@ void main() {
   world = uWorld * vec4(aPosition, 1.0);
   normal = uNormalMatrix * aNormal;
 #endif
+#ifdef DISSOLVE
   vWorld = world.xyz;
-  vNormal = normal;
-  vColor = aColor;
+#endif
+#ifndef DEPTH
   vUv = aUv;
+  vec3 toCamera = uCameraPosition - world.xyz;
+  float x = uFogDensity * length(toCamera);
+  vFog = uFogDensity > 0.0 ? clamp(exp(-x * x), 0.0, 1.0) : 1.0;
+#endif
+#ifdef LIT
+  vec3 base = aColor.rgb;
+#ifdef TINTS
+  // Three tints recolour the parts of a face that the vertex colour's alpha marks.
+  float region = aColor.a;
+  if (region < 0.875 && region > 0.125) {
+    vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
+    base = mix(base, tint.rgb, tint.a);
+  }
+#endif
+  vColor = vec4(base, 1.0) * uColor;
+  vec3 N = normalize(normal) * uFacing;
+  vSun = uSunColor * max(dot(N, -uSunDirection), 0.0);
+#ifdef TWO_SIDED
+  vSunBack = uSunColor * max(dot(-N, -uSunDirection), 0.0);
+#endif
+#ifdef RIM
+  vec3 V = normalize(toCamera);
+  float width = max(uRimWidth, 0.01);
+  vec3 rim = uRimColor.rgb * uRimColor.a;
+  vRim = rim * pow(1.0 - max(dot(N, V), 0.0), width);
+#ifdef TWO_SIDED
+  vRimBack = rim * pow(1.0 - max(dot(-N, V), 0.0), width);
+#endif
+#endif
+#ifdef SHADOWED
   vShadow = uShadowMatrix * world;
+#endif
+#ifdef POINT_LIGHTS
+  vWorld = world.xyz;
+  vNormal = N;
+#endif
+#elif !defined(DEPTH)
+  vColor = aColor * uColor;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -85,56 +194,64 @@ float Noise(vec3 x) {
 float Dissolve(vec3 world) { return Noise(world * 7.0) * 0.7 + Noise(world * 23.0) * 0.3; }
 )";
 
+/// The lit surface's fragments: TEXTURED when the material has a picture, SHADOWED when it receives the sun's shadow
+/// this frame, POINT_LIGHTS when a point light reaches it, TWO_SIDED when both faces show, RIM when it glows at its
+/// edges; the vertex stage leaves out the tints (TINTS) where a material has none. A CPU rasteriser runs
+/// every line of a shader on every pixel, so what a surface does not need is left out of its program.
 inline constexpr const char* kLit = R"(
+#ifdef DISSOLVE
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
 uniform float uClipp;
 uniform vec4 uEdgeColor;
-uniform vec4 uRimColor;
-uniform float uRimWidth;
-uniform vec4 uTintB;
-uniform vec4 uTintES;
-uniform vec4 uTintMU;
+#endif
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+in vec3 vSun;
+#ifdef TWO_SIDED
+in vec3 vSunBack;
+#endif
+#ifdef RIM
+in vec3 vRim;
+#ifdef TWO_SIDED
+in vec3 vRimBack;
+#endif
+#endif
+uniform sampler2D uMainTex;
 uniform vec4 uEmission;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+#ifdef POINT_LIGHTS
+#ifndef DISSOLVE
+in vec3 vWorld;
+#endif
+in vec3 vNormal;
 uniform vec4 uPointPosition[MAX_POINT_LIGHTS];
 uniform vec3 uPointColor[MAX_POINT_LIGHTS];
 uniform int uPointCount;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
+#endif
+#ifdef SHADOWED
+in vec4 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform int uShadowed;
 uniform vec2 uShadowTexel;
+#endif
 out vec4 fragColor;
 
+#ifdef SHADOWED
+// One tap of the map: its linear filter already weighs the four texels around the point.
 float Shadow() {
-  if (uShadowed == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
+  float lit = texture(uShadowMap, p);
+  return 1.0 - uShadowStrength * (1.0 - lit);
 }
+#endif
 void main() {
-  vec3 base = vColor.rgb;
-  float region = vColor.a;
-  if (region < 0.875 && region > 0.125) {
-    vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
-    base = mix(base, tint.rgb, tint.a);
-  }
-  vec4 albedo = vec4(base, 1.0) * uColor * texture(uMainTex, vUv);
+  vec4 albedo = vColor;
+#ifdef TEXTURED
+  albedo *= texture(uMainTex, vUv);
+#endif
   float edge = 0.0;
 #ifdef DISSOLVE
   if (uClipp < 1.0) {
@@ -143,9 +260,27 @@ void main() {
     edge = smoothstep(uClipp - 0.08, uClipp, n);
   }
 #endif
+#ifdef TWO_SIDED
+  vec3 sun = gl_FrontFacing ? vSun : vSunBack;
+#else
+  vec3 sun = vSun;
+#endif
+#if defined(RIM) && defined(TWO_SIDED)
+  vec3 rim = gl_FrontFacing ? vRim : vRimBack;
+#elif defined(RIM)
+  vec3 rim = vRim;
+#else
+  vec3 rim = vec3(0.0);
+#endif
+#ifdef SHADOWED
+  sun *= Shadow();
+#endif
+  vec3 light = uAmbient + sun;
+#ifdef POINT_LIGHTS
   vec3 N = normalize(vNormal);
+#ifdef TWO_SIDED
   if (!gl_FrontFacing) N = -N;
-  vec3 light = uAmbient + uSunColor * max(dot(N, -uSunDirection), 0.0) * Shadow();
+#endif
   for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
     if (i >= uPointCount) break;
     vec3 toLight = uPointPosition[i].xyz - vWorld;
@@ -153,54 +288,47 @@ void main() {
     float fade = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
     light += uPointColor[i] * fade * fade * max(dot(N, toLight / max(d, 0.0001)), 0.0);
   }
-  vec3 color = albedo.rgb * light;
-  vec3 V = normalize(uCameraPosition - vWorld);
-  float rim = pow(1.0 - max(dot(N, V), 0.0), max(uRimWidth, 0.01));
-  color += uRimColor.rgb * uRimColor.a * rim;
+#endif
+  vec3 color = albedo.rgb * light + rim;
   // A glowing face shows its own colour at full strength (flames, eyes, runes), whatever the light.
-  color += uEmission.rgb * albedo.rgb + edge * uEdgeColor.rgb;
-  if (uFogDensity > 0.0) {
-    float x = uFogDensity * length(uCameraPosition - vWorld);
-    color = mix(uFogColor, color, clamp(exp(-x * x), 0.0, 1.0));
-  }
-  fragColor = vec4(color, albedo.a);
+  color += uEmission.rgb * albedo.rgb;
+#ifdef DISSOLVE
+  color += edge * uEdgeColor.rgb;
+#endif
+  fragColor = vec4(mix(uFogColor, color, vFog), albedo.a);
 }
 )";
 
 inline constexpr const char* kUnlit = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-in vec4 vShadow;
-uniform vec4 uColor;
+in float vFog;
 uniform sampler2D uMainTex;
 uniform int uHasTexture;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-  vec4 texel = texture(uMainTex, vUv);
+  vec4 color = vColor;
 #ifdef PARTICLE
   if (uHasTexture == 0) {
     float r = length(vUv * 2.0 - 1.0);
-    texel = vec4(1.0, 1.0, 1.0, clamp(1.0 - r, 0.0, 1.0));
-    texel.a *= texel.a;
+    float a = clamp(1.0 - r, 0.0, 1.0);
+    color.a *= a * a;
+  } else {
+    color *= texture(uMainTex, vUv);
   }
+#elif defined(TEXTURED)
+  color *= texture(uMainTex, vUv);
 #endif
-  vec4 color = vColor * uColor * texel;
-  if (uFogDensity > 0.0) {
-    float x = uFogDensity * length(uCameraPosition - vWorld);
-    color.rgb = mix(uFogColor, color.rgb, clamp(exp(-x * x), 0.0, 1.0));
-  }
-  fragColor = color;
+  fragColor = vec4(mix(uFogColor, color.rgb, vFog), color.a);
 }
 )";
 
 inline constexpr const char* kDepth = R"(
+#ifdef DISSOLVE
 in vec3 vWorld;
 uniform float uClipp;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef DISSOLVE
@@ -210,23 +338,22 @@ void main() {
 }
 )";
 
-/// One triangle over the screen. The points of the near and far planes behind each pixel are linear in the screen,
-/// so the corners' are worked out here and interpolated, and each pixel only divides.
+/// One triangle over the screen. The ray behind each pixel (from the near plane to the far one) is affine in the
+/// screen, so the corners' rays are worked out here and interpolated as they are.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNear = uInverseViewProj * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSky = R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -235,8 +362,10 @@ uniform vec3 uSunDirection;
 uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-  vec3 color = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.6)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
+  vec3 d = normalize(vRay);
+  bool up = d.y >= 0.0;
+  float t = pow(abs(d.y), up ? 0.6 : 0.4);
+  vec3 color = mix(uHorizonColor, up ? uSkyColor : uGroundColor, t);
   if (uSunCos < 1.0) {
     float c = dot(d, -uSunDirection);
     color = mix(color, uSunColor, smoothstep(uSunCos - 0.0015, uSunCos, c));

@@ -58,6 +58,18 @@ bool TooSmall(const Camera& camera, const Bounds& box) {
   return size / screenHeight < 1.0f / (400.0f * Quality::LodBias());
 }
 
+/// Metres along the sun's rays that a caster's shadow is followed: past a standing figure's own height, down to ground
+/// some metres below it.
+constexpr float kShadowReach = 10;
+
+/// Whether the shadow of what `box` holds may show in `view`: the box swept along the sun's rays meets it.
+bool ShadowSeen(const Frustum& view, const Bounds& box, const Vec3& reach) {
+  Bounds swept = box;
+  swept.Encapsulate(box.min + reach);
+  swept.Encapsulate(box.max + reach);
+  return view.Intersects(swept);
+}
+
 void SimulateParticles() {
   float dt = Time::DeltaTime();
   std::vector<Ref<Component>> systems;
@@ -174,15 +186,19 @@ void Graphics::RenderFrame() {
       Bounds area;
       area.Encapsulate(focus - Vec3(distance));
       area.Encapsulate(focus + Vec3(distance));
+      // Only casters whose shadows may fall where the main camera looks.
+      Frustum seen = main->GetFrustum();
+      Vec3 reach = Normalized(sun->Direction()) * kShadowReach;
       for (std::size_t i = 0; i < renderers.size(); ++i) {
         auto* r = static_cast<Renderer*>(renderers[i].Get());
-        if (r && r->castShadows && area.Intersects(boxes[i])) {
+        if (r && r->castShadows && area.Intersects(boxes[i]) && ShadowSeen(seen, boxes[i], reach)) {
           r->Submit(s.shadowList, smoother.Smoothed(r->GetObject()));
           ++s.stats.shadowCasters;
         }
       }
       for (const auto& batch : batches)
-        if (batch.castShadows && area.Intersects(batch.bounds)) AddBatch(s.shadowList, batch);
+        if (batch.castShadows && area.Intersects(batch.bounds) && ShadowSeen(seen, batch.bounds, reach))
+          AddBatch(s.shadowList, batch);
       backend.RenderShadows(s.shadowList, *sun, focus, distance, s.stats);
     } else {
       backend.NoShadows();

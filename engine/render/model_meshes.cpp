@@ -33,6 +33,15 @@ std::shared_ptr<T> Find(std::map<Key, Cached<T>>& cache, const Key& key, const s
   return found->second.value;
 }
 
+/// Keeps `value` for the model, and drops what the cache keeps for models gone: a model read again (after a world
+/// change, say) is a new one, and the old one's meshes would otherwise stay for good.
+template <class T, class Key>
+void Keep(std::map<Key, Cached<T>>& cache, const Key& key, const std::shared_ptr<const Model>& model,
+          std::shared_ptr<T> value) {
+  std::erase_if(cache, [](const auto& entry) { return entry.second.model.expired(); });
+  cache[key] = {model, std::move(value)};
+}
+
 std::shared_ptr<Texture> ImageOf(const std::shared_ptr<const Model>& model, int index) {
   static std::map<std::pair<const Model*, int>, Cached<Texture>> cache;
   if (index < 0 || index >= static_cast<int>(model->images.size())) return nullptr;
@@ -45,7 +54,7 @@ std::shared_ptr<Texture> ImageOf(const std::shared_ptr<const Model>& model, int 
   image.rgba = source.pixels;
   auto texture = std::make_shared<Texture>(std::move(image));
   texture->SetName(source.path.empty() ? model->path + "#image" + std::to_string(index) : source.path);
-  cache[key] = {model, texture};
+  Keep(cache, key, model, texture);
   return texture;
 }
 
@@ -79,6 +88,21 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
   mesh->name = source.name;
   mesh->morphTargets.resize(source.targetNames.size());
   for (std::size_t t = 0; t < source.targetNames.size(); ++t) mesh->morphTargets[t].name = source.targetNames[t];
+  // Sized once, so that the lists hold what they use and growing them never holds two copies.
+  std::size_t vertices = 0;
+  for (const auto& primitive : source.primitives) vertices += primitive.positions.size();
+  mesh->positions.reserve(vertices);
+  mesh->normals.reserve(vertices);
+  mesh->colors.reserve(vertices);
+  mesh->uvs.reserve(vertices);
+  if (skinIndex >= 0) {
+    mesh->joints.reserve(vertices);
+    mesh->weights.reserve(vertices);
+  }
+  for (auto& target : mesh->morphTargets) {
+    target.positionDeltas.reserve(vertices);
+    target.normalDeltas.reserve(vertices);
+  }
   for (const auto& primitive : source.primitives) {
     auto base = static_cast<std::uint32_t>(mesh->positions.size());
     std::size_t n = primitive.positions.size();
@@ -103,6 +127,7 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
       }
     }
     SubMesh sub;
+    sub.indices.reserve(primitive.indices.size());
     for (auto index : primitive.indices) sub.indices.push_back(base + index);
     mesh->subMeshes.push_back(std::move(sub));
   }
@@ -117,7 +142,7 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
     }
   }
   mesh->MarkChanged();
-  cache[key] = {model, mesh};
+  Keep(cache, key, model, mesh);
   return mesh;
 }
 
@@ -134,7 +159,7 @@ std::shared_ptr<Material> ModelMeshes::MaterialOf(const std::shared_ptr<const Mo
   material->SetColor("_Emission", Shown(source.emissive));
   if (source.alphaMode == Model::AlphaMode::Blend) material->blend = BlendMode::Transparent;
   if (source.doubleSided) material->cull = CullMode::Off;
-  cache[key] = {model, material};
+  Keep(cache, key, model, material);
   return material;
 }
 

@@ -29,6 +29,22 @@ void Build(StaticBatch& batch) {
   mesh->name = "Static batch";
   mesh->subMeshes.resize(1);
   auto& indices = mesh->subMeshes[0].indices;
+  // Sized once: grown by doubling, the lists of a large batch held up to twice what they use, and every growth
+  // held the old and the new lists at once.
+  std::size_t vertices = 0, corners = 0;
+  for (const auto& part : batch.parts) {
+    MeshRenderer* renderer = part.renderer.Get();
+    if (!renderer || !renderer->GetMesh()) continue;
+    const Mesh& source = *renderer->GetMesh();
+    if (part.subMesh >= static_cast<int>(source.subMeshes.size())) continue;
+    vertices += source.positions.size();
+    corners += source.subMeshes[static_cast<std::size_t>(part.subMesh)].indices.size() / 3 * 3;
+  }
+  mesh->positions.reserve(vertices);
+  mesh->normals.reserve(vertices);
+  mesh->colors.reserve(vertices);
+  mesh->uvs.reserve(vertices);
+  indices.reserve(corners);
   for (const auto& part : batch.parts) {
     MeshRenderer* renderer = part.renderer.Get();
     if (!renderer || !renderer->GetMesh()) continue;

@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/assets/content.hpp"
@@ -69,7 +70,108 @@ void Image::SetPixel(int x, int y, const Color& color) {
   p[3] = ToByte(color.a);
 }
 
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+/// The data of the IDAT chunks of a PNG, read as one stream across them.
+class PictureData {
+ public:
+  PictureData(const std::uint8_t* file, std::size_t size, std::size_t at) : file_(file), size_(size), next_(at) {}
+
+  /// Copies `count` bytes to `out` (or skips them when `out` is null); false past the last IDAT chunk.
+  bool Take(std::uint8_t* out, std::size_t count) {
+    while (count > 0) {
+      if (left_ == 0 && !NextChunk()) return false;
+      std::size_t part = std::min(count, left_);
+      if (out) {
+        std::memcpy(out, file_ + at_, part);
+        out += part;
+      }
+      at_ += part;
+      left_ -= part;
+      count -= part;
+    }
+    return true;
+  }
+
+ private:
+  bool NextChunk() {
+    if (next_ + 12 > size_) return false;
+    std::size_t length = BigEndian32(file_ + next_);
+    if (std::memcmp(file_ + next_ + 4, "IDAT", 4) != 0 || length > size_ - next_ - 12) return false;
+    at_ = next_ + 8;
+    left_ = length;
+    next_ = at_ + length + 4;  // past the CRC
+    return true;
+  }
+
+  const std::uint8_t* file_;
+  std::size_t size_, next_, at_ = 0, left_ = 0;
+};
+
+}  // namespace
+
+bool Image::DecodeStored(const std::string& bytes, Image& image) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::size_t size = bytes.size();
+  if (size < 8 + 25 || std::memcmp(file, kSignature, 8) != 0) return false;
+  const std::uint8_t* header = file + 8;
+  if (BigEndian32(header) != 13 || std::memcmp(header + 4, "IHDR", 4) != 0) return false;
+  std::uint32_t width = BigEndian32(header + 8), height = BigEndian32(header + 12);
+  // 8 bits, RGBA, deflate, the one filter method, no interlace.
+  static constexpr std::uint8_t kPlain[5] = {8, 6, 0, 0, 0};
+  if (width == 0 || height == 0 || width > 16384 || height > 16384 || std::memcmp(header + 16, kPlain, 5) != 0)
+    return false;
+  // The chunks between the header and the pixels are skipped.
+  std::size_t at = 8 + 25;
+  while (at + 12 <= size && std::memcmp(file + at + 4, "IDAT", 4) != 0) {
+    std::size_t length = BigEndian32(file + at);
+    if (length > size - at - 12) return false;
+    at += length + 12;
+  }
+  PictureData data(file, size, at);
+  std::uint8_t zlib[2];
+  if (!data.Take(zlib, 2) || (zlib[0] & 0x0F) != 8 || (zlib[0] * 256 + zlib[1]) % 31 != 0 || (zlib[1] & 0x20))
+    return false;
+
+  std::size_t row = std::size_t(width) * 4;
+  std::vector<std::uint8_t> rgba(row * height);
+  std::size_t rows = 0, inRow = row;  // rows begun, and bytes of the last one copied
+  for (bool last = false; !last;) {
+    std::uint8_t block[5];
+    if (!data.Take(block, 5) || (block[0] & 0x06) != 0) return false;  // a compressed block
+    last = block[0] & 1;
+    std::size_t length = block[1] | block[2] << 8;
+    if ((length ^ (block[3] | block[4] << 8)) != 0xFFFF) return false;
+    while (length > 0) {
+      if (inRow == row) {
+        // The next row's filter byte.
+        std::uint8_t filter;
+        if (rows == height || !data.Take(&filter, 1) || filter != 0) return false;
+        ++rows;
+        inRow = 0;
+        --length;
+        continue;
+      }
+      std::size_t part = std::min(length, row - inRow);
+      if (!data.Take(rgba.data() + (rows - 1) * row + inRow, part)) return false;
+      inRow += part;
+      length -= part;
+    }
+  }
+  if (rows != height || inRow != row) return false;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgba = std::move(rgba);
+  return true;
+}
+
 bool Image::Decode(const std::string& bytes, Image& image, std::string& error) {
+  if (DecodeStored(bytes, image)) return true;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/scene_calls.hpp"
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ const std::string& Component::ClassName() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++SceneCalls::CallChanges();
   if (destroyed_ || !object_ || !object_->ActiveInHierarchy() || !created_) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;

@@ -20,6 +20,12 @@ struct LoopState {
   long long steps = 0;
   bool quit = false;
   std::vector<Component*> tracked;
+  /// Track indices of the components that have not started yet, in tracking order: all the start pass looks at.
+  std::vector<std::size_t> unstarted;
+  /// Track indices of the components a step or frame pass calls, as they stood at `callableAt`; the passes walk
+  /// these alone while nothing changes, and every tracked component from the point where something does.
+  std::vector<std::size_t> callable;
+  std::uint64_t callableActivity = 0, callableAt = 0;
   std::vector<SceneCalls::Delayed> delayed;
   int buildDepth = 0;
 };
@@ -42,38 +48,83 @@ bool SceneCalls::Callable(Component* c) {
 }
 
 void SceneCalls::StartPass() {
-  auto& tracked = State().tracked;
-  for (std::size_t i = 0; i < tracked.size(); ++i) {
-    Component* c = tracked[i];
-    // Nearly all have started: that cheap look comes before the walk to the object.
+  auto& state = State();
+  auto& tracked = state.tracked;
+  auto& unstarted = state.unstarted;
+  bool started = false;
+  // By index: components tracked by a start call join the list and start in this pass when they can.
+  for (std::size_t i = 0; i < unstarted.size(); ++i) {
+    std::size_t at = unstarted[i];
+    Component* c = at < tracked.size() ? tracked[at] : nullptr;
     if (c && !c->started_ && c->created_ && Callable(c)) {
       c->started_ = true;
+      started = true;
       c->Start();
     }
   }
+  std::erase_if(unstarted,
+                [&](std::size_t at) { return at >= tracked.size() || !tracked[at] || tracked[at]->started_; });
+  if (started) ++CallChanges();
 }
 
 void SceneCalls::Pass(Call call) {
-  auto& tracked = State().tracked;
-  std::size_t count = tracked.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = tracked[i];
-    if (!c || !c->started_ || !Callable(c)) continue;
+  auto& state = State();
+  auto& tracked = state.tracked;
+  auto passable = [](Component* c) { return c && c->started_ && Callable(c); };
+  auto invoke = [call](Component* c) {
     switch (call) {
       case Call::Step: c->FixedUpdate(); break;
       case Call::Frame: c->Update(); break;
       case Call::AfterFrame: c->LateUpdate(); break;
     }
+  };
+  // Components tracked during the pass wait for the next one.
+  std::size_t count = tracked.size();
+  auto unchanged = [&] {
+    return state.callableActivity == Object::activityVersion_ && state.callableAt == CallChanges();
+  };
+  if (!unchanged()) {
+    state.callable.clear();
+    for (std::size_t i = 0; i < count; ++i)
+      if (passable(tracked[i])) state.callable.push_back(i);
+    state.callableActivity = Object::activityVersion_;
+    state.callableAt = CallChanges();
   }
+  // While no call changes what is active, enabled, started or tracked, the list is what a walk over every tracked
+  // component would find; once one does, the walk goes on over all of them from the next in order.
+  std::size_t from = 0;
+  bool whole = true;
+  for (std::size_t at : state.callable) {
+    if (!unchanged()) {
+      whole = false;
+      break;
+    }
+    invoke(tracked[at]);
+    from = at + 1;
+  }
+  if (whole && unchanged()) return;
+  for (std::size_t i = from; i < count; ++i)
+    if (passable(tracked[i])) invoke(tracked[i]);
 }
 
 void SceneCalls::CompactTracked() {
-  auto& tracked = State().tracked;
+  auto& state = State();
+  auto& tracked = state.tracked;
   if (tracked.size() < 64) return;
   std::size_t live = std::count_if(tracked.begin(), tracked.end(), [](Component* c) { return c != nullptr; });
   if (live * 2 > tracked.size()) return;
   std::erase(tracked, nullptr);
-  for (std::size_t i = 0; i < tracked.size(); ++i) tracked[i]->trackIndex_ = i;
+  state.unstarted.clear();
+  for (std::size_t i = 0; i < tracked.size(); ++i) {
+    tracked[i]->trackIndex_ = i;
+    if (!tracked[i]->started_) state.unstarted.push_back(i);
+  }
+  ++CallChanges();
+}
+
+std::uint64_t& SceneCalls::CallChanges() {
+  static std::uint64_t changes = 1;
+  return changes;
 }
 
 namespace {
@@ -110,17 +161,24 @@ void PhysicsStep() {
 
 int& SceneCalls::BuildDepth() { return State().buildDepth; }
 std::vector<Component*>& SceneCalls::Tracked() { return State().tracked; }
+std::uint64_t& SceneCalls::DestroyMarks() {
+  static std::uint64_t marks = 0;
+  return marks;
+}
 std::vector<SceneCalls::Delayed>& SceneCalls::DelayedDestroys() { return State().delayed; }
 
 void SceneCalls::Track(Component* component) {
   component->trackIndex_ = State().tracked.size();
   State().tracked.push_back(component);
+  State().unstarted.push_back(component->trackIndex_);
+  ++CallChanges();
 }
 
 void SceneCalls::Untrack(Component* component) {
   auto& tracked = State().tracked;
   if (component->trackIndex_ < tracked.size() && tracked[component->trackIndex_] == component)
     tracked[component->trackIndex_] = nullptr;
+  ++CallChanges();
 }
 
 void SceneCalls::Awaken(Component& component) {

@@ -37,6 +37,8 @@ void Object::Destroy(Object* object, float delay) {
 void Object::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  ++SceneCalls::DestroyMarks();
+  ++SceneCalls::CallChanges();
   component->MarkDestroyed();
   component->StopAllRoutines();
 }
@@ -378,6 +380,8 @@ Component* Object::AddComponent(std::string_view className) {
 void Object::MarkDestroyedTree() {
   destroyed_ = true;
   ++activityVersion_;
+  ++SceneCalls::DestroyMarks();
+  ++SceneCalls::CallChanges();
   MarkDestroyed();
   StopAllRoutines();
   for (auto& component : components_) {

@@ -1,6 +1,10 @@
 #include "engine/scene/scene.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/assets/content.hpp"
 #include "engine/core/log.hpp"
@@ -9,6 +13,15 @@
 
 namespace engine {
 namespace {
+
+/// Gives the system back the pages that lie free in the allocator's heaps. What a world and its loads freed lies
+/// scattered between what stays, where the allocator keeps it for reuse and never returns it by itself: each world
+/// change left the process a little larger, with the heap in use no larger.
+void HandBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 struct Loaded {
   std::unique_ptr<Scene> kept = std::make_unique<Scene>("(kept alive)");
@@ -111,6 +124,7 @@ void Scenes::RunPendingLoads() {
     for (Object* root : state.active->Roots()) Object::Destroy(root);
     state.active->FreeDestroyed();
     state.active = std::make_unique<Scene>(request.name);
+    HandBackFreedMemory();
     std::string problems;
     if (!SceneFile::Build(*state.active, path, *text, &problems)) {
       Log::Error("{}", problems);
@@ -143,6 +157,11 @@ std::vector<Object*> Scenes::AllObjects() {
 }
 
 void Scenes::FreeAll() {
+  // Once a frame: the walk over every object and component is skipped while nothing was destroyed since the last.
+  static std::uint64_t freedAt = ~std::uint64_t{0};
+  std::uint64_t marks = SceneCalls::DestroyMarks();
+  if (marks == freedAt) return;
+  freedAt = marks;
   State().kept->FreeDestroyed();
   State().active->FreeDestroyed();
 }

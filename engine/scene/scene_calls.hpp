@@ -1,5 +1,6 @@
 #pragma once
 // The scene's own bookkeeping, shared by its sources; not for use outside engine/scene.
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/component.hpp"
@@ -29,6 +30,11 @@ struct SceneCalls {
   enum class Call { Step, Frame, AfterFrame };
   static void Pass(Call call);
   static void CompactTracked();
+  /// Counts objects and components marked destroyed, so that freeing passes run only when there is something to free.
+  static std::uint64_t& DestroyMarks();
+  /// Counts changes to what the step and frame passes call besides activity (enabling, starting, tracking,
+  /// destroying), so that they walk every tracked component only after one.
+  static std::uint64_t& CallChanges();
   /// Objects whose destruction waits for a delay.
   struct Delayed {
     Ref<Object> object;

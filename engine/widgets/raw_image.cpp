@@ -1,7 +1,6 @@
 #include "engine/widgets/raw_image.hpp"
 
 #include <GLES3/gl3.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
 
@@ -49,6 +49,19 @@ void RawImage::OnCreate() {
 
 void RawImage::OnDestroy() { ReleaseTexture(); }
 
+void RawImage::OnEnable() {
+  Widget::OnEnable();
+  if (letGo_) LoadPicture(picture_);
+}
+
+void RawImage::OnDisable() {
+  Widget::OnDisable();
+  if (!fromFile_ || rgba_.empty()) return;
+  std::vector<std::uint8_t>().swap(rgba_);
+  ReleaseTexture();
+  letGo_ = true;
+}
+
 void RawImage::ReleaseTexture() {
   if (ownTexture_ != 0 && Widgets::HasGraphicsContext()) glDeleteTextures(1, &ownTexture_);
   ownTexture_ = 0;
@@ -58,19 +71,14 @@ bool RawImage::LoadPicture(const std::string& path) {
   picture_ = path;
   std::string error;
   auto bytes = Content::Read(path, &error);
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = nullptr;
-  if (bytes) {
-    pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w,
-                                   &h, &channels, 4);
-  }
-  if (!pixels) {
+  Image picture;
+  if (!bytes || !Image::Decode(*bytes, picture, error)) {
     Log::Error("widgets: the picture {} {}", path, bytes ? "is not a readable PNG" : "cannot be read: " + error);
     Clear();
     return false;
   }
-  SetPixels(w, h, pixels);
-  stbi_image_free(pixels);
+  SetPixels(picture.width, picture.height, std::move(picture.rgba));
+  fromFile_ = true;
   return true;
 }
 
@@ -80,6 +88,7 @@ void RawImage::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) 
     return;
   }
   nativeTexture_ = 0;
+  fromFile_ = letGo_ = false;
   pictureWidth_ = width;
   pictureHeight_ = height;
   rgba_ = std::move(rgba);
@@ -105,6 +114,7 @@ void RawImage::ShowVideoFrame(const VideoFrame& frame) {
   nativeTexture_ = 0;
   pictureWidth_ = frame.width;
   pictureHeight_ = frame.height;
+  fromFile_ = letGo_ = false;
   rgba_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
   ++pixelsVersion_;
   MarkChanged();
@@ -114,6 +124,7 @@ void RawImage::ClearVideoFrame() { Clear(); }
 
 void RawImage::SetNativeTexture(std::uint32_t handle, int width, int height, bool flipY) {
   rgba_.clear();
+  fromFile_ = letGo_ = false;
   nativeTexture_ = handle;
   nativeFlipY_ = flipY;
   pictureWidth_ = handle ? width : 0;
@@ -123,12 +134,13 @@ void RawImage::SetNativeTexture(std::uint32_t handle, int width, int height, boo
 
 void RawImage::Clear() {
   rgba_.clear();
+  fromFile_ = letGo_ = false;
   nativeTexture_ = 0;
   pictureWidth_ = pictureHeight_ = 0;
   MarkChanged();
 }
 
-bool RawImage::HasPicture() const { return nativeTexture_ != 0 || !rgba_.empty(); }
+bool RawImage::HasPicture() const { return nativeTexture_ != 0 || !rgba_.empty() || letGo_; }
 IVec2 RawImage::PictureSize() const { return {pictureWidth_, pictureHeight_}; }
 
 Color RawImage::Pixel(int x, int y) const {

@@ -17,6 +17,10 @@ namespace engine {
 /// texture made elsewhere (a render texture's colour) is drawn as it is, by `SetNativeTexture`. Without any it draws
 /// nothing. `uvRect` picks the part of the picture shown (x, y, width, height in 0..1, y from the bottom).
 ///
+/// A picture read from a file is let go while the image is inactive (its pixels and its texture; `PictureSize` and
+/// `HasPicture` still tell of it, `Pixel` gives clear) and read again when it becomes active: a window that is
+/// closed does not hold a screenful of pixels.
+///
 /// Authored fields (beside the widget's): "picture" (content path of a PNG), "uvRect" ((0, 0, 1, 1)).
 class RawImage : public Widget, public VideoSink {
  public:
@@ -25,6 +29,8 @@ class RawImage : public Widget, public VideoSink {
   void Fields(FieldVisitor& v) override;
   void OnCreate() override;
   void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   /// Reads a PNG by content path; false with an error naming the file logged (the picture is cleared).
   bool LoadPicture(const std::string& path);
@@ -68,6 +74,8 @@ class RawImage : public Widget, public VideoSink {
   std::uint32_t ownTexture_ = 0;
   std::uint32_t nativeTexture_ = 0;
   bool nativeFlipY_ = true;
+  bool fromFile_ = false;  ///< the pixels are those of `picture_`
+  bool letGo_ = false;     ///< they were let go while inactive
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/widgets/sprite_atlas.hpp"
 
 #include <GLES3/gl3.h>
-#include <stb/stb_image.h>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +8,7 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/live_set.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/widgets/widgets.hpp"
 
 namespace engine {
@@ -111,17 +111,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadResource(const std::string& path, 
     error = "the picture of the sprite atlas " + path + " cannot be read: " + imagePath;
     return nullptr;
   }
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                          static_cast<int>(bytes->size()), &w, &h, &channels, 4);
-  if (!pixels) {
+  Image picture;
+  if (!Image::Decode(*bytes, picture, readError)) {
     error = "the picture " + imagePath + " of the sprite atlas " + path + " is not a readable PNG";
     return nullptr;
   }
-  atlas->width_ = w;
-  atlas->height_ = h;
-  atlas->rgba_.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(pixels);
+  atlas->width_ = picture.width;
+  atlas->height_ = picture.height;
+  atlas->rgba_ = std::move(picture.rgba);
   return atlas;
 }
 

@@ -83,6 +83,8 @@ Vec2 UIRoot::WorldToScreen(const Vec3& world) const {
 
 namespace {
 void LayOut(Object& object) {
+  // What is switched off (a closed window, a parked cell) waits: a widget takes its anchor again when it is shown.
+  if (!object.ActiveInHierarchy()) return;
   for (auto& component : object.Components()) {
     if (auto* widget = dynamic_cast<Widget*>(component.get()); widget && widget->Anchor() != AnchorSide::None) {
       widget->ApplyAnchor();
@@ -90,9 +92,7 @@ void LayOut(Object& object) {
   }
   for (Object* child : object.Children()) LayOut(*child);
   // Grids last, so that their cells have their anchors and sizes; inactive ones keep the request.
-  if (object.ActiveInHierarchy()) {
-    if (auto* grid = object.GetComponent<Grid>(); grid && grid->repositionNow) grid->Reposition();
-  }
+  if (auto* grid = object.GetComponent<Grid>(); grid && grid->repositionNow) grid->Reposition();
 }
 }  // namespace
 

@@ -41,7 +41,11 @@ void Widget::Fields(FieldVisitor& v) {
   v("stretchInsets", stretchInsets_);
 }
 
-void Widget::OnEnable() { MarkChanged(); }
+void Widget::OnEnable() {
+  MarkChanged();
+  // The layout passes skip what is switched off, so a widget shown again takes its anchor now.
+  ApplyAnchor();
+}
 void Widget::OnDisable() { MarkChanged(); }
 
 void Widget::SetSize(const Vec2& size) {

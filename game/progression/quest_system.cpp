@@ -58,6 +58,13 @@ const engine::Vec3* PointOf(const QuestData& quest, const QTaskExecution& task) 
 
 void ShowHud() { UISingleton::Current()->ShowWindow<GamePlayWindow>(); }
 
+/// Shows the HUD unless it is the window shown already: showing it again would close every pop-up over it, the
+/// banner of a quest just taken too.
+void ShowHudOnce() {
+  auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+  if (!hud || !hud->opened) ShowHud();
+}
+
 }  // namespace
 
 // Loading
@@ -416,7 +423,7 @@ void QuestSystem::ShowQuestPool(const std::string& speaker, const std::vector<st
   }
   if (offeredIds.empty()) {
     // The HUD first: showing it closes every open window, the line's own too.
-    ShowHud();
+    ShowHudOnce();
     if (auto* dialogue = UISingleton::Current()->ShowPopUp<DialoguePopUp>()) dialogue->SetTextOneShot(speaker, "noqv");
     return;
   }
@@ -452,9 +459,10 @@ void QuestSystem::ShowQuests(std::string speaker, std::vector<std::string> names
             ShowHud();
             return;
           }
+          // The HUD before the quest: the quest's banner opens over it and stays.
+          ShowHud();
           system->AddNewQuest(id, 0);
           if (!showaltafter) {
-            ShowHud();
             if (auto* dialogue = UISingleton::Current()->ShowPopUp<DialoguePopUp>())
               dialogue->SetTextOneShot(speaker, "npcwait");
           } else {

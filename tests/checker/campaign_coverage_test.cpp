@@ -166,10 +166,9 @@ TEST(CampaignCoverage, EveryUsableWorldObjectStandsInAWorldOrInATemplateThatOneN
     EXPECT_TRUE(classes.contains(known)) << known;
 }
 
-TEST(CampaignCoverage, EveryKindOfQuestTaskThatCanBeCompletedIsInAQuestThatPlayOffers) {
-  json quests = Load("data/quests.json")["QuestData"];
-  // Quests offered: by the class tree's trials, by the NPCs of the worlds (pools, a scout's quest), by the knight
-  // of the tutorial, and each quest that a completed one adds after it.
+/// The quests that play offers: by the class tree's trials, by the NPCs of the worlds (pools, a giver's quest), by the
+/// knight of the tutorial, and each quest that a completed one adds after it.
+std::set<int> OfferedQuests(const json& quests) {
   std::set<int> offered = IntsUnder({"availquests", "indexQuest", "questIndex"});
   offered.insert(BlackKnightEntry::kQuestAfter);
   for (bool grew = true; grew;) {
@@ -178,6 +177,19 @@ TEST(CampaignCoverage, EveryKindOfQuestTaskThatCanBeCompletedIsInAQuestThatPlayO
       if (id >= 0 && id < static_cast<int>(quests.size()))
         grew = offered.insert(quests[id].value("AutoAddNextQuest", -1)).second || grew;
   }
+  return offered;
+}
+
+TEST(CampaignCoverage, EveryQuestOfTheCatalogIsOfferedByPlay) {
+  json quests = Load("data/quests.json")["QuestData"];
+  std::set<int> offered = OfferedQuests(quests);
+  for (int id = 0; id < static_cast<int>(quests.size()); ++id)
+    EXPECT_TRUE(offered.contains(id)) << "nothing in play offers quest " << id << " (" << quests[id]["QDkey"] << ")";
+}
+
+TEST(CampaignCoverage, EveryKindOfQuestTaskThatCanBeCompletedIsInAQuestThatPlayOffers) {
+  json quests = Load("data/quests.json")["QuestData"];
+  std::set<int> offered = OfferedQuests(quests);
   std::set<int> kinds;
   for (int id : offered)
     if (id >= 0 && id < static_cast<int>(quests.size()))

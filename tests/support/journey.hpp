@@ -73,15 +73,15 @@ class Journey : public ::testing::Test {
   void Boot() { engine::Scenes::Load(kBootScene); }
 
   /// Runs frames for `seconds` of game time.
-  void Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
+  void Wait(float seconds) { host_->Step(frame, std::max(1, static_cast<int>(seconds / frame + 0.5f))); }
   /// Runs frames until `done` holds, for at most `seconds`; true when it held.
   /// Loads run on worker threads in real time while the game runs on the manual clock, so a wait also grants the
   /// same number of real seconds before it gives up: a slow machine (or a sanitizer build) is not a failure.
   bool WaitUntil(const std::function<bool()>& done, float seconds) {
-    if (host_->StepUntil(done, seconds, kFrame)) return true;
+    if (host_->StepUntil(done, seconds, frame)) return true;
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
     while (std::chrono::steady_clock::now() < giveUp) {
-      if (host_->StepUntil(done, kFrame, kFrame)) return true;
+      if (host_->StepUntil(done, frame, frame)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
@@ -90,7 +90,7 @@ class Journey : public ::testing::Test {
   /// Plays input as a player gives it, from the next frame on, and waits until it has all been given.
   void Play(const engine::InputScript& script) {
     engine::Input::Play(script);
-    WaitUntil([] { return !engine::Input::ScriptRunning(); }, script.LastFrame() * kFrame + 5);
+    WaitUntil([] { return !engine::Input::ScriptRunning(); }, script.LastFrame() * frame + 5);
   }
   /// A tap at a point in screen pixels (origin bottom left).
   void Tap(engine::Vec2 pixels) {
@@ -107,6 +107,8 @@ class Journey : public ::testing::Test {
 
   engine::Host& GetHost() { return *host_; }
 
+  /// The length of the frames the journey runs: kFrame, or that of the frame rate a player chose in the settings.
+  float frame = kFrame;
   /// The seed of the run; set it before SetUp runs to replay another.
   std::uint64_t seed = 1;
   /// A data folder of the caller's own in place of a fresh one (a run whose saves outlive it); set it before SetUp.

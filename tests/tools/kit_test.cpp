@@ -1,15 +1,19 @@
-// The kit's building blocks: closed, outward-facing shapes, bone weights, leg reach, clip mirrors, and a
-// written document that a strict reader accepts.
+// The kit's building blocks: closed, outward-facing shapes, bone weights, leg reach, clip mirrors, a written
+// document that a strict reader accepts, and pictures that read back as drawn.
 
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 #include <tiny_gltf.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/texture.hpp"
 #include "tests/tools/gltf_check.hpp"
 #include "tools/generator/kit/gltf_writer.hpp"
+#include "tools/generator/kit/image.hpp"
 #include "tools/generator/kit/shapes.hpp"
 #include "tools/generator/kit/skeleton.hpp"
 
@@ -168,6 +172,74 @@ TEST(Writer, ASkinnedMorphingAnimatedDocumentReadsBackStrict) {
   EXPECT_TRUE(model.animations[0].extras.Get("loop").Get<bool>());
   EXPECT_EQ(model.meshes[0].extras.Get("targetNames").Get(0).Get<std::string>(), "Bulge");
   EXPECT_EQ(model.nodes[nodes[2]].name, "LeftLowerLeg");
+}
+
+/// A picture with a different colour in nearly every pixel, alpha included.
+Image Patterned(int width, int height) {
+  Image picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture.At(x, y) = {x % 7 / 6.0f, y % 5 / 4.0f, (x + y) % 3 / 2.0f, (x * y) % 11 / 10.0f};
+  return picture;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(Pictures, ReadBackAsDrawnByAnyReaderAndByCopyingInTheGame) {
+  // Sizes whose pixels fill less than one stored block, and several with a part-filled last one.
+  for (auto [width, height] : {std::pair{1, 1}, {3, 2}, {200, 120}, {257, 300}}) {
+    Image picture = Patterned(width, height);
+    std::vector<uint8_t> png = picture.ToPng();
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* read = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr) << width << "x" << height << ": " << stbi_failure_reason();
+    std::vector<uint8_t> pixels(read, read + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(read);
+    EXPECT_EQ(std::pair(w, h), std::pair(width, height));
+    EXPECT_EQ(pixels, picture.ToSrgbBytes()) << width << "x" << height;
+
+    engine::Image copied;
+    ASSERT_TRUE(engine::Image::DecodeStored(Text(png), copied)) << width << "x" << height;
+    EXPECT_EQ(std::pair(copied.width, copied.height), std::pair(width, height));
+    EXPECT_EQ(copied.rgba, pixels) << width << "x" << height;
+  }
+}
+
+TEST(Pictures, TheGameReadsOtherPicturesTheUsualWayAndRefusesBrokenOnes) {
+  Image picture = Patterned(40, 30);
+  std::vector<uint8_t> bytes = picture.ToSrgbBytes();
+  std::string compressed;
+  auto sink = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+  };
+  ASSERT_TRUE(stbi_write_png_to_func(sink, &compressed, 40, 30, 4, bytes.data(), 40 * 4));
+  std::string plain = Text(picture.ToPng());
+  // The first row's filter byte made "sub": each byte of that row then adds the one a pixel before it.
+  std::string filtered = plain;
+  filtered[8 + 25 + 8 + 2 + 5] = 1;
+  std::vector<uint8_t> unfiltered = bytes;
+  for (size_t i = 4; i < 40 * 4; ++i) unfiltered[i] = static_cast<uint8_t>(unfiltered[i] + unfiltered[i - 4]);
+
+  struct Case {
+    const char* what;
+    std::string png;
+    bool copied, read;
+    std::vector<uint8_t> pixels;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"compressed", compressed, false, true, bytes},
+           {"a filtered row", filtered, false, true, unfiltered},
+           {"cut inside the pixels", plain.substr(0, plain.size() / 2), false, false, {}},
+           {"cut inside the header", plain.substr(0, 20), false, false, {}},
+       }) {
+    engine::Image image;
+    std::string error;
+    EXPECT_EQ(engine::Image::DecodeStored(c.png, image), c.copied) << c.what;
+    EXPECT_EQ(engine::Image::Decode(c.png, image, error), c.read) << c.what;
+    if (c.read) {
+      EXPECT_EQ(image.rgba, c.pixels) << c.what;
+    }
+  }
 }
 
 }  // namespace

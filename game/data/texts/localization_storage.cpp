@@ -23,19 +23,21 @@ void LocalizationStorage::MergeParts() {
     LocalizationStorage part;
     engine::json::Report report;
     if (!engine::json::Read(part, *text, path, report)) engine::Log::Error("{}", report.Text());
+    if (languages.size() < part.languages.size()) languages.resize(part.languages.size());
     for (std::size_t i = 0; i < part.keys.size(); ++i) {
       if (!known.insert(part.keys[i]).second) {
         engine::Log::Error("{}: the text key \"{}\" is there already", path, part.keys[i]);
         continue;
       }
       std::size_t at = keys.size();
-      keys.push_back(part.keys[i]);
-      if (languages.size() < part.languages.size()) languages.resize(part.languages.size());
+      keys.push_back(std::move(part.keys[i]));
       for (std::size_t l = 0; l < languages.size(); ++l) {
         auto& values = languages[l].Value;
         values.resize(at, std::string());
-        const auto& from = l < part.languages.size() ? part.languages[l].Value : std::vector<std::string>();
-        values.push_back(i < from.size() ? from[i] : std::string());
+        // A language the part lacks, or a text it lacks, is empty (read by pointer: a copy of the part's whole
+        // column per key made the merge quadratic).
+        auto* from = l < part.languages.size() ? &part.languages[l].Value : nullptr;
+        values.push_back(from && i < from->size() ? std::move((*from)[i]) : std::string());
       }
     }
   }

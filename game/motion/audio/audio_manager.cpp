@@ -1,5 +1,7 @@
 #include "game/motion/audio/audio_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
@@ -135,6 +137,15 @@ void AudioManager::PlaySoundDelayed(AudioSource* source, const std::string& key,
 }
 
 void AudioManager::SetChannelClip(AudioSource& channel, const std::string& key, std::shared_ptr<AudioClip> clip) {
+  // The track the channel played before is let go, unless another channel plays it: each world's music stayed
+  // held after the next world's began, some ten megabytes a track.
+  if (auto previous = channelKeys_.find(&channel); previous != channelKeys_.end() && previous->second != key) {
+    std::string old = previous->second;
+    channelKeys_.erase(previous);
+    bool elsewhere = std::any_of(channelKeys_.begin(), channelKeys_.end(),
+                                 [&old](const auto& entry) { return entry.second == old; });
+    if (!elsewhere) Release(old);
+  }
   held_[key] = clip;
   channelKeys_[&channel] = key;
   channel.SetClip(std::move(clip));

@@ -170,6 +170,11 @@ bool InteractiveInvader::CheckIndQv() const {
   return std::find(active.begin(), active.end(), indexQuest) == active.end();
 }
 
+bool InteractiveInvader::Completed() const {
+  const auto& completed = PlayerEntityOperator::CompletedQuests();
+  return std::find(completed.begin(), completed.end(), indexQuest) != completed.end();
+}
+
 void InteractiveInvader::ShowHud() { UISingleton::Current()->ShowWindow<GamePlayWindow>(); }
 
 void InteractiveInvader::OptionChosen() {
@@ -177,10 +182,11 @@ void InteractiveInvader::OptionChosen() {
   showed = false;
   called = true;
   if (auto* menu = UISingleton::Current()->GetWindow<ShowBySelectedWindow>()) menu->Close();
-  if (!CheckIndQv()) {
+  if (!CheckIndQv() || Completed()) {
+    // The HUD first: showing it closes every open window, the line's own too.
+    ShowHud();
     if (auto* dialogue = UISingleton::Current()->ShowPopUp<DialoguePopUp>())
       dialogue->SetTextOneShot(FirstTalker(), "noqv");
-    ShowHud();
     called = false;
     return;
   }

@@ -100,6 +100,9 @@ class InteractiveInvader : public InteractiveInGameObject {
 
   /// True when the quest is not among the active ones.
   bool CheckIndQv() const;
+  /// True when the quest has been completed: only a quest that is not repeatable is recorded so, and the giver does
+  /// not hand it, nor its item, out again.
+  bool Completed() const;
   void OptionChosen();
   void Answered(bool accepted);
 

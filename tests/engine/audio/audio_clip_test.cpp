@@ -77,6 +77,38 @@ TEST_F(AudioClipTest, AFileCutShortKeepsTheSamplesItHas) {
   EXPECT_EQ(clip->Frames(), 2);
 }
 
+TEST_F(AudioClipTest, AFileReadsToWhatItsBytesDecodeToHoweverItsChunksLie) {
+  std::string mono = Wav({0.1, -0.2, 0.3, -0.4, 0.5});
+  std::string stereo = Wav({0.1, -0.1, 0.2, -0.2}, 2, 44100);
+  // A chunk of an odd size (and its pad byte) between the format and the samples.
+  std::string padded = mono.substr(0, 36) + "LIST" + std::string("\x03\0\0\0abc\0", 8) + mono.substr(36);
+  // One so large that the samples begin far into the file.
+  std::string far =
+      mono.substr(0, 36) + "junk" + std::string("\x10\x27\0\0", 4) + std::string(10000, 'j') + mono.substr(36);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  for (const Case& c :
+       {Case{"mono", mono}, Case{"stereo", stereo}, Case{"a chunk between", padded}, Case{"the samples far in", far},
+        Case{"cut short", mono.substr(0, mono.size() - 3)}, Case{"8-bit", Wav({0.5, -0.5, 0.25}, 1, 8000, 8)},
+        Case{"float", Wav({0.5, -0.5}, 1, 8000, 32, 3)}}) {
+    folder.Write("content/audio/read.wav", c.bytes);
+    std::string error;
+    auto decoded = AudioClip::FromWav(c.bytes, "audio/read.wav", error);
+    ASSERT_TRUE(decoded) << c.what << ": " << error;
+    auto read = AudioClip::LoadResource("audio/read.wav", error);
+    ASSERT_TRUE(read) << c.what << ": " << error;
+    EXPECT_EQ(read->Samples(), decoded->Samples()) << c.what;
+    EXPECT_EQ(read->Channels(), decoded->Channels()) << c.what;
+    EXPECT_EQ(read->Frequency(), decoded->Frequency()) << c.what;
+    EXPECT_EQ(read->Name(), "read") << c.what;
+    EXPECT_EQ(read->Path(), "audio/read.wav") << c.what;
+  }
+  std::string error;
+  EXPECT_EQ(AudioClip::FromWav(padded, "padded.wav", error)->Frames(), 5) << "the chunk between is passed over";
+}
+
 TEST_F(AudioClipTest, AsynchronousLoadsCompleteOnALaterFrameAndShareOneClip) {
   folder.Write("content/audio/Brave.wav", Wav(audio_fixture::Sine(440, 0.1, 8000)));
   std::vector<std::shared_ptr<AudioClip>> got;

@@ -288,3 +288,49 @@ TEST_F(Figure, SkinWeightsSetHowManyBonesMoveAVertex) {
   EXPECT_LT(armY[1], armY[2] - 5) << "with one bone the arm goes all the way up with the shoulder";
   EXPECT_NEAR(armY[4], armY[2], 1) << "four bones blend the same two as two do";
 }
+
+TEST_F(Figure, FiguresSharingAMeshEachShowTheirOwnPose) {
+  // A second figure on a skeleton of its own, beside the first, draws the first one's mesh.
+  body->SetPosition({-0.9f, 0, 0});
+  auto* other = Object::Create("Other");
+  other->SetPosition({0.9f, 0, 0});
+  auto* otherShoulder = Object::Create("Shoulder", Object::Create("Hips", other));
+  otherShoulder->SetLocalPosition({0.35f, 1.45f, 0});
+  auto* twin = Object::Create("Skin", other)->AddComponent<SkinnedMeshRenderer>();
+  twin->SetMesh(figure->GetMesh());
+  twin->SetSharedMaterial(std::make_shared<Material>());
+  ASSERT_TRUE(twin->BindToSkeleton(*other));
+  // The height of the arm's pixels in each half of the picture.
+  auto arms = [](const Image& image) {
+    std::array<float, 2> sum{}, count{};
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        Color p = image.Pixel(x, y);
+        if (p.r > 0.35f && p.r > p.g * 2.5f && p.r > p.b * 2.5f) {
+          auto half = static_cast<std::size_t>(x * 2 / image.width);
+          sum[half] += static_cast<float>(y);
+          ++count[half];
+        }
+      }
+    EXPECT_GT(count[0], 50);
+    EXPECT_GT(count[1], 50);
+    return std::array<float, 2>{sum[0] / std::max(1.0f, count[0]), sum[1] / std::max(1.0f, count[1])};
+  };
+  auto alike = arms(Frame());
+  EXPECT_NEAR(alike[0], alike[1], 2) << "the same pose shows the same";
+  otherShoulder->SetLocalRotation(Euler(0, 0, 150));
+  auto apart = arms(Frame());
+  EXPECT_GT(std::abs(apart[0] - apart[1]), 20) << "one arm raised, the other hanging";
+  EXPECT_NEAR(std::min(apart[0], apart[1]) + std::abs(apart[0] - apart[1]), alike[0], 2) << "the hanging arm stays";
+}
+
+TEST_F(Figure, OnlyCastersWhoseShadowsMayShowDrawIntoTheShadowMap) {
+  Frame();
+  EXPECT_EQ(Graphics::Stats().shadowCasters, 1) << "the figure before the camera";
+  body->SetPosition({0, 0, -16});
+  Frame();
+  EXPECT_EQ(Graphics::Stats().shadowCasters, 0) << "well behind the camera";
+  body->SetPosition({0, 0, -5.5f});
+  Frame();
+  EXPECT_EQ(Graphics::Stats().shadowCasters, 1) << "just behind the camera, its shadow reaches before it";
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "engine/core/time.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -241,6 +243,87 @@ TEST_F(CharacterControllerTest, TwoCharactersBlockEachOther) {
   float gap = second->GetObject().Position().z - first->GetObject().Position().z;
   EXPECT_GT(gap, first->Radius() + second->Radius() - 1e-3f);
   EXPECT_LT(gap, first->Radius() + second->Radius() + 0.1f);
+}
+
+TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHasThem) {
+  // Sweeps pass by the bodies plainly clear of their path before the full cast; the moves and sweeps through a
+  // crowd of turned boxes (low steps among them), balls, standing characters and lying logs must come out the same,
+  // to the last bit, as when every body in reach is cast against.
+  std::mt19937 random(11);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto somewhere = [&](float y) { return Vec3(uniform(-5, 5), y, uniform(-5, 5)); };
+  for (int i = 0; i < 12; ++i) {
+    float height = i < 4 ? uniform(0.1f, 0.3f) : uniform(0.5f, 2);
+    auto* box = Box("box", somewhere(height / 2), {uniform(0.3f, 2), height, uniform(0.3f, 2)});
+    box->GetObject().SetRotation(Euler(0, uniform(0, 90), 0));
+  }
+  for (int i = 0; i < 8; ++i) Sphere("ball", somewhere(uniform(0.2f, 1.5f)), uniform(0.2f, 0.6f));
+  for (int i = 0; i < 8; ++i) {
+    auto* other = Place("other", somewhere(0))->AddComponent<CharacterController>();
+    other->SetCenter({0, 1, 0});
+    other->SetRadius(uniform(0.3f, 0.5f));
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto* log = Place("log", somewhere(0.3f))->AddComponent<CapsuleCollider>();
+    log->SetRadius(0.3f);
+    log->SetHeight(3);
+    log->SetDirection(CapsuleCollider::kX);
+    log->GetObject().SetRotation(Euler(0, uniform(0, 180), 0));
+  }
+  struct Step {
+    Vec3 motion, teleport, from, direction;
+    float radius, length;
+  };
+  std::vector<Step> steps;
+  for (int i = 0; i < 400; ++i) {
+    Step step;
+    step.motion = Vec3(uniform(-0.3f, 0.3f), uniform(-0.15f, 0.05f), uniform(-0.3f, 0.3f));
+    step.teleport = i % 50 == 0 ? somewhere(0) : Vec3(0);
+    step.from = somewhere(uniform(0.2f, 2.5f));
+    step.direction =
+        i % 3 == 0 ? Vec3(0, -1, 0) : Normalized(Vec3(uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)));
+    step.radius = uniform(0.1f, 0.6f);
+    step.length = uniform(0.05f, 4);
+    steps.push_back(step);
+  }
+  struct Seen {
+    Vec3 at;
+    CollisionFlags flags;
+    std::vector<RaycastHit> hits;
+  };
+  // The same walk twice, by a fresh character each time: first with every body in reach cast against.
+  auto& world = physics_detail::World::Get();
+  auto walk = [&](bool passBy) {
+    world.sweepsPassBy = passBy;
+    auto* hero = Character({0, 0, 0});
+    hero->SetRadius(0.4f);
+    std::vector<Seen> seen;
+    for (const Step& step : steps) {
+      if (step.teleport != Vec3(0)) hero->GetObject().SetPosition(step.teleport);
+      CollisionFlags flags = hero->Move(step.motion);
+      seen.push_back({hero->GetObject().Position(), flags,
+                      Physics::SphereCastAll(step.from, step.radius, step.direction, step.length)});
+    }
+    Object::Destroy(&hero->GetObject());
+    RunFrames(1);
+    return seen;
+  };
+  std::vector<Seen> full = walk(false), passing = walk(true);
+  int blocked = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_EQ(passing[i].at, full[i].at) << "move " << i;
+    ASSERT_EQ(passing[i].flags, full[i].flags) << "move " << i;
+    blocked += (full[i].flags & kCollidedSides) != 0;
+    ASSERT_EQ(passing[i].hits.size(), full[i].hits.size()) << "sweep " << i;
+    for (std::size_t h = 0; h < full[i].hits.size(); ++h) {
+      const RaycastHit &a = passing[i].hits[h], &b = full[i].hits[h];
+      EXPECT_TRUE(a.collider.Get() == b.collider.Get() || a.GetObject()->Name() == "hero") << "sweep " << i;
+      EXPECT_EQ(a.distance, b.distance) << "sweep " << i;
+      EXPECT_EQ(a.point, b.point) << "sweep " << i;
+    }
+  }
+  world.sweepsPassBy = true;
+  EXPECT_GT(blocked, 40) << "the walk meets enough to tell";
 }
 
 }  // namespace

@@ -176,6 +176,37 @@ TEST_F(QueriesTest, QueriesSeeWhatIsThereNow) {
   EXPECT_NEAR(hit.distance, 1.5f, 1e-3f) << "and scaling it scales the collider";
 }
 
+TEST_F(QueriesTest, ACollidersCentreAndTriggerChoiceTakeEffectAtTheNextQuery) {
+  auto* wall = Scenes::Find("wall")->GetComponent<BoxCollider>();
+  RaycastHit hit;
+  struct Case {
+    const char* what;
+    Vec3 center;
+    bool trigger;
+    QueryTriggers triggers;
+    float distance;  // 0: nothing hit
+  };
+  for (auto [what, center, trigger, triggers, distance] : {
+           Case{"as it stands", {0, 0, 0}, false, QueryTriggers::Ignore, 4.75f},
+           Case{"its centre moved nearer", {0, 0, -2}, false, QueryTriggers::Ignore, 2.75f},
+           Case{"made a trigger, rays that pass triggers by miss it", {0, 0, -2}, true, QueryTriggers::Ignore, 0},
+           Case{"and rays that see triggers meet it", {0, 0, -2}, true, QueryTriggers::Collide, 2.75f},
+           Case{"the trigger's centre moved back", {0, 0, 0}, true, QueryTriggers::Collide, 4.75f},
+           Case{"solid again", {0, 0, 0}, false, QueryTriggers::Ignore, 4.75f},
+       }) {
+    wall->SetCenter(center);
+    wall->SetTrigger(trigger);
+    bool met = Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 8, Physics::kAllLayers, triggers);
+    EXPECT_EQ(met, distance > 0) << what;
+    if (met && distance > 0) {
+      EXPECT_EQ(NameOf(hit), "wall") << what;
+      EXPECT_NEAR(hit.distance, distance, 1e-3f) << what;
+    }
+    EXPECT_EQ(Physics::CheckSphere({0, 1, 4.75f + center.z}, 0.1f, Physics::kAllLayers, triggers), distance > 0)
+        << what;
+  }
+}
+
 TEST_F(QueriesTest, SphereSweepsReportStartOverlapsOnlyWhenAllHitsAreAsked) {
   Sphere("inside", {20, 0.2f, 0}, 0.3f, kHitBoxLayer, true);
   Sphere("above", {20, 1.3f, 0}, 0.3f, kHitBoxLayer);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -217,6 +222,113 @@ TEST_F(TriggersTest, ANonKinematicBodyTellsOfNewContacts) {
   crate->GetObject().SetPosition({0, 0.45f, 0});
   RunFrames(3);
   EXPECT_EQ(Take(), (Lines{"ground touch crate", "crate touch ground"}));
+}
+
+TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
+  // Wide turned boxes, spheres and triggers on bodies among standing and lying capsules, balls and crates, most of
+  // them moving a little at every step, some now and then far. After each step, every trigger's volume is tested
+  // against the world whole (the queries' own overlap test); the pass must have told exactly what that test's
+  // meetings gained and lost since the step before, exits first, each kind in the order the colliders were made.
+  std::mt19937 random(7);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  struct Thing {
+    Collider* collider;
+    std::string name;
+    bool trigger, body;
+  };
+  std::vector<Thing> things;
+  auto somewhere = [&] { return Vec3(uniform(-8, 8), uniform(-1, 1), uniform(-8, 8)); };
+  auto add = [&](Collider* collider, bool body) {
+    Logged(collider);
+    if (body) collider->GetObject().AddComponent<Rigidbody>();
+    things.push_back({collider, collider->GetObject().Name(), collider->IsTrigger(), body});
+  };
+  std::vector<std::string> names;
+  for (int i = 0; i < 48; ++i) names.push_back("thing" + std::to_string(i));
+  int next = 0;
+  for (int i = 0; i < 6; ++i) {
+    auto* range = Box(names[next++].c_str(), somewhere(), {uniform(3, 8), uniform(2, 4), uniform(3, 8)}, 0, true);
+    range->GetObject().SetRotation(Quat(Vec3(0, uniform(0, 3), 0)));
+    add(range, false);
+  }
+  for (int i = 0; i < 6; ++i) add(Sphere(names[next++].c_str(), somewhere(), uniform(0.5f, 2.5f), 0, true), i >= 4);
+  for (int i = 0; i < 20; ++i) {
+    auto* capsule = Place(names[next++].c_str(), somewhere())->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(uniform(0.3f, 0.5f));
+    capsule->SetHeight(uniform(1.6f, 2));
+    if (i % 5 == 0) capsule->SetDirection(CapsuleCollider::kX);
+    add(capsule, false);
+  }
+  for (int i = 0; i < 8; ++i) add(Sphere(names[next++].c_str(), somewhere(), uniform(0.2f, 0.6f)), i >= 6);
+  for (int i = 0; i < 8; ++i) {
+    auto* crate = Box(names[next++].c_str(), somewhere(), {uniform(0.4f, 1.2f), uniform(0.4f, 1.2f), 0.6f});
+    crate->GetObject().SetRotation(Quat(Vec3(uniform(0, 1), uniform(0, 3), 0)));
+    add(crate, false);
+  }
+
+  std::map<const Collider*, int> index;
+  for (int i = 0; i < static_cast<int>(things.size()); ++i) index[things[i].collider] = i;
+  auto meetings = [&] {
+    std::set<std::pair<int, int>> met;
+    for (int i = 0; i < static_cast<int>(things.size()); ++i) {
+      if (!things[i].trigger) continue;
+      Object& object = things[i].collider->GetObject();
+      std::vector<Collider*> inside;
+      if (auto* box = dynamic_cast<BoxCollider*>(things[i].collider))
+        inside = Physics::OverlapBox(object.Position(), box->Size() * 0.5f, object.Rotation(), Physics::kAllLayers,
+                                     QueryTriggers::Collide);
+      else
+        inside = Physics::OverlapSphere(object.Position(), static_cast<SphereCollider*>(things[i].collider)->Radius(),
+                                        Physics::kAllLayers, QueryTriggers::Collide);
+      for (Collider* collider : inside) {
+        int other = index.at(collider);
+        if (other == i || (things[other].trigger && !things[i].body && !things[other].body)) continue;
+        met.insert({std::min(i, other), std::max(i, other)});
+      }
+    }
+    return met;
+  };
+  auto told = [&](const std::set<std::pair<int, int>>& pairs, const char* what) {
+    Lines lines;
+    for (auto [low, high] : pairs) {
+      lines.push_back(things[low].name + " " + what + " " + things[high].name);
+      lines.push_back(things[high].name + " " + what + " " + things[low].name);
+    }
+    return lines;
+  };
+
+  std::set<std::pair<int, int>> before;
+  int enters = 0, exits = 0;
+  for (int step = 0; step < 150; ++step) {
+    if (step > 0) {
+      for (auto& thing : things) {
+        Object& object = thing.collider->GetObject();
+        float roll = uniform(0, 1);
+        if (roll < 0.02f) {
+          object.SetPosition(somewhere());
+        } else if (roll < 0.7f) {
+          Vec3 at = object.Position() + Vec3(uniform(-0.5f, 0.5f), uniform(-0.2f, 0.2f), uniform(-0.5f, 0.5f));
+          object.SetPosition(glm::clamp(at, Vec3(-9, -1.5f, -9), Vec3(9, 1.5f, 9)));
+        }
+        if (dynamic_cast<BoxCollider*>(thing.collider) && uniform(0, 1) < 0.3f)
+          object.SetRotation(Quat(Vec3(0, uniform(0, 6.3f), 0)) * object.Rotation());
+      }
+    }
+    RunFrames(1);
+    auto now = meetings();
+    std::set<std::pair<int, int>> gone, came;
+    std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::inserter(gone, gone.end()));
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(came, came.end()));
+    Lines expected = told(gone, "exit");
+    Lines entering = told(came, "enter");
+    expected.insert(expected.end(), entering.begin(), entering.end());
+    ASSERT_EQ(Take(), expected) << "at step " << step;
+    enters += static_cast<int>(came.size());
+    exits += static_cast<int>(gone.size());
+    before = now;
+  }
+  EXPECT_GT(enters, 200) << "the crowd meets often enough to tell";
+  EXPECT_GT(exits, 200);
 }
 
 }  // namespace

@@ -171,6 +171,27 @@ TEST_F(AtlasTest, SpritesComeFromAtlasesByName) {
   EXPECT_FALSE(SpriteAtlas::Find("absent"));
 }
 
+TEST_F(AtlasTest, APictureFromAFileIsLetGoWhileItsWindowIsClosed) {
+  auto* window = Object::Create("Window", ui);
+  auto* read = Box<RawImage>("Read", window, {0, 0}, {64, 32});
+  ASSERT_TRUE(read->LoadPicture("atlases/ui.png"));
+  auto* given = Box<RawImage>("Given", window, {0, 0}, {1, 1});
+  given->SetPixels(1, 1, std::vector<std::uint8_t>{0, 255, 0, 255});
+
+  window->SetActive(false);
+  EXPECT_EQ(read->Pixel(40, 10), Color::Clear()) << "the pixels read from the file are let go";
+  EXPECT_TRUE(read->HasPicture());
+  EXPECT_EQ(read->PictureSize(), IVec2(64, 32));
+  EXPECT_EQ(given->Pixel(0, 0), Color(0, 1, 0, 1)) << "pixels given, which cannot be read again, are kept";
+
+  window->SetActive(true);
+  EXPECT_EQ(read->Pixel(40, 10), Color(0, 0, 1, 1)) << "and read again when it opens";
+  read->SetPixels(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
+  window->SetActive(false);
+  window->SetActive(true);
+  EXPECT_EQ(read->Pixel(0, 0), Color(1, 0, 0, 1)) << "pixels given later replace the file's for good";
+}
+
 TEST_F(AtlasTest, SlicedAndFilledSpritesMakeTheirShapes) {
   auto* sprite = Box<Sprite>("Bar", nullptr, {0, 0}, {200, 40});
   sprite->SetAtlas("ui");

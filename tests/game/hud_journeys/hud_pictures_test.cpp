@@ -324,7 +324,7 @@ TEST_F(JourneyInterfaceHud, TheInstanceTravelAndTheSiege) {
   quests->working = true;
   auto* passages = windows->ShowPopUp<ShowInstTravel>();
   ASSERT_NE(passages, nullptr);
-  EXPECT_EQ(passages->_tpd.size(), 3u);
+  EXPECT_EQ(passages->_tpd.size(), 4u) << "the three worlds and the pit";
   Wait(0.5f);
   Screenshot("instance_travel");
   passages->SClose();

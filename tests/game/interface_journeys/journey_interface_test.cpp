@@ -141,7 +141,11 @@ void JourneyInterface::PlayFirstHero(const std::string& shape) {
   TapOn(Part(error, "Frame/Ok"));
   creator->nameInput->Type("\b\bAnn");
   Screenshot("creator_name" + shape);
-  TapOn(Part(creator, "Name/Frame/Create"));
+  // Enter in the name field presses Create.
+  TapOn(&creator->nameInput->GetObject());
+  engine::InputScript enter;
+  enter.Press(engine::KeyCode::Return);
+  Play(enter);
 
   ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
   auto* lobby = Shown<LobbyWindow>();

@@ -70,6 +70,19 @@ TEST_F(AudioTest, NewMusicStartedWhileTheOldFadesOutKeepsPlaying) {
   EXPECT_FLOAT_EQ(music->Volume(), audio->musicVolume);
 }
 
+TEST_F(AudioTest, ANewTrackLetsGoOfTheOneItReplaces) {
+  auto* music = audio->channelB.Get();
+  audio->PlayB("first");
+  ASSERT_TRUE(FramesUntil([&] { return audio->ChannelKey(music) == "first"; }));
+  std::weak_ptr<engine::AudioClip> first = music->Clip();
+  audio->PlayB("second");
+  ASSERT_TRUE(FramesUntil([&] { return audio->ChannelKey(music) == "second"; }));
+  EXPECT_TRUE(first.expired()) << "nothing holds the music of the world left behind";
+  audio->PlayB("first");
+  ASSERT_TRUE(FramesUntil([&] { return audio->ChannelKey(music) == "first"; }));
+  EXPECT_TRUE(music->IsPlaying()) << "and it plays again when asked";
+}
+
 TEST_F(AudioTest, ACrossFadeLastsAsManySecondsAsTheAmbientVolumeAndTheFirstRaisesTheLevel) {
   audio->ambientVolume = 0.75f;
   audio->channelA->SetVolume(0.75f);

@@ -13,6 +13,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/template.hpp"
@@ -37,6 +38,7 @@
 #include "game/entities/status/base_tick_element.hpp"
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
+#include "game/motion/appearance/skin_wear_object.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
@@ -425,7 +427,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EXPECT_LT(glm::distance(Main()->MovementComponent->CurrentPosition(), kSiegeStart), 1.5f)
       << "the registration's travel leads to the siege's own entrance";
   auto* summoner = EntityManager::Current()->SummonerSiege.Get();
-  EXPECT_EQ(summoner->currentCount, 40);
+  EXPECT_EQ(summoner->currentCount, 4) << "the siege counts the raiders of its camps";
   auto* hud = Hud();
   WalkTo(kHorn);
   ASSERT_TRUE(hud->GetPopPreview("SiegeHorn"));
@@ -435,7 +437,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   EXPECT_EQ(warning->messageField->Text(), Text("nokilledcaptain"));
   EXPECT_EQ(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"), nullptr);
 
-  // The siege's forces fall to the player: twenty attackers before the gate, the gate, ten more and the captains.
+  // The siege's forces fall to the player: two attackers before the gate, the gate, one more and the captains.
   auto* registry = EntityManager::Current();
   const std::string& me = PlayerEntity::MainCharacterGUID();
   auto fell = [registry, &me](const std::string& key) {
@@ -445,18 +447,18 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
     registry->SetDamage(mob->InfoComponent->GUID, me, 1000000, 0, mob->MovementComponent->CurrentPosition(), false);
     EXPECT_TRUE(mob->dead);
   };
-  for (int i = 0; i < 20; ++i) fell("Bandit");
-  EXPECT_EQ(summoner->currentCount, 20);
+  for (int i = 0; i < 2; ++i) fell("Bandit");
+  EXPECT_EQ(summoner->currentCount, 2);
   EXPECT_FALSE(summoner->show) << "before the gates fall no bar is shown";
   auto* gate = dynamic_cast<ConstructionEntity*>(registry->GetCharacterEntity("GateSpawner"));
   ASSERT_TRUE(gate) << "the siege gate stands";
   ASSERT_TRUE(WaitUntil([gate] { return !gate->disabled; }, 10)) << "and takes blows once it has risen";
   registry->SetDamage("GateSpawner", me, 100000000, 0, gate->MovementComponent->CurrentPosition(), false);
   EXPECT_TRUE(summoner->draw) << "the gate has fallen";
-  for (int i = 0; i < 10; ++i) fell("Bandit");
+  fell("Bandit");
   for (int i = 0; i < 2; ++i) fell("SiegeCaptain");
   EXPECT_TRUE(summoner->show);
-  EXPECT_EQ(summoner->currentCount, 10);
+  EXPECT_EQ(summoner->currentCount, 1);
   EXPECT_EQ(summoner->captainCount, 0);
   EXPECT_TRUE(hud->BossLbl->GetObject().ActiveSelf()) << "the forces are shown as a boss bar";
   Wait(0.2f);
@@ -467,7 +469,7 @@ TEST_F(JourneyWorld, TheSiegeBossRisesFromTheForcesLeftAndItsFallPaysAndSendsThe
   hud->UseFOD();
   auto* boss = dynamic_cast<AIEntity*>(EntityManager::Current()->GetCharacterEntity("SiegeLord0boss"));
   ASSERT_TRUE(boss) << "the band's siege lord answers the horn";
-  EXPECT_FLOAT_EQ(summoner->percenter, 56.25f) << "10 of 40 left: the boss loses 56.25 % of its health";
+  EXPECT_FLOAT_EQ(summoner->percenter, 56.25f) << "1 of 4 left: the boss loses 56.25 % of its health";
   // Its health has a size once the mob's own set-up gives it its template's stats.
   if (boss->StatComponent->Health().Max > 0) {
     EXPECT_NEAR(boss->StatComponent->Health().Percent(), 0.44f, 0.005f);
@@ -639,11 +641,11 @@ TEST_F(JourneyWorld, TheScoutsOfferDeclinedLeavesThePlayerAtTheHudAndItsOptionSp
   auto* menu = Shown<ShowBySelectedWindow>();
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->currentButtons.size(), 1u);
-  EXPECT_EQ(menu->currentButtons[0]->uILabel->Text(), Text("qOpt15"));
+  EXPECT_EQ(menu->currentButtons[0]->uILabel->Text(), Text("qv_wyvern"));
   menu->InvokeCashed(0);
   auto* dialogue = Shown<DialoguePopUp>();
   ASSERT_TRUE(dialogue);
-  EXPECT_EQ(dialogue->textField->Text(), Text("optalkinvader0"));
+  EXPECT_EQ(dialogue->textField->Text(), Text("optalkscout0"));
   dialogue->PressNext();
   dialogue->PressNext();
   ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 2)) << "the offer ends with a question";
@@ -652,7 +654,7 @@ TEST_F(JourneyWorld, TheScoutsOfferDeclinedLeavesThePlayerAtTheHudAndItsOptionSp
   Shown<AcceptWindow>()->Cancel();
   EXPECT_TRUE(Shown<GamePlayWindow>()) << "declining leaves the player at the HUD";
   auto& active = Op::GetActiveQuests();
-  EXPECT_EQ(std::count(active.begin(), active.end(), 3), 0);
+  EXPECT_EQ(std::count(active.begin(), active.end(), 13), 0);
   WalkTo(kScout + engine::Vec3(0, 0, 15));
   WalkTo(kScout);
   hud->UseFOD();
@@ -1073,6 +1075,57 @@ TEST_F(JourneyWorld, TheQuickMoveOverlayPutsThePlayerAtTheChosenPoint) {
   engine::Object::Destroy(made);
   Wait(0.2f);
   EXPECT_FALSE(first);
+}
+
+TEST_F(JourneyWorld, TheBarrowsDeadStandInTheirBonesFaceToFace) {
+  ASSERT_NO_FATAL_FAILURE(EnterWorld());
+  Hud()->DoNotShowDtap();
+  // The player waits out of reach of the barrow's first dead, which is left standing at its post.
+  constexpr int kBarrow = 2;
+  const engine::Vec3 post{-22, 0.2f, 66};
+  GameJudge::resPosition = post + engine::Vec3(0, 0, -14);
+  GameJudge::SelectWorld(kBarrow);
+  AppHelper::Current()->RestartCurrentState();
+  ASSERT_TRUE(
+      WaitUntil([] { return GameJudge::currentWorld == kBarrow && InState(GameStates::GamePlayState) && Main(); }, 30));
+  AIEntity* dead = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (auto* entity : EntityManager::Current()->CharacterEntities())
+          if (auto* mob = dynamic_cast<AIEntity*>(entity);
+              mob && mob->InfoComponent->GUID.rfind("Skeleton", 0) == 0 && mob->SkinComponent->GetTransformWrapper() &&
+              glm::distance(mob->MovementComponent->CurrentPosition(), post) < 3)
+            dead = mob;
+        return dead != nullptr;
+      },
+      10))
+      << "a skeleton keeps its post";
+  Wait(1);
+  // Its skull and ribs are worn over the body, with the legs and the hands of bone.
+  int worn = 0;
+  for (auto& piece : dead->SkinComponent->wearObjects)
+    if (piece && piece->SceneObject().ActiveInHierarchy()) ++worn;
+  EXPECT_EQ(worn, 4) << "skull, ribs, legs and hands";
+  auto* head = dead->SkinComponent->GetWrapper()->skinnedMeshRenderer.Get();
+  ASSERT_NE(head, nullptr);
+  EXPECT_FALSE(head->GetObject().ActiveInHierarchy()) << "no living face or neck shows under the skull";
+  // The camera comes close to the height of its face, narrowed in; the skeleton is turned to face it and then
+  // turned away.
+  engine::Object* body = dead->SkinComponent->GetTransformWrapper();
+  engine::Object* face = engine::Object::Create("FaceView");
+  face->SetPosition(body->Position() + engine::Vec3(0, 0.66f, 0));
+  auto* rig = CameraProccesor::Current();
+  rig->SetPreview(face);
+  auto* camera = CameraProccesor::Camera();
+  ASSERT_NE(camera, nullptr);
+  float field = camera->fieldOfView;
+  camera->fieldOfView = 24;
+  for (const auto& [side, yaw] : {std::pair{"face", 0.0f}, std::pair{"back", 180.0f}}) {
+    dead->MovementComponent->ForceSetEulerAngles(engine::Vec3(0, yaw, 0));
+    Wait(0.5f);
+    Screenshot(std::string("world_barrow_skeleton_") + side);
+  }
+  camera->fieldOfView = field;
 }
 
 }  // namespace

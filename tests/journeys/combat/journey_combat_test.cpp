@@ -595,31 +595,46 @@ TEST_F(JourneyCombat, EveryWeaponFamilysOpeningStrikeLandsOnAWolfBesideTheWarden
   }
 }
 
-TEST_F(JourneyCombat, AWardenWalkingIntoAWolfStopsAtItsHeadNotInsideIt) {
+TEST_F(JourneyCombat, AWardenWalkingIntoAWolfStopsAtItsBodyNotInsideIt) {
   EnterWorld();
   Wait(2);
   auto& main = Main();
   engine::Object* body = main.SkinComponent->GetTransformWrapper();
-  engine::Vec3 start = main.MovementComponent->CurrentPosition();
-  engine::Vec3 ahead = body->Forward();
-  auto* wolf =
-      EntityManager::Current()->CreateMob("Wolf", start + ahead * 2.0f, body->EulerAngles() + engine::Vec3(0, 180, 0));
-  ASSERT_NE(wolf, nullptr);
-  wolf->ExecuteRessurection(true);
-  Wait(0.5f);
-  // The warden presses on toward the beast's muzzle for longer than the walk takes.
   auto* controller = main.MovementComponent->controller.Get();
   ASSERT_NE(controller, nullptr);
-  for (int frame = 0; frame < 90; ++frame) {
-    controller->Move(ahead * (3.0f * kFrame));
-    Wait(kFrame);
+  struct Case {
+    const char* name;
+    /// The wolf's turn from facing the warden.
+    float turn;
+    /// The part of the wolf the warden walks into, in the wolf's own space.
+    engine::Vec3 part;
+  };
+  // Its head and the back of its haunch, the two ends of its body.
+  for (const Case& c : {Case{"head", 0, {0, 0.9f, 0.46f}}, Case{"haunch", 180, {0, 0.7f, -0.56f}}}) {
+    SCOPED_TRACE(c.name);
+    engine::Vec3 start = main.MovementComponent->CurrentPosition();
+    engine::Vec3 ahead = body->Forward();
+    auto* wolf = EntityManager::Current()->CreateMob("Wolf", start + ahead * 2.5f,
+                                                     body->EulerAngles() + engine::Vec3(0, 180 + c.turn, 0));
+    ASSERT_NE(wolf, nullptr);
+    wolf->ExecuteRessurection(true);
+    Wait(0.5f);
+    // The warden presses on toward the beast for longer than the walk takes.
+    for (int frame = 0; frame < 90; ++frame) {
+      controller->Move(ahead * (3.0f * kFrame));
+      Wait(kFrame);
+    }
+    engine::Vec3 gap =
+        wolf->SkinComponent->GetTransformWrapper()->TransformPoint(c.part) - main.MovementComponent->CurrentPosition();
+    gap.y = 0;
+    EXPECT_GT(engine::Magnitude(gap), controller->Radius()) << "the wolf's " << c.name << " stays outside the warden";
+    EXPECT_GT(engine::Magnitude(main.MovementComponent->CurrentPosition() - start), 0.6f) << "the warden walked";
+    Screenshot(std::string("combat-wolf-") + c.name);
+    EntityManager::Current()->RemoveControlledEntity(wolf->InfoComponent->GUID);
+    Wait(0.5f);
+    main.MovementComponent->ForceSetPosition(start);
+    Wait(0.3f);
   }
-  engine::Object* head = wolf->SkinComponent->GetWrapper()->GetHeadTransform();
-  ASSERT_NE(head, nullptr);
-  engine::Vec3 gap = head->Position() - main.MovementComponent->CurrentPosition();
-  gap.y = 0;
-  EXPECT_GT(engine::Magnitude(gap), controller->Radius()) << "the wolf's head stays outside the warden's body";
-  EXPECT_GT(engine::Magnitude(main.MovementComponent->CurrentPosition() - start), 0.3f) << "the warden walked";
 }
 
 TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
@@ -634,6 +649,10 @@ TEST_F(JourneyCombat, TheNumberABlowTakesFloatsOverTheFoeItLandsOn) {
   auto& health = foe->StatComponent->Health();
   health.ChangeMaxValue(2000);  // a sturdy sparring partner, to outlive the blows
   health.SetCurrent(2000);
+  // and an unsteady one, whom each blow staggers, so that it stands to take the next
+  auto& balance = foe->StatComponent->Balance();
+  balance.ChangeMaxValue(1);
+  balance.SetCurrent(1);
   Wait(1);
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);

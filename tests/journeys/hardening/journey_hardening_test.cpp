@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "game/app/app_helper.hpp"
@@ -65,6 +68,8 @@ constexpr const char* kSavingLine = "Saving until killed";
 constexpr const char* kKillCount = "TARNMAIN_HARDENING_KILLS";
 /// Game hours the monkey plays for in the long run, in place of its count of acts.
 constexpr const char* kRunHours = "TARNMAIN_HARDENING_HOURS";
+/// The frame rate the long run's player picks in the settings (20, 30, 45 or 60); the journeys' 60 when unset.
+constexpr const char* kRunFrameRate = "TARNMAIN_HARDENING_FPS";
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -202,6 +207,18 @@ class JourneyHardening : public testing_support::WorldJourney {
   /// Leaves every open window the way a player would, by its exit buttons (a death by its return), and fails when
   /// one has no way out or stays open.
   void LeaveWindows() {
+    // A tap on the menu's way out leaves the world for the lobby; the player comes back as from any trip there.
+    WaitUntil(
+        [] {
+          auto* machine = GameStateSwitcher::Instance();
+          return machine && !machine->gameStateLoader->State();
+        },
+        60);
+    if (!InState(GameStates::GamePlayState)) {
+      ++outOfTheWorld;
+      EnterFromLobby(Draw(2));
+      if (HasFatalFailure()) return;
+    }
     for (int attempt = 0; attempt < 20; ++attempt) {
       auto open = OpenWindows();
       if (open.empty()) return;
@@ -287,18 +304,25 @@ class JourneyHardening : public testing_support::WorldJourney {
   void Monkey(int steps, float hours = 0) {
     EnterWorld();
     if (HasFatalFailure()) return;
+    if (int rate = EnvInt(kRunFrameRate, 0); rate > 0) {
+      // As the settings' frame-rate buttons do it; from here on each frame is as long as one at that rate.
+      PlayerEntity::LocalConfig->CountMaxFps = rate;
+      engine::Quality::SetTargetFrameRate(rate);
+      frame = 1.0f / static_cast<float>(rate);
+    }
     const float start = engine::Time::UnscaledNow(), until = start + hours * 3600;
-    int hoursTold = 0, acts = 0;
+    int linesTold = 0, acts = 0;
+    toldCpu = ProcessCpuSeconds();
+    toldFrames = engine::Time::FrameCount();
     for (int step = 0; (hours > 0 ? engine::Time::UnscaledNow() < until : step < steps) && !HasFatalFailure();
          ++step, ++acts) {
       Act();
       CheckCounts();
       if (step % 8 == 7) LeaveWindows();
-      if (int played = static_cast<int>((engine::Time::UnscaledNow() - start) / 3600); played > hoursTold) {
-        hoursTold = played;
-        std::lock_guard lock(errorsMutex);
-        std::printf("%d game hours, %d acts, %zu errors logged\n", played, step + 1, errors.size());
-        std::fflush(stdout);
+      if (int told = static_cast<int>((engine::Time::UnscaledNow() - start) / kToldEvery);
+          hours > 0 && told > linesTold) {
+        linesTold = told;
+        Tell(engine::Time::UnscaledNow() - start, step + 1);
       }
     }
     LeaveWindows();
@@ -308,15 +332,55 @@ class JourneyHardening : public testing_support::WorldJourney {
     EXPECT_EQ(AccountProblem(ReadFile(DataDir() + "/settings.json"), &characters), "") << "the save loads";
     EXPECT_GE(characters, 1);
     std::printf(
-        "%d acts: %d deaths, %d trips through the lobby, %d windows left by their buttons; %u gold, %zu items\n", acts,
-        deaths, travels, windowsLeft, PlayerEntity::CurrentCharacter->GetGold,
+        "%d acts: %d deaths, %d trips through the lobby (%d back from one the monkey's taps began), %d windows left "
+        "by their buttons; %u gold, %zu items\n",
+        acts, deaths, travels, outOfTheWorld, windowsLeft, PlayerEntity::CurrentCharacter->GetGold,
         PlayerEntity::CurrentCharacter->Inventory.size());
   }
 
+  /// One line of the long run: game time played, acts, errors logged, frames per CPU second since the last line,
+  /// resident memory, items carried and objects in the scenes.
+  void Tell(float played, int acts) {
+    double cpu = ProcessCpuSeconds();
+    std::int64_t frames = engine::Time::FrameCount();
+    double rate = cpu > toldCpu ? static_cast<double>(frames - toldFrames) / (cpu - toldCpu) : 0;
+    toldCpu = cpu;
+    toldFrames = frames;
+    std::size_t errorCount = 0;
+    {
+      std::lock_guard lock(errorsMutex);
+      errorCount = errors.size();
+    }
+    std::printf(
+        "%.2f game hours, %d acts, %zu errors logged, %.0f frames (%.1f game seconds) per CPU second, %.0f MB "
+        "resident, %zu items, %zu objects\n",
+        played / 3600, acts, errorCount, rate, rate * frame, ResidentMegabytes(),
+        PlayerEntity::CurrentCharacter ? PlayerEntity::CurrentCharacter->Inventory.size() : 0,
+        engine::Scenes::AllObjects().size());
+    std::fflush(stdout);
+  }
+
+  static double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+
+  static double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  }
+
+  /// Game seconds between two lines of the long run.
+  static constexpr float kToldEvery = 900;
+  double toldCpu = 0;
+  std::int64_t toldFrames = 0;
   std::mt19937 pick;
   std::mutex errorsMutex;
   std::vector<std::string> errors;
-  int deaths = 0, travels = 0, windowsLeft = 0;
+  int deaths = 0, travels = 0, windowsLeft = 0, outOfTheWorld = 0;
 };
 
 /// Runs this binary's test `name` in a child process with the variables set; gives the child's pid.

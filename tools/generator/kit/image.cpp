@@ -1,10 +1,9 @@
 #include "tools/generator/kit/image.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
-
-#include <stb_image_write.h>
 
 #include "tools/generator/kit/gltf_writer.hpp"
 #include "tools/generator/kit/math.hpp"
@@ -130,16 +129,80 @@ std::vector<uint8_t> Image::ToSrgbBytes() const {
   return bytes;
 }
 
+namespace {
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  PutBigEndian(out, static_cast<uint32_t>(data.size()));
+  size_t from = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBigEndian(out, Crc32(out.data() + from, out.size() - from));
+}
+
+}  // namespace
+
+// The game reads these pictures at start-up, so they are written the way that is quickest to read: rows unfiltered
+// and the deflate stream made of stored blocks. Reading one is then copying it; a compressed one took about 5 ms a
+// megabyte to inflate and unfilter, which the size on disk does not repay.
 std::vector<uint8_t> Image::ToPng() const {
   std::vector<uint8_t> bytes = ToSrgbBytes();
-  std::vector<uint8_t> png;
-  auto sink = [](void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    auto* p = static_cast<uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-  };
-  if (!stbi_write_png_to_func(sink, &png, width, height, 4, bytes.data(), width * 4))
-    throw std::runtime_error("cannot encode a picture");
+  size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> raw;
+  raw.reserve((row + 1) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    raw.insert(raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(row * y),
+               bytes.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)));
+  }
+
+  std::vector<uint8_t> zlib = {0x78, 0x01};
+  constexpr size_t kBlock = 65535;
+  for (size_t at = 0; at < raw.size() || at == 0; at += kBlock) {
+    size_t size = std::min(kBlock, raw.size() - at);
+    bool last = at + size >= raw.size();
+    zlib.push_back(last ? 1 : 0);
+    zlib.push_back(static_cast<uint8_t>(size));
+    zlib.push_back(static_cast<uint8_t>(size >> 8));
+    zlib.push_back(static_cast<uint8_t>(~size));
+    zlib.push_back(static_cast<uint8_t>(~size >> 8));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                raw.begin() + static_cast<std::ptrdiff_t>(at + size));
+    if (last) break;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t value : raw) {
+    a = (a + value) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBigEndian(zlib, (b << 16) | a);
+
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  PutBigEndian(header, static_cast<uint32_t>(width));
+  PutBigEndian(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter method, no interlace
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", zlib);
+  PutChunk(png, "IEND", {});
   return png;
 }
 

@@ -122,6 +122,31 @@ class PartBuilder {
       Loft(
           mesh, {ra, rb}, LoftCaps{p.value("capStart", true), p.value("capEnd", true)},
           [&](int, int s) { return Shade(colour, s % 2 ? -0.04f : 0.0f); }, material);
+    } else if (op == "tube") {
+      // A bar bent along a path of points (ribs, hoops, roots), its radius going from `radius` to `radius2`. The
+      // cross-section is carried along the path without twisting.
+      std::vector<glm::vec3> points;
+      for (auto& q : p.at("points")) points.push_back(V3(q));
+      if (points.size() < 2) throw std::runtime_error("a tube needs two points");
+      float r0 = p.at("radius"), r1 = p.value("radius2", r0);
+      int n = p.value("segments", 5);
+      std::vector<Ring> rings;
+      glm::vec3 z(0);
+      for (size_t i = 0; i < points.size(); ++i) {
+        glm::vec3 along = points[std::min(i + 1, points.size() - 1)] - points[i == 0 ? 0 : i - 1];
+        glm::vec3 y = glm::normalize(along);
+        if (i == 0) {
+          z = FrameAlong(along)[2];
+        } else {
+          z -= y * glm::dot(z, y);
+          z = glm::length(z) > 1e-5f ? glm::normalize(z) : FrameAlong(along)[2];
+        }
+        float r = r0 + (r1 - r0) * static_cast<float>(i) / static_cast<float>(points.size() - 1);
+        rings.push_back(Section(points[i], -glm::cross(y, z), z, r, r, r, 2, n));
+      }
+      Loft(
+          mesh, rings, LoftCaps{p.value("capStart", true), p.value("capEnd", true)},
+          [&](int ring, int) { return Shade(colour, ring % 2 ? -0.05f : 0.0f); }, material);
     } else if (op == "extrude") {
       std::vector<glm::vec2> outline;
       for (auto& q : p.at("outline")) outline.push_back(V2(q));
