@@ -67,7 +67,6 @@
 namespace {
 
 using Op = PlayerEntityOperator;
-using engine::KeyCode;
 
 /// Places of the vale: the satchel of the first lesson, the road watch's swordhand and the knight's fog.
 constexpr engine::Vec3 kSatchel{-2.2f, 0, -1.5f};
@@ -546,7 +545,7 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
   Screenshot(std::string("campaign_trial_") + trial.name + "_choice");
   TapOn(master, "Frame/Change/Take");
   Agree();
-  ASSERT_TRUE(WaitUntil([this] { return Shown<WarningPopUp>() != nullptr; }, 3)) << "the master congratulates";
+  ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 3)) << "the master congratulates";
   Screenshot(std::string("campaign_trial_") + trial.name + "_taken");
   TapOn(Shown<WarningPopUp>(), "Frame/Ok");
   EXPECT_EQ(Op::PredictMasterClass, trial.earnedClass);
