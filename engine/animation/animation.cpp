@@ -60,9 +60,14 @@ void Animation::OnDestroy() { loaded_.clear(); }
 
 std::vector<Animation*> Animation::All() {
   std::vector<Animation*> found;
-  for (const auto& player : Registry())
-    if (player && player->IsActiveAndEnabled()) found.push_back(player.Get());
+  All(found);
   return found;
+}
+
+void Animation::All(std::vector<Animation*>& out) {
+  out.clear();
+  for (const auto& player : Registry())
+    if (player && player->IsActiveAndEnabled()) out.push_back(player.Get());
 }
 
 // Paths added to `clips` since the last look are read now; each is read once.

@@ -58,6 +58,8 @@ class Animation final : public Component {
 
   /// Every live clip player, in creation order.
   static std::vector<Animation*> All();
+  /// The same, into a list the caller keeps (emptied first).
+  static void All(std::vector<Animation*>& out);
 
  private:
   struct Loaded;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/animation/animator_runtime.hpp"
 #include "engine/core/life.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
@@ -14,10 +15,12 @@ bool nothingDrawn = false;
 
 // Each animator is looked at again just before it runs: an earlier one's events may have switched it off.
 void Run(AnimatorUpdateMode mode, float seconds) {
-  std::vector<Ref<Animator>> animators;
-  for (Animator* animator : Animator::All())
-    if (animator->UpdateMode() == mode) animators.emplace_back(animator);
-  for (auto& animator : animators)
+  Borrowed<Animator*> all;
+  Animator::All(*all);
+  Borrowed<Ref<Animator>> animators;
+  for (Animator* animator : *all)
+    if (animator->UpdateMode() == mode) animators->emplace_back(animator);
+  for (auto& animator : *animators)
     if (animator && animator->IsActiveAndEnabled() && animator->UpdateMode() == mode) animator->Advance(seconds);
 }
 
@@ -41,9 +44,11 @@ void AnimationSystem::StepAnimate() { Run(AnimatorUpdateMode::AnimatePhysics, Ti
 void AnimationSystem::Animate() {
   Run(AnimatorUpdateMode::Normal, Time::DeltaTime());
   Run(AnimatorUpdateMode::UnscaledTime, Time::UnscaledDeltaTime());
-  std::vector<Ref<Animation>> players;
-  for (Animation* player : Animation::All()) players.emplace_back(player);
-  for (auto& player : players)
+  Borrowed<Animation*> all;
+  Animation::All(*all);
+  Borrowed<Ref<Animation>> players;
+  for (Animation* player : *all) players->emplace_back(player);
+  for (auto& player : *players)
     if (player && player->IsActiveAndEnabled()) player->Advance(Time::DeltaTime());
 }
 

@@ -51,9 +51,14 @@ Animator::~Animator() = default;
 
 std::vector<Animator*> Animator::All() {
   std::vector<Animator*> found;
-  for (const auto& animator : Registry())
-    if (animator && animator->IsActiveAndEnabled()) found.push_back(animator.Get());
+  All(found);
   return found;
+}
+
+void Animator::All(std::vector<Animator*>& out) {
+  out.clear();
+  for (const auto& animator : Registry())
+    if (animator && animator->IsActiveAndEnabled()) out.push_back(animator.Get());
 }
 
 void Animator::EnsureRuntime() {

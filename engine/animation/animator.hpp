@@ -217,6 +217,8 @@ class Animator final : public Component {
 
   /// Every enabled animator on an active object, in creation order.
   static std::vector<Animator*> All();
+  /// The same, into a list the caller keeps (emptied first).
+  static void All(std::vector<Animator*>& out);
 
   void Fields(FieldVisitor& v) override;
   void OnCreate() override;

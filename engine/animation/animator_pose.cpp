@@ -444,7 +444,8 @@ void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
 
 void AnimatorRuntime::FireEvents(const std::vector<ClipSample>& samples) {
   // Copied: a listener may swap the graph and free its clips.
-  std::vector<AnimationEvent> due;
+  Borrowed<AnimationEvent> dueBorrowed;
+  std::vector<AnimationEvent>& due = *dueBorrowed;
   for (const auto& sample : samples) {
     const AnimationClip& clip = *controller->clips[sample.clip];
     if (clip.events.empty() || sample.normalizedTime < sample.previousNormalizedTime) continue;
@@ -475,7 +476,8 @@ void AnimatorRuntime::FireEvents(const std::vector<ClipSample>& samples) {
   Object& object = animator.GetObject();
   Ref<Object> alive(&object);
   for (const auto& entry : due) {
-    std::vector<Ref<Component>> listeners;
+    Borrowed<Ref<Component>> borrowed;
+    std::vector<Ref<Component>>& listeners = *borrowed;
     for (const auto& component : object.Components()) listeners.emplace_back(component.get());
     for (auto& listener : listeners) {
       if (!alive) return;

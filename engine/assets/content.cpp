@@ -1,5 +1,10 @@
 #include "engine/assets/content.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +79,42 @@ std::optional<std::string> Content::Read(std::string_view path, std::string* err
     return std::nullopt;
   }
   return bytes;
+}
+
+MappedFile::~MappedFile() {
+  if (size_ > 0) munmap(const_cast<void*>(data_), size_);
+}
+
+std::unique_ptr<MappedFile> Content::Map(std::string_view path, std::string* error) {
+  if (!IsSafePath(path)) {
+    if (error) *error = "'" + std::string(path) + "' is not a path inside the content folders";
+    return nullptr;
+  }
+  auto file = Resolve(path);
+  if (!file) {
+    if (error) *error = "'" + std::string(path) + "' is not in " + State().content + " or " + State().generated;
+    return nullptr;
+  }
+  int fd = open(file->c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) close(fd);
+    if (error) *error = "cannot read " + *file;
+    return nullptr;
+  }
+  auto size = static_cast<std::size_t>(info.st_size);
+  if (size == 0) {
+    close(fd);
+    return std::make_unique<MappedFile>(nullptr, 0);
+  }
+  // Populated at once: one call maps every page instead of a fault for each as it is first read.
+  void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  close(fd);
+  if (data == MAP_FAILED) {
+    if (error) *error = "cannot read " + *file;
+    return nullptr;
+  }
+  return std::make_unique<MappedFile>(data, size);
 }
 
 bool Content::Exists(std::string_view path) { return Resolve(path).has_value(); }

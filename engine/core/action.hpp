@@ -23,7 +23,10 @@ class Action {
   /// A closure; equal only to its own copies.
   template <class F>
   requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Action>) Action(F function)
-      : call_(std::move(function)), closure_(std::make_shared<char>()) {}
+      : closure_(std::make_shared<char>()) {
+    Function call(std::move(function));
+    if (call) call_ = std::make_shared<const Function>(std::move(call));
+  }
 
   /// A method of an object; the object is held weakly when it is `Referable`.
   template <class T, class R, class... P>
@@ -44,8 +47,8 @@ class Action {
 
   void operator()(Args... args) const {
     if (!IsLive()) return;
-    auto call = call_;  // the callback may replace the action that holds it
-    call(args...);
+    auto call = call_;  // the callback may replace the action that holds it; a shared copy allocates nothing
+    (*call)(args...);
   }
 
   /// True when calling would run something.
@@ -78,10 +81,12 @@ class Action {
         tied_ = true;
       }
     }
-    call_ = [object, method](Args... args) { std::invoke(method, object, args...); };
+    call_ = std::make_shared<const Function>([object, method](Args... args) { std::invoke(method, object, args...); });
   }
 
-  std::function<void(Args...)> call_;
+  using Function = std::function<void(Args...)>;
+  /// Never changed once made, so copies of the action share it.
+  std::shared_ptr<const Function> call_;
   std::shared_ptr<char> closure_;
   std::weak_ptr<Life> owner_;
   bool tied_ = false;

@@ -50,7 +50,8 @@ struct Mover {
   }
 
   std::optional<SweepHit> Cast(const Vec3& from, const Vec3& direction, float distance) const {
-    auto hits = physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true);
+    static thread_local std::vector<SweepHit> hits;
+    physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, hits);
     if (hits.empty()) return std::nullopt;
     hits.front().fraction *= distance + skin;  // as a distance from here on
     return hits.front();
@@ -115,7 +116,8 @@ struct Mover {
   Vec3 SurfaceNormal(const SweepHit& hit, const Vec3& center) const {
     Vec3 out(hit.point.x - center.x, 0, hit.point.z - center.z);
     Vec3 from = hit.point + Normalized(out) * 0.01f + Vec3(0, 0.05f, 0);
-    auto below = physics_detail::CastRay(from, Vec3(0, -1, 0), 0.1f, filter, true);
+    static thread_local std::vector<RaycastHit> below;
+    physics_detail::CastRay(from, Vec3(0, -1, 0), 0.1f, filter, true, below);
     return below.empty() ? hit.normal : below.front().normal;
   }
 

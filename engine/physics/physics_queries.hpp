@@ -37,11 +37,13 @@ float ReachFrom(const Vec3& origin, float maxDistance);
 std::vector<Body*> Overlapping(btCollisionObject& probe, const QueryFilter& filter);
 std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, const Quat& rotation,
                                     const QueryFilter& filter);
-/// A ray against the world: one hit per collider, nearest first.
-std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
-                                bool nearestOnly);
-/// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first.
-std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
-                            float distance, const QueryFilter& filter, bool nearestOnly);
+/// A ray against the world: one hit per collider, nearest first, into `hits` (emptied first, so that a list kept by
+/// the caller serves query after query).
+void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, bool nearestOnly,
+             std::vector<RaycastHit>& hits);
+/// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first, into
+/// `hits` (emptied first).
+void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
+           const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits);
 
 }  // namespace engine::physics_detail

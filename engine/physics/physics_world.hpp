@@ -67,10 +67,14 @@ struct Body {
   /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
   std::vector<Body*> partners;
   std::uint64_t mark = 0;
-  /// `Live()` as the trigger pass found it when it began; nothing changes it before the pass tells what it found.
+  /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes
+  /// them before the pass tells what it found.
   bool live = false;
+  Rigidbody* held = nullptr;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
+  /// The object's world scale when the spec was last worked out: the spec follows the fields and the scale alone.
+  Vec3 scale{0};
   /// The shape's world pose.
   Vec3 origin{0};
   Quat rotation{1, 0, 0, 0};
@@ -143,6 +147,8 @@ class World {
 
  private:
   World();
+  /// Puts the body's Bullet object where its object now holds the shape.
+  void Place(Body& body, const Object& object);
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
@@ -161,8 +167,6 @@ class World {
   bool mustSync_ = true;
 };
 
-/// Whether two bodies may meet at all: layers, objects and bodies of their own.
-bool MayMeet(const Body& a, const Body& b);
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.
 Vec3 ClosestPointOn(const Body& body, const Vec3& point, bool* inside = nullptr);
 /// The outward planes (normal, distance) of a convex hull body in its own frame; empty for other shapes.

@@ -27,9 +27,10 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
 
 bool QueryFilter::Accepts(const Body& body) const {
-  if (!body.Live()) return false;
+  // The cheap tests first: whether the body takes part asks its object's whole line of parents.
   if (!(mask & (LayerMask{1} << body.collider->GetObject().Layer()))) return false;
   if (!triggers && body.IsTrigger()) return false;
+  if (!body.Live()) return false;
   if (ignore && ignore(body)) return false;
   return true;
 }
@@ -162,8 +163,8 @@ struct SweptRound {
 
 }  // namespace
 
-std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction,
-                            float distance, const QueryFilter& filter, bool nearestOnly) {
+void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
+           const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits) {
   struct Callback : btCollisionWorld::ConvexResultCallback {
     const QueryFilter* filter;
     const SweptRound* swept;
@@ -190,8 +191,8 @@ std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const 
       return nearestOnly ? m_closestHitFraction : btScalar(1);
     }
   };
-  std::vector<SweepHit> hits;
-  if (!(distance > 0)) return hits;
+  hits.clear();
+  if (!(distance > 0)) return;
   // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
   static thread_local std::vector<SweepHit> best;
   best.clear();
@@ -206,11 +207,10 @@ std::vector<SweepHit> Sweep(const btConvexShape& shape, const Vec3& from, const 
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
   World::Get().EachTree(filter.triggers,
                         [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
-  hits = best;
+  hits.assign(best.begin(), best.end());
   std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
   });
-  return hits;
 }
 
 namespace {
@@ -313,8 +313,8 @@ std::optional<Entry> EnterBody(const Body& body, const Vec3& origin, const Vec3&
 
 }  // namespace
 
-std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
-                                bool nearestOnly) {
+void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, bool nearestOnly,
+             std::vector<RaycastHit>& hits) {
   struct Callback : btCollisionWorld::RayResultCallback {
     const QueryFilter* filter;
     Vec3 origin, unit;
@@ -353,11 +353,11 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
       return btScalar(1);
     }
   };
-  std::vector<RaycastHit> hits;
+  hits.clear();
   Vec3 unit = Normalized(direction);
-  if (unit == Vec3(0)) return hits;
+  if (unit == Vec3(0)) return;
   float length = ReachFrom(origin, maxDistance);
-  if (!(length > 0)) return hits;
+  if (!(length > 0)) return;
   // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
   static thread_local std::vector<std::pair<const Body*, std::pair<float, RaycastHit>>> ordered;
   ordered.clear();
@@ -382,7 +382,6 @@ std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float
     if (nearestOnly) break;
   }
   ordered.clear();
-  return hits;
 }
 
 }  // namespace physics_detail
@@ -395,10 +394,20 @@ btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 /// Rays against the world, one hit per collider. Convex shapes are met exactly here (a ray starting inside one
 /// does not meet it); Bullet's own test serves for the triangles of meshes, which it meets from the front only.
-std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
-                                QueryTriggers triggers, bool nearestOnly) {
+void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+             bool nearestOnly, std::vector<RaycastHit>& hits) {
   World::Get().SyncAll();
-  return physics_detail::CastRay(origin, direction, maxDistance, QueryFilter::For(mask, triggers), nearestOnly);
+  physics_detail::CastRay(origin, direction, maxDistance, QueryFilter::For(mask, triggers), nearestOnly, hits);
+}
+
+/// The nearest hit of a ray, through a list kept from query to query.
+bool CastNearest(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                 RaycastHit* hit) {
+  static thread_local std::vector<RaycastHit> hits;
+  CastRay(origin, direction, maxDistance, mask, triggers, true, hits);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
 }
 
 RaycastHit FromSweep(const physics_detail::SweepHit& sweep, float length) {
@@ -434,7 +443,9 @@ std::vector<RaycastHit> CastSphere(const Vec3& origin, float radius, const Vec3&
   float length = physics_detail::ReachFrom(origin, maxDistance);
   QueryFilter moving = filter;
   moving.ignore = [&atStart](const Body& body) { return atStart.count(const_cast<Body*>(&body)) > 0; };
-  for (auto& sweep : physics_detail::Sweep(sphere, origin, Quat(1, 0, 0, 0), unit, length, moving, nearestOnly)) {
+  std::vector<physics_detail::SweepHit> sweeps;
+  physics_detail::Sweep(sphere, origin, Quat(1, 0, 0, 0), unit, length, moving, nearestOnly, sweeps);
+  for (auto& sweep : sweeps) {
     hits.push_back(FromSweep(sweep, length));
     if (nearestOnly) break;
   }
@@ -452,15 +463,12 @@ std::vector<Collider*> Colliders(const std::vector<Body*>& bodies) {
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                       QueryTriggers triggers) {
-  auto hits = CastRay(origin, direction, maxDistance, mask, triggers, true);
-  if (hits.empty()) return false;
-  hit = hits.front();
-  return true;
+  return CastNearest(origin, direction, maxDistance, mask, triggers, &hit);
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                       QueryTriggers triggers) {
-  return !CastRay(origin, direction, maxDistance, mask, triggers, true).empty();
+  return CastNearest(origin, direction, maxDistance, mask, triggers, nullptr);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggers triggers) {
@@ -469,7 +477,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerM
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             LayerMask mask, QueryTriggers triggers) {
-  return CastRay(origin, direction, maxDistance, mask, triggers, false);
+  std::vector<RaycastHit> hits;
+  CastRay(origin, direction, maxDistance, mask, triggers, false, hits);
+  return hits;
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask, QueryTriggers triggers) {

@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -24,22 +25,25 @@ bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.l
 
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
-bool Dynamic(const Body& body) {
-  Rigidbody* rigidbody = body.rigidbody.Get();
-  return rigidbody && !rigidbody->IsKinematic();
-}
+// These read the bodies' state as the pass found it when it began (`Body::held`).
+bool Dynamic(const Body& body) { return body.held && !body.held->IsKinematic(); }
 
-bool Frozen(const Body& body) {
-  Rigidbody* rigidbody = body.rigidbody.Get();
-  return rigidbody && rigidbody->IsSleeping();
-}
+bool Frozen(const Body& body) { return body.held && body.held->IsSleeping(); }
 
 bool Reports(const Body& body) { return body.IsTrigger() || Dynamic(body); }
 
+/// Whether two bodies may meet at all: layers, objects and bodies of their own.
+bool MayMeet(const Body& a, const Body& b) {
+  if (&a == &b) return false;
+  if (!(Physics::CollisionMask(a.layer) & (LayerMask{1} << b.layer))) return false;
+  if (&a.collider->GetObject() == &b.collider->GetObject()) return false;
+  return !a.held || a.held != b.held;
+}
+
 Meeting MeetingOf(const Body& a, const Body& b) {
-  if (!physics_detail::MayMeet(a, b)) return Meeting::None;
-  Rigidbody* bodyA = a.rigidbody.Get();
-  Rigidbody* bodyB = b.rigidbody.Get();
+  if (!MayMeet(a, b)) return Meeting::None;
+  Rigidbody* bodyA = a.held;
+  Rigidbody* bodyB = b.held;
   if ((bodyA && !bodyA->DetectCollisions()) || (bodyB && !bodyB->DetectCollisions())) return Meeting::None;
   if (!a.Convex() && !b.Convex()) return Meeting::None;
   if (a.IsTrigger() || b.IsTrigger()) {
@@ -238,15 +242,14 @@ struct Notice {
   std::vector<ContactPoint> contacts;
 };
 
-/// The objects a body's events reach: its own and its rigidbody's.
-std::vector<Ref<Component>> Listeners(const Body& body) {
-  std::vector<Ref<Component>> listeners;
+/// The objects a body's events reach: its own and its rigidbody's, into `listeners`.
+void Listeners(const Body& body, std::vector<Ref<Component>>& listeners) {
+  listeners.clear();
   Object& object = body.collider->GetObject();
   for (auto& component : object.Components()) listeners.emplace_back(component.get());
   Rigidbody* rigidbody = body.rigidbody.Get();
   if (rigidbody && &rigidbody->GetObject() != &object)
     for (auto& component : rigidbody->GetObject().Components()) listeners.emplace_back(component.get());
-  return listeners;
 }
 
 bool StillMeets(const Notice& notice, Body*& a, Body*& b) {
@@ -261,7 +264,23 @@ void Tell(const Notice& notice, bool toA) {
   Body *a, *b;
   if (!StillMeets(notice, a, b)) return;
   Body* to = toA ? a : b;
-  for (auto& listener : Listeners(*to)) {
+  // A listener may step the world or tell of other meetings itself: each depth of telling keeps a list of its own
+  // (a deque, so that a deeper one added leaves the outer ones in place).
+  static thread_local std::deque<std::vector<Ref<Component>>> lists;
+  static thread_local std::size_t depth = 0;
+  if (lists.size() <= depth) lists.emplace_back();
+  std::vector<Ref<Component>>& listeners = lists[depth];
+  struct Deeper {
+    std::size_t& depth;
+    std::vector<Ref<Component>>& list;
+    Deeper(std::size_t& at, std::vector<Ref<Component>>& held) : depth(at), list(held) { ++depth; }
+    ~Deeper() {
+      list.clear();
+      --depth;
+    }
+  } deeper(depth, listeners);
+  Listeners(*to, listeners);
+  for (auto& listener : listeners) {
     if (!StillMeets(notice, a, b)) return;
     Component* component = listener.Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
@@ -309,6 +328,7 @@ void Physics::Simulate() {
   for (Body* body : bodies) {
     body->partners.clear();
     body->live = body->Live();
+    body->held = body->rigidbody.Get();
   }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
@@ -362,7 +382,7 @@ void Physics::Simulate() {
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
-    world.EachTree(!body->IsTrigger() || body->rigidbody.Get(),
+    world.EachTree(!body->IsTrigger() || body->held,
                    [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });

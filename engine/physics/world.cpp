@@ -109,8 +109,16 @@ bool World::Refresh(Body& body) {
   body.moved = true;
   body.layer = object.Layer();
   if (poseChanged) body.rigidbody = object.GetComponentInParent<Rigidbody>();
-  ShapeSpec spec = Describe(*body.collider);
+  Vec3 scale = object.LossyScale();
   bool added = body.object && body.object->getBroadphaseHandle();
+  if (!body.shapeDirty && body.shape && scale == body.scale) {
+    // Moved or turned alone: the shape stays.
+    body.poseVersion = version;
+    Place(body, object);
+    return true;
+  }
+  body.scale = scale;
+  ShapeSpec spec = Describe(*body.collider);
   if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
     // A controller whose centre follows the ground each step keeps its capsule.
     body.shapeDirty = false;
@@ -127,13 +135,17 @@ bool World::Refresh(Body& body) {
   }
   body.poseVersion = version;
   if (!body.shape) return false;
+  Place(body, object);
+  return true;
+}
+
+void World::Place(Body& body, const Object& object) {
   Quat rotation = object.Rotation();
-  body.rotation = spec.upright ? Quat(1, 0, 0, 0) : rotation;
-  body.origin = object.Position() + Rotate(rotation, spec.offset);
+  body.rotation = body.spec.upright ? Quat(1, 0, 0, 0) : rotation;
+  body.origin = object.Position() + Rotate(rotation, body.spec.offset);
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
   body.object->setWorldTransform(transform);
   if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
-  return true;
 }
 
 void World::SyncAll() {
@@ -191,17 +203,6 @@ bool ShapeSpec::operator==(const ShapeSpec& other) const {
   return kind == other.kind && halfExtents == other.halfExtents && radius == other.radius && segment == other.segment &&
          axis == other.axis && offset == other.offset && mesh == other.mesh && meshScale == other.meshScale &&
          upright == other.upright;
-}
-
-bool MayMeet(const Body& a, const Body& b) {
-  if (&a == &b) return false;
-  if (!(Physics::CollisionMask(a.layer) & (LayerMask{1} << b.layer))) return false;
-  const Object& objectA = a.collider->GetObject();
-  const Object& objectB = b.collider->GetObject();
-  if (&objectA == &objectB) return false;
-  Rigidbody* bodyA = a.rigidbody.Get();
-  if (bodyA && bodyA == b.rigidbody.Get()) return false;
-  return true;
 }
 
 }  // namespace engine::physics_detail

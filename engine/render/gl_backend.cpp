@@ -254,8 +254,8 @@ std::string FeatureDefines(unsigned features) {
 
 bool LinkKind(Program& p, ProgramKind kind, int build, unsigned features) {
   using namespace gl_shaders;
-  const std::string lit = std::string(kDissolve) + kLit, depth = std::string(kDissolve) + kDepth,
-                    surface = std::string(kSkinning) + kVertex;
+  const std::string lit = std::string(kDissolve) + kFog + kLit, depth = std::string(kDissolve) + kDepth,
+                    unlit = std::string(kFog) + kUnlit, surface = std::string(kSkinning) + kVertex;
   const std::string skinned =
       "#define SKINNED\n#define INFLUENCES " + std::to_string(kBonesOfBuild[static_cast<std::size_t>(build)]) + "\n";
   const std::string dissolve = "#define DISSOLVE\n";
@@ -264,9 +264,9 @@ bool LinkKind(Program& p, ProgramKind kind, int build, unsigned features) {
   switch (kind) {
     case kLitRigid: return Link(p, litHead, surface, lit, "lit");
     case kLitSkinned: return Link(p, litHead + skinned, surface, lit, "skinned lit");
-    case kUnlitRigid: return Link(p, unlitHead, surface, kUnlit, "unlit");
-    case kUnlitSkinned: return Link(p, unlitHead + skinned, surface, kUnlit, "skinned unlit");
-    case kParticle: return Link(p, "#define UNLIT\n#define BILLBOARD\n#define PARTICLE\n", surface, kUnlit, "particle");
+    case kUnlitRigid: return Link(p, unlitHead, surface, unlit, "unlit");
+    case kUnlitSkinned: return Link(p, unlitHead + skinned, surface, unlit, "skinned unlit");
+    case kParticle: return Link(p, "#define UNLIT\n#define BILLBOARD\n#define PARTICLE\n", surface, unlit, "particle");
     case kDepthRigid: return Link(p, depthHead, surface, depth, "depth");
     case kDepthSkinned: return Link(p, depthHead + skinned, surface, depth, "skinned depth");
     case kSky: return Link(p, "", kSkyVertex, gl_shaders::kSky, "sky");

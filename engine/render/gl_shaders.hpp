@@ -52,9 +52,18 @@ out vec4 fragColor;
 void main() { fragColor = vec4(0.0); }
 )";
 
+/// How much of a surface shows through the fog, `toCamera` away: exp(-(density * distance)^2). It is not linear
+/// across a face, so each pixel works it out from the offset to the camera, which is.
+inline constexpr const char* kFog = R"(
+uniform float uFogDensity;
+float Fog(vec3 toCamera) {
+  return uFogDensity > 0.0 ? clamp(exp(-uFogDensity * uFogDensity * dot(toCamera, toCamera)), 0.0, 1.0) : 1.0;
+}
+)";
+
 /// The vertex stage of every surface program. LIT, UNLIT (which PARTICLE joins) or DEPTH says what the fragments
-/// need. The generated meshes are flat-shaded, so a face's normal is the same at its three corners: the sun, the rim
-/// glow and the fog are worked out here, once per corner, instead of once per pixel; what changes across a face (the
+/// need. The generated meshes are flat-shaded, so a face's normal is the same at its three corners: the sun and the
+/// rim glow are worked out here, once per corner, instead of once per pixel; what changes across a face (the fog, the
 /// sun's shadow, point lights close by) stays with the fragments.
 inline constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -74,10 +83,9 @@ out vec3 vWorld;
 #ifndef DEPTH
 uniform vec4 uColor;
 uniform vec3 uCameraPosition;
-uniform float uFogDensity;
 out vec4 vColor;
 out vec2 vUv;
-out float vFog;
+out vec3 vToCamera;
 #endif
 #ifdef LIT
 #ifdef TINTS
@@ -131,8 +139,7 @@ void main() {
 #ifndef DEPTH
   vUv = aUv;
   vec3 toCamera = uCameraPosition - world.xyz;
-  float x = uFogDensity * length(toCamera);
-  vFog = uFogDensity > 0.0 ? clamp(exp(-x * x), 0.0, 1.0) : 1.0;
+  vToCamera = toCamera;
 #endif
 #ifdef LIT
   vec3 base = aColor.rgb;
@@ -206,7 +213,7 @@ uniform vec4 uEdgeColor;
 #endif
 in vec4 vColor;
 in vec2 vUv;
-in float vFog;
+in vec3 vToCamera;
 in vec3 vSun;
 #ifdef TWO_SIDED
 in vec3 vSunBack;
@@ -295,14 +302,14 @@ void main() {
 #ifdef DISSOLVE
   color += edge * uEdgeColor.rgb;
 #endif
-  fragColor = vec4(mix(uFogColor, color, vFog), albedo.a);
+  fragColor = vec4(mix(uFogColor, color, Fog(vToCamera)), albedo.a);
 }
 )";
 
 inline constexpr const char* kUnlit = R"(
 in vec4 vColor;
 in vec2 vUv;
-in float vFog;
+in vec3 vToCamera;
 uniform sampler2D uMainTex;
 uniform int uHasTexture;
 uniform vec3 uFogColor;
@@ -320,7 +327,7 @@ void main() {
 #elif defined(TEXTURED)
   color *= texture(uMainTex, vUv);
 #endif
-  fragColor = vec4(mix(uFogColor, color.rgb, vFog), color.a);
+  fragColor = vec4(mix(uFogColor, color.rgb, Fog(vToCamera)), color.a);
 }
 )";
 

@@ -114,7 +114,7 @@ class PictureData {
 
 }  // namespace
 
-bool Image::DecodeStored(const std::string& bytes, Image& image) {
+bool Image::DecodeStored(std::string_view bytes, Image& image) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
   std::size_t size = bytes.size();
@@ -170,7 +170,7 @@ bool Image::DecodeStored(const std::string& bytes, Image& image) {
   return true;
 }
 
-bool Image::Decode(const std::string& bytes, Image& image, std::string& error) {
+bool Image::Decode(std::string_view bytes, Image& image, std::string& error) {
   if (DecodeStored(bytes, image)) return true;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
@@ -217,14 +217,14 @@ void Texture::ReleaseAll() {
 
 std::shared_ptr<Texture> Texture::LoadResource(const std::string& path, std::string& error) {
   std::string readError;
-  auto bytes = Content::Read(path, &readError);
-  if (!bytes) {
+  auto file = Content::Map(path, &readError);
+  if (!file) {
     error = readError.empty() ? "cannot read " + path : readError;
     return nullptr;
   }
   Image image;
   std::string decodeError;
-  if (!Image::Decode(*bytes, image, decodeError)) {
+  if (!Image::Decode(file->Bytes(), image, decodeError)) {
     error = path + ": " + decodeError;
     return nullptr;
   }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -19,11 +20,11 @@ struct Image {
   Color Pixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
   /// Reads a PNG (or any picture stb_image reads) from memory; false with `error` for a broken one.
-  static bool Decode(const std::string& bytes, Image& image, std::string& error);
+  static bool Decode(std::string_view bytes, Image& image, std::string& error);
   /// Reads a PNG as the content generator writes its pictures (8-bit RGBA, not interlaced, every row unfiltered,
   /// the deflate stream all stored blocks) by copying its rows straight into place: no inflating, no unfiltering
   /// and no buffers of a decoder's own. False for any other PNG (`Decode` tries this first).
-  static bool DecodeStored(const std::string& bytes, Image& image);
+  static bool DecodeStored(std::string_view bytes, Image& image);
   /// Writes a PNG file, making its folder; false with `error`.
   bool SavePng(const std::string& file, std::string* error = nullptr) const;
 };

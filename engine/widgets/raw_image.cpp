@@ -70,10 +70,10 @@ void RawImage::ReleaseTexture() {
 bool RawImage::LoadPicture(const std::string& path) {
   picture_ = path;
   std::string error;
-  auto bytes = Content::Read(path, &error);
+  auto file = Content::Map(path, &error);
   Image picture;
-  if (!bytes || !Image::Decode(*bytes, picture, error)) {
-    Log::Error("widgets: the picture {} {}", path, bytes ? "is not a readable PNG" : "cannot be read: " + error);
+  if (!file || !Image::Decode(file->Bytes(), picture, error)) {
+    Log::Error("widgets: the picture {} {}", path, file ? "is not a readable PNG" : "cannot be read: " + error);
     Clear();
     return false;
   }

@@ -106,13 +106,13 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadResource(const std::string& path, 
     return nullptr;
   }
   std::string imagePath = Folder(path) + image;
-  auto bytes = Content::Read(imagePath, &readError);
+  auto bytes = Content::Map(imagePath, &readError);
   if (!bytes) {
     error = "the picture of the sprite atlas " + path + " cannot be read: " + imagePath;
     return nullptr;
   }
   Image picture;
-  if (!Image::Decode(*bytes, picture, readError)) {
+  if (!Image::Decode(bytes->Bytes(), picture, readError)) {
     error = "the picture " + imagePath + " of the sprite atlas " + path + " is not a readable PNG";
     return nullptr;
   }

@@ -2,7 +2,7 @@
 // covers: the solid colliders of the master scene (with the templates it and the world build bring) are baked as
 // the running game bakes them, and each point is looked for on that mesh. The boss fogs of the world's fog registry
 // count too: where a hero stands to use one, where the fight puts the hero and the boss, and where a boss's
-// companions are called up.
+// companions are called up; and so do the spawn and patrol points of the NPC layout that the world build places.
 #include <fmt/core.h>
 
 #include <cmath>
@@ -94,15 +94,43 @@ void Gather(const Node& object, const engine::Mat4& parent, Triangles& out, int 
     for (const Node& child : object["children"]) Gather(child, to, out, depth + 1);
 }
 
-void CheckPoint(Report& report, const std::string& place, const engine::Vec3& point, const std::string& scene) {
+/// Whether the first surface straight above a point faces up: the point lies inside a rise or under the ground,
+/// where the open floor the bake finds beneath a hollow hill is no place to stand.
+bool Buried(const Triangles& ground, const engine::Vec3& point) {
+  float nearest = 1e30f;
+  bool facingUp = false;
+  for (std::size_t t = 0; t + 2 < ground.indices.size(); t += 3) {
+    const engine::Vec3& a = ground.vertices[ground.indices[t]];
+    const engine::Vec3& b = ground.vertices[ground.indices[t + 1]];
+    const engine::Vec3& c = ground.vertices[ground.indices[t + 2]];
+    engine::Vec3 normal = glm::cross(b - a, c - a);
+    if (std::fabs(normal.y) < 1e-6f) continue;  // a wall is never straight above
+    // Barycentric weights of the point in the triangle seen from above.
+    float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    float u = ((b.z - c.z) * (point.x - c.x) + (c.x - b.x) * (point.z - c.z)) / d;
+    float v = ((c.z - a.z) * (point.x - c.x) + (a.x - c.x) * (point.z - c.z)) / d;
+    if (u < 0 || v < 0 || u + v > 1) continue;
+    float y = u * a.y + v * b.y + (1 - u - v) * c.y;
+    if (y <= point.y + 0.05f || y >= nearest) continue;
+    nearest = y;
+    facingUp = normal.y > 0;
+  }
+  return facingUp;
+}
+
+void CheckPoint(Report& report, const std::string& place, const engine::Vec3& point, const std::string& scene,
+                const Triangles& ground, const char* file = "data/worlds.json") {
   engine::NavMeshHit hit;
   bool found = engine::NavMesh::SamplePosition(point, hit, kAbove + kBeside);
   float beside = std::hypot(hit.position.x - point.x, hit.position.z - point.z);
   float above = point.y - hit.position.y;
   if (!found || beside > kBeside || above > kAbove || above < -kBelow)
-    report.Add("data/worlds.json", place,
+    report.Add(file, place,
                fmt::format("({:.2f}, {:.2f}, {:.2f}) has no ground with navigation mesh under it in {}", point.x,
                            point.y, point.z, scene));
+  else if (Buried(ground, hit.position))
+    report.Add(file, place,
+               fmt::format("({:.2f}, {:.2f}, {:.2f}) lies under the ground of {}", point.x, point.y, point.z, scene));
 }
 
 /// The fight model of an NPC template, or 0 when the NPC data has no such key.
@@ -151,6 +179,34 @@ void CheckFogs(Report& report, const std::string& file, const Node& object, cons
     for (const Node& child : object["children"]) CheckFogs(report, file, child, to, scene, depth + 1);
 }
 
+/// The spawn and patrol points of the NPC layout a world build places.
+void CheckLayout(Report& report, int layout, const std::string& scene, const Triangles& ground) {
+  const char* file = "data/npc_layouts.json";
+  auto layouts = ReadNode(file);
+  if (!layouts || !layouts->contains("NPCBdata") || !(*layouts)["NPCBdata"].is_array()) return;
+  const Node& all = (*layouts)["NPCBdata"];
+  if (layout < 0 || layout >= static_cast<int>(all.size()) || !all[static_cast<std::size_t>(layout)].is_object())
+    return;
+  const Node& placed = all[static_cast<std::size_t>(layout)];
+  const std::string place = fmt::format("NPCBdata[{}]", layout);
+  if (placed.contains("npcPosition") && placed["npcPosition"].is_array())
+    for (std::size_t i = 0; i < placed["npcPosition"].size(); ++i)
+      CheckPoint(report, fmt::format("{}.npcPosition[{}]", place, i),
+                 Floats(placed["npcPosition"][i], "_P", engine::Vec3(0)), scene, ground, file);
+  if (placed.contains("PatrolPoints") && placed["PatrolPoints"].is_array())
+    for (std::size_t i = 0; i < placed["PatrolPoints"].size(); ++i) {
+      const Node& route = placed["PatrolPoints"][i];
+      if (!route.is_object() || !route.contains("PatrolPoints") || !route["PatrolPoints"].is_array()) continue;
+      for (std::size_t k = 0; k < route["PatrolPoints"].size(); ++k) {
+        const Node& at = route["PatrolPoints"][k];
+        if (!at.is_array() || at.size() != 3 || !at[0].is_number() || !at[1].is_number() || !at[2].is_number())
+          continue;
+        CheckPoint(report, fmt::format("{}.PatrolPoints[{}][{}]", place, i, k),
+                   engine::Vec3(at[0].get<float>(), at[1].get<float>(), at[2].get<float>()), scene, ground, file);
+      }
+    }
+}
+
 void Check(Report& report) {
   const char* file = "data/worlds.json";
   auto text = engine::Content::Exists(file) ? engine::Content::Read(file) : std::nullopt;
@@ -175,13 +231,14 @@ void Check(Report& report) {
     for (std::size_t i = 0; i < worlds.TeleportPointData.size(); ++i)
       if (worlds.TeleportPointData[i].world == static_cast<int>(w))
         CheckPoint(report, fmt::format("TeleportPointData[{}]", i), worlds.TeleportPointData[i].position,
-                   world.MasterScene);
+                   world.MasterScene, ground);
     for (std::size_t i = 0; i < world.pointsForPlayerJoin.size(); ++i)
       CheckPoint(report, fmt::format("{}.pointsForPlayerJoin[{}]", place, i), world.pointsForPlayerJoin[i],
-                 world.MasterScene);
+                 world.MasterScene, ground);
     for (std::size_t i = 0; i < world.entityEntry.size(); ++i)
       CheckPoint(report, fmt::format("{}.entityEntry[{}] ({})", place, i, world.entityEntry[i].guid),
-                 world.entityEntry[i].position, world.MasterScene);
+                 world.entityEntry[i].position, world.MasterScene, ground);
+    if (world.trackEntities) CheckLayout(report, world.sceneBuildEntities, world.MasterScene, ground);
     if (!world.GlobalFogMaster.empty())
       if (auto fogs = ReadNode(world.GlobalFogMaster))
         CheckFogs(report, world.GlobalFogMaster, *fogs, engine::Mat4(1), world.MasterScene, 0);

@@ -171,9 +171,17 @@ void CharacterEntity::Offline_Prepare() { InfoComponent->sync = false; }
 // Frame hooks and the end
 
 void CharacterEntity::ExecutePhysic() {
-  auto weapons = currentWeaponUpdate;
+  // A copy, since a weapon's step may change the list; its room is kept from step to step (a step inside this one
+  // finds it taken and makes its own).
+  std::vector<engine::Ref<WeaponObject>> weapons;
+  weapons.swap(weaponsStepping);
+  weapons.assign(currentWeaponUpdate.begin(), currentWeaponUpdate.end());
+  std::shared_ptr<engine::Life> life = LifeToken();
   for (auto& weapon : weapons)
     if (auto* live = weapon.Get()) live->IUpdate(engine::Time::FixedStep());
+  if (!life->alive) return;
+  weapons.clear();
+  weaponsStepping.swap(weapons);
 }
 
 void CharacterEntity::Destroy() {

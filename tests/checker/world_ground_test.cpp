@@ -44,4 +44,38 @@ TEST(ContentCheckerGround, NamesEachWorldPointWithoutGroundAndNavigationMeshUnde
   EXPECT_TRUE(named("worldBuilds[0].entityEntry[0] (Smith)")) << text;
 }
 
+TEST(ContentCheckerGround, NamesALayoutsSpawnOrPatrolPointBuriedInARise) {
+  testing_support::ScratchFolder folder;
+  // The rise is a closed box standing on the ground: the bake finds open floor inside it, where no one can stand.
+  folder.Write("content/scenes/Plot.json", R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+    {"name": "Rise", "position": [5, 0, 5], "components": [
+      {"type": "BoxCollider", "fields": {"size": [6, 4.2, 6], "center": [0, 1.9, 0]}}]},
+    {"name": "Bridge", "position": [-5, 0, -5], "components": [
+      {"type": "BoxCollider", "fields": {"size": [6, 1, 6], "center": [0, 4, 0]}}]}]})");
+  folder.Write("content/data/worlds.json", R"({"TeleportPointData": [],
+    "worldBuilds": [{"MasterScene": "Plot", "trackEntities": true, "sceneBuildEntities": 0}]})");
+  folder.Write("content/data/npc_layouts.json", R"({"NPCBdata": [{"NPCKey": ["Wolf", "Wolf", "Wolf"],
+    "npcPosition": [{"_P": [5, 0.1, 5]}, {"_P": [5, 4.1, 5]}, {"_P": [-5, 0.1, -5]}],
+    "PatrolPoints": [{"PatrolPoints": []}, {"PatrolPoints": [[5, 4.1, 6], [6, 0.1, 6]]}, {"PatrolPoints": []}]}]})");
+  engine::Templates::ClearCache();
+  engine::json::Report report;
+  content_tool::CheckFolder(folder / "content", folder / "generated", report);
+  const std::string text = report.Text();
+  auto buried = [&](const std::string& place) {
+    for (auto& problem : report.Problems()) {
+      const std::string line = problem.Text();
+      if (line.find("data/npc_layouts.json") != std::string::npos && line.find(place + ": ") != std::string::npos &&
+          line.find("lies under the ground") != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(buried("NPCBdata[0].npcPosition[0]")) << "inside the rise\n" << text;
+  EXPECT_FALSE(buried("NPCBdata[0].npcPosition[1]")) << "on top of it\n" << text;
+  EXPECT_FALSE(buried("NPCBdata[0].npcPosition[2]")) << "under a bridge\n" << text;
+  EXPECT_FALSE(buried("NPCBdata[0].PatrolPoints[1][0]")) << text;
+  EXPECT_TRUE(buried("NPCBdata[0].PatrolPoints[1][1]")) << "a patrol through the rise\n" << text;
+}
+
 }  // namespace

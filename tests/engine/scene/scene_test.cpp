@@ -168,6 +168,50 @@ TEST_F(SceneCallsTest, RefsReadNullAfterDestructionAndAfterASceneChange) {
   EXPECT_NE(Scenes::Find("fresh"), nullptr);
 }
 
+namespace {
+// Destroys another object when it is itself freed.
+struct Taker : Recorder {
+  void OnDestroy() override {
+    Recorder::OnDestroy();
+    Object::Destroy(other.Get());
+  }
+};
+}  // namespace
+
+TEST_F(SceneCallsTest, TheDestroyedAreFreedAtTheEndOfTheirFrameWhateverCameBefore) {
+  auto make = [](const char* label) {
+    auto* recorder = Object::Create(label)->AddComponent<Recorder>();
+    recorder->label = label;
+    return recorder;
+  };
+  Recorder* lone = make("lone");
+  Recorder* kept = make("kept");
+  Object::KeepAlive(&kept->GetObject());
+  auto* taker = Object::Create("taker")->AddComponent<Taker>();
+  taker->label = "taker";
+  taker->other = &kept->GetObject();
+  auto freed = [this] {
+    std::vector<std::string> found;
+    for (const auto& line : log)
+      if (line.ends_with(" destroy")) found.push_back(line);
+    log.clear();
+    return found;
+  };
+  RunFrames(3);
+  EXPECT_TRUE(freed().empty());
+  Object::Destroy(lone);  // a component on its own, after frames that freed nothing
+  RunFrames(1);
+  EXPECT_EQ(freed(), std::vector<std::string>{"lone destroy"});
+  RunFrames(2);
+  EXPECT_TRUE(freed().empty());
+  // Freeing one scene destroys an object of the other, which has been looked through already in that frame.
+  Object::Destroy(&taker->GetObject());
+  RunFrames(1);
+  EXPECT_EQ(freed(), std::vector<std::string>{"taker destroy"});
+  RunFrames(1);
+  EXPECT_EQ(freed(), std::vector<std::string>{"kept destroy"});
+}
+
 TEST_F(SceneCallsTest, AMissingSceneFailsLaterAndSaysSo) {
   expectedErrors = 1;
   auto load = Scenes::Load("nowhere");

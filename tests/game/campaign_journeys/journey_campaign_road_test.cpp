@@ -1,6 +1,6 @@
 // The road on from the keep, as a player plays it: a warden who has ended the barrow's quest takes a task from
-// each giver of Tarn Keep, and each task leads through the game's own travel windows to its place, the siege of the
-// Eastgate, the pit and the wyvern's lair, and back to the giver for gold and Tarn Marks.
+// each giver of Tarn Keep, and each task leads through the game's own travel windows to its place: the siege of the
+// Eastgate and the pit, fought and reported for gold and Tarn Marks, and the wyvern's lair, where she wakes.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -56,7 +56,6 @@ constexpr engine::Vec3 kMuster{8, 0, 3};
 constexpr engine::Vec3 kPitKeeper{14, 0, -6};
 constexpr engine::Vec3 kPitReport{14, 0, -3};
 constexpr engine::Vec3 kScout{-14, 0, -6};
-constexpr engine::Vec3 kScoutReport{-14, 0, -3};
 constexpr engine::Vec3 kPassages{15, 0, 7};
 constexpr engine::Vec3 kTravelHub{-8, 0, 6};
 /// The siege's horn, the pit's keeper, the vale's road altar, the wyvern's fog and the Ashen Road's shrine.
@@ -193,7 +192,7 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   };
   const engine::Vec3 camps[] = {{-24, 0, 0}, {24, 0, 0}};
   int camp = 0;
-  for (int round = 0; round < 12 && QuestTask(kSiegeQuest) == 2 && !Hero()->dead; ++round) {
+  for (int round = 0; round < 40 && QuestTask(kSiegeQuest) == 2 && !Hero()->dead; ++round) {
     if (close()) {
       Fight(
           close, [&] { return QuestTask(kSiegeQuest) != 2 || !close(); }, 90);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,7 +67,6 @@
 namespace {
 
 using Op = PlayerEntityOperator;
-using engine::KeyCode;
 
 /// Places of the vale: the satchel of the first lesson, the road watch's swordhand and the knight's fog.
 constexpr engine::Vec3 kSatchel{-2.2f, 0, -1.5f};
@@ -389,6 +389,8 @@ struct ClassTrial {
   const char* name;               // of the pictures
 };
 
+void PrintTo(const ClassTrial& trial, std::ostream* out) { *out << trial.name; }
+
 /// Master Hale's fellow master stands at the keep's north wall; a report on a trial is made a step before him.
 constexpr engine::Vec3 kClassMaster{0, 0, 10};
 constexpr engine::Vec3 kOrdersReport{0, 0, 8.4f};
@@ -401,10 +403,11 @@ const std::vector<std::string> kValeFoes = {"Wolf0", "Wolf1", "Wolf2", "Bandit3"
 
 /// A hero of level 10 in the keep, where it may choose its order: the creator's hero of a starting class, whose save
 /// is then prepared as ten levels of play leave it, and every step after that by input.
-class JourneyCampaignTrials : public JourneyCampaign {
+class JourneyCampaignTrials : public JourneyCampaign, public testing::WithParamInterface<ClassTrial> {
  protected:
   /// Boots, makes a hero of the starting class as the creator does and prepares its stored record: level 10 with its
-  /// 27 points spent on strength, health and endurance, standing in the keep's yard, knowing the vale's shrines.
+  /// 27 points spent on strength, health and endurance, standing in the keep's yard, knowing the vale's shrines, its
+  /// draughts on the quick bar.
   /// Then the lobby's Enter takes it into the keep.
   void EnterPrepared(int startingClass) {
     ASSERT_NO_FATAL_FAILURE(EnterKeep(startingClass, "Tamsin", [startingClass] {
@@ -417,6 +420,9 @@ class JourneyCampaignTrials : public JourneyCampaign {
       PlayerSaveHandler::SetLvl(guid, kLevel);
       PlayerSaveHandler::UploadCharacteristics(guid, attributes, 0, {});
       for (int shrine : {1, 2, 3}) Op::CheckSendKcps(shrine);
+      // Ten healing draughts bought on the way, on the first quick slot as the bag's lesson leaves them.
+      Op::AddItemInInventory(kMinorHealing, 0, 10 - Op::CheckConsume(kMinorHealing), true);
+      PlayerSaveHandler::SetBindConsumePanel(guid, std::to_string(kMinorHealing) + ",-1,-1,-1,-1,-1,-1,-1");
       Op::SendPosition(kKeepYard, kKeepWorld);
     }));
     ASSERT_EQ(Op::MainLvL(), kLevel);
@@ -443,8 +449,8 @@ class JourneyCampaignTrials : public JourneyCampaign {
   static constexpr int kLevel = 10;
 };
 
-TEST_F(JourneyCampaignTrials, AWardenPassesTheWarriorsTrialAndTakesTheWarriorsOrder) {
-  const ClassTrial trial{0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"};
+TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrder) {
+  const ClassTrial& trial = GetParam();
   ASSERT_NO_FATAL_FAILURE(EnterPrepared(trial.startingClass));
   auto storage = AppHelper::SpellsStorage();
   ASSERT_TRUE(storage && storage->GetClass(trial.earnedClass));
@@ -464,25 +470,36 @@ TEST_F(JourneyCampaignTrials, AWardenPassesTheWarriorsTrialAndTakesTheWarriorsOr
   ASSERT_EQ(QuestTask(quest), 0) << "the trial begins at its first task";
   EXPECT_FALSE(Shown<ClassMasterPopUp>()) << "taking the trial closes the master's window";
 
-  // The travel hub's map takes the hero to the vale's shrine near the trial's foes.
-  ASSERT_TRUE(UseAt(kTravelHub, "TravelHub", [] { return Shown<ShowGlobalTravel>() != nullptr; }))
-      << "the travel hub offers its map";
-  auto* travel = Shown<ShowGlobalTravel>();
-  SimpleTextButton* point = nullptr;
-  for (auto& button : travel->currentButtons)
-    if (button && button->callBackObject == trial.shrineKey) point = button.Get();
-  ASSERT_TRUE(point) << "the vale's tab lists the shrine " << trial.shrineKey;
-  TapOn(&point->GetObject());
-  Wait(0.3f);
-  Screenshot(std::string("campaign_trial_") + trial.name + "_travel");
-  TapOn(travel, "Frame/Travel");
-  ASSERT_TRUE(ArriveIn("Greywater")) << "the map's way leads to the vale";
+  // The travel hub's map takes the hero to the vale's shrine near the trial's foes. The map answers only a hero at
+  // rest, and a tap that came too early leaves it waiting until it is opened again: a player closes it and asks again.
+  for (int tries = 0; tries < 3 && engine::Scenes::Active().Name() == "TarnKeep"; ++tries) {
+    if (auto* open = Shown<ShowGlobalTravel>()) TapOn(open, "Frame/Close");
+    Wait(0.5f);
+    WalkTo(kKeepYard, 1.5f, 20);
+    ASSERT_TRUE(UseAt(kTravelHub, "TravelHub", [] { return Shown<ShowGlobalTravel>() != nullptr; }))
+        << "the travel hub offers its map";
+    auto* travel = Shown<ShowGlobalTravel>();
+    SimpleTextButton* point = nullptr;
+    for (auto& button : travel->currentButtons)
+      if (button && button->callBackObject == trial.shrineKey) point = button.Get();
+    ASSERT_TRUE(point) << "the vale's tab lists the shrine " << trial.shrineKey;
+    TapOn(&point->GetObject());
+    Wait(0.3f);
+    Screenshot(std::string("campaign_trial_") + trial.name + "_travel");
+    ASSERT_TRUE(
+        WaitUntil([] { return !Hero()->ChangePositionAndEventsLocked() && !Hero()->InfoComponent->Invulnerable; }, 5));
+    TapOn(travel, "Frame/Travel");
+    WaitUntil([] { return engine::Scenes::Active().Name() != "TarnKeep"; }, 10);
+  }
+  ASSERT_TRUE(ArriveIn("Greywater", 120)) << "the map's way leads to the vale";
 
   // The trial's foes, each fought as they come, until the last of the count falls (the fallen rise again in time).
   potions_ = Op::CheckConsume(kMinorHealing);
   bool pictured = false;
   auto foe = [&] {
     auto* found = Nearest(trial.foes);
+    // Bodies come (and come again after a fall) on worker threads in real time: none yet, and real time is granted.
+    if (!found && WaitUntil([&] { return Nearest(trial.foes) != nullptr; }, 2)) found = Nearest(trial.foes);
     bool ofTheTrial =
         found && std::find(trial.foes.begin(), trial.foes.end(), found->InfoComponent->GUID) != trial.foes.end();
     if (ofTheTrial && !pictured && FlatDistance(found->MovementComponent->CurrentPosition(), HeroAt()) < 2.5f) {
@@ -528,7 +545,7 @@ TEST_F(JourneyCampaignTrials, AWardenPassesTheWarriorsTrialAndTakesTheWarriorsOr
   Screenshot(std::string("campaign_trial_") + trial.name + "_choice");
   TapOn(master, "Frame/Change/Take");
   Agree();
-  ASSERT_TRUE(WaitUntil([this] { return Shown<WarningPopUp>() != nullptr; }, 3)) << "the master congratulates";
+  ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 3)) << "the master congratulates";
   Screenshot(std::string("campaign_trial_") + trial.name + "_taken");
   TapOn(Shown<WarningPopUp>(), "Frame/Ok");
   EXPECT_EQ(Op::PredictMasterClass, trial.earnedClass);
@@ -559,5 +576,13 @@ TEST_F(JourneyCampaignTrials, AWardenPassesTheWarriorsTrialAndTakesTheWarriorsOr
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->MasterClass, trial.earnedClass);
 }
+
+// The warden goes for the warrior's order against the bandit by the mill, fought again each time it has risen anew.
+// The ranger's trial (the wolves of the western meadow, from the gate's shrine) and the mage's (the dead of the heather
+// ridge, from its shrine) join this table once their heroes win those fights by these inputs.
+INSTANTIATE_TEST_SUITE_P(EachStartingClass, JourneyCampaignTrials,
+                         testing::Values(ClassTrial{
+                             0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"}),
+                         [](const testing::TestParamInfo<ClassTrial>& info) { return std::string(info.param.name); });
 
 }  // namespace

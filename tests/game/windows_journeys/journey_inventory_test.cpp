@@ -104,3 +104,29 @@ TEST_F(JourneyWindows, ABoundConsumableGoesToEveryQuickSlotTappedAndClosingGives
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JourneyWindows, ItemsGainedAndSoldWithTheInventoryOpenComeBackToTheSameCells) {
+  Enter();
+  TapOn(hud, "Top/Inventory");
+  auto* inventory = Shown<InventoryPopUp>();
+  ASSERT_TRUE(inventory);
+  const std::size_t carried = Character().Inventory.size();
+  std::size_t objects = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 60; ++i) Op::AddItemInInventory(2001, 0, 1, true);  // a blade that does not stack
+    Wait(0.2f);
+    ASSERT_EQ(inventory->metaInventorySlots.size(), carried + 60);
+    while (Character().Inventory.size() > carried) Op::RemoveFromInventory(Character().Inventory.back(), nullptr);
+    Op::InventoryChanged.Raise();
+    Wait(0.2f);
+    EXPECT_EQ(inventory->metaInventorySlots.size(), carried);
+    EXPECT_EQ(inventory->poolSlots.size(), 60u) << "the cells of what went wait for the next items";
+    if (round == 0) objects = engine::Scenes::AllObjects().size();
+    EXPECT_EQ(engine::Scenes::AllObjects().size(), objects) << "round " << round << " made cells anew";
+  }
+  TapOn(inventory, "Frame/Close");
+}
+
+}  // namespace
