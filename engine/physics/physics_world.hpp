@@ -40,6 +40,7 @@ struct ShapeSpec {
 };
 
 struct MeshData;
+struct PoseWatch;
 
 /// The world's record of one collider.
 struct Body {
@@ -62,6 +63,8 @@ struct Body {
   std::uint64_t poseVersion = 0;
   /// Place in the world's watch list.
   std::size_t watchIndex = 0;
+  /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones.
+  PoseWatch* poseWatch = nullptr;
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
   /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
@@ -120,7 +123,10 @@ class World {
   void Remove(Body& body);
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
   bool Refresh(Body& body);
+  /// Brings every body that moved or asked for a look since the last sync up to date.
   void SyncAll();
+  /// The same by a walk of every body, without the list of moved ones; returns how many it found out of date.
+  std::size_t SyncEvery();
   /// Also notices layers that changed; the trigger pass runs it.
   void SyncAllAndLayers();
   /// Makes the next sync look at the body again.
@@ -160,11 +166,18 @@ class World {
     Body* body;
   };
   std::vector<Watch> watch_;
+  /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
+  std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
+  std::vector<PoseWatch*> moved_;
+  friend void Moved(void* watch);
+  void Queue(PoseWatch& watch);
   std::unordered_map<std::uint64_t, Body*> byId_;
-  /// `Object::GlobalPoseVersion` at the last sync: while it stays, no object moved and the walk is skipped, unless a
-  /// body came or asked for a look since (`mustSync_`).
-  std::uint64_t syncedPoses_ = 0;
-  bool mustSync_ = true;
+};
+
+struct PoseWatch {
+  Object* object;
+  std::vector<Body*> bodies;
+  bool queued = false;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

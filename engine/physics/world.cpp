@@ -28,7 +28,16 @@ World& World::Get() {
   return *world;
 }
 
+void Moved(void* watch) { World::Get().Queue(*static_cast<PoseWatch*>(watch)); }
+
+void World::Queue(PoseWatch& watch) {
+  if (watch.queued) return;
+  watch.queued = true;
+  moved_.push_back(&watch);
+}
+
 World::World() : bullet_(std::make_unique<Parts>()) {
+  Object::SetPoseHook(&Moved);
   // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is kept
   // empty: a walk of both trees for every body moved, for nothing.
   bullet_->broadphase.m_deferedcollide = true;
@@ -64,8 +73,16 @@ void World::Add(Body& body) {
   body.poseVersion = 0;
   bodies_.push_back(&body);
   body.watchIndex = watch_.size();
-  watch_.push_back({&body.collider->GetObject(), 0, &body});
-  mustSync_ = true;
+  Object& object = body.collider->GetObject();
+  watch_.push_back({&object, 0, &body});
+  auto& poseWatch = poseWatches_[&object];
+  if (!poseWatch) {
+    poseWatch = std::make_unique<PoseWatch>(PoseWatch{&object, {}});
+    object.SetPoseWatch(poseWatch.get());
+  }
+  poseWatch->bodies.push_back(&body);
+  body.poseWatch = poseWatch.get();
+  Queue(*poseWatch);
   byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
@@ -86,6 +103,14 @@ void World::Remove(Body& body) {
     watch_[index].body->watchIndex = index;
   }
   watch_.pop_back();
+  PoseWatch* poseWatch = body.poseWatch;
+  body.poseWatch = nullptr;
+  std::erase(poseWatch->bodies, &body);
+  if (poseWatch->bodies.empty()) {
+    if (poseWatch->queued) std::erase(moved_, poseWatch);
+    poseWatch->object->SetPoseWatch(nullptr);
+    poseWatches_.erase(poseWatch->object);
+  }
   byId_.erase(body.id);
   // Leaving sends no exit: its pairs are forgotten quietly.
   std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
@@ -149,15 +174,32 @@ void World::Place(Body& body, const Object& object) {
 }
 
 void World::SyncAll() {
-  std::uint64_t now = Object::GlobalPoseVersion();
-  if (now == syncedPoses_ && !mustSync_) return;  // nothing moved and nothing asked for a look since
+  // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
+  // comes or asks for a look, which queues it too: the bodies off the list are those the full walk would pass by.
+  // Refreshing moves nothing, so the list stays as it is while it is walked.
+  for (PoseWatch* moved : moved_) {
+    moved->queued = false;
+    for (Body* body : moved->bodies) {
+      Watch& watch = watch_[body->watchIndex];
+      if (watch.object->PoseVersion() == watch.version) continue;
+      Refresh(*body);
+      watch.version = body->poseVersion;
+    }
+  }
+  moved_.clear();
+}
+
+std::size_t World::SyncEvery() {
+  std::size_t stale = 0;
   for (Watch& watch : watch_) {
     if (watch.object->PoseVersion() == watch.version) continue;
+    ++stale;
     Refresh(*watch.body);
     watch.version = watch.body->poseVersion;
   }
-  syncedPoses_ = now;
-  mustSync_ = false;
+  for (PoseWatch* moved : moved_) moved->queued = false;
+  moved_.clear();
+  return stale;
 }
 
 void World::SyncAllAndLayers() {
@@ -168,8 +210,9 @@ void World::SyncAllAndLayers() {
 
 void World::Invalidate(Body& body) {
   body.poseVersion = 0;
-  if (body.inWorld) watch_[body.watchIndex].version = 0;
-  mustSync_ = true;
+  if (!body.inWorld) return;
+  watch_[body.watchIndex].version = 0;
+  Queue(*body.poseWatch);
 }
 
 void World::TouchAll() {

@@ -226,14 +226,18 @@ std::string Object::Path() const {
 
 namespace {
 std::uint64_t globalPoseVersion = 1;
+void (*poseHook)(void*) = nullptr;
 }  // namespace
 
 std::uint64_t Object::GlobalPoseVersion() { return globalPoseVersion; }
+
+void Object::SetPoseHook(void (*hook)(void* watch)) { poseHook = hook; }
 
 void Object::MarkDirty() {
   worldDirty_ = true;
   ++poseVersion_;
   ++globalPoseVersion;
+  if (poseWatch_ && poseHook) poseHook(poseWatch_);
   // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
   // below it (a clean object has clean ancestors): nothing below it needs telling again. A skeleton posed bone by
   // bone from the root thus marks each bone once, not once for each bone above it.

@@ -106,6 +106,10 @@ class Object final : public RoutineHost {
   std::uint64_t PoseVersion() const;
   /// Grows whenever the world pose of any object changes: two equal readings mean that nothing moved in between.
   static std::uint64_t GlobalPoseVersion();
+  /// One follower outside the scene (the physics) may ask to be told, as it happens, of each change of an object's
+  /// world pose: `SetPoseHook` names the call, `SetPoseWatch` the token it gets for this object (null: not told).
+  static void SetPoseHook(void (*hook)(void* watch));
+  void SetPoseWatch(void* watch) { poseWatch_ = watch; }
 
   // Components
   template <class T, class... A>
@@ -193,6 +197,8 @@ class Object final : public RoutineHost {
   mutable bool activeInHierarchy_ = false;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
+  /// Kept ahead of the components, which may clear it as they go.
+  void* poseWatch_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/text.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -174,6 +178,75 @@ TEST_F(QueriesTest, QueriesSeeWhatIsThereNow) {
   holder->SetLocalScale({1, 1, 3});
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 1.5f, 1e-3f) << "and scaling it scales the collider";
+}
+
+TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
+  // A row of crates along x at z = 20, every third one under a carrier of its own, one with a second collider.
+  constexpr int kCount = 30;
+  std::vector<Object*> crates, carriers;
+  for (int i = 0; i < kCount; ++i) {
+    Object* crate = &Box("crate", {i * 2.0f, 1, 20}, {1, 1, 1})->GetObject();
+    crates.push_back(crate);
+    if (i % 3 == 0) {
+      Object* carrier = Place("carrier", {i * 2.0f, 1, 20});
+      crate->SetParent(carrier, true);
+      carriers.push_back(carrier);
+    }
+  }
+  crates[4]->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  auto& world = physics_detail::World::Get();
+  RaycastHit hit;
+  // A ray down onto where crate i should be, from above it.
+  auto standsAt = [&](int i, Vec3 at) {
+    return Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, hit, 10) && hit.GetObject() == crates[i];
+  };
+  ASSERT_TRUE(standsAt(1, {2, 1, 20}));
+  EXPECT_EQ(world.SyncEvery(), 0u);
+
+  struct Case {
+    const char* what;
+    std::function<Vec3(int)> change;  // changes crate i; returns where it now stands
+  };
+  const Case cases[] = {
+      {"teleport",
+       [&](int i) {
+         return crates[i]->SetPosition({i * 2.0f, 1, 30}), Vec3(i * 2.0f, 1, 30);
+       }},
+      {"a carrier moves",
+       [&](int i) {
+         Object* carrier = crates[i]->Parent();
+         if (!carrier) return crates[i]->Position();
+         carrier->SetPosition(carrier->Position() + Vec3(0, 0, 3));
+         return crates[i]->Position();
+       }},
+      {"reparent",
+       [&](int i) {
+         crates[i]->SetParent(carriers[(i + 1) % carriers.size()], false);
+         crates[i]->SetLocalPosition({0, 0, 10 + i * 2.0f});
+         return crates[i]->Position();
+       }},
+      {"disable and enable",
+       [&](int i) {
+         auto* box = crates[i]->GetComponent<BoxCollider>();
+         box->SetEnabled(false);
+         crates[i]->SetPosition({i * 2.0f, 1, 40});
+         box->SetEnabled(true);
+         return Vec3(i * 2.0f, 1, 40);
+       }},
+      {"resize",
+       [&](int i) {
+         return crates[i]->GetComponent<BoxCollider>()->SetSize({1, 3, 1}), crates[i]->Position();
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vec3> at(kCount);
+    for (int i = 0; i < kCount; ++i) at[i] = c.change(i);
+    for (int i = 0; i < kCount; ++i) {
+      // Each ray syncs before it looks; a crate the sync passed by would still stand where it was.
+      if (!standsAt(i, at[i])) ADD_FAILURE() << c.what << ": crate " << i << " not found where it now is";
+    }
+    EXPECT_EQ(world.SyncEvery(), 0u) << c.what << ": the queries' sync left bodies out of date";
+  }
 }
 
 TEST_F(QueriesTest, ACollidersCentreAndTriggerChoiceTakeEffectAtTheNextQuery) {
