@@ -1,6 +1,7 @@
 #pragma once
 // Playing the campaign as a player does: walking by the arrow keys and W, using what a prompt offers, talking
-// through a quest's conversations, and fighting a foe with the lock, the blade, a roll and the quick slot's draughts.
+// through a quest's conversations, and fighting a foe with the lock, the blade or the bow, a roll and the quick slot's
+// draughts.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/data/attack/weapon_object.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -207,9 +209,9 @@ class CampaignPlay : public testing_support::Journey {
     Wait(0.2f);
   }
 
-  /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer,
-  /// and drinks from the first quick slot when health runs low, until `over` holds. False when the hero fell or
-  /// the time ran out.
+  /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
+  /// archer shoots from where it stands instead, and rolls back from a foe at its heels), and drinks from the first
+  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
@@ -258,6 +260,19 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       engine::InputScript move;
+      // An archer keeps its distance: a roll back from a foe at its heels, else a shot from where it stands.
+      if (Archer()) {
+        if (FlatDistance(HeroAt(), at) < 2.5f) {
+          move.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(30).KeyUp(KeyCode::S);
+          Play(move);
+          pass(0.5f);
+        } else {
+          move.At(0).Press(KeyCode::J, 2);
+          Play(move);
+          pass(0.8f);
+        }
+        continue;
+      }
       if (FlatDistance(HeroAt(), at) > 1.7f) {
         move.At(0).KeyDown(KeyCode::W).At(6).KeyUp(KeyCode::W);
         Play(move);
@@ -273,6 +288,12 @@ class CampaignPlay : public testing_support::Journey {
       pass(0.4f);
     }
     return over();
+  }
+
+  /// Whether the hero holds a weapon that shoots (a bow) rather than one that strikes.
+  static bool Archer() {
+    auto* weapon = Hero() ? Hero()->Weapon() : nullptr;
+    return weapon && weapon->SubjectNukeID > 0;
   }
 
   GamePlayWindow* hud_ = nullptr;
