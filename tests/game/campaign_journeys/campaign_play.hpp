@@ -33,6 +33,7 @@
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
 #include "tests/support/journey.hpp"
@@ -215,6 +216,7 @@ class CampaignPlay : public testing_support::Journey {
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
+    bool castNext = false;
     auto pass = [&](float time) {
       Wait(time);
       spent += time;
@@ -249,6 +251,18 @@ class CampaignPlay : public testing_support::Journey {
         WalkTo(at, 5, 1, over);
         spent += 1;
         continue;
+      }
+      // A caster casts a ready spell of its HUD every other turn, while its mana lasts, and fights with its staff
+      // between.
+      if (Caster() && !castNext) {
+        castNext = true;
+      } else if (castNext && Hero()->StatComponent->Mana().Percent() > 0.25f) {
+        castNext = false;
+        if (auto* spell = ReadySpell()) {
+          TapOn(&spell->GetObject());
+          pass(1.2f);
+          continue;
+        }
       }
       // Out of breath: a step back, and wait for it to come again.
       auto& stamina = Hero()->StatComponent->Stamina();
@@ -295,6 +309,18 @@ class CampaignPlay : public testing_support::Journey {
     auto* weapon = Hero() ? Hero()->Weapon() : nullptr;
     return weapon && weapon->SubjectNukeID > 0;
   }
+
+  /// Whether the hero holds a staff, the caster's weapon.
+  static bool Caster() { return Hero() && Hero()->GetWeaponIndex() == kStaffIndex; }
+  /// A spell button of the HUD's shown row that holds a spell off its cooldown.
+  AttunedSpellsButton* ReadySpell() {
+    for (auto& button : hud_->attunedSpells)
+      if (button && button->ArchIndex != AttunedSpellsButton::kNoSpell && button->GetObject().ActiveInHierarchy() &&
+          button->cdLabel && button->cdLabel->Text().empty())
+        return button.Get();
+    return nullptr;
+  }
+  static constexpr int kStaffIndex = 10;
 
   GamePlayWindow* hud_ = nullptr;
   engine::Vec3 lastSpot_{0};
