@@ -151,9 +151,9 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
   /// and from her blows as they fall, strikes while she is spent after a breath or idle, and drinks when hurt.
   /// False when the warden fell or the time ran out.
   bool FightWyvern(float seconds) {
-    // A breath leaves her 0.7 s after she draws it and flies 18 m a second; a roll hides the warden for 0.9 s, and
+    // A breath leaves her 0.4 s after she draws it and flies 18 m a second; a roll hides the warden for 0.9 s, and
     // her blows fall about half a second into each swing.
-    constexpr float kRelease = 0.7f, kFlight = 18, kHidden = 0.9f, kBlowFalls = 0.3f, kSwing = 1.3f;
+    constexpr float kRelease = 0.4f, kFlight = 18, kHidden = 0.9f, kBlowFalls = 0.3f, kSwing = 1.3f;
     auto over = Fallen("Wyvern");
     float spent = 0;
     auto pass = [&](float time) {
@@ -163,6 +163,7 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
     int side = 1;
     constexpr float kDrinking = 2;
     float began = -1, rolled = -1, drunk = -kDrinking;
+    bool pictured[2] = {false, false};
     while (spent < seconds) {
       if (over()) return true;
       if (Hero()->dead) return false;
@@ -208,16 +209,19 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
         dodge.At(0).KeyDown(aside).At(1).Press(KeyCode::Space, 3).At(24).KeyUp(aside);
         Play(dodge);
         pass(0.1f);
+        if (breath && !pictured[0]) Screenshot("road_wyvern_breath");
+        pictured[0] = pictured[0] || breath;
         continue;
       }
       // While a breath is on its way the warden waits; spent after it, idle or between her blows she is open.
       bool open = !breath || (rolled >= 0 && spent - rolled > kHidden / 2);
       // A draught is drunk when hurt, not again before the last one has done its work.
-      if (health.Percent() < 0.5f && Op::CheckConsume(kDraught) > 0 && Shown<BindedConsumePopUP>() && open &&
-          spent - drunk > kDrinking) {
-        drunk = spent;
+      int draughts = Op::CheckConsume(kDraught);
+      if (health.Percent() < 0.5f && draughts > 0 && Shown<BindedConsumePopUP>() && open && spent - drunk > kDrinking &&
+          Hero()->executionEventPQ == ControllableCharacter::kNone) {
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.6f);
+        if (Op::CheckConsume(kDraught) < draughts) drunk = spent;
         continue;
       }
       if (apart > 3.2f) {
@@ -235,6 +239,10 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
       strike.At(0).Press(KeyCode::J, 2);
       Play(strike);
       pass(0.5f);
+      if (!pictured[1] && wyvern->StatComponent->BaseTickElements[StatComponent::kHealth]->Percent() < 0.5f) {
+        pictured[1] = true;
+        Screenshot("road_wyvern_half");
+      }
     }
     return over();
   }
