@@ -53,7 +53,13 @@ Vec3 MovementComponent::GetLockTargetPos() const { return lockTarget ? lockTarge
 
 void MovementComponent::SetCCEnabled(bool enabled) {
   ccEnabled = enabled;
-  if (controller) controller->SetEnabled(enabled);
+  if (!controller) return;
+  controller->SetEnabled(enabled);
+  // A long body keeps its length out of others with solid shapes beside the upright capsule (a beast's haunch);
+  // they are part of its movement collision and go on and off with the controller.
+  for (engine::Object* part : controller->GetObject().Children())
+    for (auto* shape : part->GetComponents<engine::Collider>())
+      if (!shape->IsTrigger()) shape->SetEnabled(enabled);
 }
 
 bool MovementComponent::IsGround() const { return controller && controller->IsGrounded(); }

@@ -3,6 +3,7 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/data/stats/character_static_info.hpp"
@@ -201,6 +202,23 @@ TEST_F(MotionRules, LockCandidatesAreListedOncePerEntryAndPickedByDistance) {
   EXPECT_EQ(handler.GetCountPossibleTarget(), 2) << "one exit removes one entry";
   EXPECT_FALSE(handler.CheckValidate()) << "the pick left the volume";
   EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(MotionRules, ALongBodysSolidShapesGoOnAndOffWithItsMovementCollision) {
+  // A beast: the upright controller, a solid haunch beside it and a hit box, which is no part of its movement.
+  Object* beast = Object::Create("Beast");
+  auto* controller = beast->AddComponent<engine::CharacterController>();
+  auto* haunch = Object::Create("Haunch", beast)->AddComponent<engine::CapsuleCollider>();
+  auto* hitBox = Object::Create("HitBody", beast)->AddComponent<engine::BoxCollider>();
+  hitBox->SetTrigger(true);
+  MovementComponent mover(controller, 0);
+  mover.SetCCEnabled(false);
+  EXPECT_FALSE(controller->Enabled());
+  EXPECT_FALSE(haunch->Enabled()) << "a walker passes its haunch as it passes its middle";
+  EXPECT_TRUE(hitBox->Enabled()) << "blows still land";
+  mover.SetCCEnabled(true);
+  EXPECT_TRUE(controller->Enabled());
+  EXPECT_TRUE(haunch->Enabled());
 }
 
 TEST_F(MotionRules, AWallPullsTheCameraInAndHidesALockedTargetForFiveSecondsAtMost) {
