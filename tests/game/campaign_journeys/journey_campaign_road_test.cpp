@@ -64,6 +64,10 @@ constexpr engine::Vec3 kPitExit{4, 0, -9};
 constexpr engine::Vec3 kRoadAltar{24, 0, -30};
 constexpr engine::Vec3 kWyvernFog{10, 0, 20};
 constexpr engine::Vec3 kAshenShrine{1.5f, 0, 6};
+/// Where the warden stands after the wyvern's fall, where the scout hears of it, and her place in the beaten list.
+constexpr engine::Vec3 kLairExit{10, 0, 15};
+constexpr engine::Vec3 kScoutReport{-14, 0, -3};
+constexpr int kWyvernBoss = 3;
 
 class JourneyCampaignRoad : public campaign_play::CampaignPlay {
  protected:
@@ -142,6 +146,105 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
       *seen = *seen || foe != nullptr;
       return *seen && (!foe || foe->dead);
     };
+  }
+  /// Fights the wyvern as a player does: keeps the lock on her, rolls aside from a breath as it reaches the warden
+  /// and from her blows as they fall, strikes while she is spent after a breath or idle, and drinks when hurt.
+  /// False when the warden fell or the time ran out.
+  bool FightWyvern(float seconds) {
+    // A breath leaves her 0.4 s after she draws it and flies 18 m a second; a roll hides the warden for 0.9 s, and
+    // her blows fall about half a second into each swing.
+    constexpr float kRelease = 0.4f, kFlight = 18, kHidden = 0.9f, kBlowFalls = 0.3f, kSwing = 1.3f;
+    auto over = Fallen("Wyvern");
+    float spent = 0;
+    auto pass = [&](float time) {
+      Wait(time);
+      spent += time;
+    };
+    int side = 1;
+    constexpr float kDrinking = 2;
+    float began = -1, rolled = -1, drunk = -kDrinking;
+    bool pictured[2] = {false, false};
+    while (spent < seconds) {
+      if (over()) return true;
+      if (Hero()->dead) return false;
+      if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
+      auto* wyvern = dynamic_cast<ControllableCharacter*>(Entity("Wyvern"));
+      if (!wyvern) {
+        pass(0.2f);
+        continue;
+      }
+      auto& health = *Hero()->StatComponent->BaseTickElements[StatComponent::kHealth];
+      engine::Vec3 at = wyvern->MovementComponent->CurrentPosition();
+      float apart = FlatDistance(HeroAt(), at);
+      // The lock takes her once the eye has her in reach; until then the warden turns and goes to her.
+      if (!Hero()->InfoComponent->TargetLocked) {
+        if (apart < 14 && std::fabs(TurnToward(at)) < 25) {
+          engine::InputScript lock;
+          lock.At(0).Press(KeyCode::Q, 2);
+          Play(lock);
+          pass(0.2f);
+          continue;
+        }
+        WalkTo(at, 10, 0.5f);
+        spent += 0.5f;
+        continue;
+      }
+      int event = wyvern->executionEventPQ;
+      if (event == ControllableCharacter::kNone) {
+        began = -1;
+      } else if (began < 0) {
+        began = spent;
+        rolled = -1;
+      }
+      float into = began < 0 ? 0 : spent - began;
+      bool breath = event == ControllableCharacter::kCast;
+      // When to roll: a breath is rolled out of just before it arrives, a swing of blows as each falls.
+      float due = breath ? std::max(0.1f, kRelease + apart / kFlight - kHidden / 2) : kBlowFalls;
+      bool roll = began >= 0 && into >= due && (breath ? rolled < 0 : rolled < 0 || spent - rolled >= kSwing);
+      if (roll) {
+        rolled = spent;
+        KeyCode aside = side > 0 ? KeyCode::D : KeyCode::A;
+        side = -side;
+        engine::InputScript dodge;
+        dodge.At(0).KeyDown(aside).At(1).Press(KeyCode::Space, 3).At(24).KeyUp(aside);
+        Play(dodge);
+        pass(0.1f);
+        if (breath && !pictured[0]) Screenshot("road_wyvern_breath");
+        pictured[0] = pictured[0] || breath;
+        continue;
+      }
+      // While a breath is on its way the warden waits; spent after it, idle or between her blows she is open.
+      bool open = !breath || (rolled >= 0 && spent - rolled > kHidden / 2);
+      // A draught is drunk when hurt, not again before the last one has done its work.
+      int draughts = Op::CheckConsume(kDraught);
+      if (health.Percent() < 0.5f && draughts > 0 && Shown<BindedConsumePopUP>() && open && spent - drunk > kDrinking &&
+          Hero()->executionEventPQ == ControllableCharacter::kNone) {
+        TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
+        pass(0.6f);
+        if (Op::CheckConsume(kDraught) < draughts) drunk = spent;
+        continue;
+      }
+      if (apart > 3.2f) {
+        engine::InputScript close;
+        close.At(0).KeyDown(KeyCode::W).At(8).KeyUp(KeyCode::W);
+        Play(close);
+        pass(0.05f);
+        continue;
+      }
+      if (!open) {
+        pass(0.05f);
+        continue;
+      }
+      engine::InputScript strike;
+      strike.At(0).Press(KeyCode::J, 2);
+      Play(strike);
+      pass(0.5f);
+      if (!pictured[1] && wyvern->StatComponent->BaseTickElements[StatComponent::kHealth]->Percent() < 0.5f) {
+        pictured[1] = true;
+        Screenshot("road_wyvern_half");
+      }
+    }
+    return over();
   }
   /// Waits for the banner that a quest's step raises, and pictures it.
   void Banner(const std::string& picture) {
@@ -307,7 +410,8 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Close");
   Wait(0.5f);
 
-  // The fog before the lair: the spirits speak and the wyvern wakes.
+  // The fog before the lair, walked up to from the road in front of it: the spirits speak and the wyvern wakes.
+  ASSERT_TRUE(WalkTo(kLairExit, 1.2f, 40));
   ASSERT_TRUE(UseAt(
       kWyvernFog, "WyvernFog", [] { return Hero()->InBossFight; }, 60))
       << "the fog lets the warden in";
@@ -318,6 +422,35 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   Wait(1);
   Screenshot("road_wyvern");
   EXPECT_EQ(QuestTask(kWyvernQuest), 1) << "her fall is what the quest asks next";
+
+  // The fight: the warden rolls out of her breath, strikes between and drinks what the altar left.
+  ASSERT_TRUE(FightWyvern(300)) << "the wyvern falls; warden dead " << Hero()->dead;
+  EXPECT_EQ(QuestTask(kWyvernQuest), 2) << "her fall is the second task";
+  // The screen goes dark, the warden stands outside the lair, and the spirits' closing line follows.
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 20)) << "the spirits' closing line";
+  EXPECT_LT(FlatDistance(HeroAt(), kLairExit), 1.5f) << "the warden is put outside the lair";
+  Screenshot("road_wyvern_won");
+  ReadOn();
+  auto& beaten = Op::weKnowBossProgress;
+  EXPECT_NE(std::find(beaten.begin(), beaten.end(), kWyvernBoss), beaten.end()) << "her defeat is recorded";
+
+  // Home by the waystone's shrine, and the scout hears of it.
+  ASSERT_TRUE(UseAt(
+      kAshenShrine, "Shrine20", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }, 60));
+  TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
+  Agree();
+  ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";
+  gold = Gold();
+  marks = Op::CheckConsume(kMarks);
+  int level = Op::MainLvL();
+  std::uint32_t experience = PlayerEntity::CurrentCharacter->CurrentExp;
+  ASSERT_NO_FATAL_FAILURE(Report(kScoutReport, "road_scout_report"));
+  ASSERT_TRUE(WaitUntil([] { return Completed(kWyvernQuest); }, 3)) << "the report ends the wyvern's quest";
+  EXPECT_EQ(Gold(), gold + 600);
+  EXPECT_EQ(Op::CheckConsume(kMarks), marks + 25) << "the scout pays in Tarn Marks";
+  EXPECT_EQ(Op::MainLvL(), level);
+  EXPECT_EQ(PlayerEntity::CurrentCharacter->CurrentExp, experience + 2500);
+  Banner("road_wyvern_reward");
 }
 
 }  // namespace
