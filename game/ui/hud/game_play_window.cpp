@@ -341,6 +341,7 @@ void GamePlayWindow::ClearActionButtons() {
 // Per-frame work.
 
 void GamePlayWindow::Update() {
+  DrawDtap();
   if (auto* stick = dynamic_cast<JoystickController*>(Touch(kJoystick))) stick->Init(JoystickScreenPosition());
   for (auto& button : attunedSpells)
     if (button && button->ArchIndex != AttunedSpellsButton::kNoSpell) button->Redraw();
@@ -551,23 +552,34 @@ void GamePlayWindow::EnableDtap() {
   };
   switch (dtapStep) {
     case 0:
-      piece(0, true);
+      dtapShown = true;
       piece(1, true);
       piece(2, false);
       break;
     case 1:
-      piece(0, true);
+      dtapShown = true;
       piece(2, true);
       piece(1, false);
       break;
-    case 2: piece(0, false); break;
+    case 2: dtapShown = false; break;
     default: break;
   }
   ++dtapStep;
+  DrawDtap();
 }
 
 void GamePlayWindow::DisableDTap() {
-  if (!dtapPieces.empty()) Show(dtapPieces[0], false);
+  dtapShown = false;
+  DrawDtap();
+}
+
+void GamePlayWindow::DrawDtap() {
+  if (dtapPieces.empty()) return;
+  auto* windows = UISingleton::Current();
+  auto open = [](UIWindow* window) { return window && window->opened; };
+  bool covered = windows && (open(windows->GetWindow<FightTutorialPopUp>()) ||
+                             open(windows->GetWindow<CharacteristicsTutorialPopUp>()));
+  Show(dtapPieces[0], dtapShown && !covered);
 }
 
 void GamePlayWindow::DoNotShowDtap() {

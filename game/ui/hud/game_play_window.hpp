@@ -257,6 +257,8 @@ class GamePlayWindow : public UIWindow {
   /// The three pieces of the double-tap hint.
   std::vector<engine::Ref<engine::Object>> dtapPieces;
   int dtapStep = 0;
+  /// The hint's own steps have it up; it still waits hidden while a lesson card lies over the HUD.
+  bool dtapShown = false;
   engine::Ref<engine::Sprite> vigneteSprite;
   engine::Ref<engine::Sprite> addVigneteSprite;
   float timeShowingVignete = 1.5f;
@@ -278,6 +280,9 @@ class GamePlayWindow : public UIWindow {
   engine::Ref<engine::Object> bgInteractiveGrid;
 
  private:
+  /// Shows the double-tap hint when its steps have it up and no lesson card is open over the HUD, so that the card
+  /// never leaves it peeking out half covered.
+  void DrawDtap();
   TouchElement* Touch(int slot) const;
   void SetupJoystick();
   void SetupBasicActionButton();

@@ -1,6 +1,7 @@
 #pragma once
 // Playing the campaign as a player does: walking by the arrow keys and W, using what a prompt offers, talking
-// through a quest's conversations, and fighting a foe with the lock, the blade, a roll and the quick slot's draughts.
+// through a quest's conversations, and fighting a foe with the lock, the blade or the bow, a roll and the quick slot's
+// draughts.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/data/attack/weapon_object.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
 #include "game/entities/main_character_entity.hpp"
@@ -31,6 +33,7 @@
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
 #include "tests/support/journey.hpp"
@@ -207,12 +210,13 @@ class CampaignPlay : public testing_support::Journey {
     Wait(0.2f);
   }
 
-  /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer,
-  /// and drinks from the first quick slot when health runs low, until `over` holds. False when the hero fell or
-  /// the time ran out.
+  /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
+  /// archer shoots from where it stands instead, and rolls back from a foe at its heels), and drinks from the first
+  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
+    bool castNext = false;
     auto pass = [&](float time) {
       Wait(time);
       spent += time;
@@ -254,6 +258,18 @@ class CampaignPlay : public testing_support::Journey {
         spent += 1;
         continue;
       }
+      // A caster casts a ready spell of its HUD every other turn, while its mana lasts, and fights with its staff
+      // between.
+      if (Caster() && !castNext) {
+        castNext = true;
+      } else if (castNext && Hero()->StatComponent->Mana().Percent() > 0.25f) {
+        castNext = false;
+        if (auto* spell = ReadySpell()) {
+          TapOn(&spell->GetObject());
+          pass(1.2f);
+          continue;
+        }
+      }
       // Out of breath: a step back, and wait for it to come again.
       auto& stamina = Hero()->StatComponent->Stamina();
       if (stamina.Percent() < 0.5f) {
@@ -264,6 +280,19 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       engine::InputScript move;
+      // An archer keeps its distance: a roll back from a foe at its heels, else a shot from where it stands.
+      if (Archer()) {
+        if (FlatDistance(HeroAt(), at) < 2.5f) {
+          move.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(30).KeyUp(KeyCode::S);
+          Play(move);
+          pass(0.5f);
+        } else {
+          move.At(0).Press(KeyCode::J, 2);
+          Play(move);
+          pass(0.8f);
+        }
+        continue;
+      }
       if (FlatDistance(HeroAt(), at) > 1.7f) {
         move.At(0).KeyDown(KeyCode::W).At(6).KeyUp(KeyCode::W);
         Play(move);
@@ -286,6 +315,24 @@ class CampaignPlay : public testing_support::Journey {
     std::int32_t id = Op::ConsumeBind[0];
     return id < 0 ? 0 : Op::CheckConsume(static_cast<std::uint32_t>(id));
   }
+
+  /// Whether the hero holds a weapon that shoots (a bow) rather than one that strikes.
+  static bool Archer() {
+    auto* weapon = Hero() ? Hero()->Weapon() : nullptr;
+    return weapon && weapon->SubjectNukeID > 0;
+  }
+
+  /// Whether the hero holds a staff, the caster's weapon.
+  static bool Caster() { return Hero() && Hero()->GetWeaponIndex() == kStaffIndex; }
+  /// A spell button of the HUD's shown row that holds a spell off its cooldown.
+  AttunedSpellsButton* ReadySpell() {
+    for (auto& button : hud_->attunedSpells)
+      if (button && button->ArchIndex != AttunedSpellsButton::kNoSpell && button->GetObject().ActiveInHierarchy() &&
+          button->cdLabel && button->cdLabel->Text().empty())
+        return button.Get();
+    return nullptr;
+  }
+  static constexpr int kStaffIndex = 10;
 
   GamePlayWindow* hud_ = nullptr;
   engine::Vec3 lastSpot_{0};

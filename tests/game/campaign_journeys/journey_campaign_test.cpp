@@ -77,6 +77,10 @@ constexpr engine::Vec3 kMill{38.5f, 2.1f, 24.0f};
 constexpr engine::Vec3 kHermit{36.0f, 2.0f, 27.5f};
 /// The shrine by the mill, and the keeper of passages in the keep.
 constexpr engine::Vec3 kMillShrine{37.25f, 0.9f, 21.83f};
+/// The shrine by the vale's gate, where the western meadow's wolves roam.
+constexpr engine::Vec3 kGateShrine{-0.41f, 0.09f, -9.12f};
+/// The shrine on the heather ridge, where its dead walk.
+constexpr engine::Vec3 kRidgeShrine{-49.83f, 5.2f, 60.05f};
 constexpr engine::Vec3 kPassages{15, 0, 7};
 /// The draught of the first quick slot.
 constexpr std::uint32_t kMinorHealing = 1102;
@@ -491,7 +495,9 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
     TapOn(travel, "Frame/Travel");
     WaitUntil([] { return engine::Scenes::Active().Name() != "TarnKeep"; }, 10);
   }
-  ASSERT_TRUE(ArriveIn("Greywater", 120)) << "the map's way leads to the vale";
+  ASSERT_TRUE(ArriveIn("Greywater", 120))
+      << "the map's way leads to the vale; in " << engine::Scenes::Active().Name() << ", hud " << (Hud() != nullptr)
+      << ", hero " << (Hero() != nullptr) << ", locked " << (Hero() && Hero()->ChangePositionAndEventsLocked());
 
   // The trial's foes, each fought as they come, until the last of the count falls (the fallen rise again in time).
   potions_ = Op::CheckConsume(kMinorHealing);
@@ -577,12 +583,16 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
   EXPECT_EQ(stored->MasterClass, trial.earnedClass);
 }
 
-// The warden goes for the warrior's order against the bandit by the mill, fought again each time it has risen anew.
-// The ranger's trial (the wolves of the western meadow, from the gate's shrine) and the mage's (the dead of the heather
-// ridge, from its shrine) join this table once their heroes win those fights by these inputs.
-INSTANTIATE_TEST_SUITE_P(EachStartingClass, JourneyCampaignTrials,
-                         testing::Values(ClassTrial{
-                             0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"}),
-                         [](const testing::TestParamInfo<ClassTrial>& info) { return std::string(info.param.name); });
+// The warden goes for the warrior's order against the bandit by the mill, fought again each time it has risen anew; the
+// ranger for its own against the wolves of the western meadow, from the gate's shrine, shooting from where it stands
+// and rolling back from a wolf at its heels; the acolyte for the mage's against the dead of the heather ridge, from its
+// shrine, opening its exchanges with a ready spell of its HUD.
+INSTANTIATE_TEST_SUITE_P(
+    EachStartingClass, JourneyCampaignTrials,
+    testing::Values(ClassTrial{0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"},
+                    ClassTrial{
+                        1, 2, "Frame/Classes/Class1", 1, "Shrine1", kGateShrine, {"Wolf0", "Wolf1", "Wolf2"}, "ranger"},
+                    ClassTrial{2, 3, "Frame/Classes/Class2", 3, "Shrine3", kRidgeShrine, {"Skeleton4"}, "mage"}),
+    [](const testing::TestParamInfo<ClassTrial>& info) { return std::string(info.param.name); });
 
 }  // namespace

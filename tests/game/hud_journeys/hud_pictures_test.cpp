@@ -2,6 +2,7 @@
 // when the run draws (TARNMAIN_JOURNEY_PIXELS=1).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/assets/data_assets.hpp"
 #include "engine/core/log.hpp"
 #include "engine/host/host.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
@@ -17,6 +20,7 @@
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/pointer.hpp"
 #include "engine/widgets/sprite.hpp"
+#include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
 #include "game/app/app_helper.hpp"
@@ -36,6 +40,7 @@
 #include "game/ui/hud/controls/touch_element.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/online/arena_registration_window.hpp"
 #include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/online/show_inst_travel.hpp"
@@ -202,6 +207,105 @@ void ExpectTheHudsBannersAndTipLeaveEachOtherClear(UISingleton& windows, const s
   dialogue->Close();
 }
 
+/// The top of the screen in a siege: the boss bar of the summoner's forces, the notice of a fallen captain, the
+/// banner of a quest step, the name of a place and the sprint tip of a fresh hero can all be up at once, and none of
+/// them may run into another.
+void ExpectTheBossBarNoticeAndBannersStayApart(UISingleton& windows, const std::string& shape) {
+  auto* hud = windows.ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->OnDrawHPbar("siegeforces", nullptr));
+  auto* notice = windows.ShowPopUp<MiniWarningPopUp>();
+  auto* banner = windows.ShowPopUp<EventPopUp>();
+  auto* place = windows.ShowPopUp<PreviewLocationPopUp>();
+  ASSERT_TRUE(notice && banner && place && notice->messageField && place->bg);
+  notice->Show("A captain has fallen!");
+  banner->OpenView("The Siege of Eastgate", "Break the captains of the siege", "Then sound the horn", false);
+  place->Show("Eastgate");
+  auto& boss = hud->BossLbl->GetObject();
+  ASSERT_TRUE(boss.ActiveInHierarchy());
+  std::vector<std::pair<std::string, Box>> pieces;
+  for (const char* part : {"Title", "Name", "Bar/Back", "Damage"})
+    pieces.emplace_back(std::string("the boss bar's ") + part, BoxOf(boss.Find(part)));
+  pieces.emplace_back("the notice", BoxOf(*notice->messageField));
+  pieces.emplace_back("the event banner", BoxOf(banner->GetObject().Find("Banner")));
+  pieces.emplace_back("the place banner", BoxOf(*place->bg));
+  ASSERT_FALSE(hud->dtapPieces.empty());
+  auto* tip = hud->dtapPieces[0].Get();
+  ASSERT_TRUE(tip && tip->ActiveInHierarchy()) << shape << ": a fresh hero's HUD opens with the sprint tip";
+  pieces.emplace_back("the sprint tip", BoxOf(tip->Find("Panel")));
+  for (std::size_t a = 0; a < pieces.size(); ++a)
+    for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+      // The boss bar's own pieces are laid out together; only different messages must keep apart.
+      if (pieces[a].first.rfind("the boss bar", 0) == 0 && pieces[b].first.rfind("the boss bar", 0) == 0) continue;
+      EXPECT_FALSE(pieces[a].second.Meets(pieces[b].second))
+          << shape << ": " << pieces[a].first << " runs into " << pieces[b].first;
+    }
+  // All of them stay on the screen.
+  auto* root = engine::UIRoot::Main();
+  ASSERT_NE(root, nullptr);
+  auto half = root->ScreenSizeInDesignPixels() * root->PixelSizeInWorld() * 0.5f;
+  auto centre = root->GetObject().Position();
+  Box visible{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
+  for (auto& [name, box] : pieces) EXPECT_TRUE(visible.Holds(box)) << shape << ": " << name << " is cut off";
+}
+
+/// The sprint tip goes by its own buttons: two taps on Next read both lines and put it away until the HUD opens
+/// again; "Don't show again" puts it away for good. A lesson card over the HUD hides it while the card is up, so that
+/// the card never leaves it half covered.
+TEST_F(JourneyInterfaceHud, TheSprintTipGoesByItsButtonsAndWaitsUnderALessonCard) {
+  auto* windows = UISingleton::Current();
+  auto* hud = windows->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(hud->dtapPieces.size(), 3u);
+  auto* tip = hud->dtapPieces[0].Get();
+  auto* first = hud->dtapPieces[1].Get();
+  auto* second = hud->dtapPieces[2].Get();
+  ASSERT_TRUE(tip && first && second);
+  auto tap = [this, tip](const char* button) {
+    auto* widget = tip->Find(std::string("Panel/") + button)->GetComponent<engine::Widget>();
+    ASSERT_TRUE(widget && widget->Root());
+    engine::Vec2 point = widget->Root()->WorldToScreen(widget->WorldCenter()) *
+                         engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize());
+    engine::InputScript script;
+    script.Tap(0, point);
+    engine::Input::Play(script);
+    Wait(0.5f);
+  };
+  auto reopen = [&] {
+    hud->Close();
+    ASSERT_EQ(windows->ShowWindow<GamePlayWindow>(), hud);
+    Wait(0.2f);
+  };
+
+  Wait(0.5f);
+  ASSERT_TRUE(tip->ActiveInHierarchy() && first->ActiveInHierarchy() && !second->ActiveInHierarchy());
+  using Open = std::function<UIWindow*()>;
+  for (const Open& open : {Open([windows] { return windows->ShowPopUp<FightTutorialPopUp>(); }),
+                           Open([windows] { return windows->ShowPopUp<CharacteristicsTutorialPopUp>(); })}) {
+    auto* card = open();
+    ASSERT_NE(card, nullptr);
+    Wait(0.2f);
+    EXPECT_FALSE(tip->ActiveInHierarchy()) << card->GetObject().Name() << " leaves the tip peeking out";
+    Screenshot("sprint_tip_under_" + card->GetObject().Name());
+    card->Close();
+    Wait(0.2f);
+    EXPECT_TRUE(tip->ActiveInHierarchy()) << "the tip comes back once " << card->GetObject().Name() << " is gone";
+  }
+
+  tap("Next");
+  EXPECT_TRUE(tip->ActiveInHierarchy() && second->ActiveInHierarchy() && !first->ActiveInHierarchy());
+  tap("Next");
+  EXPECT_FALSE(tip->ActiveInHierarchy()) << "two taps on Next end the tip";
+  reopen();
+  EXPECT_TRUE(tip->ActiveInHierarchy() && first->ActiveInHierarchy()) << "the next opening shows it afresh";
+
+  tap("Hide");
+  EXPECT_FALSE(tip->ActiveInHierarchy());
+  EXPECT_FALSE(PlayerEntityOperator::CanShowDtap());
+  reopen();
+  EXPECT_FALSE(tip->ActiveInHierarchy()) << "\"Don't show again\" holds at the next opening";
+}
+
 TEST_F(JourneyInterfaceHud, TheHudWithABannerAndALine) {
   auto* windows = UISingleton::Current();
   auto* hud = windows->ShowWindow<GamePlayWindow>();
@@ -226,6 +330,12 @@ TEST_F(JourneyInterfaceHud, TheBannersAndTheSprintTipLeaveEachOtherAndTheControl
   ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "16:9");
   Wait(1);
   Screenshot("hud_banners_tip");
+}
+
+TEST_F(JourneyInterfaceHud, TheBossBarANoticeAndTheBannersKeepApartAtTheTop) {
+  ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "16:9");
+  Wait(3.5f);
+  Screenshot("hud_top_stack");
 }
 
 /// A new quest's banner is a passing notice: the windows a player reads and taps lie over it, the NPC's choice menu
@@ -530,6 +640,12 @@ TEST_F(JourneyInterfaceHudWide, TheHudAt20By9) {
   Screenshot("hud_banners_tip_20x9");
 }
 
+TEST_F(JourneyInterfaceHudWide, TheBossBarANoticeAndTheBannersKeepApartAt20By9) {
+  ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "20:9");
+  Wait(3.5f);
+  Screenshot("hud_top_stack_20x9");
+}
+
 TEST_F(JourneyInterfaceHudWide, TheWindowsAt20By9) {
   TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "20x9");
 }
@@ -546,6 +662,12 @@ TEST_F(JourneyInterfaceHudSquare, TheHudAt4By3) {
   ExpectTheHudsBannersAndTipLeaveEachOtherClear(*UISingleton::Current(), "4:3");
   Wait(1);
   Screenshot("hud_banners_tip_4x3");
+}
+
+TEST_F(JourneyInterfaceHudSquare, TheBossBarANoticeAndTheBannersKeepApartAt4By3) {
+  ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "4:3");
+  Wait(3.5f);
+  Screenshot("hud_top_stack_4x3");
 }
 
 TEST_F(JourneyInterfaceHudSquare, TheWindowsAt4By3) {

@@ -577,8 +577,7 @@ TEST_F(JourneyCombat, EveryWeaponFamilysOpeningStrikeLandsOnAWolfBesideTheWarden
     Wait(0.5f);
     // The sprint hint would stand over the beast in the picture.
     auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
-    for (auto& piece : hud->dtapPieces)
-      if (piece) piece->SetActive(false);
+    hud->DisableDTap();
     engine::Vec3 ahead = main.MovementComponent->CurrentPosition() + body->Forward() * 1.0f;
     auto* wolf = EntityManager::Current()->CreateMob("Wolf", ahead, body->EulerAngles() + engine::Vec3(0, 180, 0));
     ASSERT_NE(wolf, nullptr);

@@ -189,9 +189,10 @@ class JourneyHardening : public testing_support::WorldJourney {
   }
 
   /// The way out of a window as a player sees it: an active button named as one, the names tried in this order
-  /// (a preview's own close button closes only the preview).
+  /// (a preview's own close button closes only the preview; a tutorial of several pages is left page by page).
   static engine::Object* ExitOf(UIWindow* window) {
-    static const char* const kExits[] = {"Close", "Cancel", "ClosePanel", "No", "Return", "Back", "ClosePreview"};
+    static const char* const kExits[] = {"Close",  "Cancel", "ClosePanel",   "No",
+                                         "Return", "Back",   "ClosePreview", "Next"};
     for (const char* name : kExits) {
       std::vector<engine::Object*> pending{&window->GetObject()};
       for (std::size_t at = 0; at < pending.size(); ++at) {
