@@ -241,10 +241,16 @@ class CampaignPlay : public testing_support::Journey {
         pass(0.2f);
         continue;
       }
+      // A draught is not drunk while the hero reels from a blow or swings: the player sees the slot keep its count
+      // and taps again, and only a draught that went down is counted.
       if (health.Percent() < 0.45f && potions_ > 0 && Shown<BindedConsumePopUP>()) {
-        --potions_;
+        int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
-        pass(1.5f);
+        pass(0.3f);
+        if (FirstSlotHeld() < held) {
+          --potions_;
+          pass(1.2f);
+        }
         continue;
       }
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) >= 6) {
@@ -302,6 +308,12 @@ class CampaignPlay : public testing_support::Journey {
       pass(0.4f);
     }
     return over();
+  }
+
+  /// How many of what the first quick slot holds the hero carries.
+  static int FirstSlotHeld() {
+    std::int32_t id = Op::ConsumeBind[0];
+    return id < 0 ? 0 : Op::CheckConsume(static_cast<std::uint32_t>(id));
   }
 
   /// Whether the hero holds a weapon that shoots (a bow) rather than one that strikes.
