@@ -76,7 +76,8 @@ struct Body {
   Rigidbody* held = nullptr;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
-  /// The object's world scale when the spec was last worked out: the spec follows the fields and the scale alone.
+  /// The object's world scale when the shape's description was last worked out, which follows the fields and the
+  /// scale alone.
   Vec3 scale{0};
   /// The shape's world pose.
   Vec3 origin{0};
