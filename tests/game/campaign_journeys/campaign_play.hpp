@@ -59,6 +59,26 @@ class CampaignPlay : public testing_support::Journey {
     return nullptr;
   }
 
+  /// Taps Next until the conversation on screen is over, or `pages` times.
+  void ReadOn(int pages = 8) {
+    for (int page = 0; page < pages && Shown<DialoguePopUp>(); ++page) {
+      TapOn(Shown<DialoguePopUp>(), "Box/Next");
+      Wait(0.4f);
+    }
+  }
+  /// Walks to where a quest's conversation is placed, within `near` and `seconds`, and hears it out.
+  void Report(const engine::Vec3& spot, const std::string& picture, float near = 1.2f, float seconds = 60,
+              int pages = 8) {
+    ASSERT_TRUE(WalkTo(spot, near, seconds, [this] { return TalkPrompt() != nullptr; }))
+        << "a conversation waits there";
+    auto* talk = TalkPrompt();
+    ASSERT_TRUE(talk);
+    TapOn(&talk->GetObject());
+    ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
+    Screenshot(picture);
+    ReadOn(pages);
+  }
+
   /// Boots offline, makes a hero of a starting class as the creator does, and lets `prepare` write its stored record
   /// as a save of later play holds it (the first lessons passed are given here); then the lobby's Enter takes it into
   /// the keep.

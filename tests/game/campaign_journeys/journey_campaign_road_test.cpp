@@ -101,13 +101,6 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
     auto& done = Op::CompletedQuests();
     return std::find(done.begin(), done.end(), quest) != done.end();
   }
-  /// Taps Next until the conversation on screen is over.
-  void ReadOn(int pages = 8) {
-    for (int page = 0; page < pages && Shown<DialoguePopUp>(); ++page) {
-      TapOn(Shown<DialoguePopUp>(), "Box/Next");
-      Wait(0.4f);
-    }
-  }
   /// Taps choice `index` of the titled menu that is open.
   void Choose(std::size_t index) {
     auto* menu = Shown<ShowBySelectedWindow>();
@@ -115,16 +108,6 @@ class JourneyCampaignRoad : public campaign_play::CampaignPlay {
     ASSERT_LT(index, menu->currentButtons.size());
     TapOn(&menu->currentButtons[index]->GetObject());
     Wait(0.4f);
-  }
-  /// Walks to where a quest's conversation is placed and hears it out.
-  void Report(const engine::Vec3& spot, const std::string& picture) {
-    ASSERT_TRUE(WalkTo(spot, 1.2f, 60, [this] { return TalkPrompt() != nullptr; })) << "a conversation waits there";
-    auto* talk = TalkPrompt();
-    ASSERT_TRUE(talk);
-    TapOn(&talk->GetObject());
-    ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
-    Screenshot(picture);
-    ReadOn();
   }
   /// The nearest living foe among the given GUIDs, or among every mob of the other side when none are given.
   static CharacterEntity* Nearest(const std::vector<std::string>& guids) {

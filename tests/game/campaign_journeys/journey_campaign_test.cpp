@@ -213,16 +213,7 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
   ASSERT_TRUE(WalkTo(kMill, 2, 90, [] { return QuestTask(0) == 1; })) << "the warden reaches the mill";
   ASSERT_TRUE(WaitUntil([] { return QuestTask(0) == 1; }, 3)) << "the mill is the first task done";
   Screenshot("campaign_mill");
-  ASSERT_TRUE(WalkTo(kHermit, 1.5f, 30, [this] { return TalkPrompt() != nullptr; }));
-  auto* talk = TalkPrompt();
-  ASSERT_TRUE(talk) << "the hermit can be spoken to";
-  TapOn(&talk->GetObject());
-  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
-  Screenshot("campaign_hermit");
-  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
-    TapOn(Shown<DialoguePopUp>(), "Box/Next");
-    Wait(0.4f);
-  }
+  ASSERT_NO_FATAL_FAILURE(Report(kHermit, "campaign_hermit", 1.5f, 30, 6)) << "the hermit can be spoken to";
   ASSERT_TRUE(WaitUntil([] { return QuestTask(0) < 0; }, 5)) << "the first quest is done";
   EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), 3), 1)
       << "and the barrow's quest follows it";
@@ -299,26 +290,14 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
 
   // With the king gone the barrow lets the warden go: it comes back to the keep, where Master Hale hears of it.
   ASSERT_TRUE(ArriveIn("TarnKeep", 60)) << "the barrow returns the warden to the keep";
-  ASSERT_TRUE(WalkTo(kHale, 1.5f, 60, [this] { return TalkPrompt() != nullptr; }));
-  auto* report = TalkPrompt();
-  ASSERT_TRUE(report) << "Master Hale can be spoken to";
-  TapOn(&report->GetObject());
-  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
-  Screenshot("campaign_hale_report");
-  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
-    TapOn(Shown<DialoguePopUp>(), "Box/Next");
-    Wait(0.4f);
-  }
+  ASSERT_NO_FATAL_FAILURE(Report(kHale, "campaign_hale_report", 1.5f, 60, 6)) << "Master Hale can be spoken to";
   EXPECT_TRUE(WaitUntil([] { return QuestTask(3) < 0; }, 5)) << "the report ends the barrow's quest";
 
   // And Master Hale has the next task ready: the Eastgate's muster.
   ASSERT_TRUE(UseAt(kHale, "Trainer", [] { return Shown<ShowBySelectedWindow>() != nullptr; }));
   TapOn(&Shown<ShowBySelectedWindow>()->currentButtons.back()->GetObject());
   Wait(0.4f);
-  for (int line = 0; line < 3 && Shown<DialoguePopUp>(); ++line) {
-    TapOn(Shown<DialoguePopUp>(), "Box/Next");
-    Wait(0.4f);
-  }
+  ReadOn(3);
   auto* tasks = Shown<ShowBySelectedWindow>();
   ASSERT_TRUE(tasks && !tasks->currentButtons.empty()) << "Hale offers a task";
   EXPECT_EQ(tasks->currentButtons[0]->uILabel->Text(), AppHelper::Localization()->Text("qv_eastgate"));
@@ -525,16 +504,8 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
   Agree();
   ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";
-  ASSERT_TRUE(WalkTo(kOrdersReport, 1.5f, 60, [this] { return TalkPrompt() != nullptr; }));
-  auto* report = TalkPrompt();
-  ASSERT_TRUE(report) << "the master hears the report";
-  TapOn(&report->GetObject());
-  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() != nullptr; }, 3));
-  Screenshot(std::string("campaign_trial_") + trial.name + "_report");
-  for (int line = 0; line < 6 && Shown<DialoguePopUp>(); ++line) {
-    TapOn(Shown<DialoguePopUp>(), "Box/Next");
-    Wait(0.4f);
-  }
+  ASSERT_NO_FATAL_FAILURE(Report(kOrdersReport, std::string("campaign_trial_") + trial.name + "_report", 1.5f, 60, 6))
+      << "the master hears the report";
   ASSERT_TRUE(WaitUntil([quest] { return QuestTask(quest) < 0; }, 5)) << "the report ends the trial";
   const auto& done = Op::CompletedQuests();
   EXPECT_NE(std::find(done.begin(), done.end(), quest), done.end());
