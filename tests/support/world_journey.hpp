@@ -25,6 +25,7 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/offline_hero.hpp"
 
 namespace testing_support {
 
@@ -54,17 +55,9 @@ class WorldJourney : public Journey {
   /// `prepare` may change the stored character before it enters, as a prepared save would.
   void Enter(const std::string& name = "Aldric", const std::function<void()>& prepare = nullptr) {
     Boot();
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30));
+    ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
-    PlayerSaveHandler::OFFLINE = true;
-    PlayerEntityOperator::ResetCharInfo();
-    PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
-    PlayerEntityOperator::CreateCharacter(name);
+    MakeOfflineHero(0, name);
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
     PassFirstLessons();
     if (prepare) prepare();

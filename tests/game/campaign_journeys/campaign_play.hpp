@@ -37,6 +37,7 @@
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/offline_hero.hpp"
 
 namespace campaign_play {
 
@@ -84,17 +85,9 @@ class CampaignPlay : public testing_support::Journey {
   /// the keep.
   void EnterKeep(int startingClass, const std::string& name, const std::function<void()>& prepare) {
     Boot();
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30));
+    ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
-    PlayerSaveHandler::OFFLINE = true;
-    Op::ResetCharInfo();
-    Op::ApplyClassIndex(startingClass, true, false, 0);
-    Op::CreateCharacter(name);
+    testing_support::MakeOfflineHero(startingClass, name);
     ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
     Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     prepare();

@@ -57,6 +57,7 @@
 #include "game/ui/hud/windows/interactiov_pop_up.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
 #include "game/ui/windows/quest_log_window.hpp"
+#include "tests/support/offline_hero.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace {
@@ -84,12 +85,7 @@ class JourneyInterfaceHud : public ::testing::Test {
     engine::Scenes::Load("Boot");
     // Loads read their files off the main thread while this clock runs faster than real time; each check lets
     // them finish first.
-    ASSERT_TRUE(host_->StepUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30, kFrame));
+    ASSERT_TRUE(host_->StepUntil(testing_support::GameReady, 30, kFrame));
     Wait(0.5f);
     MakeCharacter();
   }

@@ -71,6 +71,7 @@
 #include "game/world/interactive/interactive_summoner_siege.hpp"
 #include "game/world/interactive/simple_triggers.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/offline_hero.hpp"
 
 namespace {
 
@@ -94,17 +95,9 @@ class JourneyInterfaceWorld : public testing_support::Journey {
   /// Boots and makes a hero offline as the creator does; the lobby then shows her.
   void ReachLobby() {
     Boot();
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30));
+    ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
-    PlayerSaveHandler::OFFLINE = true;
-    Op::ResetCharInfo();
-    Op::ApplyClassIndex(0, true, false, 0);
-    Op::CreateCharacter("Ysolde");
+    testing_support::MakeOfflineHero(0, "Ysolde");
     ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
     // Past the vale's first lessons, so that the whole HUD shows at once.
     Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);

@@ -26,6 +26,7 @@
 #include "game/world/ai/peace_states.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/offline_hero.hpp"
 
 namespace {
 
@@ -36,17 +37,9 @@ class JourneyWorld : public testing_support::Journey {
   /// Boots the game, makes a warden and takes him into the starter world.
   void EnterStarterWorld() {
     Boot();
-    ASSERT_TRUE(WaitUntil(
-        [] {
-          engine::DataAssets::WaitAll();
-          return AppHelper::UICollector() != nullptr && !AppHelper::Current()->Loading();
-        },
-        30));
+    ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
-    PlayerSaveHandler::OFFLINE = true;
-    Op::ResetCharInfo();
-    Op::ApplyClassIndex(0, true, false, 0);
-    Op::CreateCharacter("Aldric");
+    testing_support::MakeOfflineHero(0, "Aldric");
     // Past the vale's first lessons, so that the whole HUD shows at once.
     Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::EnterGameState); }, 30));
