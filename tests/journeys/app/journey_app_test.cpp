@@ -347,6 +347,11 @@ TEST_F(JourneyAppWorld, AHeroWithoutGearEntersTheFirstWorldAtItsStartWithTheRetu
   EXPECT_NEAR(at.y, 0.0f, 0.05f) << "standing on the ground below the start point";
   const auto& spells = PlayerEntity::CurrentCharacter->CharacterSpells;
   EXPECT_NE(std::find(spells.begin(), spells.end(), 36), spells.end()) << "the return spell is known";
+  // The camera lets go of a lock at each of its resets on the way in; a hero that held none has nothing to tell.
+  std::ifstream log(DataDir() + "/log.txt");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(text.str().find("the hero locks on to"), std::string::npos) << "no lock was taken or let go";
   Screenshot("app-first-world");
 }
 
