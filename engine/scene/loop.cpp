@@ -276,34 +276,61 @@ void SceneCalls::Awaken(Component& component) {
   }
 }
 
+namespace {
+
+/// A copy of a list of pointers, taken before calls that may change the list, on a stack of such copies kept from
+/// call to call (the calls may take copies of their own, further up the stack).
+template <class T>
+class Snapshot {
+ public:
+  template <class List>
+  explicit Snapshot(const List& list) : begin_(Stack().size()) {
+    for (const auto& entry : list) Stack().push_back(&*entry);
+    end_ = Stack().size();
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  ~Snapshot() { Stack().resize(begin_); }
+  std::size_t size() const { return end_ - begin_; }
+  T* operator[](std::size_t i) const { return Stack()[begin_ + i]; }
+
+ private:
+  static std::vector<T*>& Stack() {
+    static thread_local std::vector<T*> stack;
+    return stack;
+  }
+  std::size_t begin_, end_;
+};
+
+}  // namespace
+
 void SceneCalls::Activate(Object& object) {
   if (object.destroyed_ || !object.ActiveInHierarchy()) return;
   // Components added by these calls are awakened by their own attach.
-  std::vector<Component*> components;
-  for (auto& component : object.components_) components.push_back(component.get());
-  for (Component* component : components) {
+  Snapshot<Component> components(object.components_);
+  for (std::size_t i = 0; i < components.size(); ++i) {
     if (!object.ActiveInHierarchy()) return;
-    Awaken(*component);
+    Awaken(*components[i]);
   }
-  auto children = object.children_;
-  for (Object* child : children)
-    if (child->activeSelf_) Activate(*child);
+  Snapshot<Object> children(object.children_);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->activeSelf_) Activate(*children[i]);
 }
 
 void SceneCalls::Deactivate(Object& object) {
   object.StopAllRoutines();
-  std::vector<Component*> components;
-  for (auto& component : object.components_) components.push_back(component.get());
-  for (Component* component : components) {
+  Snapshot<Component> components(object.components_);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* component = components[i];
     component->StopAllRoutines();
     if (component->enabledCalled_ && !component->destroyed_) {
       component->enabledCalled_ = false;
       component->OnDisable();
     }
   }
-  auto children = object.children_;
-  for (Object* child : children)
-    if (child->activeSelf_) Deactivate(*child);
+  Snapshot<Object> children(object.children_);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->activeSelf_) Deactivate(*children[i]);
 }
 
 void SceneCalls::Retire(Component& component) {
