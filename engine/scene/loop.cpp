@@ -26,6 +26,8 @@ struct LoopState {
   /// these alone while nothing changes, and every tracked component from the point where something does.
   std::vector<std::size_t> callable;
   std::uint64_t callableActivity = 0, callableAt = 0;
+  /// What was active and tracked when a start pass last started nothing.
+  std::uint64_t idleStartActivity = 0, idleStartAt = 0;
   std::vector<SceneCalls::Delayed> delayed;
   int buildDepth = 0;
 };
@@ -49,6 +51,9 @@ bool SceneCalls::Callable(Component* c) {
 
 void SceneCalls::StartPass() {
   auto& state = State();
+  // Nothing can have become startable while nothing changed what is active, enabled or tracked since a pass that
+  // started nothing: the components of pooled objects that never ran are not looked at again each frame.
+  if (state.idleStartActivity == Object::activityVersion_ && state.idleStartAt == CallChanges()) return;
   auto& tracked = state.tracked;
   auto& unstarted = state.unstarted;
   bool started = false;
@@ -64,7 +69,12 @@ void SceneCalls::StartPass() {
   }
   std::erase_if(unstarted,
                 [&](std::size_t at) { return at >= tracked.size() || !tracked[at] || tracked[at]->started_; });
-  if (started) ++CallChanges();
+  if (started) {
+    ++CallChanges();
+  } else {
+    state.idleStartActivity = Object::activityVersion_;
+    state.idleStartAt = CallChanges();
+  }
 }
 
 void SceneCalls::Pass(Call call) {

@@ -39,6 +39,7 @@ void Object::Destroy(Component* component) {
   component->destroyed_ = true;
   ++SceneCalls::DestroyMarks();
   ++SceneCalls::CallChanges();
+  SceneCalls::DoomedComponentOf(*component->object_);
   component->MarkDestroyed();
   component->StopAllRoutines();
 }
@@ -382,6 +383,7 @@ Component* Object::AddComponent(std::string_view className) {
 }
 
 void Object::MarkDestroyedTree() {
+  if (!destroyed_) SceneCalls::Doomed(*this);
   destroyed_ = true;
   ++activityVersion_;
   ++SceneCalls::DestroyMarks();

@@ -39,9 +39,43 @@ Loaded& State() {
   return loaded;
 }
 
+/// Objects marked destroyed and not yet freed, and objects whose components were destroyed on their own, in any
+/// scene; each scene's freeing takes its own from these lists.
+struct Doomed {
+  std::vector<Object*> objects;
+  std::vector<Object*> owners;
+};
+
+Doomed& Marked() {
+  static Doomed marked;
+  return marked;
+}
+
+/// Moves the entries of `from` whose object lies in `scene` into `into`, sorted and each once.
+void TakeOf(const Scene& scene, std::vector<Object*>& from, std::vector<Object*>& into) {
+  into.clear();
+  std::erase_if(from, [&](Object* object) {
+    if (object->GetScene() != &scene) return false;
+    into.push_back(object);
+    return true;
+  });
+  std::sort(into.begin(), into.end());
+  into.erase(std::unique(into.begin(), into.end()), into.end());
+}
+
+bool Among(const std::vector<Object*>& sorted, const Object* object) {
+  return std::binary_search(sorted.begin(), sorted.end(), object);
+}
+
 }  // namespace
 
+void SceneCalls::Doomed(Object& object) { Marked().objects.push_back(&object); }
+void SceneCalls::DoomedComponentOf(Object& object) { Marked().owners.push_back(&object); }
+
 Scene::~Scene() {
+  // What is marked here goes with the scene.
+  for (auto* list : {&Marked().objects, &Marked().owners})
+    std::erase_if(*list, [this](Object* object) { return object->GetScene() == this; });
   // Free children before parents so no object outlives the tree it belongs to.
   objects_.clear();
 }
@@ -68,10 +102,9 @@ Object* Scene::Adopt(std::unique_ptr<Object> object) {
 
 void Scene::FreeDestroyed() {
   // Retiring calls may destroy more objects; keep going until none is left.
+  std::vector<Object*> doomed;
   while (true) {
-    std::vector<Object*> doomed;
-    for (auto& object : objects_)
-      if (object->destroyed_) doomed.push_back(object.get());
+    TakeOf(*this, Marked().objects, doomed);
     if (doomed.empty()) break;
     for (Object* object : doomed)
       for (auto& component : object->components_) SceneCalls::Retire(*component);
@@ -79,20 +112,27 @@ void Scene::FreeDestroyed() {
       if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object);
       for (auto& component : object->components_) SceneCalls::Untrack(component.get());
     }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& object) { return object->destroyed_; });
+    // The objects gone leave the list of their owners' components to look at.
+    std::erase_if(Marked().owners, [&](Object* owner) { return Among(doomed, owner); });
+    // By the pointers alone, so that the scene's other objects are not touched.
+    Object* low = doomed.front();
+    Object* high = doomed.back();
+    std::erase_if(objects_, [&](const std::unique_ptr<Object>& object) {
+      return object.get() >= low && object.get() <= high && Among(doomed, object.get());
+    });
   }
   // Components destroyed on their own.
-  for (auto& object : objects_) {
+  std::vector<Object*> owners;
+  TakeOf(*this, Marked().owners, owners);
+  for (Object* object : owners) {
     auto& components = object->components_;
-    bool any = false;
     for (auto& component : components) {
       if (component->destroyed_) {
         SceneCalls::Retire(*component);
         SceneCalls::Untrack(component.get());
-        any = true;
       }
     }
-    if (any) std::erase_if(components, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(components, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
   }
 }
 
@@ -136,16 +176,20 @@ void Scenes::RunPendingLoads() {
   }
 }
 
+// The look-ups read the scenes in place: a copy of every object (pools hold thousands) for each was most of their
+// cost.
 Object* Scenes::Find(std::string_view name) {
-  for (Object* object : AllObjects())
-    if (object->Name() == name && object->ActiveInHierarchy()) return object;
+  for (Scene* scene : {State().kept.get(), State().active.get()})
+    for (auto& object : scene->objects_)
+      if (!object->destroyed_ && object->Name() == name && object->ActiveInHierarchy()) return object.get();
   return nullptr;
 }
 
 std::vector<Object*> Scenes::FindWithTag(std::string_view tag) {
   std::vector<Object*> found;
-  for (Object* object : AllObjects())
-    if (object->Tag() == tag && object->ActiveInHierarchy()) found.push_back(object);
+  for (Scene* scene : {State().kept.get(), State().active.get()})
+    for (auto& object : scene->objects_)
+      if (!object->destroyed_ && object->Tag() == tag && object->ActiveInHierarchy()) found.push_back(object.get());
   return found;
 }
 

@@ -32,6 +32,10 @@ struct SceneCalls {
   static void CompactTracked();
   /// Counts objects and components marked destroyed, so that freeing passes run only when there is something to free.
   static std::uint64_t& DestroyMarks();
+  /// Notes an object just marked destroyed, or the object of a component marked destroyed on its own, for the
+  /// freeing of its scene: that looks at these alone, not at every object of the scene (pools keep thousands).
+  static void Doomed(Object& object);
+  static void DoomedComponentOf(Object& object);
   /// Counts changes to what the step and frame passes call besides activity (enabling, starting, tracking,
   /// destroying), so that they walk every tracked component only after one.
   static std::uint64_t& CallChanges();
