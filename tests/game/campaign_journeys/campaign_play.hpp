@@ -72,6 +72,9 @@ class CampaignPlay : public testing_support::Journey {
               int pages = 8) {
     ASSERT_TRUE(WalkTo(spot, near, seconds, [this] { return TalkPrompt() != nullptr; }))
         << "a conversation waits there";
+    // A player stops to talk, rather than running on while the lines are read (on past the millpond, into the reach
+    // of the bandit on the north road).
+    Release();
     auto* talk = TalkPrompt();
     ASSERT_TRUE(talk);
     TapOn(&talk->GetObject());
@@ -171,14 +174,16 @@ class CampaignPlay : public testing_support::Journey {
         return true;
       }
       if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
-      // Held up by a tree or a rock: a step aside, then on.
+      // Held up by a tree or a rock: a step aside, then on. Only running counts: a hero that stood turning toward
+      // the spot is not held up, and a step aside at every turn would walk it in a circle away from the spot.
       if (std::fmod(spent, 1.5f) < 0.25f) {
-        if (FlatDistance(HeroAt(), lastSpot_) < 0.5f) {
+        if (ran_ && FlatDistance(HeroAt(), lastSpot_) < 0.5f) {
           engine::InputScript aside;
           aside.At(0).KeyDown(KeyCode::D).At(30).KeyUp(KeyCode::D);
           Play(aside);
         }
         lastSpot_ = HeroAt();
+        ran_ = false;
       }
       float turn = TurnToward(spot);
       engine::InputScript step;
@@ -188,6 +193,7 @@ class CampaignPlay : public testing_support::Journey {
         Play(step);
         Wait(0.1f);
       } else {
+        ran_ = true;
         step.At(0).KeyDown(KeyCode::W);
         Play(step);
         Wait(0.25f);
@@ -329,6 +335,8 @@ class CampaignPlay : public testing_support::Journey {
 
   GamePlayWindow* hud_ = nullptr;
   engine::Vec3 lastSpot_{0};
+  /// W was held since the walk last looked whether the hero is held up.
+  bool ran_ = false;
   /// How often the lesson of a new level was gone through.
   int levelLessons_ = 0;
   /// Potions the warden may still drink from the first quick slot.

@@ -226,6 +226,10 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
       << "the shrine by the mill offers its rest";
   Screenshot("campaign_shrine");
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Rest");
+  // The world starts again around the shrine: the warden whole, the vale's foes back at their posts. (Without that
+  // wait, a rest that never began would pass for one: the warden is in the vale already.)
+  ASSERT_TRUE(WaitUntil([] { return Hero() && Hero()->StatComponent->Health().Percent() > 0.99f; }, 30))
+      << "the rest makes the warden whole";
   ASSERT_TRUE(ArriveIn("Greywater")) << "the rest ends at the shrine";
   ASSERT_TRUE(UseAt(kMillShrine, "Shrine2", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }));
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
