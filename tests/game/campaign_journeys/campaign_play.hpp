@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
@@ -52,6 +53,13 @@ class CampaignPlay : public testing_support::Journey {
     auto at = std::find(quests.begin(), quests.end(), quest);
     if (at == quests.end()) return -1;
     return Op::GetActiveQuestsProgress()[static_cast<std::size_t>(at - quests.begin())];
+  }
+  /// How many a quest's task has counted so far (foes fallen, things found), or -1 while the quest is not active.
+  static int QuestCount(int quest) {
+    auto& quests = Op::GetActiveQuests();
+    auto at = std::find(quests.begin(), quests.end(), quest);
+    if (at == quests.end()) return -1;
+    return Op::GetActiveQuestsCounter()[static_cast<std::size_t>(at - quests.begin())];
   }
   /// The prompt of a conversation that a quest has placed, once the hero stands at it.
   PopGamePlayInteractiveLabel* TalkPrompt() {
@@ -225,7 +233,8 @@ class CampaignPlay : public testing_support::Journey {
 
   /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
   /// archer shoots from where it stands instead, and rolls back from a foe at its heels), and drinks from the first
-  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out.
+  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out; the time
+  /// `foe` takes to find one (a wait, a walk back to where foes roam) is part of it.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
@@ -238,7 +247,9 @@ class CampaignPlay : public testing_support::Journey {
       if (over()) return true;
       if (Hero() && Hero()->dead) return false;
       if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
+      float looking = engine::Time::UnscaledNow();
       auto* enemy = foe();
+      spent += engine::Time::UnscaledNow() - looking;
       if (!enemy || !Hero()) {
         pass(0.3f);
         continue;
