@@ -12,6 +12,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
@@ -238,6 +239,8 @@ class CampaignPlay : public testing_support::Journey {
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
+    // The most health one stretch between two looks has cost, and what there was at the last look.
+    int heaviest = 0, lastHealth = -1;
     bool castNext = false;
     auto pass = [&](float time) {
       Wait(time);
@@ -265,9 +268,14 @@ class CampaignPlay : public testing_support::Journey {
         pass(0.2f);
         continue;
       }
-      // A draught is not drunk while the hero reels from a blow or swings: the player sees the slot keep its count
-      // and taps again, and only a draught that went down is counted.
-      if (health.Percent() < 0.45f && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+      // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
+      // blows come in twos, and a reeling hero cannot drink), the hero drinks. A draught is not drunk
+      // while the hero reels from a blow or swings: the player sees the slot keep its count and taps again, and only
+      // a draught that went down is counted.
+      heaviest = std::max(heaviest, lastHealth - health.Current);
+      lastHealth = health.Current;
+      bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3;
+      if (low && potions_ > 0 && Shown<BindedConsumePopUP>()) {
         int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);
