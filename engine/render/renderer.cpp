@@ -5,6 +5,8 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/model_meshes.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -35,6 +37,17 @@ void Renderer::OnCreate() {
     loaded.push_back(material);
   }
   SetSharedMaterials(std::move(loaded));
+}
+
+void Renderer::LoadAuthoredMesh(const std::string& path, const std::function<void(std::shared_ptr<Mesh>)>& set) {
+  if (path.empty()) return;
+  auto mesh = Resources::Load<Mesh>(path);
+  if (!mesh) {
+    Log::Error("{}: the mesh {} cannot be loaded", GetObject().Path(), path);
+    return;
+  }
+  set(std::move(mesh));
+  if (materialPaths.empty() && MaterialCount() == 0) SetSharedMaterials(ModelMeshes::MaterialsForPath(path));
 }
 
 void Renderer::OnEnable() { Register(); }
@@ -97,10 +110,12 @@ void Renderer::SetMaterial(int index, std::shared_ptr<Material> material) {
 void Renderer::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  std::vector<Ref<Component>> components;
-  for (const auto& component : GetObject().Components()) components.emplace_back(component.get());
-  for (auto& component : components) {
-    if (!component) continue;
+  // The components the object has now, those destroyed meanwhile left out (none is freed before the frame ends).
+  const auto& components = GetObject().Components();
+  std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = components[i].get();
+    if (!component->IsAlive()) continue;
     if (visible) {
       component->OnBecameVisible();
     } else {
