@@ -25,16 +25,6 @@ using Op = PlayerEntityOperator;
 
 class JourneyWorlds : public testing_support::Journey {
  protected:
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->currentState && machine->CurrentStateType() == state &&
-           !machine->gameStateLoader->State();
-  }
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
   static MainCharacterEntity* Main() {
     return dynamic_cast<MainCharacterEntity*>(
         EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
