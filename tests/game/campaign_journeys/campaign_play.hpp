@@ -129,32 +129,12 @@ class CampaignPlay : public testing_support::Journey {
     Wait(0.5f);
   }
 
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
   static MainCharacterEntity* Hero() { return MainCharacterEntity::Current; }
   static engine::Vec3 HeroAt() {
     auto* body = Hero() ? Hero()->SkinComponent->GetTransformWrapper() : nullptr;
     return body ? body->Position() : engine::Vec3(0);
   }
   static GamePlayWindow* Hud() { return Shown<GamePlayWindow>(); }
-
-  static engine::Object* Part(UIWindow* window, const std::string& path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
-  }
-  /// A tap on the middle of a widget, in the pixels touches come in.
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget && widget->Root()) << object->Path();
-    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
-  }
-  void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
 
   /// Goes through the lesson of the first level gained, as a player taps it, and closes the sheet it opened.
   void AnswerLevelLesson() {

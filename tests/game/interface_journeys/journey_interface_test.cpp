@@ -28,32 +28,6 @@ namespace {
 
 class JourneyInterface : public testing_support::Journey {
  protected:
-  template <class T>
-  T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
-
-  /// The object at a path under a window, which must be there.
-  static engine::Object* Part(UIWindow* window, const char* path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
-  }
-
-  /// A tap on the middle of a widget, as a finger gives it.
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget) << object->Path();
-    auto* root = widget->Root();
-    ASSERT_TRUE(root);
-    // Widgets place themselves in the window's pixels; touches come in the pixels the world is drawn at, which a
-    // lower resolution step makes fewer.
-    engine::Vec2 window = root->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
-  }
-
   /// The text a label under a window shows.
   static std::string TextOf(UIWindow* window, const char* path) {
     auto* object = Part(window, path);

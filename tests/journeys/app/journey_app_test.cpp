@@ -70,10 +70,6 @@ class JourneyApp : public testing_support::Journey {
     Tap(window * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
         engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight()));
   }
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
-  }
   /// How often the log of this run holds the line.
   int LogCount(const std::string& line) {
     std::ifstream log(DataDir() + "/log.txt");

@@ -76,11 +76,6 @@ int EnvInt(const char* name, int fallback) {
   return text && *text ? std::atoi(text) : fallback;
 }
 
-bool InState(GameStates state) {
-  auto* machine = GameStateSwitcher::Instance();
-  return machine && machine->currentState && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
   std::stringstream text;

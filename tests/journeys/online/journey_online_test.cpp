@@ -70,12 +70,6 @@ constexpr const char* kTermsAccepted = R"({"ViewedTUPP": true})";
 
 class JourneyOnline : public testing_support::Journey {
  protected:
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->currentState && machine->CurrentStateType() == state &&
-           !machine->gameStateLoader->State();
-  }
-
   void TapOn(const engine::Component* widget) {
     ASSERT_NE(widget, nullptr);
     auto* root = engine::UIRoot::Main();
@@ -127,11 +121,6 @@ class JourneyOnline : public testing_support::Journey {
     Wait(1);
   }
 
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
   void TapOnPart(UIWindow* window, const char* path) {
     auto* object = window ? window->GetObject().Find(path) : nullptr;
     ASSERT_NE(object, nullptr) << path;
