@@ -360,6 +360,49 @@ TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial
   }
 }
 
+TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachClassOfTheSecondTierItsTrial) {
+  Enter();
+  GameJudge::CurrentTeleport(10, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
+               MainCharacterEntity::Current;
+      },
+      40));
+  Wait(2);
+  auto storage = AppHelper::SpellsStorage();
+  ASSERT_TRUE(storage);
+  // A hero of each first order meets the two orders that follow it; each is earned by a trial of its own.
+  std::vector<int> trials;
+  for (int order : {1, 2, 3}) {
+    Op::MasterClass = Op::PredictMasterClass = order;
+    auto next = storage->GetClassesByRoot(order);
+    ASSERT_EQ(next.size(), 2u) << "order " << order;
+    for (std::size_t k = 0; k < next.size(); ++k) {
+      hud->OpenClassWindow();
+      auto* master = Shown<ClassMasterPopUp>();
+      ASSERT_TRUE(master) << "the master opens the orders after " << order;
+      Wait(0.5f);
+      TapOn(master, "Frame/Classes/Class" + std::to_string(k));
+      Wait(0.3f);
+      const int index = next[k]->indexClass;
+      ASSERT_EQ(master->selectedClass, index);
+      if (index == 4) Screenshot("campaign_class_second_trial_offer");
+      TapOn(master, "Frame/QuestOrPay/Quest");
+      auto* accept = Shown<AcceptWindow>();
+      ASSERT_TRUE(accept) << "the trial is asked about first";
+      TapOn(accept, "Two/Frame/Apply");
+      Wait(0.3f);
+      int quest = next[k]->questIndex;
+      EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
+          << "taking the trial of class " << index << " starts its quest";
+      EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
+      trials.push_back(quest);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
