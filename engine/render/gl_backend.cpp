@@ -158,6 +158,8 @@ struct State {
   // Screen buffer
   std::unique_ptr<RenderTexture> screenBuffer;
   GLuint screenTarget = 0;
+  /// A camera drew into the screen buffer this frame, so it is copied to the window at the end.
+  bool screenDrawn = false;
   CameraState camera;
   std::uint64_t stamp = 0;
   /// Meshes reused each frame for particle systems drawn together.
@@ -782,6 +784,7 @@ void GlBackend::BeginFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
   glFrontFace(GL_CCW);
+  s.screenDrawn = false;
   ++s.frame;
 }
 
@@ -865,6 +868,7 @@ void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3
 void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
   auto& s = S();
   GLuint target = camera.targetTexture ? camera.targetTexture->FramebufferHandle() : s.screenTarget;
+  if (!camera.targetTexture) s.screenDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   int width = camera.targetTexture ? camera.targetTexture->Width() : Screen::Width();
   int height = camera.targetTexture ? camera.targetTexture->Height() : Screen::Height();
@@ -972,7 +976,9 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
 
 void GlBackend::EndFrame() {
   auto& s = S();
-  if (s.screenBuffer) {
+  // A frame that no camera drew to the screen (the login window's has none) leaves the window as it was: the copy
+  // would show nothing new, and the first one costs the CPU rasteriser a fifth of a second to prepare.
+  if (s.screenBuffer && s.screenDrawn) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenTarget);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, Screen::WindowWidth(), Screen::WindowHeight(),
