@@ -70,6 +70,8 @@ struct Body {
   /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
   std::vector<Body*> partners;
   std::uint64_t mark = 0;
+  /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
+  std::vector<Body*> foundBy;
   /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes
   /// them before the pass tells what it found.
   bool live = false;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
-#include <unordered_set>
 
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -57,17 +56,18 @@ Meeting MeetingOf(const Body& a, const Body& b) {
 struct PairCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* a = nullptr;
   bool touching = false;
-  std::vector<ContactPoint> points;
+  /// Where the points go; null when only whether the two touch is asked.
+  std::vector<ContactPoint>* points = nullptr;
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
     if (point.getDistance() > 0) return 0;
     touching = true;
-    if (points.size() < 4) {
+    if (points && points->size() < 4) {
       // The normal on the second object points toward the first.
       btVector3 normal = point.m_normalWorldOnB;
       if (first->getCollisionObject() != a) normal = -normal;
       btVector3 at = point.getPositionWorldOnB();
-      points.push_back({{at.x(), at.y(), at.z()}, {normal.x(), normal.y(), normal.z()}, point.getDistance()});
+      points->push_back({{at.x(), at.y(), at.z()}, {normal.x(), normal.y(), normal.z()}, point.getDistance()});
     }
     return 0;
   }
@@ -76,8 +76,9 @@ struct PairCallback : btCollisionWorld::ContactResultCallback {
 bool Touching(Body& a, Body& b, std::vector<ContactPoint>* points) {
   PairCallback callback;
   callback.a = a.object.get();
+  callback.points = points;
+  if (points) points->clear();
   World::Get().Bullet().contactPairTest(a.object.get(), b.object.get(), callback);
-  if (points) *points = std::move(callback.points);
   return callback.touching;
 }
 
@@ -240,6 +241,8 @@ struct Notice {
   std::uint64_t idA, idB;
   std::uint32_t generationA, generationB;
   std::vector<ContactPoint> contacts;
+  /// Place among the step's notices, which orders those of one kind and pair as they were made.
+  std::size_t order = 0;
 };
 
 /// The objects a body's events reach: its own and its rigidbody's, into `listeners`.
@@ -327,6 +330,7 @@ void Physics::Simulate() {
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
   for (Body* body : bodies) {
     body->partners.clear();
+    body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
   }
@@ -345,6 +349,7 @@ void Physics::Simulate() {
       current.emplace_back(key, Pair{&a, &b, meeting == Meeting::Trigger});
     } else if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
+      notices.back().order = notices.size() - 1;
     }
   }
 
@@ -354,12 +359,9 @@ void Physics::Simulate() {
   struct Finder : btBroadphaseAabbCallback {
     Body* self;
     std::uint64_t mark;
-    /// Pairs found at this step whose both sides report, either of which may find them.
-    std::unordered_set<PairKey, physics_detail::PairHash> found;
     std::vector<Body*> touching;
-    bool Known(Body& other) const {
-      return other.mark == mark || (Reports(other) && !found.empty() && found.count(KeyOf(*self, other)));
-    }
+    /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
+    bool Known(Body& other) const { return other.mark == mark; }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
@@ -373,12 +375,12 @@ void Physics::Simulate() {
     }
   };
   static thread_local Finder finder;
-  finder.found.clear();
   for (Body* body : bodies) {
     if (!body->live || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
     finder.mark = ++marks;
     for (Body* partner : body->partners) partner->mark = finder.mark;
+    for (Body* seen : body->foundBy) seen->mark = finder.mark;
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
@@ -389,10 +391,8 @@ void Physics::Simulate() {
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
     for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
-      if (Reports(*other)) {
-        if (finder.found.count(key)) continue;
-        finder.found.insert(key);
-      }
+      // The other side, when it looks later, passes this pair by.
+      if (Reports(*other)) other->foundBy.push_back(body);
       Meeting meeting = MeetingOf(*body, *other);
       fresh.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
@@ -400,6 +400,7 @@ void Physics::Simulate() {
         Body& a = *world.Find(notice.idA);
         Touching(a, a.id == body->id ? *other : *body, &notice.contacts);
       }
+      notice.order = notices.size();
       notices.push_back(std::move(notice));
     }
   }
@@ -412,9 +413,11 @@ void Physics::Simulate() {
   world.pairs.swap(merged);
   for (Body* body : world.Bodies()) body->moved = false;
 
-  std::stable_sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
+  // Sorted in place (a stable sort would want a buffer each step): the order they were made in settles ties.
+  std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) {
     if (x.kind != y.kind) return x.kind < y.kind;
-    return x.key.low != y.key.low ? x.key.low < y.key.low : x.key.high < y.key.high;
+    if (x.key.low != y.key.low) return x.key.low < y.key.low;
+    return x.key.high != y.key.high ? x.key.high < y.key.high : x.order < y.order;
   });
   // Listeners may step the world again or add and remove colliders: tell from a list of this step's own.
   std::vector<Notice> told;

@@ -35,6 +35,10 @@ struct State {
   FrameStats stats;
   std::vector<DrawList> lists;
   DrawList shadowList;
+  /// The frame's renderers, whether each was seen and its box; kept from frame to frame for their room.
+  std::vector<Ref<Component>> renderers;
+  std::vector<char> visible;
+  std::vector<Bounds> boxes;
   std::vector<std::function<void()>> releases;
 };
 
@@ -72,10 +76,12 @@ bool ShadowSeen(const Frustum& view, const Bounds& box, const Vec3& reach) {
 
 void SimulateParticles() {
   float dt = Time::DeltaTime();
-  std::vector<Ref<Component>> systems;
+  static std::vector<Ref<Component>> systems;
+  systems.clear();
   for (ParticleSystem* system : ParticleSystem::Systems()) systems.emplace_back(system);
   for (auto& ref : systems)
     if (auto* system = static_cast<ParticleSystem*>(ref.Get())) system->Simulate(dt);
+  systems.clear();
 }
 
 void AddBatch(DrawList& list, const StaticBatch& batch) {
@@ -142,13 +148,18 @@ void Graphics::RenderFrame() {
   auto& smoother = PoseSmoother::Get();
   smoother.BeginFrame();
   s.stats = FrameStats();
-  bool drawing = s.context && GlBackend::Get().Ready();
-
   std::vector<Camera*> cameras = Camera::AllCameras();
-  std::vector<Ref<Component>> renderers;
+  // Without a camera nothing is drawn, and the programs are not made yet: the login window has none, and linking
+  // them was a twentieth of the way to it.
+  bool drawing = s.context && !cameras.empty() && GlBackend::Get().Ready();
+
+  auto& renderers = s.renderers;
+  renderers.clear();
   for (Renderer* renderer : Renderer::All()) renderers.emplace_back(renderer);
-  std::vector<char> visible(renderers.size(), 0);
-  std::vector<Bounds> boxes(renderers.size());
+  auto& visible = s.visible;
+  visible.assign(renderers.size(), 0);
+  auto& boxes = s.boxes;
+  boxes.assign(renderers.size(), Bounds());
   for (std::size_t i = 0; i < renderers.size(); ++i)
     if (auto* r = static_cast<Renderer*>(renderers[i].Get())) boxes[i] = r->WorldBounds();
   auto& batches = StaticBatch::All();
@@ -217,6 +228,7 @@ void Graphics::RenderFrame() {
   }
   for (std::size_t i = 0; i < renderers.size(); ++i)
     if (auto* r = static_cast<Renderer*>(renderers[i].Get())) r->SetVisible(visible[i] != 0);
+  renderers.clear();
   smoother.EndFrame();
 }
 

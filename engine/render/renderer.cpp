@@ -110,10 +110,12 @@ void Renderer::SetMaterial(int index, std::shared_ptr<Material> material) {
 void Renderer::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  std::vector<Ref<Component>> components;
-  for (const auto& component : GetObject().Components()) components.emplace_back(component.get());
-  for (auto& component : components) {
-    if (!component) continue;
+  // The components the object has now, those destroyed meanwhile left out (none is freed before the frame ends).
+  const auto& components = GetObject().Components();
+  std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = components[i].get();
+    if (!component->IsAlive()) continue;
     if (visible) {
       component->OnBecameVisible();
     } else {

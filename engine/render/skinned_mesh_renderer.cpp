@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
@@ -171,22 +172,36 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
   if (!mesh_) return {};
   const Bounds& local = mesh_->LocalBounds();
   if (bones.empty()) return local.Transformed(GetObject().LocalToWorld());
-  // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it.
+  // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it. Each
+  // bone is looked up once (a look-up checks the bone is alive).
   const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
-  Bounds box;
   const Object* root = rootBone.Get();
-  int rootSlot = 0;
-  for (std::size_t j = 0; j < bones.size(); ++j)
-    if (root && bones[j].Get() == root) rootSlot = static_cast<int>(j);
-  Object* rootObject = bones[static_cast<std::size_t>(rootSlot)].Get();
-  if (rootObject && static_cast<std::size_t>(rootSlot) < inverse.size())
-    box = local.Transformed(rootObject->LocalToWorld() * inverse[static_cast<std::size_t>(rootSlot)]);
-  float margin = glm::length(local.Extents()) * 0.35f;
-  for (const auto& bone : bones) {
+  // The root bone's slot is the last that holds it, or else the first.
+  Object* first = nullptr;
+  Object* rootObject = nullptr;
+  std::size_t rootSlot = 0;
+  Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  bool any = false;
+  for (std::size_t j = 0; j < bones.size(); ++j) {
+    Object* bone = bones[j].Get();
+    if (j == 0) first = bone;
     if (!bone) continue;
+    if (root && bone == root) {
+      rootObject = bone;
+      rootSlot = j;
+    }
     Vec3 p = bone->Position();
-    box.Encapsulate(p - Vec3(margin));
-    box.Encapsulate(p + Vec3(margin));
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+    any = true;
+  }
+  if (!rootObject) rootObject = first;
+  Bounds box;
+  if (rootObject && rootSlot < inverse.size()) box = local.Transformed(rootObject->LocalToWorld() * inverse[rootSlot]);
+  float margin = glm::length(local.Extents()) * 0.35f;
+  if (any) {
+    box.Encapsulate(low - Vec3(margin));
+    box.Encapsulate(high + Vec3(margin));
   }
   if (box.Empty()) return local.Transformed(GetObject().LocalToWorld());
   return box;

@@ -29,6 +29,11 @@ const std::string& NoName() {
 
 Component::~Component() = default;
 
+// Only classes without a call of their own get here: the passes learn that there is nothing to call.
+void Component::FixedUpdate() { SceneCalls::Quiet(*this, SceneCalls::Call::Step); }
+void Component::Update() { SceneCalls::Quiet(*this, SceneCalls::Call::Frame); }
+void Component::LateUpdate() { SceneCalls::Quiet(*this, SceneCalls::Call::AfterFrame); }
+
 const std::string& Component::ClassName() const {
   if (!className_) className_ = ComponentRegistry::NameOf(typeid(*this));
   return className_ ? *className_ : NoName();
@@ -37,7 +42,7 @@ const std::string& Component::ClassName() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  ++SceneCalls::CallChanges();
+  if (enabled) SceneCalls::Reconsider(*this);
   if (destroyed_ || !object_ || !object_->ActiveInHierarchy() || !created_) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;

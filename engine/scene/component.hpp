@@ -41,9 +41,10 @@ class Component : public RoutineHost {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  /// A class that does nothing in one of these leaves it out: the passes then stop calling its components for it.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}

@@ -20,12 +20,19 @@ struct LoopState {
   long long steps = 0;
   bool quit = false;
   std::vector<Component*> tracked;
-  /// Track indices of the components that have not started yet, in tracking order: all the start pass looks at.
+  /// Track indices, in order, of the components the start pass looks at: every one that may start (tracked, created,
+  /// enabled and active, not started), and perhaps some that no longer may, which the pass drops as it meets them.
   std::vector<std::size_t> unstarted;
-  /// Track indices of the components a step or frame pass calls, as they stood at `callableAt`; the passes walk
-  /// these alone while nothing changes, and every tracked component from the point where something does.
-  std::vector<std::size_t> callable;
-  std::uint64_t callableActivity = 0, callableAt = 0;
+  /// The same for the step and frame passes: every started component that may be called, and perhaps some that no
+  /// longer may. A pass checks each as it reaches it, so it calls what a walk over every tracked component would.
+  std::vector<std::size_t> callable[3];
+  /// Per tracked component, a bit per call (step, frame, after the frame) that its class leaves out.
+  std::vector<std::uint8_t> quiet;
+  /// Track indices of the components that may have become callable or startable since the lists were last merged
+  /// (tracked, created, enabled, started, or their object activated), in no order.
+  std::vector<std::size_t> reconsidered;
+  /// The lists must be made again from every tracked component (the track indices changed).
+  bool rebuild = false;
   std::vector<SceneCalls::Delayed> delayed;
   int buildDepth = 0;
 };
@@ -47,64 +54,132 @@ bool SceneCalls::Callable(Component* c) {
   return c && !c->destroyed_ && c->enabled_ && c->object_->ActiveInHierarchy();
 }
 
+void SceneCalls::Reconsider(Component& component) { State().reconsidered.push_back(component.trackIndex_); }
+
+void SceneCalls::Reconsider(Object& object) {
+  if (object.destroyed_) return;
+  for (auto& component : object.components_) Reconsider(*component);
+  for (Object* child : object.children_)
+    if (child->activeSelf_) Reconsider(*child);
+}
+
+bool SceneCalls::Startable(Component* c) { return c && !c->started_ && c->created_ && Callable(c); }
+bool SceneCalls::Passable(Component* c) { return c && c->started_ && Callable(c); }
+
+namespace {
+
+void MergeInto(std::vector<std::size_t>& list, std::vector<std::size_t>& added) {
+  if (added.empty()) return;
+  std::sort(added.begin(), added.end());
+  std::size_t middle = list.size();
+  list.insert(list.end(), added.begin(), added.end());
+  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  added.clear();
+}
+
+/// Brings the reconsidered components into the list they now belong to.
+void Absorb(LoopState& state) {
+  auto& tracked = state.tracked;
+  if (state.rebuild) {
+    state.rebuild = false;
+    state.reconsidered.clear();
+    state.unstarted.clear();
+    for (auto& list : state.callable) list.clear();
+    for (std::size_t i = 0; i < tracked.size(); ++i) {
+      if (!tracked[i]) continue;
+      if (!SceneCalls::Started(*tracked[i])) {
+        state.unstarted.push_back(i);
+        continue;
+      }
+      for (int k = 0; k < 3; ++k)
+        if (!(state.quiet[i] & (1u << k))) state.callable[k].push_back(i);
+    }
+    return;
+  }
+  if (state.reconsidered.empty()) return;
+  static thread_local std::vector<std::size_t> toStart, toCall[3];
+  for (std::size_t at : state.reconsidered) {
+    Component* c = at < tracked.size() ? tracked[at] : nullptr;
+    if (!c || SceneCalls::TrackIndex(*c) != at) continue;
+    if (!SceneCalls::Started(*c)) {
+      toStart.push_back(at);
+      continue;
+    }
+    for (int k = 0; k < 3; ++k)
+      if (!(state.quiet[at] & (1u << k))) toCall[k].push_back(at);
+  }
+  state.reconsidered.clear();
+  MergeInto(state.unstarted, toStart);
+  for (int k = 0; k < 3; ++k) MergeInto(state.callable[k], toCall[k]);
+}
+
+/// Walks a list in order, calling `visit` on each entry that `may` allows when it is reached; entries that become
+/// due meanwhile join the list, and are reached when they come after the last one visited. Entries `may` refuses
+/// leave the list (whatever makes one due again reconsiders it).
+template <class May, class Visit>
+void Walk(LoopState& state, std::vector<std::size_t>& list, std::size_t count, May may, Visit visit) {
+  Absorb(state);
+  bool refused = false;
+  for (std::size_t pos = 0; pos < list.size();) {
+    std::size_t at = list[pos];
+    if (at >= count) break;
+    Component* c = state.tracked[at];
+    if (!may(c)) {
+      refused = true;
+      ++pos;
+      continue;
+    }
+    visit(c);
+    if (state.reconsidered.empty() && !state.rebuild) {
+      ++pos;
+      continue;
+    }
+    Absorb(state);
+    pos = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), at) - list.begin());
+  }
+  if (!refused) return;
+  Absorb(state);
+  std::erase_if(list, [&](std::size_t at) { return at < count && !may(state.tracked[at]); });
+}
+
+}  // namespace
+
 void SceneCalls::StartPass() {
   auto& state = State();
-  auto& tracked = state.tracked;
-  auto& unstarted = state.unstarted;
-  bool started = false;
-  // By index: components tracked by a start call join the list and start in this pass when they can.
-  for (std::size_t i = 0; i < unstarted.size(); ++i) {
-    std::size_t at = unstarted[i];
-    Component* c = at < tracked.size() ? tracked[at] : nullptr;
-    if (c && !c->started_ && c->created_ && Callable(c)) {
-      c->started_ = true;
-      started = true;
-      c->Start();
-    }
-  }
-  std::erase_if(unstarted,
-                [&](std::size_t at) { return at >= tracked.size() || !tracked[at] || tracked[at]->started_; });
-  if (started) ++CallChanges();
+  static thread_local std::vector<Component*> begun;
+  begun.clear();
+  // Components tracked by a start call join the list and start in this pass when they can.
+  Walk(state, state.unstarted, ~std::size_t{0}, &SceneCalls::Startable, [&](Component* c) {
+    c->started_ = true;
+    begun.push_back(c);
+    c->Start();
+  });
+  if (begun.empty()) return;
+  // The started leave this list for the passes' one.
+  std::erase_if(state.unstarted, [&](std::size_t at) { return !Startable(state.tracked[at]); });
+  for (Component* c : begun) Reconsider(*c);
 }
 
 void SceneCalls::Pass(Call call) {
   auto& state = State();
-  auto& tracked = state.tracked;
-  auto passable = [](Component* c) { return c && c->started_ && Callable(c); };
-  auto invoke = [call](Component* c) {
+  int kind = static_cast<int>(call);
+  // Components tracked during the pass wait for the next one. A component whose class leaves the call out is called
+  // once, which teaches the pass so, and then leaves its list.
+  auto may = [&state, kind](Component* c) { return Passable(c) && !(state.quiet[TrackIndex(*c)] & (1u << kind)); };
+  Walk(state, state.callable[kind], state.tracked.size(), may, [call](Component* c) {
     switch (call) {
       case Call::Step: c->FixedUpdate(); break;
       case Call::Frame: c->Update(); break;
       case Call::AfterFrame: c->LateUpdate(); break;
     }
-  };
-  // Components tracked during the pass wait for the next one.
-  std::size_t count = tracked.size();
-  auto unchanged = [&] {
-    return state.callableActivity == Object::activityVersion_ && state.callableAt == CallChanges();
-  };
-  if (!unchanged()) {
-    state.callable.clear();
-    for (std::size_t i = 0; i < count; ++i)
-      if (passable(tracked[i])) state.callable.push_back(i);
-    state.callableActivity = Object::activityVersion_;
-    state.callableAt = CallChanges();
-  }
-  // While no call changes what is active, enabled, started or tracked, the list is what a walk over every tracked
-  // component would find; once one does, the walk goes on over all of them from the next in order.
-  std::size_t from = 0;
-  bool whole = true;
-  for (std::size_t at : state.callable) {
-    if (!unchanged()) {
-      whole = false;
-      break;
-    }
-    invoke(tracked[at]);
-    from = at + 1;
-  }
-  if (whole && unchanged()) return;
-  for (std::size_t i = from; i < count; ++i)
-    if (passable(tracked[i])) invoke(tracked[i]);
+  });
+}
+
+void SceneCalls::Quiet(Component& component, Call call) {
+  auto& state = State();
+  std::size_t at = component.trackIndex_;
+  if (at < state.tracked.size() && state.tracked[at] == &component) state.quiet[at] |= 1u << static_cast<int>(call);
 }
 
 void SceneCalls::CompactTracked() {
@@ -113,18 +188,17 @@ void SceneCalls::CompactTracked() {
   if (tracked.size() < 64) return;
   std::size_t live = std::count_if(tracked.begin(), tracked.end(), [](Component* c) { return c != nullptr; });
   if (live * 2 > tracked.size()) return;
-  std::erase(tracked, nullptr);
-  state.unstarted.clear();
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < tracked.size(); ++i) {
-    tracked[i]->trackIndex_ = i;
-    if (!tracked[i]->started_) state.unstarted.push_back(i);
+    if (!tracked[i]) continue;
+    tracked[kept] = tracked[i];
+    state.quiet[kept] = state.quiet[i];
+    tracked[kept]->trackIndex_ = kept;
+    ++kept;
   }
-  ++CallChanges();
-}
-
-std::uint64_t& SceneCalls::CallChanges() {
-  static std::uint64_t changes = 1;
-  return changes;
+  tracked.resize(kept);
+  state.quiet.resize(kept);
+  state.rebuild = true;
 }
 
 namespace {
@@ -165,26 +239,36 @@ std::uint64_t& SceneCalls::DestroyMarks() {
   static std::uint64_t marks = 0;
   return marks;
 }
+// Never freed: scenes held in statics are destroyed at exit, after lists made at first use would be, and they read
+// these lists then.
+std::vector<Object*>& SceneCalls::DestroyedObjects() {
+  static auto* objects = new std::vector<Object*>;
+  return *objects;
+}
+std::vector<Component*>& SceneCalls::DestroyedComponents() {
+  static auto* components = new std::vector<Component*>;
+  return *components;
+}
 std::vector<SceneCalls::Delayed>& SceneCalls::DelayedDestroys() { return State().delayed; }
 
 void SceneCalls::Track(Component* component) {
   component->trackIndex_ = State().tracked.size();
   State().tracked.push_back(component);
-  State().unstarted.push_back(component->trackIndex_);
-  ++CallChanges();
+  State().quiet.push_back(0);
+  Reconsider(*component);
 }
 
 void SceneCalls::Untrack(Component* component) {
   auto& tracked = State().tracked;
   if (component->trackIndex_ < tracked.size() && tracked[component->trackIndex_] == component)
     tracked[component->trackIndex_] = nullptr;
-  ++CallChanges();
 }
 
 void SceneCalls::Awaken(Component& component) {
   if (component.destroyed_) return;
   if (!component.created_) {
     component.created_ = true;
+    Reconsider(component);
     component.OnCreate();
   }
   if (!component.destroyed_ && component.enabled_ && !component.enabledCalled_ &&
@@ -194,34 +278,61 @@ void SceneCalls::Awaken(Component& component) {
   }
 }
 
+namespace {
+
+/// A copy of a list of pointers, taken before calls that may change the list, on a stack of such copies kept from
+/// call to call (the calls may take copies of their own, further up the stack).
+template <class T>
+class Snapshot {
+ public:
+  template <class List>
+  explicit Snapshot(const List& list) : begin_(Stack().size()) {
+    for (const auto& entry : list) Stack().push_back(&*entry);
+    end_ = Stack().size();
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  ~Snapshot() { Stack().resize(begin_); }
+  std::size_t size() const { return end_ - begin_; }
+  T* operator[](std::size_t i) const { return Stack()[begin_ + i]; }
+
+ private:
+  static std::vector<T*>& Stack() {
+    static thread_local std::vector<T*> stack;
+    return stack;
+  }
+  std::size_t begin_, end_;
+};
+
+}  // namespace
+
 void SceneCalls::Activate(Object& object) {
   if (object.destroyed_ || !object.ActiveInHierarchy()) return;
   // Components added by these calls are awakened by their own attach.
-  std::vector<Component*> components;
-  for (auto& component : object.components_) components.push_back(component.get());
-  for (Component* component : components) {
+  Snapshot<Component> components(object.components_);
+  for (std::size_t i = 0; i < components.size(); ++i) {
     if (!object.ActiveInHierarchy()) return;
-    Awaken(*component);
+    Awaken(*components[i]);
   }
-  auto children = object.children_;
-  for (Object* child : children)
-    if (child->activeSelf_) Activate(*child);
+  Snapshot<Object> children(object.children_);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->activeSelf_) Activate(*children[i]);
 }
 
 void SceneCalls::Deactivate(Object& object) {
   object.StopAllRoutines();
-  std::vector<Component*> components;
-  for (auto& component : object.components_) components.push_back(component.get());
-  for (Component* component : components) {
+  Snapshot<Component> components(object.components_);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* component = components[i];
     component->StopAllRoutines();
     if (component->enabledCalled_ && !component->destroyed_) {
       component->enabledCalled_ = false;
       component->OnDisable();
     }
   }
-  auto children = object.children_;
-  for (Object* child : children)
-    if (child->activeSelf_) Deactivate(*child);
+  Snapshot<Object> children(object.children_);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->activeSelf_) Deactivate(*children[i]);
 }
 
 void SceneCalls::Retire(Component& component) {

@@ -38,7 +38,7 @@ void Object::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
   ++SceneCalls::DestroyMarks();
-  ++SceneCalls::CallChanges();
+  SceneCalls::DestroyedComponents().push_back(component);
   component->MarkDestroyed();
   component->StopAllRoutines();
 }
@@ -94,6 +94,7 @@ void Object::SetActive(bool active) {
   ++activityVersion_;
   if (!parentActive) return;
   if (active) {
+    SceneCalls::Reconsider(*this);
     SceneCalls::Activate(*this);
   } else {
     SceneCalls::Deactivate(*this);
@@ -150,6 +151,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   }
   MarkDirty();
   bool isActive = ActiveInHierarchy();
+  if (isActive && !wasActive) SceneCalls::Reconsider(*this);
   if (wasActive != isActive && SceneCalls::BuildDepth() == 0) {
     if (isActive) {
       SceneCalls::Activate(*this);
@@ -385,7 +387,7 @@ void Object::MarkDestroyedTree() {
   destroyed_ = true;
   ++activityVersion_;
   ++SceneCalls::DestroyMarks();
-  ++SceneCalls::CallChanges();
+  SceneCalls::DestroyedObjects().push_back(this);
   MarkDestroyed();
   StopAllRoutines();
   for (auto& component : components_) {

@@ -42,6 +42,10 @@ Loaded& State() {
 }  // namespace
 
 Scene::~Scene() {
+  // Nothing of this scene waits for freeing any longer.
+  std::erase_if(SceneCalls::DestroyedObjects(), [this](Object* object) { return object->scene_ == this; });
+  std::erase_if(SceneCalls::DestroyedComponents(),
+                [this](Component* component) { return component->object_->scene_ == this; });
   // Free children before parents so no object outlives the tree it belongs to.
   objects_.clear();
 }
@@ -67,32 +71,72 @@ Object* Scene::Adopt(std::unique_ptr<Object> object) {
 }
 
 void Scene::FreeDestroyed() {
+  // Only what was destroyed since the last time is looked at (the lists of the destroyed), but in the order of the
+  // scene's objects, as a walk over all of them would meet it.
+  auto& marked = SceneCalls::DestroyedObjects();
+  auto& lone = SceneCalls::DestroyedComponents();
+  static thread_local std::vector<Object*> mine, doomed;
   // Retiring calls may destroy more objects; keep going until none is left.
   while (true) {
-    std::vector<Object*> doomed;
+    mine.clear();
+    std::erase_if(marked, [&](Object* object) {
+      if (object->scene_ != this) return false;
+      mine.push_back(object);
+      return true;
+    });
+    if (mine.empty()) break;
+    std::sort(mine.begin(), mine.end());
+    mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+    auto isMine = [&](const Object* object) { return object && std::binary_search(mine.begin(), mine.end(), object); };
+    doomed.clear();
     for (auto& object : objects_)
-      if (object->destroyed_) doomed.push_back(object.get());
-    if (doomed.empty()) break;
+      if (isMine(object.get())) doomed.push_back(object.get());
     for (Object* object : doomed)
       for (auto& component : object->components_) SceneCalls::Retire(*component);
     for (Object* object : doomed) {
       if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object);
       for (auto& component : object->components_) SceneCalls::Untrack(component.get());
     }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& object) { return object->destroyed_; });
+    // Components destroyed on their own go with their object.
+    std::erase_if(lone, [](Component* component) { return component->object_->destroyed_; });
+    std::erase_if(objects_, [&](const std::unique_ptr<Object>& object) { return isMine(object.get()); });
   }
-  // Components destroyed on their own.
-  for (auto& object : objects_) {
-    auto& components = object->components_;
-    bool any = false;
-    for (auto& component : components) {
-      if (component->destroyed_) {
-        SceneCalls::Retire(*component);
-        SceneCalls::Untrack(component.get());
+  // Components destroyed on their own, object by object in the scene's order, then those their retiring destroys.
+  static thread_local std::vector<Object*> owners;
+  static thread_local std::vector<Component*> batch;
+  while (true) {
+    owners.clear();
+    batch.clear();
+    std::erase_if(lone, [&](Component* component) {
+      if (component->object_->scene_ != this) return false;
+      owners.push_back(component->object_);
+      batch.push_back(component);
+      return true;
+    });
+    if (batch.empty()) break;
+    std::sort(batch.begin(), batch.end());
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    if (owners.size() > 1) {
+      doomed.clear();
+      for (auto& object : objects_)
+        if (object && std::binary_search(owners.begin(), owners.end(), object.get())) doomed.push_back(object.get());
+      owners.swap(doomed);
+    }
+    auto inBatch = [](const std::unique_ptr<Component>& c) {
+      return std::binary_search(batch.begin(), batch.end(), c.get());
+    };
+    for (Object* object : owners) {
+      auto& components = object->components_;
+      bool any = false;
+      for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!inBatch(components[i])) continue;
+        SceneCalls::Retire(*components[i]);
+        SceneCalls::Untrack(components[i].get());
         any = true;
       }
+      if (any) std::erase_if(components, inBatch);
     }
-    if (any) std::erase_if(components, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
   }
 }
 

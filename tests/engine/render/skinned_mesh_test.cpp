@@ -80,3 +80,49 @@ TEST_F(RenderTest, APieceBindsToAnotherBodysBonesByName) {
   EXPECT_EQ(hat->bones[0].Get(), hips) << "a null entry keeps the bone";
   EXPECT_EQ(hat->bones[1].Get(), hips);
 }
+
+TEST_F(RenderTest, ASkinnedBoxHoldsTheRootBonesBindBoxAndEveryBoneWithRoomAround) {
+  auto* body = Object::Create("Body");
+  auto* hips = Object::Create("Hips", body);
+  auto* head = Object::Create("Head", hips);
+  auto* stray = Object::Create("Stray");
+  body->SetPosition({5, 0, 2});
+  hips->SetLocalRotation(Euler(0, 40, 0));
+  head->SetLocalPosition({0, 1, 1});
+  stray->SetPosition({-3, 4, 0});
+  auto mesh = TwoBoneMesh();
+  const Bounds local = mesh->LocalBounds();
+  const float margin = glm::length(local.Extents()) * 0.35f;
+  struct Case {
+    const char* name;
+    std::vector<Object*> bones;
+    Object* rootBone;
+    int rootSlot;  // -1: no bind box
+  } cases[] = {
+      {"no root bone: the first slot carries the box", {hips, head}, nullptr, 0},
+      {"the root bone in a later slot", {hips, head}, head, 1},
+      {"the root bone in two slots: the last (past the bind matrices, so no bind box)", {head, hips, head}, head, 2},
+      {"the root bone in two slots within the bind matrices: the last", {head, head}, head, 1},
+      {"a root bone that is no bone: the first slot", {head, hips}, stray, 0},
+      {"an empty first slot and no root bone: bones alone", {nullptr, head}, nullptr, -1},
+  };
+  for (const auto& c : cases) {
+    auto* renderer = Object::Create("Skin", body)->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetMesh(mesh);
+    renderer->bones.clear();
+    for (Object* bone : c.bones) renderer->bones.emplace_back(bone);
+    renderer->rootBone = c.rootBone;
+    Bounds expected;
+    const auto slot = static_cast<std::size_t>(c.rootSlot);
+    if (c.rootSlot >= 0 && slot < mesh->inverseBindMatrices.size())
+      expected = local.Transformed(c.bones[slot]->LocalToWorld() * mesh->inverseBindMatrices[slot]);
+    for (Object* bone : c.bones) {
+      if (!bone) continue;
+      expected.Encapsulate(bone->Position() - Vec3(margin));
+      expected.Encapsulate(bone->Position() + Vec3(margin));
+    }
+    Bounds box = renderer->WorldBounds();
+    EXPECT_EQ(box.Min(), expected.Min()) << c.name;
+    EXPECT_EQ(box.Max(), expected.Max()) << c.name;
+  }
+}

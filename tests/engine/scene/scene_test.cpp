@@ -1,6 +1,8 @@
 #include "engine/scene/scene.hpp"
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/scene/template.hpp"
@@ -212,6 +214,43 @@ TEST_F(SceneCallsTest, TheDestroyedAreFreedAtTheEndOfTheirFrameWhateverCameBefor
   EXPECT_EQ(freed(), std::vector<std::string>{"kept destroy"});
 }
 
+TEST_F(SceneCallsTest, EachDestroyedThingIsFreedOnceHoweverItWasMarked) {
+  auto make = [](const char* label, Object* parent) {
+    auto* recorder = Object::Create(label, parent)->AddComponent<Recorder>();
+    recorder->label = label;
+    return recorder;
+  };
+  Recorder* parent = make("parent", nullptr);
+  Recorder* child = make("child", &parent->GetObject());
+  Recorder* pair = make("pair", nullptr);
+  auto* second = pair->GetObject().AddComponent<Recorder>();
+  second->label = "second";
+  Recorder* keptChild = make("kept child", nullptr);
+  Object::KeepAlive(&keptChild->GetObject());
+  Recorder* stays = make("stays", nullptr);
+  RunFrames(1);
+  log.clear();
+  Object::Destroy(&child->GetObject());  // the child first, then its parent
+  Object::Destroy(&parent->GetObject());
+  Object::Destroy(second);  // a component on its own, then its whole object
+  Object::Destroy(&pair->GetObject());
+  Object::Destroy(keptChild);  // one alone in the other scene
+  RunFrames(1);
+  std::vector<std::string> freed;
+  for (const auto& line : log)
+    if (line.ends_with(" destroy")) freed.push_back(line);
+  std::sort(freed.begin(), freed.end());
+  EXPECT_EQ(freed, (std::vector<std::string>{"child destroy", "kept child destroy", "pair destroy", "parent destroy",
+                                             "second destroy"}));
+  auto names = [](const Scene& scene) {
+    std::vector<std::string> found;
+    for (Object* object : scene.Objects()) found.emplace_back(object->Name());
+    return found;
+  };
+  EXPECT_EQ(names(Scenes::Active()), std::vector<std::string>{"stays"}) << "and the rest keep their order";
+  EXPECT_EQ(stays->GetObject().GetComponents<Recorder>().size(), 1u);
+}
+
 TEST_F(SceneCallsTest, AMissingSceneFailsLaterAndSaysSo) {
   expectedErrors = 1;
   auto load = Scenes::Load("nowhere");
@@ -411,4 +450,243 @@ TEST_F(SceneCallsTest, DataAssetsCompleteInALaterFrameAlsoWhenTheyFail) {
   EXPECT_NE(outside->Error().find("not a path inside the content folders"), std::string::npos) << outside->Error();
   expectedErrors = static_cast<int>(errors.size());
   EXPECT_EQ(errors.size(), 3u);
+}
+
+namespace {
+
+// A crowd of components that switch one another on and off from inside their own calls, each call checked against
+// what a walk over every tracked component, in order, would have done at that moment.
+struct Churn;
+struct ChurnWorld {
+  std::mt19937 random{7};
+  std::vector<Churn*> all;  // in tracking order
+  std::vector<Object*> objects;
+  int pass = -1;            // 0 step, 1 frame, 2 after the frame; -1 between passes
+  std::size_t reached = 0;  // how far into `all` the pass has come
+  std::size_t atStart = 0;  // components that were tracked when the pass began
+  std::vector<Churn*> dueAtFrameStart;
+  int calls = 0, changes = 0, faults = 0;
+  std::vector<std::string> faultLines;
+  void Fault(std::string line) {
+    ++faults;
+    if (faultLines.size() < 10) faultLines.push_back(std::move(line));
+  }
+  void Reach(int kind, Churn* caller);
+  void EndPass(int kind);
+  void Change();
+};
+ChurnWorld* gChurn = nullptr;
+
+struct Churn : Component {
+  bool started = false;
+  int calls = 0;  // a bit per call its class has: step, frame, after the frame
+  explicit Churn(int callsOfClass) : calls(callsOfClass) { gChurn->all.push_back(this); }
+  ~Churn() override {
+    if (gChurn) std::erase(gChurn->all, this);
+  }
+  bool Due(int kind) const { return (calls & (1 << kind)) && started && IsActiveAndEnabled(); }
+  void Start() override {
+    if (!IsActiveAndEnabled()) gChurn->Fault("started while it may not be called");
+    started = true;
+  }
+};
+struct ChurnAll : Churn {
+  ChurnAll() : Churn(7) {}
+  void FixedUpdate() override { gChurn->Reach(0, this); }
+  void Update() override { gChurn->Reach(1, this); }
+  void LateUpdate() override { gChurn->Reach(2, this); }
+};
+// Classes that leave calls out, which the passes learn to pass by.
+struct ChurnFrame : Churn {
+  ChurnFrame() : Churn(2) {}
+  void Update() override { gChurn->Reach(1, this); }
+};
+struct ChurnNone : Churn {
+  ChurnNone() : Churn(0) {}
+};
+
+void AddChurn(Object& object, int which) {
+  if (which % 3 == 0) object.AddComponent<ChurnAll>();
+  if (which % 3 == 1) object.AddComponent<ChurnFrame>();
+  if (which % 3 == 2) object.AddComponent<ChurnNone>();
+}
+
+void ChurnWorld::Reach(int kind, Churn* caller) {
+  ++calls;
+  if (pass != kind) {
+    if (kind == 0)
+      for (Churn* c : dueAtFrameStart)
+        if (std::find(all.begin(), all.end(), c) != all.end() && c->IsActiveAndEnabled() && !c->started)
+          Fault("a component due since the last frame did not start");
+    pass = kind;
+    reached = 0;
+    atStart = all.size();
+  }
+  std::size_t at = std::find(all.begin(), all.end(), caller) - all.begin();
+  if (at >= atStart) Fault("called in the pass that tracked it");
+  if (at < reached) Fault("called out of order");
+  for (std::size_t j = reached; j < at && j < atStart; ++j)
+    if (all[j]->Due(kind)) Fault("skipped a component that was due when the pass reached it");
+  reached = at + 1;
+  if (std::uniform_int_distribution<int>(0, 3)(random) == 0) Change();
+}
+
+void ChurnWorld::EndPass(int kind) {
+  if (pass == kind)
+    for (std::size_t j = reached; j < atStart && j < all.size(); ++j)
+      if (all[j]->Due(kind)) Fault("skipped a component after the last one called");
+  // A pass that called nobody: everything was not due.
+  if (pass != kind) {
+    for (Churn* c : all)
+      if (c->Due(kind)) Fault("a pass called nobody while a component was due");
+  }
+  pass = -1;
+}
+
+void ChurnWorld::Change() {
+  ++changes;
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  std::erase_if(objects, [](Object* o) { return o->IsDestroyed(); });
+  if (objects.empty()) return;
+  Object* object = objects[pick(objects.size())];
+  switch (pick(10)) {
+    case 0:
+    case 1:
+    case 2: object->SetActive(!object->ActiveSelf()); break;
+    case 3:
+    case 4:
+    case 5:
+      if (!all.empty()) {
+        Churn* c = all[pick(all.size())];
+        if (!c->GetObject().IsDestroyed()) c->SetEnabled(!c->Enabled());
+      }
+      break;
+    case 6: {
+      Object* parent = objects[pick(objects.size())];
+      if (pick(3) == 0) parent = nullptr;
+      if (!parent || !parent->IsChildOf(*object)) object->SetParent(parent);
+      break;
+    }
+    case 7: AddChurn(*object, static_cast<int>(pick(3))); break;
+    case 8:
+      if (pick(4) == 0) {
+        Object::Destroy(object);
+      } else if (!all.empty()) {
+        Object::Destroy(all[pick(all.size())]);
+      }
+      break;
+    default: objects.push_back(Object::Create("late", pick(2) ? object : nullptr)); break;
+  }
+}
+
+}  // namespace
+
+TEST_F(SceneCallsTest, PassesCallWhatAWalkOverEveryComponentWouldWhileCallsSwitchOneAnotherOnAndOff) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    SceneLoop::AddHook(Stage::StepAnimate, [] {
+      if (gChurn) gChurn->EndPass(0);
+    });
+    SceneLoop::AddHook(Stage::Tweens, [] {
+      if (gChurn) gChurn->EndPass(1);
+    });
+    SceneLoop::AddHook(Stage::Draw, [] {
+      if (!gChurn) return;
+      gChurn->EndPass(2);
+      // The destroyed are freed after this.
+      std::erase_if(gChurn->objects, [](Object* o) { return o->IsDestroyed(); });
+      gChurn->dueAtFrameStart.clear();
+      for (Churn* c : gChurn->all)
+        if (c->IsActiveAndEnabled()) gChurn->dueAtFrameStart.push_back(c);
+    });
+  }
+  ChurnWorld world;
+  gChurn = &world;
+  for (int i = 0; i < 40; ++i) {
+    Object* parent = i % 3 && !world.objects.empty() ? world.objects[(i * 7) % world.objects.size()] : nullptr;
+    Object* object = Object::Create("o", parent);
+    world.objects.push_back(object);
+    for (int k = 0; k < 1 + i % 4; ++k) AddChurn(*object, i + k);
+  }
+  for (int frame = 0; frame < 300; ++frame) {
+    RunFrames(1, 0.02f);
+    // Changes between frames too, and the crowd kept from dying out.
+    for (int k = 0; k < 3; ++k) world.Change();
+    if (world.all.size() < 30) AddChurn(*Object::Create("fresh"), frame);
+    if (world.objects.size() < 20) world.objects.push_back(Object::Create("fresh"));
+  }
+  gChurn = nullptr;
+  EXPECT_EQ(world.faults, 0) << ::testing::PrintToString(world.faultLines);
+  EXPECT_GT(world.calls, 3000) << "the crowd kept being called";
+  EXPECT_GT(world.changes, 1000);
+}
+
+TEST_F(SceneCallsTest, TheFreedRetireInTheSceneOrderWhateverOrderTheyWereDestroyedIn) {
+  // Objects first, in the order they stand in the scene (a parent made after its child included), then components
+  // destroyed on their own, object by object in the same order; and what the retiring destroys goes in that frame.
+  struct Case {
+    const char* name;
+    std::vector<int> order;  // which of the six to destroy, in that order; 3 and 4 are lone components
+  } cases[] = {
+      {"in the scene's order", {0, 1, 2, 3, 4, 5}},
+      {"backwards", {5, 4, 3, 2, 1, 0}},
+      {"mixed", {3, 0, 5, 4, 2, 1}},
+      {"components only", {4, 3}},
+      {"a child, then its parent", {1, 2}},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    std::vector<Recorder*> made;
+    auto make = [&](const char* label, Object* parent) {
+      auto* recorder = Object::Create(label, parent)->AddComponent<Recorder>();
+      recorder->label = label;
+      made.push_back(recorder);
+      return recorder;
+    };
+    make("a", nullptr);
+    Recorder* child = make("b", nullptr);  // made before the parent it is moved under
+    Recorder* parent = make("c", nullptr);
+    child->GetObject().SetParent(&parent->GetObject());
+    make("d", nullptr);
+    make("e", nullptr);
+    auto* taker = Object::Create("f")->AddComponent<Taker>();
+    taker->label = "f";
+    made.push_back(taker);
+    Recorder* victim = make("g", nullptr);
+    taker->other = &victim->GetObject();
+    RunFrames(1);
+    log.clear();
+    for (int which : c.order) {
+      if (which == 3 || which == 4) {
+        Object::Destroy(made[static_cast<std::size_t>(which)]);
+      } else {
+        Object::Destroy(&made[static_cast<std::size_t>(which)]->GetObject());
+      }
+    }
+    RunFrames(1);
+    std::vector<std::string> expected;
+    auto dies = [&](int which) { return std::find(c.order.begin(), c.order.end(), which) != c.order.end(); };
+    bool childDies = dies(1) || dies(2);
+    for (int which : {0, 1, 2, 5})
+      if (dies(which) || (which == 1 && childDies)) {
+        expected.push_back(made[static_cast<std::size_t>(which)]->label + " disable");
+        expected.push_back(made[static_cast<std::size_t>(which)]->label + " destroy");
+        if (which == 5) {
+          expected.push_back("g disable");
+          expected.push_back("g destroy");
+        }
+      }
+    for (int which : {3, 4})
+      if (dies(which)) {
+        expected.push_back(made[static_cast<std::size_t>(which)]->label + " disable");
+        expected.push_back(made[static_cast<std::size_t>(which)]->label + " destroy");
+      }
+    std::vector<std::string> retired;
+    for (const auto& line : log)
+      if (line.ends_with(" disable") || line.ends_with(" destroy")) retired.push_back(line);
+    EXPECT_EQ(retired, expected) << c.name;
+    Scenes::UnloadAll();
+    RunFrames(1);
+  }
 }
