@@ -184,7 +184,7 @@ TEST_F(JourneyInterface, TheLanguageWindowTellsTheLoginInTheChosenLanguage) {
   ASSERT_EQ(english, engine::Widgets::Text("login_offline"));
   for (const char* language : {"1", "3", "6", "8"}) {
     TapOn(Part(login, "Links/Language"));
-    ASSERT_TRUE(WaitUntil([this] { return Shown<LocalizationPopUp>() != nullptr; }, 5));
+    ASSERT_TRUE(WaitUntil([] { return Shown<LocalizationPopUp>() != nullptr; }, 5));
     auto* window = Shown<LocalizationPopUp>();
     Wait(0.5f);
     if (std::string(language) == "1") Screenshot("language_window");
