@@ -88,7 +88,8 @@ constexpr int kInfluenceBuilds = 3;
 constexpr std::array<int, kInfluenceBuilds> kBonesOfBuild{4, 2, 1};
 int InfluenceBuild(int bones) { return bones >= 4 ? 0 : bones == 2 ? 1 : 2; }
 
-/// What a lit program leaves in or out (see the lit fragment shader); the other kinds take only `kTextured`.
+/// What a lit program leaves in or out (see the lit fragment shader); the other kinds take only `kTextured` and
+/// `kFlatFaces`.
 enum Feature : unsigned {
   kTextured = 1,
   kShadowed = 2,
@@ -96,6 +97,7 @@ enum Feature : unsigned {
   kTwoSided = 8,
   kRim = 16,
   kTints = 32,
+  kFlatFaces = 64,
 };
 
 std::uint32_t ProgramKey(ProgramKind kind, int build, unsigned features) {
@@ -251,6 +253,7 @@ std::string FeatureDefines(unsigned features) {
   if (features & kTwoSided) defines += "#define TWO_SIDED\n";
   if (features & kRim) defines += "#define RIM\n";
   if (features & kTints) defines += "#define TINTS\n";
+  if (features & kFlatFaces) defines += "#define FLAT_FACES\n";
   return defines;
 }
 
@@ -941,6 +944,7 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     const SkinnedVertices* once = item->boneCount > 0 && kind != kParticle ? SkinOnce(list, *item) : nullptr;
     if (once) kind = RigidTwin(kind);
     unsigned features = m.MainTexture() && kind != kParticle ? unsigned{kTextured} : 0u;
+    if (item->mesh && item->mesh->flatFaces && kind != kParticle) features |= kFlatFaces;
     PointLights lights;
     if (IsLit(kind)) {
       lights = GatherPointLights(*item, CentreOf(list, *item));

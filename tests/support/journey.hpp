@@ -11,7 +11,8 @@
 //     }
 //
 // Any error logged during a journey fails it. Set TARNMAIN_JOURNEY_PIXELS=1 to draw (offscreen) and save real
-// screenshots; without it the game runs headless, which is everything but drawing and sound output.
+// screenshots; without it the game runs headless, which is everything but drawing and sound output. Set
+// TARNMAIN_JOURNEY_SEED=N to replay a journey under the seed N.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,6 +60,8 @@ class Journey : public ::testing::Test {
     host_ = std::make_unique<engine::Host>("tarnmain", "journey");
     auto& options = host_->MutableOptions();
     options.dataDir = DataDir();
+    // TARNMAIN_JOURNEY_SEED replays a run under another seed without touching the journey.
+    if (const char* replay = std::getenv("TARNMAIN_JOURNEY_SEED")) seed = std::strtoull(replay, nullptr, 10);
     options.seed = seed;
     options.width = windowWidth;
     options.height = windowHeight;
