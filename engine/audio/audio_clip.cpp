@@ -160,8 +160,9 @@ struct ClipCache {
 };
 
 ClipCache& Cache() {
-  static ClipCache cache;
-  return cache;
+  // Never freed: the clips it keeps would otherwise be freed at exit after the device's state they name.
+  static auto* cache = new ClipCache();
+  return *cache;
 }
 
 std::string CacheKey(const std::string& path) {
