@@ -12,4 +12,27 @@ struct Allocations {
 /// The calling thread's allocations so far; subtract two readings to count what happened between them.
 Allocations ThreadAllocations();
 
+/// What a run of frames allocates on the calling thread, summed one frame at a time.
+class FrameAllocations {
+ public:
+  /// Runs one frame's work and adds what it allocated.
+  template <class Work>
+  void Count(Work&& work) {
+    Allocations before = ThreadAllocations();
+    work();
+    Allocations after = ThreadAllocations();
+    sum_.count += after.count - before.count;
+    sum_.bytes += after.bytes - before.bytes;
+    ++frames_;
+  }
+  std::int64_t Frames() const { return frames_; }
+  double CountPerFrame() const { return static_cast<double>(sum_.count) / Divisor(); }
+  double BytesPerFrame() const { return static_cast<double>(sum_.bytes) / Divisor(); }
+
+ private:
+  double Divisor() const { return static_cast<double>(frames_ > 0 ? frames_ : 1); }
+  Allocations sum_;
+  std::int64_t frames_ = 0;
+};
+
 }  // namespace bench

@@ -81,23 +81,17 @@ void CrowdBenchmark(benchmark::State& state, int size) {
   Game* game = Headless();
   if (!game) return state.SkipWithError(headlessError.c_str());
   SetCrowd(*game, size);
-  Allocations allocated{};
-  std::int64_t frames = 0;
+  FrameAllocations allocated;
   for (auto _ : state) {
-    Allocations before = ThreadAllocations();
-    game->Step(kStep);
-    Allocations after = ThreadAllocations();
-    allocated.count += after.count - before.count;
-    allocated.bytes += after.bytes - before.bytes;
-    if (++frames % 10 == 0) {
+    allocated.Count([game] { game->Step(kStep); });
+    if (allocated.Frames() % 10 == 0) {
       state.PauseTiming();
       crowd->Keep();
       state.ResumeTiming();
     }
   }
-  double perFrame = 1.0 / static_cast<double>(std::max<std::int64_t>(1, frames));
-  state.counters["allocations_per_frame"] = static_cast<double>(allocated.count) * perFrame;
-  state.counters["allocated_bytes_per_frame"] = static_cast<double>(allocated.bytes) * perFrame;
+  state.counters["allocations_per_frame"] = allocated.CountPerFrame();
+  state.counters["allocated_bytes_per_frame"] = allocated.BytesPerFrame();
   state.counters["mobs_alive"] = crowd->Alive();
   state.counters["mobs_fighting"] = crowd->Fighting();
   AddErrors(state, game->Errors());
@@ -150,17 +144,9 @@ void InventoryBenchmark(benchmark::State& state, int size) {
   SetCarried(size);
   if (!OpenAndCloseInventory(*game)) return state.SkipWithError("the inventory window did not open");
   game->Wait(1);
-  Allocations allocated{};
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    Allocations before = ThreadAllocations();
-    game->Step(kFrame);
-    Allocations after = ThreadAllocations();
-    allocated.count += after.count - before.count;
-    ++frames;
-  }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(allocated.count) / static_cast<double>(std::max<std::int64_t>(1, frames));
+  FrameAllocations allocated;
+  for (auto _ : state) allocated.Count([game] { game->Step(kFrame); });
+  state.counters["allocations_per_frame"] = allocated.CountPerFrame();
   state.counters["carried_items"] = static_cast<double>(Carried());
   state.counters["scene_objects"] = static_cast<double>(SceneObjects());
   AddErrors(state, game->Errors());

@@ -467,6 +467,9 @@ class Converter {
     out.material = primitive.material >= 0 && primitive.material < static_cast<int>(model_.materials.size())
                        ? primitive.material
                        : -1;
+    const auto& extras = primitive.extras;
+    out.flatFaces = extras.IsObject() && extras.Has("flatFaces") && extras.Get("flatFaces").IsBool() &&
+                    extras.Get("flatFaces").Get<bool>();
     return true;
   }
 

@@ -70,6 +70,9 @@ struct Model {
     int material = -1;
     /// One per blend shape of the mesh, in the mesh's order.
     std::vector<MorphTarget> targets;
+    /// The primitive's extras say "flatFaces": each face shows the colour and normal of its last corner, so that
+    /// faces share corners and stay flat.
+    bool flatFaces = false;
   };
 
   struct Mesh {

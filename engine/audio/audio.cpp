@@ -104,6 +104,7 @@ void Audio::Update(float seconds) {
     if (VideoPlayer* player = live.players[i]) player->Advance(seconds);
   std::erase(live.sources, nullptr);
   std::erase(live.players, nullptr);
+  audio_detail::KeepClips(seconds);
 }
 
 int Audio::PlayingVoices() {

@@ -141,10 +141,27 @@ std::string WavLayout::Refusal() const {
   return {};
 }
 
-/// Clips by path that someone still holds, and loads in flight.
+/// Clips by content path (and the folders it was looked up in). A clip that nobody holds any more is kept a while, as
+/// a world change lets go of every sound of the world left and the next one plays most of them again: kept while it
+/// is at most `kKeptClipBytes` of samples, until the clips kept so together pass `kKeptBytes` (the longest unheld go
+/// first) or until it has gone unheld for `kKeptSeconds` of play. Larger clips (music, long ambience) go once unheld.
+constexpr std::size_t kKeptClipBytes = 1 << 20;
+constexpr std::size_t kKeptBytes = 8 << 20;
+constexpr double kKeptSeconds = 300;
+
 struct ClipCache {
+  struct Entry {
+    std::weak_ptr<AudioClip> clip;
+    /// Held by the cache too while the clip is small enough to be kept.
+    std::shared_ptr<AudioClip> kept;
+    std::size_t bytes = 0;
+    /// The cache's clock when it found itself the only holder; negative while others hold the clip.
+    double unheldSince = -1;
+  };
   std::mutex mutex;
-  std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips;
+  std::map<std::string, Entry, std::less<>> clips;
+  /// Seconds of play, as the sound system's frames count them.
+  double clock = 0;
 };
 
 ClipCache& Cache() {
@@ -152,17 +169,25 @@ ClipCache& Cache() {
   return cache;
 }
 
+std::string CacheKey(const std::string& path) {
+  return Content::ContentDir() + '\n' + Content::GeneratedDir() + '\n' + path;
+}
+
 std::shared_ptr<AudioClip> Cached(const std::string& path) {
   auto& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  auto found = cache.clips.find(path);
-  return found == cache.clips.end() ? nullptr : found->second.lock();
+  auto found = cache.clips.find(CacheKey(path));
+  return found == cache.clips.end() ? nullptr : found->second.clip.lock();
 }
 
 void Remember(const std::string& path, const std::shared_ptr<AudioClip>& clip) {
   auto& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  cache.clips[path] = clip;
+  auto& entry = cache.clips[CacheKey(path)];
+  entry.clip = clip;
+  entry.bytes = clip->Samples().size() * sizeof(std::int16_t);
+  entry.kept = entry.bytes <= kKeptClipBytes ? clip : nullptr;
+  entry.unheldSince = -1;
 }
 
 /// Reads and decodes clips one after another off the main thread.
@@ -245,6 +270,38 @@ Loader& Loads() {
 }  // namespace
 
 namespace audio_detail {
+
+void KeepClips(float seconds) {
+  auto& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.clock += seconds;
+  // Under the lock nobody takes a clip from the cache, so one found held by the cache alone stays so meanwhile.
+  std::size_t unheldBytes = 0;
+  for (auto& [key, entry] : cache.clips) {
+    if (!entry.kept) continue;
+    if (entry.kept.use_count() > 1) {
+      entry.unheldSince = -1;
+      continue;
+    }
+    if (entry.unheldSince < 0) {
+      entry.unheldSince = cache.clock;
+      entry.kept->DropDeviceBuffer();
+    }
+    if (cache.clock - entry.unheldSince > kKeptSeconds)
+      entry.kept.reset();
+    else
+      unheldBytes += entry.bytes;
+  }
+  while (unheldBytes > kKeptBytes) {
+    ClipCache::Entry* longest = nullptr;
+    for (auto& [key, entry] : cache.clips)
+      if (entry.kept && entry.unheldSince >= 0 && (!longest || entry.unheldSince < longest->unheldSince))
+        longest = &entry;
+    unheldBytes -= longest->bytes;
+    longest->kept.reset();
+  }
+  std::erase_if(cache.clips, [](const auto& entry) { return !entry.second.kept && entry.second.clip.expired(); });
+}
 
 /// The clip of a path, read now unless someone holds it already; logs what went wrong.
 std::shared_ptr<AudioClip> LoadClipNow(const std::string& path) {

@@ -12,7 +12,10 @@ namespace engine {
 
 /// A sound held in memory: 16-bit samples, one or two channels, at the rate of its file. Made from a WAV file
 /// (PCM of 8, 16, 24 or 32 bits, or 32- or 64-bit float; mono or stereo).
-/// A clip is shared by every source that plays it and freed when the last holder lets go.
+/// A clip is shared by every source that plays it. One read from a file of at most a megabyte of samples is kept a
+/// while after the last holder lets go (up to eight megabytes of such clips, for five minutes of play), so that a
+/// world change reads none of the sounds the next world plays again; larger ones are freed when the last holder lets
+/// go.
 class AudioClip {
  public:
   /// Reads a WAV file by content path ("audio/Brave.wav"). Null, with `error` naming the file and what is wrong
@@ -20,8 +23,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> LoadResource(const std::string& path, std::string& error);
   /// The same, read and decoded off the main thread. `done` runs on the main thread in a later frame, with the clip
   /// or, after the error has been logged, with null; the operation completes right after it (with the error). A path
-  /// whose clip is still held by someone completes with that same clip, and two loads of one path in flight share
-  /// one read.
+  /// whose clip is still held by someone, or kept, completes with that same clip, and two loads of one path in flight
+  /// share one read.
   static std::shared_ptr<AsyncOperation> LoadAsync(std::string path, Action<std::shared_ptr<AudioClip>> done = {});
   /// Decodes WAV bytes; `source` names them in the error.
   static std::shared_ptr<AudioClip> FromWav(std::string_view bytes, std::string_view source, std::string& error);

@@ -67,7 +67,10 @@ void Register(VideoPlayer* player);
 void Unregister(VideoPlayer* player);
 /// Every registered source drops its device voices (before the device closes).
 void DropAllVoices();
-/// The clip of a content path, read now unless someone holds it already; null (logged) on failure.
+/// Advances the clip cache's clock and lets go of the clips it kept that nobody has held for too long, or that pass
+/// its bound together; the per-frame work calls it.
+void KeepClips(float seconds);
+/// The clip of a content path, read now unless someone holds it already or the cache kept it; null (logged) on failure.
 std::shared_ptr<AudioClip> LoadClipNow(const std::string& path);
 /// Installs the per-frame hook once.
 void EnsureHook();

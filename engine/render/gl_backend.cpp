@@ -88,7 +88,8 @@ constexpr int kInfluenceBuilds = 3;
 constexpr std::array<int, kInfluenceBuilds> kBonesOfBuild{4, 2, 1};
 int InfluenceBuild(int bones) { return bones >= 4 ? 0 : bones == 2 ? 1 : 2; }
 
-/// What a lit program leaves in or out (see the lit fragment shader); the other kinds take only `kTextured`.
+/// What a lit program leaves in or out (see the lit fragment shader); the other kinds take only `kTextured` and
+/// `kFlatFaces`.
 enum Feature : unsigned {
   kTextured = 1,
   kShadowed = 2,
@@ -96,6 +97,7 @@ enum Feature : unsigned {
   kTwoSided = 8,
   kRim = 16,
   kTints = 32,
+  kFlatFaces = 64,
 };
 
 std::uint32_t ProgramKey(ProgramKind kind, int build, unsigned features) {
@@ -156,6 +158,8 @@ struct State {
   // Screen buffer
   std::unique_ptr<RenderTexture> screenBuffer;
   GLuint screenTarget = 0;
+  /// A camera drew into the screen buffer this frame, so it is copied to the window at the end.
+  bool screenDrawn = false;
   CameraState camera;
   std::uint64_t stamp = 0;
   /// Meshes reused each frame for particle systems drawn together.
@@ -249,6 +253,7 @@ std::string FeatureDefines(unsigned features) {
   if (features & kTwoSided) defines += "#define TWO_SIDED\n";
   if (features & kRim) defines += "#define RIM\n";
   if (features & kTints) defines += "#define TINTS\n";
+  if (features & kFlatFaces) defines += "#define FLAT_FACES\n";
   return defines;
 }
 
@@ -779,6 +784,7 @@ void GlBackend::BeginFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, s.screenTarget);
   glFrontFace(GL_CCW);
+  s.screenDrawn = false;
   ++s.frame;
 }
 
@@ -862,6 +868,7 @@ void GlBackend::RenderShadows(const DrawList& list, const Light& sun, const Vec3
 void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
   auto& s = S();
   GLuint target = camera.targetTexture ? camera.targetTexture->FramebufferHandle() : s.screenTarget;
+  if (!camera.targetTexture) s.screenDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   int width = camera.targetTexture ? camera.targetTexture->Width() : Screen::Width();
   int height = camera.targetTexture ? camera.targetTexture->Height() : Screen::Height();
@@ -937,6 +944,7 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     const SkinnedVertices* once = item->boneCount > 0 && kind != kParticle ? SkinOnce(list, *item) : nullptr;
     if (once) kind = RigidTwin(kind);
     unsigned features = m.MainTexture() && kind != kParticle ? unsigned{kTextured} : 0u;
+    if (item->mesh && item->mesh->flatFaces && kind != kParticle) features |= kFlatFaces;
     PointLights lights;
     if (IsLit(kind)) {
       lights = GatherPointLights(*item, CentreOf(list, *item));
@@ -968,7 +976,9 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
 
 void GlBackend::EndFrame() {
   auto& s = S();
-  if (s.screenBuffer) {
+  // A frame that no camera drew to the screen (the login window's has none) leaves the window as it was: the copy
+  // would show nothing new, and the first one costs the CPU rasteriser a fifth of a second to prepare.
+  if (s.screenBuffer && s.screenDrawn) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenTarget);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, Screen::WindowWidth(), Screen::WindowHeight(),

@@ -64,8 +64,14 @@ float Fog(vec3 toCamera) {
 /// The vertex stage of every surface program. LIT, UNLIT (which PARTICLE joins) or DEPTH says what the fragments
 /// need. The generated meshes are flat-shaded, so a face's normal is the same at its three corners: the sun and the
 /// rim glow are worked out here, once per corner, instead of once per pixel; what changes across a face (the fog, the
-/// sun's shadow, point lights close by) stays with the fragments.
+/// sun's shadow, point lights close by) stays with the fragments. With FLAT_FACES a face takes what its last corner
+/// works out (colour, sun, rim, normal) and its corners are shared with the faces around them.
 inline constexpr const char* kVertex = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -83,7 +89,7 @@ out vec3 vWorld;
 #ifndef DEPTH
 uniform vec4 uColor;
 uniform vec3 uCameraPosition;
-out vec4 vColor;
+FACE out vec4 vColor;
 out vec2 vUv;
 out vec3 vToCamera;
 #endif
@@ -96,16 +102,16 @@ uniform vec4 uTintMU;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uFacing;
-out vec3 vSun;
+FACE out vec3 vSun;
 #ifdef TWO_SIDED
-out vec3 vSunBack;
+FACE out vec3 vSunBack;
 #endif
 #ifdef RIM
 uniform vec4 uRimColor;
 uniform float uRimWidth;
-out vec3 vRim;
+FACE out vec3 vRim;
 #ifdef TWO_SIDED
-out vec3 vRimBack;
+FACE out vec3 vRimBack;
 #endif
 #endif
 #ifdef SHADOWED
@@ -116,7 +122,7 @@ out vec4 vShadow;
 #ifndef DISSOLVE
 out vec3 vWorld;
 #endif
-out vec3 vNormal;
+FACE out vec3 vNormal;
 #endif
 #endif
 void main() {
@@ -206,22 +212,27 @@ float Dissolve(vec3 world) { return Noise(world * 7.0) * 0.7 + Noise(world * 23.
 /// edges; the vertex stage leaves out the tints (TINTS) where a material has none. A CPU rasteriser runs
 /// every line of a shader on every pixel, so what a surface does not need is left out of its program.
 inline constexpr const char* kLit = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
 #ifdef DISSOLVE
 in vec3 vWorld;
 uniform float uClipp;
 uniform vec4 uEdgeColor;
 #endif
-in vec4 vColor;
+FACE in vec4 vColor;
 in vec2 vUv;
 in vec3 vToCamera;
-in vec3 vSun;
+FACE in vec3 vSun;
 #ifdef TWO_SIDED
-in vec3 vSunBack;
+FACE in vec3 vSunBack;
 #endif
 #ifdef RIM
-in vec3 vRim;
+FACE in vec3 vRim;
 #ifdef TWO_SIDED
-in vec3 vRimBack;
+FACE in vec3 vRimBack;
 #endif
 #endif
 uniform sampler2D uMainTex;
@@ -232,7 +243,7 @@ uniform vec3 uFogColor;
 #ifndef DISSOLVE
 in vec3 vWorld;
 #endif
-in vec3 vNormal;
+FACE in vec3 vNormal;
 uniform vec4 uPointPosition[MAX_POINT_LIGHTS];
 uniform vec3 uPointColor[MAX_POINT_LIGHTS];
 uniform int uPointCount;
@@ -307,7 +318,12 @@ void main() {
 )";
 
 inline constexpr const char* kUnlit = R"(
-in vec4 vColor;
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
+FACE in vec4 vColor;
 in vec2 vUv;
 in vec3 vToCamera;
 uniform sampler2D uMainTex;

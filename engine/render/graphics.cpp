@@ -148,9 +148,11 @@ void Graphics::RenderFrame() {
   auto& smoother = PoseSmoother::Get();
   smoother.BeginFrame();
   s.stats = FrameStats();
-  bool drawing = s.context && GlBackend::Get().Ready();
-
   std::vector<Camera*> cameras = Camera::AllCameras();
+  // Without a camera nothing is drawn, and the programs are not made yet: the login window has none, and linking
+  // them was a twentieth of the way to it.
+  bool drawing = s.context && !cameras.empty() && GlBackend::Get().Ready();
+
   auto& renderers = s.renderers;
   renderers.clear();
   for (Renderer* renderer : Renderer::All()) renderers.emplace_back(renderer);

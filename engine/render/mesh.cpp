@@ -30,6 +30,7 @@ Mesh::Mesh(const Mesh& other)
       subMeshes(other.subMeshes),
       boneNames(other.boneNames),
       inverseBindMatrices(other.inverseBindMatrices),
+      flatFaces(other.flatFaces),
       bounds_(other.bounds_),
       gpu_(nullptr, &NoGpu) {}
 
@@ -46,6 +47,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   subMeshes = other.subMeshes;
   boneNames = other.boneNames;
   inverseBindMatrices = other.inverseBindMatrices;
+  flatFaces = other.flatFaces;
   MarkChanged();
   return *this;
 }

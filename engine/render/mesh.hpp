@@ -52,11 +52,14 @@ class Mesh {
   std::vector<SubMesh> subMeshes;
   std::vector<std::string> boneNames;
   std::vector<Mat4> inverseBindMatrices;
+  /// Each face shows the colour and normal of its last corner (flat shading with corners shared between faces);
+  /// otherwise they are blended across it.
+  bool flatFaces = false;
 
   /// The box around `positions` (blend shapes not included), kept by `RecalculateBounds`.
   const Bounds& LocalBounds() const { return bounds_; }
   void RecalculateBounds();
-  /// Face normals averaged per vertex; flat-shaded art gives each face its own vertices, so it stays flat.
+  /// Face normals averaged per vertex; art whose faces have corners of their own stays flat.
   void RecalculateNormals();
   /// Says that the streams changed: the next draw uploads them again. Also recalculates the bounds.
   void MarkChanged();

@@ -1,11 +1,8 @@
 #include "engine/render/mesh_renderer.hpp"
 
-#include "engine/assets/resources.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/model_meshes.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -20,14 +17,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
 
 void MeshRenderer::OnCreate() {
   Renderer::OnCreate();
-  if (meshPath.empty()) return;
-  auto mesh = Resources::Load<Mesh>(meshPath);
-  if (!mesh) {
-    Log::Error("{}: the mesh {} cannot be loaded", GetObject().Path(), meshPath);
-    return;
-  }
-  SetMesh(std::move(mesh));
-  if (materialPaths.empty() && MaterialCount() == 0) SetSharedMaterials(ModelMeshes::MaterialsForPath(meshPath));
+  LoadAuthoredMesh(meshPath, [this](std::shared_ptr<Mesh> mesh) { SetMesh(std::move(mesh)); });
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }

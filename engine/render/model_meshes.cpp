@@ -91,6 +91,8 @@ std::shared_ptr<Mesh> ModelMeshes::MeshOf(const std::shared_ptr<const Model>& mo
   // Sized once, so that the lists hold what they use and growing them never holds two copies.
   std::size_t vertices = 0;
   for (const auto& primitive : source.primitives) vertices += primitive.positions.size();
+  mesh->flatFaces = !source.primitives.empty();
+  for (const auto& primitive : source.primitives) mesh->flatFaces = mesh->flatFaces && primitive.flatFaces;
   mesh->positions.reserve(vertices);
   mesh->normals.reserve(vertices);
   mesh->colors.reserve(vertices);

@@ -5,6 +5,8 @@
 #include "engine/assets/resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/model_meshes.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -35,6 +37,17 @@ void Renderer::OnCreate() {
     loaded.push_back(material);
   }
   SetSharedMaterials(std::move(loaded));
+}
+
+void Renderer::LoadAuthoredMesh(const std::string& path, const std::function<void(std::shared_ptr<Mesh>)>& set) {
+  if (path.empty()) return;
+  auto mesh = Resources::Load<Mesh>(path);
+  if (!mesh) {
+    Log::Error("{}: the mesh {} cannot be loaded", GetObject().Path(), path);
+    return;
+  }
+  set(std::move(mesh));
+  if (materialPaths.empty() && MaterialCount() == 0) SetSharedMaterials(ModelMeshes::MaterialsForPath(path));
 }
 
 void Renderer::OnEnable() { Register(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ namespace engine {
 
 class Material;
 class DrawList;
+class Mesh;
 
 /// The base of everything drawn in the world: its materials, its box in the world, shadows, and whether a camera
 /// sees it. Visibility is a frustum test against every enabled camera whose culling mask holds the object's layer,
@@ -59,6 +61,11 @@ class Renderer : public Component {
   void SetVisible(bool visible);
   /// Every enabled renderer on an active object.
   static const std::vector<Renderer*>& All();
+
+ protected:
+  /// At creation: loads the mesh that an authored `path` names and hands it to `set`; a renderer given no materials
+  /// then takes those of the mesh's model. Nothing for an empty path; an error logged when the mesh does not load.
+  void LoadAuthoredMesh(const std::string& path, const std::function<void(std::shared_ptr<Mesh>)>& set);
 
  private:
   void Register();

@@ -5,12 +5,9 @@
 #include <functional>
 #include <limits>
 
-#include "engine/assets/resources.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/model_meshes.hpp"
 #include "engine/render/pose_smoother.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/scene/object.hpp"
@@ -43,14 +40,7 @@ void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
 
 void SkinnedMeshRenderer::OnCreate() {
   Renderer::OnCreate();
-  if (meshPath.empty()) return;
-  auto mesh = Resources::Load<Mesh>(meshPath);
-  if (!mesh) {
-    Log::Error("{}: the mesh {} cannot be loaded", GetObject().Path(), meshPath);
-    return;
-  }
-  SetMesh(std::move(mesh));
-  if (materialPaths.empty() && MaterialCount() == 0) SetSharedMaterials(ModelMeshes::MaterialsForPath(meshPath));
+  LoadAuthoredMesh(meshPath, [this](std::shared_ptr<Mesh> mesh) { SetMesh(std::move(mesh)); });
 }
 
 void SkinnedMeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {

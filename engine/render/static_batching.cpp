@@ -91,8 +91,9 @@ int StaticBatching::Combine(Object& root) {
     return material;
   };
   for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
+    // A mesh whose faces take their look from their last corner keeps its own draw: combined, it would be blended.
     if (!renderer->isStatic || renderer->IsBatched() || !renderer->GetMesh() || !renderer->Enabled() ||
-        renderer->MaterialCount() == 0)
+        renderer->MaterialCount() == 0 || renderer->GetMesh()->flatFaces)
       continue;
     Bounds box = renderer->WorldBounds();
     Vec3 c = box.Center();

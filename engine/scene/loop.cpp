@@ -239,13 +239,15 @@ std::uint64_t& SceneCalls::DestroyMarks() {
   static std::uint64_t marks = 0;
   return marks;
 }
+// Never freed: scenes held in statics are destroyed at exit, after lists made at first use would be, and they read
+// these lists then.
 std::vector<Object*>& SceneCalls::DestroyedObjects() {
-  static std::vector<Object*> objects;
-  return objects;
+  static auto* objects = new std::vector<Object*>;
+  return *objects;
 }
 std::vector<Component*>& SceneCalls::DestroyedComponents() {
-  static std::vector<Component*> components;
-  return components;
+  static auto* components = new std::vector<Component*>;
+  return *components;
 }
 std::vector<SceneCalls::Delayed>& SceneCalls::DelayedDestroys() { return State().delayed; }
 

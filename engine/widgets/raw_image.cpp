@@ -133,7 +133,10 @@ void RawImage::SetNativeTexture(std::uint32_t handle, int width, int height, boo
 }
 
 void RawImage::Clear() {
-  rgba_.clear();
+  // The pixels' memory goes too, and the texture: a cleared picture in a window kept for later (each of the loading
+  // screen's tips) held a screenful for good once it had been shown.
+  std::vector<std::uint8_t>().swap(rgba_);
+  ReleaseTexture();
   fromFile_ = letGo_ = false;
   nativeTexture_ = 0;
   pictureWidth_ = pictureHeight_ = 0;

@@ -156,9 +156,33 @@ std::vector<int> AppHelper::ResolutionSteps(int size) {
   return steps;
 }
 
+namespace {
+
+template <class T>
+std::shared_ptr<engine::AssetLoad<T>> LoadAsset(const std::string& key) {
+  return engine::DataAssets::Load<T>(key);
+}
+
+template <>
+std::shared_ptr<engine::AssetLoad<LocalizationStorage>> LoadAsset(const std::string& key) {
+  // The text table's parts (a file for each area of the game) are read and merged on the loader's thread with the
+  // table itself: on the main thread they were a tenth of the way to the login window.
+  auto load = std::make_shared<engine::AssetLoad<LocalizationStorage>>();
+  auto record = std::make_shared<LocalizationStorage>();
+  engine::DataAssets::Start(
+      engine::DataAssets::PathOf(key), load,
+      [record](std::string_view text, std::string_view file, engine::json::Report& report) {
+        if (engine::json::Read(*record, text, file, report)) record->MergeParts();
+      },
+      [load, record] { load->SetResult(record); });
+  return load;
+}
+
+}  // namespace
+
 template <class T>
 void AppHelper::Request(int index, std::shared_ptr<T>& slot) {
-  auto load = engine::DataAssets::Load<T>(storageReferences[index]);
+  auto load = LoadAsset<T>(storageReferences[index]);
   engine::Action<> completed([this, index, load, &slot] {
     if (!load->Failed()) slot = load->Result();
     AssetCompleted(index, load->Failed() ? load->Error() : std::string());

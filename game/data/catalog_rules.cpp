@@ -11,6 +11,7 @@
 #include "engine/core/text.hpp"
 #include "engine/render/material.hpp"
 #include "engine/scene/template.hpp"
+#include "engine/widgets/sprite_atlas.hpp"
 #include "game/data/appearance/character_view_data_storage.hpp"
 #include "game/data/appearance/hair_storage.hpp"
 #include "game/data/appearance/special_storage.hpp"
@@ -41,11 +42,12 @@ class Rules {
     bool haveItems = engine::ContentChecks::Load("data/items.json", items_, report_);
     bool haveBalance = engine::ContentChecks::Load("data/character_balance.json", balance_, report_);
     haveSpells_ = engine::ContentChecks::Load("data/spells.json", spells_, report_);
-    if (haveItems) CheckItems(haveBalance);
-    if (haveBalance) CheckBalance(haveItems);
     SubjectEntityStorage pool;
     bool havePool = engine::ContentChecks::Load("data/subject_entities.json", pool, report_);
     poolSize_ = havePool ? static_cast<int>(pool.ObjectPathes.size()) : -1;
+    if (haveItems) CheckItems(haveBalance);
+    if (haveBalance) CheckBalance(haveItems);
+    if (haveSpells_) CheckSpellPieces();
     CheckAppearance();
     CheckSounds();
     CheckWorlds();
@@ -60,6 +62,16 @@ class Rules {
   void NeedText(const std::string& file, const std::string& place, const std::string& key) {
     if (textKeys_.empty() || textKeys_.count(key)) return;
     Add(file, place, fmt::format("the text \"{}\" is missing from the text table", key));
+  }
+  /// A record's picture: the sprite of that name in the atlas of that name (none named, none needed).
+  void NeedSprite(const std::string& file, const std::string& place, const std::string& atlas,
+                  const std::string& sprite) {
+    if (atlas.empty()) return;
+    auto found = engine::SpriteAtlas::Find(atlas);
+    if (!found)
+      Add(file, place, fmt::format("there is no atlas \"{}\"", atlas));
+    else if (!found->HasSprite(sprite))
+      Add(file, place, fmt::format("the atlas \"{}\" has no sprite \"{}\"", atlas, sprite));
   }
   void PoolId(const std::string& file, const std::string& place, int id, bool noneAllowed) {
     if (noneAllowed && id == -1) return;
@@ -85,6 +97,21 @@ class Rules {
       NeedText(file, "keys", key);
   }
 
+  /// What a spell shows: its icon, and the pooled pieces it casts, throws and leaves where it hits.
+  void CheckSpellPieces() {
+    const char* file = "data/spells.json";
+    for (std::size_t i = 0; i < spells_.Spells.size(); ++i) {
+      const auto& spell = spells_.Spells[i];
+      if (!spell) continue;
+      std::string place = fmt::format("Spells[{}]", i);
+      NeedSprite(file, place + ".IconName", spell->IconAtlas, spell->IconName);
+      PoolId(file, place + ".CastTemplateId", spell->CastTemplateId, true);
+      PoolId(file, place + ".CollisedTemplateId", spell->CollisedTemplateId, true);
+      PoolId(file, place + ".RealiseTemplateId", spell->RealiseTemplateId, true);
+      PoolId(file, place + ".RealiseTemplateIdB", spell->RealiseTemplateIdB, true);
+    }
+  }
+
   void CheckItems(bool haveBalance) {
     const char* file = "data/items.json";
     std::set<std::uint32_t> ids;
@@ -94,6 +121,7 @@ class Rules {
       if (!ids.insert(item.MetaID).second) Add(file, place, fmt::format("the id {} is there twice", item.MetaID));
       NeedText(file, place, std::to_string(item.MetaID));
       if (!item.MetaItemType.empty()) NeedText(file, place + ".MetaItemType", item.MetaItemType);
+      NeedSprite(file, place + ".IconName", item.IconAtlas, item.IconName);
       int slot = static_cast<int>(item.ItemSlotType);
       bool worn = item.MetaItemArchType != MetaItemArchType::Etc && item.MetaItemArchType != MetaItemArchType::All;
       if (worn && item.CustomBaseStats.size() < 2) Add(file, place, "what is worn needs two base values");

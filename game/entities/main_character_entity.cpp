@@ -96,9 +96,12 @@ void MainCharacterEntity::SubscribeInput() {
 
 void MainCharacterEntity::OnLockTarget(engine::Object* target) {
   auto* body = target ? target->GetComponentInParent<EntityWrapper>() : nullptr;
+  // The camera lets go at every reset of its own, lock or none; only a lock taken or a lock let go is news.
   if (body)
     engine::Log::Info("the hero locks on to {}", body->OwnerGUID);
-  else
+  else if (target)
+    engine::Log::Info("the hero locks on to {}", target->Name());
+  else if (InfoComponent && InfoComponent->TargetLocked)
     engine::Log::Info("the hero locks on to nothing");
   LockTarget(target);
 }

@@ -200,4 +200,26 @@ TEST(CampaignCoverage, EveryKindOfQuestTaskThatCanBeCompletedIsInAQuestThatPlayO
         << "no offered quest has a task of kind " << static_cast<int>(kind);
 }
 
+// The class master offers a class that follows another only through the quest its node names, and lets the hero
+// take it once that quest is done: a node without a quest, or with a trial whose foes stand nowhere, is a class that
+// play can never reach.
+TEST(CampaignCoverage, EveryClassAfterTheFirstHasATrialWhoseFoesStandInAWorld) {
+  json quests = Load("data/quests.json")["QuestData"];
+  json layouts = Load("data/npc_layouts.json"), spells = Load("data/spells.json");
+  std::set<std::string> placed;
+  for (auto& layout : layouts["NPCBdata"])
+    for (auto& key : layout["NPCKey"]) placed.insert(key.get<std::string>());
+  for (auto& node : spells["ClassTree"]) {
+    if (node["rootIndex"].get<int>() < 0) continue;
+    int quest = node["questIndex"].get<int>();
+    ASSERT_TRUE(quest >= 0 && quest < static_cast<int>(quests.size()))
+        << "class " << node["indexClass"] << " has no trial quest";
+    for (auto& task : quests[quest]["taskExecution"]) {
+      if (task["TypeEx"].get<int>() != static_cast<int>(QuestTaskType::Kill)) continue;
+      EXPECT_TRUE(placed.contains(task["target"].get<std::string>()))
+          << "class " << node["indexClass"] << ": no world places a " << task["target"];
+    }
+  }
+}
+
 }  // namespace

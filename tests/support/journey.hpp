@@ -11,7 +11,8 @@
 //     }
 //
 // Any error logged during a journey fails it. Set TARNMAIN_JOURNEY_PIXELS=1 to draw (offscreen) and save real
-// screenshots; without it the game runs headless, which is everything but drawing and sound output.
+// screenshots; without it the game runs headless, which is everything but drawing and sound output. Set
+// TARNMAIN_JOURNEY_SEED=N to replay a journey under the seed N.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +31,15 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/graphics.hpp"
+#include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widgets.hpp"
+#include "game/app/states/game_state_loader.hpp"
+#include "game/app/states/game_state_switcher.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/ui_window.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace testing_support {
@@ -51,6 +60,8 @@ class Journey : public ::testing::Test {
     host_ = std::make_unique<engine::Host>("tarnmain", "journey");
     auto& options = host_->MutableOptions();
     options.dataDir = DataDir();
+    // TARNMAIN_JOURNEY_SEED replays a run under another seed without touching the journey.
+    if (const char* replay = std::getenv("TARNMAIN_JOURNEY_SEED")) seed = std::strtoull(replay, nullptr, 10);
     options.seed = seed;
     options.width = windowWidth;
     options.height = windowHeight;
@@ -97,6 +108,40 @@ class Journey : public ::testing::Test {
     engine::InputScript script;
     script.Tap(0, pixels);
     Play(script);
+  }
+
+  /// The window of that class while it is open; null otherwise.
+  template <class T>
+  static T* Shown() {
+    auto* window = UISingleton::Current()->GetWindow<T>();
+    return window && window->opened ? window : nullptr;
+  }
+  /// The object at a path under a window, which must be there.
+  static engine::Object* Part(UIWindow* window, const std::string& path) {
+    auto* object = window ? window->GetObject().Find(path) : nullptr;
+    EXPECT_TRUE(object) << "no " << path;
+    return object;
+  }
+  /// The screen point, in pixels, of the middle of a widget: widgets place themselves in the window's pixels, and
+  /// touches come in the pixels the world is drawn at, which a lower resolution step makes fewer.
+  static engine::Vec2 ScreenPoint(engine::Object* object) {
+    auto* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
+    EXPECT_TRUE(widget && widget->Root()) << (object ? object->Path() : std::string("no object"));
+    if (!widget || !widget->Root()) return engine::Vec2(0);
+    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
+    return window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize());
+  }
+  /// A tap on the middle of a widget, as a finger gives it.
+  void TapOn(engine::Object* object) {
+    ASSERT_TRUE(object);
+    Tap(ScreenPoint(object));
+  }
+  void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
+  /// The game's state machine is in that state, with no change of state under way.
+  static bool InState(GameStates state) {
+    auto* machine = GameStateSwitcher::Instance();
+    return machine && machine->currentState && machine->CurrentStateType() == state &&
+           !machine->gameStateLoader->State();
   }
 
   /// Saves what the screen shows to build/screenshots/<name>.png when the journey draws.

@@ -80,35 +80,6 @@ class WorldJourney : public Journey {
     PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
   }
 
-  template <class T>
-  T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
-
-  /// The object at a path under a window, which must be there.
-  static engine::Object* Part(UIWindow* window, const std::string& path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
-  }
-
-  /// The screen point, in pixels, of the middle of a widget.
-  static engine::Vec2 ScreenPoint(engine::Object* object) {
-    auto* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
-    EXPECT_TRUE(widget && widget->Root()) << (object ? object->Path() : std::string("no object"));
-    if (!widget || !widget->Root()) return engine::Vec2(0);
-    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
-    return window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize());
-  }
-
-  /// A tap on the middle of a widget, as a finger gives it.
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    Tap(ScreenPoint(object));
-  }
-  void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
-
   GamePlayWindow* hud = nullptr;
 
  private:

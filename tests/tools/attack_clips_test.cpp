@@ -127,6 +127,20 @@ class ClipFile {
   }
 };
 
+/// One animation of a clips file under the generated folder, with its file; `clip` is null, and the test has a
+/// failure saying why, when the file does not load or has no animation of that name.
+struct LoadedClip {
+  LoadedClip(const std::string& file, const std::string& name)
+      : clips(Generated() / file), clip(clips.Loaded() ? clips.Find(name) : nullptr) {
+    if (!clips.Loaded())
+      ADD_FAILURE() << file << " does not load";
+    else if (!clip)
+      ADD_FAILURE() << file << " has no clip " << name;
+  }
+  ClipFile clips;
+  const tinygltf::Animation* clip;
+};
+
 /// The clip an animator gives one of its motions: "file#clip", relative to the generated folder.
 std::pair<std::string, std::string> MotionClip(const json& animator, const std::string& motion) {
   // A family's graph changes some clips of the graph it is based on.
@@ -256,10 +270,8 @@ TEST(AttackClips, EveryWeaponKindStrikesWhileItsHitWindowIsOpen) {
         std::string file = path;
         if (auto at = file.find("male_"); at != std::string::npos && file.compare(at - 1, 1, "/") == 0)
           file.replace(at, 4, body);
-        ClipFile clips(Generated() / file);
-        ASSERT_TRUE(clips.Loaded()) << file;
-        const tinygltf::Animation* clip = clips.Find(name);
-        ASSERT_TRUE(clip) << file << "#" << name;
+        const auto& [clips, clip] = LoadedClip(file, name);
+        ASSERT_TRUE(clip);
         std::string what = "kind " + std::to_string(kind) + " " + state + " (" + body + " " + name + ")";
         // The bow's shot counts from the press; a swing waits for its state, entered through a blend.
         float lead = bow ? 0.0f : BlendInto(graph, state) + kPhysicsStep;
@@ -311,10 +323,8 @@ TEST(AttackClips, CreaturesBiteAndSwipeWhileTheirHitWindowIsOpen) {
         attacks.emplace_back("SealedAttack", MotionOf(graph, "SealedAttack"), &hit);
     for (auto& [state, motion, hit] : attacks) {
       auto [path, name] = MotionClip(animator, motion);
-      ClipFile clips(Generated() / path);
-      ASSERT_TRUE(clips.Loaded()) << path;
-      const tinygltf::Animation* clip = clips.Find(name);
-      ASSERT_TRUE(clip) << path << "#" << name;
+      const auto& [clips, clip] = LoadedClip(path, name);
+      ASSERT_TRUE(clip);
       std::string what = key + " " + state + " (" + name + ")";
       std::optional<float> strike = CreatureStrike(clips, *clip);
       ASSERT_TRUE(strike) << what << " has no strike event";
@@ -333,10 +343,8 @@ TEST(AttackClips, BackstabsStrikeAndStrikeHomeWhenTheBladeGoesIn) {
     // The giver's blade goes in and the receiver jolts at the same moment of the data.
     for (auto [state, event] : {std::pair{"BackstabGive", "Stab"}, std::pair{"BackstabReceive", "Stabbed"}}) {
       auto [path, name] = MotionClip(animator, MotionOf(graph, state));
-      ClipFile clips(Generated() / path);
-      ASSERT_TRUE(clips.Loaded()) << path;
-      const tinygltf::Animation* clip = clips.Find(name);
-      ASSERT_TRUE(clip) << path << "#" << name;
+      const auto& [clips, clip] = LoadedClip(path, name);
+      ASSERT_TRUE(clip);
       std::optional<float> at = clips.Event(*clip, event);
       ASSERT_TRUE(at) << name << " has no " << event;
       EXPECT_NEAR(*at - BlendInto(graph, state) - kPhysicsStep, in, kTolerance)
@@ -358,10 +366,8 @@ TEST(AttackClips, TheShieldSweepsAsideWhileAParryHolds) {
   auto [path, name] = MotionClip(animator, MotionOf(graph, "Parry"));
   for (const char* body : {"male", "female"}) {
     std::string file = OnBody(path, body);
-    ClipFile clips(Generated() / file);
-    ASSERT_TRUE(clips.Loaded()) << file;
-    const tinygltf::Animation* clip = clips.Find(name);
-    ASSERT_TRUE(clip) << file << "#" << name;
+    const auto& [clips, clip] = LoadedClip(file, name);
+    ASSERT_TRUE(clip);
     // The shield on the left forearm is the striker; a parry is counted from its state, as a swing is.
     json window = {
         {"HSegments",
@@ -384,10 +390,8 @@ TEST(AttackClips, ARevivedBodyIsUpWhenItMayMoveAgain) {
   auto [path, name] = MotionClip(graph, MotionOf(graph, "Revival"));
   for (const char* body : {"male", "female"}) {
     std::string file = OnBody(path, body);
-    ClipFile clips(Generated() / file);
-    ASSERT_TRUE(clips.Loaded()) << file;
-    const tinygltf::Animation* clip = clips.Find(name);
-    ASSERT_TRUE(clip) << file << "#" << name;
+    const auto& [clips, clip] = LoadedClip(file, name);
+    ASSERT_TRUE(clip);
     // The body is held for ResTime after the call; rising for longer, it would slide while still getting up.
     EXPECT_NEAR(clips.Length(*clip), balance.at("ResTime").get<float>() + blend, 0.15f)
         << body << " " << name << " lasts " << clips.Length(*clip) << " s";

@@ -1,6 +1,7 @@
 // The generated pictures, sounds and videos must be files a reader opens: atlas indices that stay inside their
 // pictures, WAV headers that match their data and carry sound, MP4 files with their boxes.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,35 @@ TEST(GeneratedMedia, AtlasIndicesStayInsideTheirPictures) {
       }
     }
   }
+}
+
+// A ticked box tells itself from an empty one by a mark across its middle, not by a tint alone: the middle of the
+// ticked box holds pixels far brighter than any in the middle of the empty one.
+TEST(GeneratedMedia, ATickedBoxShowsAMarkInItsMiddle) {
+  std::ifstream in(Generated() / "atlases/skin.json");
+  ASSERT_TRUE(in);
+  nlohmann::json index = nlohmann::json::parse(in);
+  int w = 0, h = 0, n = 0;
+  std::string png = (Generated() / "atlases/skin.png").string();
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_TRUE(pixels);
+  auto brightestInTheMiddle = [&](const std::string& name) {
+    for (auto& s : index.at("sprites")) {
+      if (s.at("name") != name) continue;
+      int x = s.at("x"), y = s.at("y"), sw = s.at("width"), sh = s.at("height");
+      int best = 0;
+      for (int row = y + sh / 4; row < y + sh * 3 / 4; ++row)
+        for (int col = x + sw / 4; col < x + sw * 3 / 4; ++col) {
+          const unsigned char* p = pixels + (static_cast<std::size_t>(row) * w + col) * 4;
+          best = std::max(best, p[0] + p[1] + p[2]);
+        }
+      return best;
+    }
+    ADD_FAILURE() << "no sprite " << name;
+    return 0;
+  };
+  EXPECT_GT(brightestInTheMiddle("checkbox_on"), brightestInTheMiddle("checkbox") + 200);
+  stbi_image_free(pixels);
 }
 
 TEST(GeneratedMedia, SoundsAreWholePcmWavesThatAreNotSilent) {

@@ -1,6 +1,8 @@
 // Every model the generator wrote must load as strict glTF, and the humanoid bodies must carry what the game
 // binds to by name.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -104,6 +106,52 @@ TEST(GeneratedModels, HumanoidBodiesCarrySkeletonAnchorsSegmentsAndFace) {
     ASSERT_EQ(head.primitives.size(), 2u) << "skin and eyes";
     EXPECT_EQ(m.materials[head.primitives[0].material].name, "Skin");
     EXPECT_EQ(m.materials[head.primitives[1].material].name, "Eyes");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const float* Floats(const tinygltf::Model& m, int accessor) {
+  const auto& acc = m.accessors[accessor];
+  const auto& view = m.bufferViews[acc.bufferView];
+  return reinterpret_cast<const float*>(m.buffers[view.buffer].data.data() + view.byteOffset + acc.byteOffset);
+}
+
+// The barrow's dead wear a skull over a hidden head: its jaw must open with the face's MouthOpen, the front of the
+// jaw dropping while the brain case stays where it is.
+TEST(GeneratedModels, TheSkullsJawOpensWithTheFacesMouthOpen) {
+  for (const char* body : {"male", "female"}) {
+    tinygltf::Model m = LoadOrFail(Generated() / "wear" / (std::string("skull_") + body + ".glb"));
+    int node = NodeIndex(m, "skull");
+    ASSERT_GE(node, 0) << body;
+    const tinygltf::Mesh& mesh = m.meshes[m.nodes[node].mesh];
+    ASSERT_TRUE(mesh.extras.Has("targetNames")) << body;
+    int target = -1;
+    for (size_t i = 0; i < mesh.extras.Get("targetNames").ArrayLen(); ++i)
+      if (mesh.extras.Get("targetNames").Get(static_cast<int>(i)).Get<std::string>() == "MouthOpen")
+        target = static_cast<int>(i);
+    ASSERT_GE(target, 0) << body << ": no MouthOpen";
+    float drop = 0, crownMoves = 0, lowest = 1e9f, highest = -1e9f;
+    for (auto& p : mesh.primitives) {
+      const auto& positions = m.accessors[p.attributes.at("POSITION")];
+      lowest = std::min(lowest, static_cast<float>(positions.minValues[1]));
+      highest = std::max(highest, static_cast<float>(positions.maxValues[1]));
+    }
+    for (auto& p : mesh.primitives) {
+      const float* at = Floats(m, p.attributes.at("POSITION"));
+      const float* by = Floats(m, p.targets.at(target).at("POSITION"));
+      size_t count = m.accessors[p.attributes.at("POSITION")].count;
+      for (size_t v = 0; v < count; ++v) {
+        float dy = by[v * 3 + 1], length = std::hypot(by[v * 3], by[v * 3 + 1], by[v * 3 + 2]);
+        drop = std::max(drop, -dy);
+        // The upper half of the piece is the brain case (the neck below the jaw belongs to it too).
+        if (at[v * 3 + 1] > (lowest + highest) / 2) crownMoves = std::max(crownMoves, length);
+      }
+    }
+    EXPECT_GT(drop, 0.02f) << body << ": the jaw drops";
+    EXPECT_EQ(crownMoves, 0.0f) << body << ": the brain case stays";
   }
 }
 

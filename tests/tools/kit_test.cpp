@@ -174,6 +174,80 @@ TEST(Writer, ASkinnedMorphingAnimatedDocumentReadsBackStrict) {
   EXPECT_EQ(model.nodes[nodes[2]].name, "LeftLowerLeg");
 }
 
+/// The floats (or, for indices, the integers) of an accessor, tightly packed as the kit writes them.
+std::vector<float> Read(const tinygltf::Model& model, int accessor) {
+  const auto& a = model.accessors[accessor];
+  const auto& view = model.bufferViews[a.bufferView];
+  const unsigned char* data = model.buffers[view.buffer].data.data() + view.byteOffset + a.byteOffset;
+  int components = tinygltf::GetNumComponentsInType(a.type);
+  std::vector<float> out(a.count * components);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT
+                 ? reinterpret_cast<const float*>(data)[i]
+                 : static_cast<float>(reinterpret_cast<const uint16_t*>(data)[i]);
+  return out;
+}
+
+TEST(Writer, FacesShareCornersAndKeepTheirLook) {
+  // A box and a ball of faces in many colours, written rigid and skinned: rigid, every corner of a face carries its
+  // look and faces share only where they look the same; skinned, each face's last corner carries it and the others are
+  // shared by all the faces around a vertex.
+  Mesh ball;
+  Box(ball, glm::vec3(1), glm::vec3(2), glm::vec4(0.5f, 0.4f, 0.3f, 1));
+  size_t box = ball.triangles.size();
+  Icosphere(ball, glm::vec3(0), 0.5f, 1, glm::vec4(1));
+  for (size_t t = box; t < ball.triangles.size(); ++t)
+    ball.triangles[t].colour = glm::vec4(float(t % 5) / 4, float(t / 2 % 3) / 2, 0.5f, 1);
+  for (bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned" : "rigid");
+    GltfDocument doc;
+    doc.AddMaterial(GltfMaterial{"Grey"});
+    doc.meshes.push_back({"Ball", ball});
+    GltfNode node;
+    node.name = "Ball";
+    node.mesh = 0;
+    if (skinned) {
+      int root = doc.AddNode(GltfNode{"Root"});
+      doc.skins.push_back({"Skin", {root}, root});
+      node.skin = 0;
+    }
+    doc.AddNode(node);
+    std::vector<uint8_t> glb = doc.ToGlb();
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, glb.data(), static_cast<unsigned>(glb.size())));
+    EXPECT_TRUE(CheckGltf(model).empty()) << CheckGltf(model).front();
+    const auto& primitive = model.meshes[0].primitives[0];
+    auto positions = Read(model, primitive.attributes.at("POSITION"));
+    auto normals = Read(model, primitive.attributes.at("NORMAL"));
+    auto colours = Read(model, primitive.attributes.at("COLOR_0"));
+    auto indices = Read(model, primitive.indices);
+    ASSERT_EQ(indices.size(), ball.triangles.size() * 3);
+    EXPECT_EQ(primitive.extras.Has("flatFaces"), skinned);
+    size_t corners = positions.size() / 3;
+    if (skinned)
+      EXPECT_LE(corners, ball.triangles.size() * 6 / 5);
+    else
+      EXPECT_EQ(corners, 24 + (ball.triangles.size() - box) * 3) << "the box's flat sides take four corners each";
+    auto at = [](const std::vector<float>& list, float index, int width) {
+      const float* p = &list[static_cast<size_t>(index) * width];
+      return glm::vec4(p[0], p[1], p[2], width == 4 ? p[3] : 0.0f);
+    };
+    for (size_t t = 0; t < ball.triangles.size(); ++t) {
+      glm::vec3 p[3];
+      for (int k = 0; k < 3; ++k) p[k] = glm::vec3(at(positions, indices[t * 3 + k], 3));
+      glm::vec3 face = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+      EXPECT_GT(glm::dot(face, ball.Normal(ball.triangles[t])), 0.999f) << "triangle " << t << " keeps its winding";
+      for (int k = skinned ? 2 : 0; k < 3; ++k) {
+        float corner = indices[t * 3 + k];
+        EXPECT_GT(glm::dot(glm::vec3(at(normals, corner, 3)), face), 0.999f) << "triangle " << t;
+        EXPECT_EQ(at(colours, corner, 4), ball.triangles[t].colour) << "triangle " << t;
+      }
+    }
+  }
+}
+
 /// A picture with a different colour in nearly every pixel, alpha included.
 Image Patterned(int width, int height) {
   Image picture(width, height);

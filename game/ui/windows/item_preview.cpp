@@ -29,10 +29,47 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
+/// A description as it is built: the pieces of the keys' texts, whose "#A" and "#B" are placeholders, and the values
+/// put in their place, which read as they are. A value that holds "#A" fills no later placeholder: were it one, each
+/// entry could multiply the text.
+class DescriptionText {
+ public:
+  void Append(const std::string& text) {
+    if (pieces_.empty() || pieces_.back().value) pieces_.push_back({std::string(), false});
+    pieces_.back().text += text;
+  }
+  void AppendValue(std::string value) { pieces_.push_back({std::move(value), true}); }
+  /// Puts `value` in place of every `placeholder` in the keys' texts so far.
+  void Fill(std::string_view placeholder, const std::string& value) {
+    std::vector<Piece> filled;
+    for (auto& piece : pieces_) {
+      if (piece.value) {
+        filled.push_back(std::move(piece));
+        continue;
+      }
+      std::size_t start = 0;
+      for (auto at = piece.text.find(placeholder); at != std::string::npos;
+           start = at + placeholder.size(), at = piece.text.find(placeholder, start)) {
+        filled.push_back({piece.text.substr(start, at - start), false});
+        filled.push_back({value, true});
+      }
+      filled.push_back({piece.text.substr(start), false});
+    }
+    pieces_ = std::move(filled);
+  }
+  std::string Text() const {
+    std::string text;
+    for (auto& piece : pieces_) text += piece.text;
+    return text;
+  }
+
+ private:
+  struct Piece {
+    std::string text;
+    bool value;
+  };
+  std::vector<Piece> pieces_;
+};
 
 /// Catalogs may leave a row short: a missing value reads 0 rather than past the row's end.
 int At(const std::vector<std::int32_t>& row, std::size_t index) { return index < row.size() ? row[index] : 0; }
@@ -116,24 +153,25 @@ std::string ItemDescriptionText(bool first, const std::string& descSource) {
   if (descSource == "itemnodecr") return Text("itemnodecr");
   if (descSource.empty()) return "";
   auto entries = Split(descSource, '_');
-  std::string text;
+  DescriptionText text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     auto parts = Split(entries[i], ':');
     if (parts.size() == 1) {
-      text += Text(parts[0]);
+      text.Append(Text(parts[0]));
       continue;
     }
     const std::string& key = parts[0];
-    text += Text(key);
+    text.Append(Text(key));
     if (TakesTwoValues(key)) {
-      ReplaceAll(text, "#A", parts[1]);
-      ReplaceAll(text, "#B", parts.size() > 2 ? parts[2] : std::string());
+      text.Fill("#A", parts[1]);
+      text.Fill("#B", parts.size() > 2 ? parts[2] : std::string());
     } else if (key != "itemfullset") {
-      text += " " + parts[1];
+      text.Append(" ");
+      text.AppendValue(parts[1]);
     }
-    text += key != "itemfullset" && i + 1 < entries.size() ? ", " : "\n";
+    text.Append(key != "itemfullset" && i + 1 < entries.size() ? ", " : "\n");
   }
-  return text;
+  return text.Text();
 }
 
 void FillItemPreview(const ItemPreviewWidgets& w, MetaItemSlot* slot, PreviewVariant variant, bool compareNext) {

@@ -13,7 +13,16 @@ struct Encoding {
   int encoding;
 };
 
-class AudioClipTest : public AudioTest {};
+class AudioClipTest : public AudioTest {
+ protected:
+  /// The clip of a content path as an asynchronous load hands it out.
+  std::shared_ptr<AudioClip> Load(const std::string& path) {
+    std::shared_ptr<AudioClip> got;
+    auto load = AudioClip::LoadAsync(path, [&](std::shared_ptr<AudioClip> clip) { got = clip; });
+    EXPECT_TRUE(RunUntil([&] { return load->IsDone(); })) << path;
+    return got;
+  }
+};
 
 }  // namespace
 
@@ -146,4 +155,64 @@ TEST_F(AudioClipTest, AFailedLoadCompletesWithNullAndLogsTheFile) {
   EXPECT_FALSE(got);
   EXPECT_TRUE(load->Failed());
   EXPECT_NE(load->Error().find("audio/missing.wav"), std::string::npos) << load->Error();
+}
+
+TEST_F(AudioClipTest, AClipNobodyHoldsIsKeptAWhileAndHandedOutWithoutReadingItAgain) {
+  auto first = Wav(audio_fixture::Sine(440, 0.1, 8000)), second = Wav(audio_fixture::Sine(220, 0.1, 8000));
+  std::string error;
+  auto firstSamples = AudioClip::FromWav(first, "step.wav", error)->Samples();
+  struct Case {
+    const char* what;
+    double unheldSeconds;
+    bool keptAfter;
+  };
+  for (const Case& c : {Case{"a moment later", 1, true}, Case{"four minutes later", 240, true},
+                        Case{"past five minutes", 301, false}}) {
+    std::string path = std::string("audio/") + c.what + ".wav";
+    folder.Write("content/" + path, first);
+    auto clip = Load(path);
+    ASSERT_TRUE(clip) << c.what;
+    clip.reset();  // the world that played it is gone
+    RunFrames(1);
+    folder.Write("content/" + path, second);
+    Audio::Update(static_cast<float>(c.unheldSeconds));
+    clip = Load(path);
+    ASSERT_TRUE(clip) << c.what;
+    EXPECT_EQ(clip->Samples() == firstSamples, c.keptAfter) << c.what;
+  }
+
+  // A clip held by someone is never let go, however long it plays.
+  folder.Write("content/audio/held.wav", first);
+  auto held = Load("audio/held.wav");
+  Audio::Update(1000);
+  folder.Write("content/audio/held.wav", second);
+  EXPECT_EQ(Load("audio/held.wav"), held);
+}
+
+TEST_F(AudioClipTest, KeptClipsStayWithinTheirBoundAndLargeOnesAreNotKept) {
+  // Nine clips of 0.95 MB of samples each (8 kHz mono, 16 bits): more than the eight megabytes kept together.
+  std::string first = Wav(audio_fixture::Sine(440, 62, 8000));
+  std::vector<std::shared_ptr<AudioClip>> held;
+  std::vector<std::weak_ptr<AudioClip>> clips;
+  for (int i = 0; i < 9; ++i) {
+    std::string path = "audio/clip" + std::to_string(i) + ".wav";
+    folder.Write("content/" + path, first);
+    held.push_back(Load(path));
+    ASSERT_TRUE(held.back());
+    clips.push_back(held.back());
+  }
+  // Let go one after another, a second apart: the one let go first is the one that goes.
+  for (int i = 0; i < 9; ++i) {
+    held[i].reset();
+    Audio::Update(1);
+  }
+  Audio::Update(1);
+  EXPECT_TRUE(clips[0].expired()) << "the longest unheld goes first";
+  for (int i = 1; i < 9; ++i) EXPECT_FALSE(clips[i].expired()) << "clip " << i << " is kept";
+
+  // A clip of more than a megabyte of samples (a piece of music) goes as soon as nobody holds it.
+  folder.Write("content/audio/music.wav", Wav(audio_fixture::Sine(440, 70, 8000)));
+  std::weak_ptr<AudioClip> music = Load("audio/music.wav");
+  Audio::Update(0);
+  EXPECT_TRUE(music.expired());
 }

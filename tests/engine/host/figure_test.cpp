@@ -127,6 +127,31 @@ class Figure : public ::testing::Test {
   SkinnedMeshRenderer* figure = nullptr;
 };
 
+TEST_F(Figure, AFlatFacedMeshShowsEachFaceInItsLastCornersColour) {
+  Counts base = Count(Frame());
+  // The torso's corners that end a triangle keep its colour; the others take the arm's. A face that takes its look
+  // from its last corner shows the torso's colour alone; blended, the arm's colour runs into the torso.
+  auto mesh = std::make_shared<Mesh>(*figure->GetMesh());
+  const auto& indices = mesh->subMeshes[0].indices;
+  std::vector<bool> last(mesh->positions.size(), false);
+  for (std::size_t i = 2; i < 36; i += 3) last[indices[i]] = true;
+  for (std::size_t v = 0; v < 24; ++v)
+    if (!last[v]) mesh->colors[v] = kArm;
+  for (bool flat : {true, false}) {
+    SCOPED_TRACE(flat ? "flat faces" : "blended");
+    mesh->flatFaces = flat;
+    mesh->MarkChanged();
+    figure->SetMesh(mesh);
+    Counts shown = Count(Frame());
+    if (flat) {
+      EXPECT_NEAR(shown.torso, base.torso, base.torso / 50);
+      EXPECT_NEAR(shown.arm, base.arm, base.arm / 10 + 5);
+    } else {
+      EXPECT_LT(shown.torso, base.torso * 9 / 10);
+    }
+  }
+}
+
 TEST_F(Figure, ALitSkinnedMorphedFigureIsDrawn) {
   Image still = Frame();
   ASSERT_EQ(still.width, 320);

@@ -224,8 +224,6 @@ TEST(Host, ClosingTheWindowSavesTheSettingsAndEndsTheLoopWithZero) {
 
 TEST(Host, AMissingDisplayIsOneClearLine) {
   testing_support::ScratchFolder folder;
-  // Also without a session's runtime folder, whose absence the display clients like to complain about.
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) unsetenv(name);
   struct Case {
     const char* display;
     std::string line;
@@ -236,6 +234,9 @@ TEST(Host, AMissingDisplayIsOneClearLine) {
     ASSERT_EQ(pipe(output), 0);
     pid_t child = fork();
     if (child == 0) {
+      // Also without a session's runtime folder, whose absence the display clients like to complain about; in the
+      // child only, so that the cases after this one keep their display.
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) unsetenv(name);
       if (c.display) setenv("DISPLAY", c.display, 1);
       dup2(output[1], STDERR_FILENO);
       Host host("tarnmain", "0.1.0");
@@ -259,12 +260,31 @@ TEST(Host, AMissingDisplayIsOneClearLine) {
 
 TEST(Host, AMissingGlDriverIsOneClearLine) {
   testing_support::ScratchFolder folder;
-  setenv("LIBGL_DRIVERS_PATH", folder.Path().c_str(), 1);  // an empty folder: no driver to load
-  Host host("tarnmain", "0.1.0");
-  host.MutableOptions().dataDir = folder.Path().string();
-  EXPECT_FALSE(host.Open(HostMode::Offscreen));
-  EXPECT_NE(host.OpenError().find("GL driver"), std::string::npos) << host.OpenError();
-  EXPECT_EQ(host.OpenError().find('\n'), std::string::npos);
+  // In a process of its own: the driver search path and what the GL loader makes of it stay there, and the hosts
+  // of later cases in this process still find their driver.
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("LIBGL_DRIVERS_PATH", folder.Path().c_str(), 1);  // an empty folder: no driver to load
+    Host host("tarnmain", "0.1.0");
+    host.MutableOptions().dataDir = folder.Path().string();
+    bool opened = host.Open(HostMode::Offscreen);
+    const std::string& error = host.OpenError();
+    ssize_t written = write(output[1], error.data(), error.size());
+    _exit(opened ? 3 : written == static_cast<ssize_t>(error.size()) ? 0 : 4);
+  }
+  close(output[1]);
+  std::string error;
+  char buffer[512];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<std::size_t>(n));
+  close(output[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the host cannot open without a driver";
+  EXPECT_NE(error.find("GL driver"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
 TEST(Host, OnlyWebLinksAreOpened) {

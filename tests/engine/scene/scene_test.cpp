@@ -214,6 +214,43 @@ TEST_F(SceneCallsTest, TheDestroyedAreFreedAtTheEndOfTheirFrameWhateverCameBefor
   EXPECT_EQ(freed(), std::vector<std::string>{"kept destroy"});
 }
 
+TEST_F(SceneCallsTest, EachDestroyedThingIsFreedOnceHoweverItWasMarked) {
+  auto make = [](const char* label, Object* parent) {
+    auto* recorder = Object::Create(label, parent)->AddComponent<Recorder>();
+    recorder->label = label;
+    return recorder;
+  };
+  Recorder* parent = make("parent", nullptr);
+  Recorder* child = make("child", &parent->GetObject());
+  Recorder* pair = make("pair", nullptr);
+  auto* second = pair->GetObject().AddComponent<Recorder>();
+  second->label = "second";
+  Recorder* keptChild = make("kept child", nullptr);
+  Object::KeepAlive(&keptChild->GetObject());
+  Recorder* stays = make("stays", nullptr);
+  RunFrames(1);
+  log.clear();
+  Object::Destroy(&child->GetObject());  // the child first, then its parent
+  Object::Destroy(&parent->GetObject());
+  Object::Destroy(second);  // a component on its own, then its whole object
+  Object::Destroy(&pair->GetObject());
+  Object::Destroy(keptChild);  // one alone in the other scene
+  RunFrames(1);
+  std::vector<std::string> freed;
+  for (const auto& line : log)
+    if (line.ends_with(" destroy")) freed.push_back(line);
+  std::sort(freed.begin(), freed.end());
+  EXPECT_EQ(freed, (std::vector<std::string>{"child destroy", "kept child destroy", "pair destroy", "parent destroy",
+                                             "second destroy"}));
+  auto names = [](const Scene& scene) {
+    std::vector<std::string> found;
+    for (Object* object : scene.Objects()) found.emplace_back(object->Name());
+    return found;
+  };
+  EXPECT_EQ(names(Scenes::Active()), std::vector<std::string>{"stays"}) << "and the rest keep their order";
+  EXPECT_EQ(stays->GetObject().GetComponents<Recorder>().size(), 1u);
+}
+
 TEST_F(SceneCallsTest, AMissingSceneFailsLaterAndSaysSo) {
   expectedErrors = 1;
   auto load = Scenes::Load("nowhere");

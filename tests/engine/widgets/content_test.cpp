@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stb/stb_image_write.h>
 
 #include <chrono>
@@ -190,6 +191,26 @@ TEST_F(AtlasTest, APictureFromAFileIsLetGoWhileItsWindowIsClosed) {
   window->SetActive(false);
   window->SetActive(true);
   EXPECT_EQ(read->Pixel(0, 0), Color(1, 0, 0, 1)) << "pixels given later replace the file's for good";
+}
+
+TEST_F(AtlasTest, AClearedPictureGivesItsMemoryBack) {
+  // Four megabytes of pixels, as a loading screen's picture is.
+  std::vector<std::uint8_t> pixels(1024 * 1024 * 4, 200);
+  auto file = folder.Path() / "generated" / "atlases" / "big.png";
+  stbi_write_png(file.c_str(), 1024, 1024, 4, pixels.data(), 1024 * 4);
+  std::vector<std::uint8_t>().swap(pixels);
+  auto inUse = [] {
+    struct mallinfo2 heap = mallinfo2();
+    return static_cast<long long>(heap.uordblks + heap.hblkhd);
+  };
+  auto* window = Object::Create("Window", ui);
+  auto* tip = Box<RawImage>("Tip", window, {0, 0}, {64, 32});
+  ASSERT_TRUE(tip->LoadPicture("atlases/big.png"));
+  long long shown = inUse();
+  tip->Clear();
+  window->SetActive(false);
+  EXPECT_FALSE(tip->HasPicture());
+  EXPECT_GT(shown - inUse(), 3'000'000) << "a picture cleared in a window closed for later holds no pixels";
 }
 
 TEST_F(AtlasTest, SlicedAndFilledSpritesMakeTheirShapes) {

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
@@ -53,6 +55,13 @@ class CampaignPlay : public testing_support::Journey {
     if (at == quests.end()) return -1;
     return Op::GetActiveQuestsProgress()[static_cast<std::size_t>(at - quests.begin())];
   }
+  /// How many a quest's task has counted so far (foes fallen, things found), or -1 while the quest is not active.
+  static int QuestCount(int quest) {
+    auto& quests = Op::GetActiveQuests();
+    auto at = std::find(quests.begin(), quests.end(), quest);
+    if (at == quests.end()) return -1;
+    return Op::GetActiveQuestsCounter()[static_cast<std::size_t>(at - quests.begin())];
+  }
   /// The prompt of a conversation that a quest has placed, once the hero stands at it.
   PopGamePlayInteractiveLabel* TalkPrompt() {
     for (auto& prompt : hud_->popPreviews)
@@ -72,6 +81,9 @@ class CampaignPlay : public testing_support::Journey {
               int pages = 8) {
     ASSERT_TRUE(WalkTo(spot, near, seconds, [this] { return TalkPrompt() != nullptr; }))
         << "a conversation waits there";
+    // A player stops to talk, rather than running on while the lines are read (on past the millpond, into the reach
+    // of the bandit on the north road).
+    Release();
     auto* talk = TalkPrompt();
     ASSERT_TRUE(talk);
     TapOn(&talk->GetObject());
@@ -129,32 +141,12 @@ class CampaignPlay : public testing_support::Journey {
     Wait(0.5f);
   }
 
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
   static MainCharacterEntity* Hero() { return MainCharacterEntity::Current; }
   static engine::Vec3 HeroAt() {
     auto* body = Hero() ? Hero()->SkinComponent->GetTransformWrapper() : nullptr;
     return body ? body->Position() : engine::Vec3(0);
   }
   static GamePlayWindow* Hud() { return Shown<GamePlayWindow>(); }
-
-  static engine::Object* Part(UIWindow* window, const std::string& path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
-  }
-  /// A tap on the middle of a widget, in the pixels touches come in.
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget && widget->Root()) << object->Path();
-    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
-  }
-  void TapOn(UIWindow* window, const std::string& path) { TapOn(Part(window, path)); }
 
   /// Goes through the lesson of the first level gained, as a player taps it, and closes the sheet it opened.
   void AnswerLevelLesson() {
@@ -191,14 +183,16 @@ class CampaignPlay : public testing_support::Journey {
         return true;
       }
       if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
-      // Held up by a tree or a rock: a step aside, then on.
+      // Held up by a tree or a rock: a step aside, then on. Only running counts: a hero that stood turning toward
+      // the spot is not held up, and a step aside at every turn would walk it in a circle away from the spot.
       if (std::fmod(spent, 1.5f) < 0.25f) {
-        if (FlatDistance(HeroAt(), lastSpot_) < 0.5f) {
+        if (ran_ && FlatDistance(HeroAt(), lastSpot_) < 0.5f) {
           engine::InputScript aside;
           aside.At(0).KeyDown(KeyCode::D).At(30).KeyUp(KeyCode::D);
           Play(aside);
         }
         lastSpot_ = HeroAt();
+        ran_ = false;
       }
       float turn = TurnToward(spot);
       engine::InputScript step;
@@ -208,6 +202,7 @@ class CampaignPlay : public testing_support::Journey {
         Play(step);
         Wait(0.1f);
       } else {
+        ran_ = true;
         step.At(0).KeyDown(KeyCode::W);
         Play(step);
         Wait(0.25f);
@@ -225,10 +220,13 @@ class CampaignPlay : public testing_support::Journey {
 
   /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
   /// archer shoots from where it stands instead, and rolls back from a foe at its heels), and drinks from the first
-  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out.
+  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out; the time
+  /// `foe` takes to find one (a wait, a walk back to where foes roam) is part of it.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
+    // The most health one stretch between two looks has cost, and what there was at the last look.
+    int heaviest = 0, lastHealth = -1;
     bool castNext = false;
     auto pass = [&](float time) {
       Wait(time);
@@ -238,7 +236,9 @@ class CampaignPlay : public testing_support::Journey {
       if (over()) return true;
       if (Hero() && Hero()->dead) return false;
       if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
+      float looking = engine::Time::UnscaledNow();
       auto* enemy = foe();
+      spent += engine::Time::UnscaledNow() - looking;
       if (!enemy || !Hero()) {
         pass(0.3f);
         continue;
@@ -254,9 +254,14 @@ class CampaignPlay : public testing_support::Journey {
         pass(0.2f);
         continue;
       }
-      // A draught is not drunk while the hero reels from a blow or swings: the player sees the slot keep its count
-      // and taps again, and only a draught that went down is counted.
-      if (health.Percent() < 0.45f && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+      // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
+      // blows come in twos, and a reeling hero cannot drink), the hero drinks. A draught is not drunk
+      // while the hero reels from a blow or swings: the player sees the slot keep its count and taps again, and only
+      // a draught that went down is counted.
+      heaviest = std::max(heaviest, lastHealth - health.Current);
+      lastHealth = health.Current;
+      bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3;
+      if (low && potions_ > 0 && Shown<BindedConsumePopUP>()) {
         int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);
@@ -349,6 +354,8 @@ class CampaignPlay : public testing_support::Journey {
 
   GamePlayWindow* hud_ = nullptr;
   engine::Vec3 lastSpot_{0};
+  /// W was held since the walk last looked whether the hero is held up.
+  bool ran_ = false;
   /// How often the lesson of a new level was gone through.
   int levelLessons_ = 0;
   /// Potions the warden may still drink from the first quick slot.

@@ -77,6 +77,8 @@ constexpr engine::Vec3 kMill{38.5f, 2.1f, 24.0f};
 constexpr engine::Vec3 kHermit{36.0f, 2.0f, 27.5f};
 /// The shrine by the mill, and the keeper of passages in the keep.
 constexpr engine::Vec3 kMillShrine{37.25f, 0.9f, 21.83f};
+/// The shrine by the vale's gate, where the western meadow's wolves roam.
+constexpr engine::Vec3 kGateShrine{-0.41f, 0.09f, -9.12f};
 /// The shrine on the heather ridge, where its dead walk.
 constexpr engine::Vec3 kRidgeShrine{-49.83f, 5.2f, 60.05f};
 constexpr engine::Vec3 kPassages{15, 0, 7};
@@ -226,6 +228,10 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
       << "the shrine by the mill offers its rest";
   Screenshot("campaign_shrine");
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Rest");
+  // The world starts again around the shrine: the warden whole, the vale's foes back at their posts. (Without that
+  // wait, a rest that never began would pass for one: the warden is in the vale already.)
+  ASSERT_TRUE(WaitUntil([] { return Hero() && Hero()->StatComponent->Health().Percent() > 0.99f; }, 30))
+      << "the rest makes the warden whole";
   ASSERT_TRUE(ArriveIn("Greywater")) << "the rest ends at the shrine";
   ASSERT_TRUE(UseAt(kMillShrine, "Shrine2", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }));
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
@@ -354,6 +360,49 @@ TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial
   }
 }
 
+TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachClassOfTheSecondTierItsTrial) {
+  Enter();
+  GameJudge::CurrentTeleport(10, false);
+  ASSERT_TRUE(WaitUntil(
+      [this] {
+        engine::DataAssets::WaitAll();
+        return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
+               MainCharacterEntity::Current;
+      },
+      40));
+  Wait(2);
+  auto storage = AppHelper::SpellsStorage();
+  ASSERT_TRUE(storage);
+  // A hero of each first order meets the two orders that follow it; each is earned by a trial of its own.
+  std::vector<int> trials;
+  for (int order : {1, 2, 3}) {
+    Op::MasterClass = Op::PredictMasterClass = order;
+    auto next = storage->GetClassesByRoot(order);
+    ASSERT_EQ(next.size(), 2u) << "order " << order;
+    for (std::size_t k = 0; k < next.size(); ++k) {
+      hud->OpenClassWindow();
+      auto* master = Shown<ClassMasterPopUp>();
+      ASSERT_TRUE(master) << "the master opens the orders after " << order;
+      Wait(0.5f);
+      TapOn(master, "Frame/Classes/Class" + std::to_string(k));
+      Wait(0.3f);
+      const int index = next[k]->indexClass;
+      ASSERT_EQ(master->selectedClass, index);
+      if (index == 4) Screenshot("campaign_class_second_trial_offer");
+      TapOn(master, "Frame/QuestOrPay/Quest");
+      auto* accept = Shown<AcceptWindow>();
+      ASSERT_TRUE(accept) << "the trial is asked about first";
+      TapOn(accept, "Two/Frame/Apply");
+      Wait(0.3f);
+      int quest = next[k]->questIndex;
+      EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
+          << "taking the trial of class " << index << " starts its quest";
+      EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
+      trials.push_back(quest);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -380,7 +429,7 @@ constexpr engine::Vec3 kTravelHub{-8, 0, 6};
 constexpr engine::Vec3 kKeepYard{1, 0.5f, -2};
 constexpr int kKeepWorld = 1;
 /// Everything of the vale that fights, so that whoever comes at the hero on its way is fought too.
-const std::vector<std::string> kValeFoes = {"Wolf0", "Wolf1", "Wolf2", "Bandit3", "Skeleton4"};
+const std::vector<std::string> kValeFoes = {"Wolf0", "Wolf1", "Wolf2", "Bandit3", "Skeleton4", "Swordhand"};
 
 /// A hero of level 10 in the keep, where it may choose its order: the creator's hero of a starting class, whose save
 /// is then prepared as ten levels of play leave it, and every step after that by input.
@@ -400,7 +449,9 @@ class JourneyCampaignTrials : public JourneyCampaign, public testing::WithParamI
       for (int attribute : {0, 3, 4}) attributes[static_cast<std::size_t>(attribute)] += 9;
       PlayerSaveHandler::SetLvl(guid, kLevel);
       PlayerSaveHandler::UploadCharacteristics(guid, attributes, 0, {});
-      for (int shrine : {1, 2, 3}) Op::CheckSendKcps(shrine);
+      // The known shrines are written into the stored record (a new hero's holds "0"), never through the list in
+      // memory, which still holds the hero played before until this one's record is read on the way in.
+      PlayerSaveHandler::SendKNCP(guid, "0_1_2_3");
       // Ten healing draughts bought on the way, on the first quick slot as the bag's lesson leaves them.
       Op::AddItemInInventory(kMinorHealing, 0, 10 - Op::CheckConsume(kMinorHealing), true);
       PlayerSaveHandler::SetBindConsumePanel(guid, std::to_string(kMinorHealing) + ",-1,-1,-1,-1,-1,-1,-1");
@@ -483,6 +534,10 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
     auto* found = Nearest(trial.foes);
     // Bodies come (and come again after a fall) on worker threads in real time: none yet, and real time is granted.
     if (!found && WaitUntil([&] { return Nearest(trial.foes) != nullptr; }, 2)) found = Nearest(trial.foes);
+    // The vale keeps its creatures only near the hero: one led far off (an archer that rolls back from a wolf at its
+    // heels, roll after roll) finds none rise again where it stands, and goes back to the shrine by their ground.
+    if (!found && WalkTo(trial.shrine, 3, 60, [&] { return Nearest(trial.foes) != nullptr; }))
+      found = Nearest(trial.foes);
     bool ofTheTrial =
         found && std::find(trial.foes.begin(), trial.foes.end(), found->InfoComponent->GUID) != trial.foes.end();
     if (ofTheTrial && !pictured && FlatDistance(found->MovementComponent->CurrentPosition(), HeroAt()) < 2.5f) {
@@ -493,14 +548,27 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
   };
   ASSERT_TRUE(Fight(
       foe, [quest] { return QuestTask(quest) == 1; }, 420))
-      << "the trial's foes fall; hero dead " << Hero()->dead << ", at task " << QuestTask(quest);
+      << "the trial's foes fall; hero dead " << Hero()->dead << ", at task " << QuestTask(quest) << " with "
+      << QuestCount(quest) << " counted, standing at " << HeroAt().x << ", " << HeroAt().z;
   EXPECT_FALSE(Hero()->dead);
   Wait(1);
   Screenshot(std::string("campaign_trial_") + trial.name + "_foes_beaten");
 
   // Down from the shrine to the keep, and the report to the master.
-  ASSERT_TRUE(UseAt(trial.shrine, trial.shrineGuid, [] { return Shown<ArenaRegistrationWindow>() != nullptr; }))
-      << "the shrine offers its descent";
+  // Foes that still come at the hero once the count is made are fought off before the shrine is used, on the way
+  // to it as well.
+  auto atHand = [] {
+    auto* near = Nearest({});
+    return near && FlatDistance(near->MovementComponent->CurrentPosition(), HeroAt()) < 8 ? near : nullptr;
+  };
+  bool offered = false;
+  for (int tries = 0; tries < 3 && !offered && !Hero()->dead; ++tries) {
+    ASSERT_TRUE(Fight(
+        atHand, [&] { return atHand() == nullptr; }, 120))
+        << "the foes at hand fall; hero dead " << Hero()->dead;
+    offered = UseAt(trial.shrine, trial.shrineGuid, [] { return Shown<ArenaRegistrationWindow>() != nullptr; });
+  }
+  ASSERT_TRUE(offered) << "the shrine offers its descent; hero dead " << Hero()->dead;
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
   Agree();
   ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";
@@ -553,12 +621,14 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
 }
 
 // The warden goes for the warrior's order against the bandit by the mill, fought again each time it has risen anew; the
-// acolyte for the mage's against the dead of the heather ridge, from its shrine, opening its exchanges with a ready
-// spell of its HUD. The ranger's trial against the wolves of the western meadow (Shrine1 by the gate) is not played
-// here yet: one run of it stood still after its first blows and never ended (its shrine stands at -0.41, 0.09, -9.12).
+// ranger for its own against the wolves of the western meadow, from the gate's shrine, shooting from where it stands
+// and rolling back from a wolf at its heels; the acolyte for the mage's against the dead of the heather ridge, from its
+// shrine, opening its exchanges with a ready spell of its HUD.
 INSTANTIATE_TEST_SUITE_P(
     EachStartingClass, JourneyCampaignTrials,
     testing::Values(ClassTrial{0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"},
+                    ClassTrial{
+                        1, 2, "Frame/Classes/Class1", 1, "Shrine1", kGateShrine, {"Wolf0", "Wolf1", "Wolf2"}, "ranger"},
                     ClassTrial{2, 3, "Frame/Classes/Class2", 3, "Shrine3", kRidgeShrine, {"Skeleton4"}, "mage"}),
     [](const testing::TestParamInfo<ClassTrial>& info) { return std::string(info.param.name); });
 

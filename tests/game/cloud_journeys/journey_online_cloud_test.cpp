@@ -68,26 +68,7 @@ class JourneyOnline : public testing_support::Journey {
     server_.reset();
   }
 
-  template <class T>
-  T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
-
-  static engine::Object* Part(UIWindow* window, const char* path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
-  }
-
-  /// A tap on the middle of a widget, in the pixels the world is drawn at.
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget) << object->Path();
-    engine::Vec2 window = widget->Root()->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
-  }
+  using Journey::TapOn;
   void TapOn(const engine::Ref<SimpleTextButton>& button) {
     ASSERT_TRUE(button);
     TapOn(&button->GetObject());

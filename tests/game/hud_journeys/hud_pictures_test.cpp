@@ -2,13 +2,16 @@
 // when the run draws (TARNMAIN_JOURNEY_PIXELS=1).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/audio/video_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/host/host.hpp"
 #include "engine/input/input.hpp"
@@ -19,6 +22,7 @@
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/pointer.hpp"
+#include "engine/widgets/raw_image.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
@@ -80,7 +84,7 @@ class JourneyInterfaceHud : public ::testing::Test {
     options.seed = 1;
     options.width = width;
     options.height = height;
-    pixels_ = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
+    pixels_ = draws || std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
     ASSERT_TRUE(host_->Open(pixels_ ? engine::HostMode::Offscreen : engine::HostMode::Headless));
     engine::Scenes::Load("Boot");
     // Loads read their files off the main thread while this clock runs faster than real time; each check lets
@@ -132,6 +136,8 @@ class JourneyInterfaceHud : public ::testing::Test {
 
   int width = 1280;
   int height = 720;
+  /// Draws whether or not the run saves pictures: set it before SetUp runs for a case that looks at the screen.
+  bool draws = false;
 
  private:
   testing_support::ScratchFolder data_;
@@ -469,6 +475,68 @@ TEST_F(JourneyInterfaceHud, TheClassMasterOfAWarden) {
   master->DrawSpellInfo(8);
   Wait(0.3f);
   Screenshot("class_master_spell");
+}
+
+/// The class master's window, drawn: what the screen shows of each order's video.
+class JourneyInterfaceHudDrawn : public JourneyInterfaceHud {
+ protected:
+  JourneyInterfaceHudDrawn() { draws = true; }
+};
+
+/// Mean brightness (0 to 1) of the middle half of a widget's rectangle as the screen shows it, and of the same part
+/// of the picture it holds.
+struct Seen {
+  float screen = 0, picture = 0;
+};
+Seen Brightness(const engine::RawImage& image) {
+  engine::Image shot = engine::Graphics::CaptureScreen();
+  engine::Vec3 corners[4];
+  image.WorldCorners(corners);
+  engine::Vec2 low = image.Root()->WorldToScreen(corners[0]), high = image.Root()->WorldToScreen(corners[2]);
+  engine::IVec2 size = image.PictureSize();
+  Seen seen;
+  int samples = 0;
+  for (float v = 0.25f; v < 0.75f; v += 0.02f)
+    for (float u = 0.25f; u < 0.75f; u += 0.02f) {
+      auto x = static_cast<int>(low.x + u * (high.x - low.x));
+      auto y = shot.height - 1 - static_cast<int>(low.y + v * (high.y - low.y));
+      engine::Color on = shot.Pixel(x, y);
+      engine::Color held = image.Pixel(static_cast<int>(u * size.x), static_cast<int>((1 - v) * size.y));
+      seen.screen += (on.r + on.g + on.b) / 3;
+      seen.picture += (held.r + held.g + held.b) / 3;
+      ++samples;
+    }
+  seen.screen /= static_cast<float>(samples);
+  seen.picture /= static_cast<float>(samples);
+  return seen;
+}
+
+TEST_F(JourneyInterfaceHudDrawn, EachOrdersVideoShowsInTheClassMastersWindowAsItWasMade) {
+  PlayerEntityOperator::MasterClass = 0;
+  auto* hud = UISingleton::Current()->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
+  hud->OpenClassWindow();
+  auto* master = UISingleton::Current()->GetWindow<ClassMasterPopUp>();
+  ASSERT_TRUE(master && master->opened && master->viewClassVideo && master->videoPlayer);
+  const std::pair<int, const char*> orders[] = {{1, "warrior"}, {2, "ranger"}, {3, "mage"}};
+  for (auto [order, name] : orders) {
+    master->SelectContext(order);
+    // The decoder opens the file on a thread of its own, in real time.
+    for (int tries = 0; tries < 200 && !master->videoPlayer->IsPlaying(); ++tries) {
+      Wait(0.05f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(master->videoPlayer->IsPlaying()) << name;
+    // Into the figure's moves, past the first second's idle.
+    Wait(2);
+    ASSERT_TRUE(master->viewClassVideo->HasPicture()) << name;
+    Screenshot(std::string("class_master_") + name);
+    Seen seen = Brightness(*master->viewClassVideo);
+    // Nothing of the window lies over the picture: the screen shows it as bright as it was decoded.
+    EXPECT_GT(seen.screen, 0.85f * seen.picture) << name << ": the video is veiled";
+    // And the scene it shows is lit, not a figure lost in the dark.
+    EXPECT_GT(seen.picture, 0.2f) << name << ": the video itself is dark";
+  }
 }
 
 TEST_F(JourneyInterfaceHud, NoClassFollowsNoWindowOpens) {

@@ -104,12 +104,6 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     Wait(0.5f);
   }
 
-  template <class T>
-  T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
-
   /// A status as a spell's definition puts it on the hero; the hero's own acceptance rolls are combat's business.
   void Afflict(int spell, int define) {
     auto meta = EntityObjectsSystem::Current()->GetMetaSpell(spell);
@@ -156,11 +150,6 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     engine::InputScript script;
     script.Drag(0, PixelsOf(&slider->GetObject(), slider->Value()), PixelsOf(&slider->GetObject(), to), 12);
     Play(script);
-  }
-  static engine::Object* Part(UIWindow* window, const char* path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
   }
 
   static int Children(const engine::Ref<engine::Grid>& grid) { return grid ? grid->GetObject().ChildCount() : -1; }

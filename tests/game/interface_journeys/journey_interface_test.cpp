@@ -9,6 +9,7 @@
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/app/components/localization_pop_up.hpp"
 #include "game/app/sh.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/progression/player_entity.hpp"
@@ -28,32 +29,6 @@ namespace {
 
 class JourneyInterface : public testing_support::Journey {
  protected:
-  template <class T>
-  T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
-
-  /// The object at a path under a window, which must be there.
-  static engine::Object* Part(UIWindow* window, const char* path) {
-    auto* object = window ? window->GetObject().Find(path) : nullptr;
-    EXPECT_TRUE(object) << "no " << path;
-    return object;
-  }
-
-  /// A tap on the middle of a widget, as a finger gives it.
-  void TapOn(engine::Object* object) {
-    ASSERT_TRUE(object);
-    auto* widget = object->GetComponent<engine::Widget>();
-    ASSERT_TRUE(widget) << object->Path();
-    auto* root = widget->Root();
-    ASSERT_TRUE(root);
-    // Widgets place themselves in the window's pixels; touches come in the pixels the world is drawn at, which a
-    // lower resolution step makes fewer.
-    engine::Vec2 window = root->WorldToScreen(widget->WorldCenter());
-    Tap(window * engine::Vec2(engine::Input::ScreenSize()) / engine::Vec2(engine::Widgets::ScreenSize()));
-  }
-
   /// The text a label under a window shows.
   static std::string TextOf(UIWindow* window, const char* path) {
     auto* object = Part(window, path);
@@ -196,6 +171,33 @@ TEST_F(JourneyInterface, TheRememberedOfflineWayRunsByItselfAtTheStart) {
   EXPECT_TRUE(login->rememberToggleView->ActiveSelf());
   Wait(0.5f);
   Screenshot("login_remembered_offline");
+}
+
+/// The login's language button: the window of the nine languages, and the login told again in a few of them, each
+/// in its own script (Cyrillic, Latin with accents, Chinese, Japanese).
+TEST_F(JourneyInterface, TheLanguageWindowTellsTheLoginInTheChosenLanguage) {
+  auto* login = ReachLogin();
+  ASSERT_TRUE(login);
+  Wait(0.5f);
+  TapOn(Part(login, "Terms/Frame/Accept"));
+  const std::string english = TextOf(login, "Choice/Buttons/Offline/Label");
+  ASSERT_EQ(english, engine::Widgets::Text("login_offline"));
+  for (const char* language : {"1", "3", "6", "8"}) {
+    TapOn(Part(login, "Links/Language"));
+    ASSERT_TRUE(WaitUntil([this] { return Shown<LocalizationPopUp>() != nullptr; }, 5));
+    auto* window = Shown<LocalizationPopUp>();
+    Wait(0.5f);
+    if (std::string(language) == "1") Screenshot("language_window");
+    TapOn(Part(window, (std::string("Frame/Language") + language).c_str()));
+    TapOn(Part(window, "Frame/Apply"));
+    Wait(0.5f);
+    EXPECT_FALSE(Shown<LocalizationPopUp>());
+    const std::string shown = TextOf(login, "Choice/Buttons/Offline/Label");
+    EXPECT_NE(shown, english) << "language " << language;
+    EXPECT_NE(shown, "login_offline") << "language " << language;
+    EXPECT_EQ(shown, engine::Widgets::Text("login_offline")) << "language " << language;
+    Screenshot(std::string("login_language_") + language);
+  }
 }
 
 // Opened straight away for a look: in play the HUD's settings button opens it.

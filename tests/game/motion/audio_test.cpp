@@ -27,9 +27,9 @@ class AudioTest : public GameTest {
     }
   }
 
-  /// A quarter second of a quiet square wave, 8 kHz mono 16-bit.
-  static std::string Tone() {
-    const std::uint32_t samples = 2000, bytes = samples * 2;
+  /// A quarter second (by default) of a quiet square wave, 8 kHz mono 16-bit.
+  static std::string Tone(std::uint32_t samples = 2000) {
+    const std::uint32_t bytes = samples * 2;
     std::string wav = "RIFF";
     auto put = [&wav](std::uint32_t value, int size) {
       for (int i = 0; i < size; ++i) wav.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -52,6 +52,8 @@ class AudioTest : public GameTest {
     return done();
   }
 
+  /// Samples of a track as long as the music and ambience are (over a megabyte).
+  static constexpr std::uint32_t kTrackSamples = 600000;
   AudioManager* audio = nullptr;
 };
 
@@ -71,6 +73,8 @@ TEST_F(AudioTest, NewMusicStartedWhileTheOldFadesOutKeepsPlaying) {
 }
 
 TEST_F(AudioTest, ANewTrackLetsGoOfTheOneItReplaces) {
+  // As long as a piece of music: more than the sound cache keeps once nobody holds it.
+  folder.Write("content/sounds/first.wav", Tone(kTrackSamples));
   auto* music = audio->channelB.Get();
   audio->PlayB("first");
   ASSERT_TRUE(FramesUntil([&] { return audio->ChannelKey(music) == "first"; }));
@@ -108,6 +112,7 @@ TEST_F(AudioTest, ACrossFadeLastsAsManySecondsAsTheAmbientVolumeAndTheFirstRaise
 }
 
 TEST_F(AudioTest, EmptyingTheCacheLetsGoOfTheAmbienceStillPlaying) {
+  folder.Write("content/sounds/wind.wav", Tone(kTrackSamples));
   audio->PlayA("wind");
   auto live = [&] { return audio->swaped ? audio->channelA.Get() : audio->channelAD.Get(); };
   ASSERT_TRUE(FramesUntil([&] { return audio->ChannelKey(live()) == "wind"; }));

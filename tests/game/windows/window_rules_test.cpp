@@ -194,6 +194,18 @@ TEST_F(WindowRules, MalformedDescriptionsStillRead) {
   EXPECT_EQ(ItemDescriptionText(true, "hp:5:6:7"), "Health 5\n") << "pieces past the third are ignored";
 }
 
+TEST_F(WindowRules, ADescriptionsValuesFillTheKeysPlaceholdersButNeverBecomeOnes) {
+  Texts({{"itemregen", "Regen #A per #B"}, {"hp", "Health #A"}});
+  // A bare key's placeholder is filled by the next entry's value, as are the entry's own.
+  EXPECT_EQ(ItemDescriptionText(true, "hp_itemregen:5:3"), "Health 5Regen 5 per 3\n");
+  EXPECT_EQ(ItemDescriptionText(true, "itemregen:#A#A:#B_itemregen:7:8"), "Regen #A#A per #B, Regen 7 per 8\n");
+  EXPECT_EQ(ItemDescriptionText(true, "hp:#A_itemregen:1:2"), "Health 1 #A, Regen 1 per 2\n");
+  // Were values placeholders, each of these entries would double the text.
+  std::string doubling = "itemregen:#A#A:#B#B";
+  for (int i = 0; i < 16; ++i) doubling += "_itemregen:#A#A:#B#B";
+  EXPECT_EQ(ItemDescriptionText(true, doubling).size(), 17 * std::string("Regen #A#A per #B#B, ").size() - 1);
+}
+
 }  // namespace
 
 namespace {

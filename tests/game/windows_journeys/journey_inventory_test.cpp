@@ -92,6 +92,13 @@ TEST_F(JourneyWindows, ABoundConsumableGoesToEveryQuickSlotTappedAndClosingGives
       Part(inventory, list)->GetComponent<engine::Widget>()->WorldCorners(b);
       EXPECT_TRUE(a[2].y <= b[0].y || a[2].x <= b[0].x || b[2].x <= a[0].x) << slot << " lies on " << list;
     }
+  // ... and within the frame, not across its border.
+  {
+    engine::Vec3 a[4], frame[4];
+    Part(bar, "Anchor/Bar/Slot0")->GetComponent<engine::Widget>()->WorldCorners(a);
+    Part(inventory, "Frame")->GetComponent<engine::Widget>()->WorldCorners(frame);
+    EXPECT_GE(a[0].y, frame[0].y) << "the quick bar crosses the inventory's lower border";
+  }
   TapOn(inventory, "Frame/Close");
   EXPECT_TRUE(Shown<BindedConsumePopUP>()) << "the HUD has its bar again";
 

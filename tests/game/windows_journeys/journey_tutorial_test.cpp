@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "engine/scene/object.hpp"
+#include "engine/widgets/sprite.hpp"
 #include "engine/widgets/widget.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/ui/windows/tutorial_pop_up.hpp"
@@ -48,6 +50,20 @@ TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) 
   EXPECT_EQ(TextOf(tutorial, "TextBox/Text"), T("itut1"));
   ASSERT_TRUE(MainCharacterEntity::Current);
   EXPECT_TRUE(MainCharacterEntity::Current->cantControll) << "the hero stands still while the tutorial runs";
+  // The first tap is asked of the prompt's icon: the highlight and its copy of the icon lie right over it.
+  {
+    auto* prompt = hud->GetPopPreview("tutorialFirstPass");
+    auto* highlight = tutorial->GetObject().Find("Highlight");
+    auto* mark = highlight ? highlight->GetComponent<engine::Widget>() : nullptr;
+    ASSERT_TRUE(prompt && prompt->sprite && mark);
+    engine::Vec3 icon[4], over[4];
+    prompt->sprite->WorldCorners(icon);
+    mark->WorldCorners(over);
+    const float height = icon[2].y - icon[0].y;
+    EXPECT_NEAR((over[0].x + over[2].x) / 2, (icon[0].x + icon[2].x) / 2, height * 0.1f);
+    EXPECT_NEAR((over[0].y + over[2].y) / 2, (icon[0].y + icon[2].y) / 2, height * 0.1f)
+        << "the highlight stands off the prompt's icon";
+  }
   Screenshot("tutorial_start");
   std::vector<int> items = tutorial->itemsIds;
   for (int press = 0; press < 15; ++press) {

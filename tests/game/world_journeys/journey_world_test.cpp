@@ -87,12 +87,6 @@ using Op = PlayerEntityOperator;
 
 class JourneyWorld : public testing_support::Journey {
  protected:
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->currentState && machine->CurrentStateType() == state &&
-           !machine->gameStateLoader->State();
-  }
-
   /// Boots, makes a warden and walks into its first world as the lobby does.
   void EnterWorld() {
     // A device that plays offline and asked to be let in that way again.
@@ -124,12 +118,6 @@ class JourneyWorld : public testing_support::Journey {
     ASSERT_TRUE(WaitUntil(
         [] { return GameJudge::currentWorld == kTrainingWorld && InState(GameStates::GamePlayState) && Main(); }, 30));
     Wait(1);
-  }
-
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
   }
 
   /// Spots of the first world: by the hermit, and by the chest near the start.

@@ -1,7 +1,5 @@
 // The worlds as a player first sees them: entered from the lobby, and then reached one by one through their points.
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "engine/assets/settings.hpp"
 #include "engine/render/camera.hpp"
@@ -25,40 +23,8 @@ namespace {
 
 using Op = PlayerEntityOperator;
 
-/// Pooled pieces that other parts of the game name and have not authored yet; only the errors their absence logs
-/// are borne.
-const char* const kPendingElsewhere[] = {"templates/pool/weapons/",  "templates/pool/wear/",
-                                         "templates/pool/hair/",     "templates/pool/special/",
-                                         "templates/pool/segments/", "templates/pool/effects/"};
-
 class JourneyWorlds : public testing_support::Journey {
  protected:
-  void SetUp() override {
-    Journey::SetUp();
-    engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
-      if (level != engine::LogLevel::Error) return;
-      for (const char* pending : kPendingElsewhere)
-        if (line.find(pending) != std::string_view::npos) return;
-      std::lock_guard lock(errorsMutex_);
-      errors_.emplace_back(line);
-    });
-  }
-  void TearDown() override {
-    Journey::TearDown();
-    std::lock_guard lock(errorsMutex_);
-    EXPECT_TRUE(errors_.empty()) << "errors were logged, the first: " << errors_.front();
-  }
-
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->currentState && machine->CurrentStateType() == state &&
-           !machine->gameStateLoader->State();
-  }
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
   static MainCharacterEntity* Main() {
     return dynamic_cast<MainCharacterEntity*>(
         EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
@@ -80,9 +46,6 @@ class JourneyWorlds : public testing_support::Journey {
     Shown<LobbyWindow>()->EnterWorld();
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() != nullptr; }, 60));
   }
-
-  std::mutex errorsMutex_;
-  std::vector<std::string> errors_;
 };
 
 TEST_F(JourneyWorlds, TheFirstWorldOpensOnTheHeroInTheVale) {

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/assets/settings.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/label.hpp"
+#include "engine/widgets/progress_bar.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/app_helper.hpp"
@@ -34,11 +37,14 @@
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/appearance_tab.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
+#include "game/ui/framework/frontend/color_rgb_sliders_widget.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
+#include "game/ui/framework/frontend/preset_button.hpp"
 #include "game/ui/framework/loading_progress.hpp"
 #include "game/ui/framework/splash_screen.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/context_tab.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "tests/support/journey.hpp"
@@ -63,10 +69,6 @@ class JourneyApp : public testing_support::Journey {
     engine::Vec2 window = root->WorldToScreen(widget->GetObject().Position());
     Tap(window * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
         engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight()));
-  }
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
   }
   /// How often the log of this run holds the line.
   int LogCount(const std::string& line) {
@@ -199,6 +201,58 @@ TEST_F(JourneyApp, TheCreatorsFigureWearsEveryHairAndHeadSpecialOfItsBody) {
   }
 }
 
+TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
+  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
+  ASSERT_TRUE(window && window->opened);
+  AppearanceTab* look = nullptr;
+  SpecialTab* specials = nullptr;
+  for (auto& tab : window->contextTabs) {
+    if (auto* found = dynamic_cast<AppearanceTab*>(tab.Get())) look = found;
+    if (auto* found = dynamic_cast<SpecialTab*>(tab.Get())) specials = found;
+  }
+  ASSERT_TRUE(look && specials);
+  look->SelectedGender(0);
+  Wait(0.5f);
+  // The head pieces' page, opened by its tab buttons as a player would: the page that holds it first.
+  auto holds = [specials](ContextTab* tab) {
+    if (tab == specials) return true;
+    auto* inner = tab ? tab->contextButtonsSwitcher.Get() : nullptr;
+    return inner && std::any_of(inner->contextTabs.begin(), inner->contextTabs.end(),
+                                [specials](auto& page) { return page.Get() == specials; });
+  };
+  for (auto& switcher : window->contextSwitchers)
+    for (std::size_t i = 0; switcher && i < switcher->contextTabs.size(); ++i)
+      if (holds(switcher->contextTabs[i].Get()) && i < switcher->simpleTextButtons.size()) {
+        TapOn(switcher->simpleTextButtons[i].Get());
+        Wait(1);
+      }
+  ASSERT_TRUE(specials->Active) << "the head pieces' page is open";
+  TapOn(specials->spriteSlots[0].Get());
+  Wait(0.3f);
+  SpecialObjectButton* beard = nullptr;
+  for (auto& button : specials->specialObjects)
+    if (button && button->GetObject().ActiveInHierarchy() && button->callBackObject == 0) beard = button.Get();
+  ASSERT_NE(beard, nullptr) << "the first place offers the beard";
+  TapOn(beard);
+  Wait(0.3f);
+  SkinComponent& skin = *EntityManager::Current()->CharacterEntities().front()->SkinComponent;
+  ASSERT_NE(skin.firstSpecialHeadElement.Get(), nullptr) << "the beard is worn";
+  auto* sliders = specials->colorRGBSlidersWidget.Get();
+  ASSERT_NE(sliders, nullptr);
+  const float picked[3] = {0.9f, 0.8f, 0.6f};
+  for (int i = 0; i < 3; ++i) sliders->sliderRGB[i]->SetValue(picked[i]);
+  Wait(0.3f);
+  auto* renderer = skin.firstSpecialHeadElement->meshRenderer.Get();
+  ASSERT_NE(renderer, nullptr);
+  engine::Color worn = renderer->GetMaterial(0)->GetColor("_Color");
+  EXPECT_NEAR(worn.r, picked[0], 0.01f);
+  EXPECT_NEAR(worn.g, picked[1], 0.01f);
+  EXPECT_NEAR(worn.b, picked[2], 0.01f);
+  EXPECT_NEAR(skin.GetFirstSpecialColor().r, picked[0], 0.01f) << "the record keeps it";
+  Screenshot("creator-beard-fair");
+}
+
 TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsTextsAndFlag) {
   Boot();
   ASSERT_TRUE(WaitUntil(AtTheEntry, 30));
@@ -289,6 +343,11 @@ TEST_F(JourneyAppWorld, AHeroWithoutGearEntersTheFirstWorldAtItsStartWithTheRetu
   EXPECT_NEAR(at.y, 0.0f, 0.05f) << "standing on the ground below the start point";
   const auto& spells = PlayerEntity::CurrentCharacter->CharacterSpells;
   EXPECT_NE(std::find(spells.begin(), spells.end(), 36), spells.end()) << "the return spell is known";
+  // The camera lets go of a lock at each of its resets on the way in; a hero that held none has nothing to tell.
+  std::ifstream log(DataDir() + "/log.txt");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(text.str().find("the hero locks on to"), std::string::npos) << "no lock was taken or let go";
   Screenshot("app-first-world");
 }
 

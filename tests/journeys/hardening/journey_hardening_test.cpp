@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "engine/assets/data_assets.hpp"
-#include "engine/assets/json.hpp"
-#include "engine/assets/json_nodes.hpp"
 #include "engine/assets/settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -29,34 +27,26 @@
 #include "engine/render/quality.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
-#include "engine/widgets/button.hpp"
-#include "engine/widgets/pointer.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
-#include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/items/meta_item_storage.hpp"
-#include "game/data/records/base64.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/records/character_slot.hpp"
-#include "game/data/records/player_data.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
-#include "game/ui/framework/ui_singleton.hpp"
-#include "game/ui/framework/ui_window.hpp"
-#include "game/ui/hud/death_window.hpp"
-#include "game/ui/hud/game_play_window.hpp"
-#include "game/ui/hud/windows/binded_consume_pop_up.hpp"
+#include "tests/support/monkey.hpp"
 #include "tests/support/scratch_folder.hpp"
 #include "tests/support/world_journey.hpp"
 
 namespace {
 using Op = PlayerEntityOperator;
+using testing_support::AccountProblem;
 
 /// The variables through which a test hands a run to a child process of its own.
 constexpr const char* kRunFolder = "TARNMAIN_HARDENING_FOLDER";
@@ -76,43 +66,11 @@ int EnvInt(const char* name, int fallback) {
   return text && *text ? std::atoi(text) : fallback;
 }
 
-bool InState(GameStates state) {
-  auto* machine = GameStateSwitcher::Instance();
-  return machine && machine->currentState && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
   std::stringstream text;
   text << stream.rdbuf();
   return text.str();
-}
-
-/// Why the stored account in the settings text does not read, or "" when it reads whole. `characters` gets the
-/// number of characters it holds.
-std::string AccountProblem(const std::string& settingsText, int* characters) {
-  auto root = engine::json::Node::parse(settingsText, nullptr, false);
-  if (!root.is_object()) return "the settings file is no JSON object";
-  auto strings = root.value("strings", engine::json::Node::object());
-  if (!strings.is_object()) return "the settings file has no texts";
-  *characters = 0;
-  if (!strings.contains(SH::ApplicationString::PrefsKeyPD)) return "";
-  auto& stored = strings[SH::ApplicationString::PrefsKeyPD];
-  if (!stored.is_string()) return "the account record is no text";
-  auto text = Base64::Decode(stored.get<std::string>());
-  if (!text) return "the account record is no Base64";
-  AccountData account;
-  engine::json::Report report;
-  if (!engine::json::Read(account, *text, "account", report)) return report.Text();
-  *characters = static_cast<int>(account.CharacterSlots.size());
-  if (strings.contains(SH::ApplicationString::PrefsKey)) {
-    PlayerData settings;
-    engine::json::Report settingsReport;
-    auto& local = strings[SH::ApplicationString::PrefsKey];
-    if (!local.is_string() || !engine::json::Read(settings, local.get<std::string>(), "settings", settingsReport))
-      return "the local settings do not read: " + settingsReport.Text();
-  }
-  return "";
 }
 
 /// The fixture of the monkey and of the runs the other tests start in child processes: the real game on the real
@@ -177,34 +135,6 @@ class JourneyHardening : public testing_support::WorldJourney {
         << "world " << world << " is entered";
   }
 
-  /// Every window open but the HUD and the quick-use bar that stays with it.
-  static std::vector<UIWindow*> OpenWindows() {
-    std::vector<UIWindow*> open;
-    for (auto& window : UISingleton::Current()->windows) {
-      if (!window || !window->opened) continue;
-      if (dynamic_cast<GamePlayWindow*>(window.Get()) || dynamic_cast<BindedConsumePopUP*>(window.Get())) continue;
-      open.push_back(window.Get());
-    }
-    return open;
-  }
-
-  /// The way out of a window as a player sees it: an active button named as one, the names tried in this order
-  /// (a preview's own close button closes only the preview; a tutorial of several pages is left page by page).
-  static engine::Object* ExitOf(UIWindow* window) {
-    static const char* const kExits[] = {"Close",  "Cancel", "ClosePanel",   "No",
-                                         "Return", "Back",   "ClosePreview", "Next"};
-    for (const char* name : kExits) {
-      std::vector<engine::Object*> pending{&window->GetObject()};
-      for (std::size_t at = 0; at < pending.size(); ++at) {
-        auto* object = pending[at];
-        if (!object->ActiveInHierarchy()) continue;
-        if (object->Name() == name && object->GetComponent<engine::PointerHandler>()) return object;
-        for (auto* child : object->Children()) pending.push_back(child);
-      }
-    }
-    return nullptr;
-  }
-
   /// Leaves every open window the way a player would, by its exit buttons (a death by its return), and fails when
   /// one has no way out or stays open.
   void LeaveWindows() {
@@ -220,44 +150,8 @@ class JourneyHardening : public testing_support::WorldJourney {
       EnterFromLobby(Draw(2));
       if (HasFatalFailure()) return;
     }
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      auto open = OpenWindows();
-      if (open.empty()) return;
-      engine::Object* exit = nullptr;
-      // Each attempt begins at another window: one under another's blocker is left once the one above it is.
-      std::rotate(open.begin(), open.begin() + attempt % open.size(), open.end());
-      for (auto* window : open) {
-        if (auto* death = dynamic_cast<DeathWindow*>(window);
-            death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
-          exit = &death->buttonReturn->GetObject();
-        if (!exit) exit = ExitOf(window);
-        if (exit) break;
-      }
-      if (!exit) {
-        // A window fading in or waiting on a load offers its exit a moment later.
-        Wait(1.0f);
-        continue;
-      }
-      TapOn(exit);
-      ++windowsLeft;
-      Wait(0.6f);
-    }
-    for (auto* window : OpenWindows()) ADD_FAILURE() << window->GetObject().Path() << " cannot be left";
-  }
-
-  /// No money or count below zero, and at most one of each item instance.
-  void CheckCounts() {
-    auto& character = *PlayerEntity::CurrentCharacter;
-    EXPECT_LT(character.GetGold, 0x80000000u) << "gold below zero wrapped round";
-    for (auto& item : character.Inventory) {
-      ASSERT_TRUE(item);
-      EXPECT_GE(item->Count, 0) << item->Serialize();
-    }
-    for (auto& item : character.Equiped) {
-      if (item) {
-        EXPECT_GE(item->Count, 0) << item->Serialize();
-      }
-    }
+    windowsLeft += testing_support::LeaveOpenWindows([this](engine::Object* exit) { TapOn(exit); },
+                                                     [this](float seconds) { Wait(seconds); });
   }
 
   /// One random thing a player does.
@@ -318,7 +212,7 @@ class JourneyHardening : public testing_support::WorldJourney {
     for (int step = 0; (hours > 0 ? engine::Time::UnscaledNow() < until : step < steps) && !HasFatalFailure();
          ++step, ++acts) {
       Act();
-      CheckCounts();
+      testing_support::CheckCounts();
       if (step % 8 == 7) LeaveWindows();
       if (int told = static_cast<int>((engine::Time::UnscaledNow() - start) / kToldEvery);
           hours > 0 && told > linesTold) {

@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,7 @@
 #include "game/world/ai/ai_entity.hpp"
 #include "services/rooms/room_client.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/monkey.hpp"
 
 extern char** environ;
 
@@ -70,12 +74,6 @@ constexpr const char* kTermsAccepted = R"({"ViewedTUPP": true})";
 
 class JourneyOnline : public testing_support::Journey {
  protected:
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->currentState && machine->CurrentStateType() == state &&
-           !machine->gameStateLoader->State();
-  }
-
   void TapOn(const engine::Component* widget) {
     ASSERT_NE(widget, nullptr);
     auto* root = engine::UIRoot::Main();
@@ -127,11 +125,6 @@ class JourneyOnline : public testing_support::Journey {
     Wait(1);
   }
 
-  template <class T>
-  static T* Shown() {
-    auto* window = UISingleton::Current()->GetWindow<T>();
-    return window && window->opened ? window : nullptr;
-  }
   void TapOnPart(UIWindow* window, const char* path) {
     auto* object = window ? window->GetObject().Find(path) : nullptr;
     ASSERT_NE(object, nullptr) << path;
@@ -304,8 +297,9 @@ class JourneyOnline : public testing_support::Journey {
   /// Every status line shown during live waits, in order.
   std::vector<std::string> statusesSeen;
 
-  /// `steps` random touches, drags, key presses and pauses, as an impatient player gives them, in real time. Errors
-  /// logged meanwhile, but for the line the use key writes by design, are kept in `randomErrors`.
+  /// `steps` random touches, drags, key presses, pauses and deaths, as an impatient player gives them, in real time,
+  /// with the counts checked after each and every window left by its buttons at the end. Errors logged meanwhile,
+  /// but for the line the use key writes by design, are kept in `randomErrors`.
   void PlayAtRandom(std::uint32_t pickSeed, int steps) {
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
       if (level != engine::LogLevel::Error || line == "EInteractiveUsedFoD") return;
@@ -318,18 +312,48 @@ class JourneyOnline : public testing_support::Journey {
     auto point = [&] { return engine::Vec2(real(1, size.x - 1), real(1, size.y - 1)); };
     static const engine::KeyCode kKeys[] = {engine::KeyCode::W, engine::KeyCode::A,     engine::KeyCode::S,
                                             engine::KeyCode::D, engine::KeyCode::Space, engine::KeyCode::LeftShift};
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
       engine::InputScript script;
-      switch (pick() % 4) {
-        case 0: script.Tap(0, point()); break;
-        case 1: script.Drag(0, point(), point(), 5 + static_cast<int>(pick() % 30)); break;
-        case 2: script.Press(kKeys[pick() % std::size(kKeys)], 1 + static_cast<int>(pick() % 40)); break;
-        default: WaitLive(real(0.1f, 1.0f)); continue;
+      int roll = static_cast<int>(pick() % 20);
+      if (roll < 6) {
+        script.Tap(0, point());
+      } else if (roll < 11) {
+        script.Drag(0, point(), point(), 5 + static_cast<int>(pick() % 30));
+      } else if (roll < 16) {
+        script.Press(kKeys[pick() % std::size(kKeys)], 1 + static_cast<int>(pick() % 40));
+      } else if (roll < 19) {
+        WaitLive(real(0.1f, 1.0f));
+        continue;
+      } else {
+        // The hero falls, and the player comes back by the death window's button.
+        if (auto* hero = Main(); hero && !hero->dead) hero->EntityDeath("-"), ++randomDeaths;
+        WaitLive(2);
+        LeaveWindowsLive();
+        continue;
       }
       engine::Input::Play(script);
       WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
+      testing_support::CheckCounts();
     }
+    LeaveWindowsLive();
   }
+  /// Leaves every open window by its own buttons, in real time; a failure for one that cannot be left.
+  void LeaveWindowsLive() {
+    testing_support::LeaveOpenWindows([this](engine::Object* exit) { Journey::TapOn(exit); },
+                                      [this](float seconds) { WaitLive(seconds); });
+  }
+  /// Stores the settings now and reads the account back from the file, as the game's next start does.
+  void ExpectASaveThatLoads() {
+    engine::Settings::Save();
+    ASSERT_TRUE(engine::Settings::Flush());
+    std::ifstream stream(DataDir() + "/settings.json", std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    int characters = 0;
+    EXPECT_EQ(testing_support::AccountProblem(text.str(), &characters), "") << "the save loads";
+    EXPECT_EQ(characters, 1);
+  }
+  int randomDeaths = 0;
   std::mutex randomErrorsMutex;
   std::vector<std::string> randomErrors;
 
@@ -542,13 +566,13 @@ TEST_F(JourneyOnlineGuest, HelpsTheHost) {
   EXPECT_EQ(Other(), nullptr);
 }
 
-TEST_F(JourneyOnline, TwoPlayersTouchingAndPressingAtRandomInOneWorldLogNoErrorAndBothGamesEndWell) {
+TEST_F(JourneyOnline, TwoPlayersPlayingAtRandomInOneWorldLogNoErrorLeaveEveryWindowAndKeepASaveThatLoads) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
   EnterTheWorldAs("Hero");
   auto* photon = PhotonManager::Current();
   photon->ConnectToServer();
   ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
-  pid_t helper = StartGuest("JourneyOnlineGuest.TouchesAndPressesAtRandomInTheHostsWorld");
+  pid_t helper = StartGuest("JourneyOnlineGuest.PlaysAtRandomInTheHostsWorld");
   ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && Other() != nullptr; }, kVisitBudget))
       << "the helper never arrived";
   PlayAtRandom(11, 80);
@@ -558,9 +582,11 @@ TEST_F(JourneyOnline, TwoPlayersTouchingAndPressingAtRandomInOneWorldLogNoErrorA
   WaitLive([] { return !PhotonManager::Connected; }, 10);
   EXPECT_EQ(AwaitGuest(helper, kVisitBudget), 0) << "the helper's game failed";
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
+  ExpectASaveThatLoads();
+  std::printf("the host fell %d times\n", randomDeaths);
 }
 
-TEST_F(JourneyOnlineGuest, TouchesAndPressesAtRandomInTheHostsWorld) {
+TEST_F(JourneyOnlineGuest, PlaysAtRandomInTheHostsWorld) {
   if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
   EnterTheWorldAs("Sir");
   PhotonManager::Current()->BeginHelp();
@@ -570,6 +596,8 @@ TEST_F(JourneyOnlineGuest, TouchesAndPressesAtRandomInTheHostsWorld) {
   PhotonManager::Current()->Disconnect(nullptr);
   WaitLive([] { return !PhotonManager::Connected; }, 10);
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
+  ExpectASaveThatLoads();
+  std::printf("the helper fell %d times\n", randomDeaths);
 }
 
 TEST_F(JourneyOnline, AnInvaderIsToldApartAndItsFallCountsForTheHostThatFelledIt) {

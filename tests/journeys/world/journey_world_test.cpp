@@ -54,11 +54,6 @@ class JourneyWorld : public testing_support::Journey {
     ASSERT_TRUE(WaitUntil([] { return engine::Scenes::Active().Name() == "Greywater"; }, 60));
   }
 
-  static bool InState(GameStates state) {
-    auto* machine = GameStateSwitcher::Instance();
-    return machine && machine->CurrentStateType() == state && !machine->gameStateLoader->State();
-  }
-
   static AIEntity* FirstMob(const std::string& key) {
     for (auto* entity : EntityManager::Current()->CharacterEntities())
       if (auto* mob = dynamic_cast<AIEntity*>(entity); mob && mob->InfoComponent->GUID.rfind(key, 0) == 0) return mob;

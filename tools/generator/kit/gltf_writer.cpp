@@ -1,5 +1,6 @@
 #include "tools/generator/kit/gltf_writer.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,26 +69,25 @@ class BufferBuilder {
     return static_cast<int>(accessors.size()) - 1;
   }
 
-  int Indices(size_t count) {
+  int Indices(const std::vector<uint32_t>& indices, uint32_t vertices) {
     int view;
     int type;
-    if (count < 65536) {
-      std::vector<uint16_t> data(count);
-      for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint16_t>(i);
+    if (vertices <= 65536) {
+      std::vector<uint16_t> data(indices.begin(), indices.end());
       view = View(data.data(), data.size() * sizeof(uint16_t), kElementBuffer);
       type = kUnsignedShort;
     } else {
-      std::vector<uint32_t> data(count);
-      for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint32_t>(i);
-      view = View(data.data(), data.size() * sizeof(uint32_t), kElementBuffer);
+      view = View(indices.data(), indices.size() * sizeof(uint32_t), kElementBuffer);
       type = kUnsignedInt;
     }
+    uint32_t high = 0;
+    for (uint32_t i : indices) high = std::max(high, i);
     accessors.push_back({{"bufferView", view},
                          {"componentType", type},
-                         {"count", count},
+                         {"count", indices.size()},
                          {"type", "SCALAR"},
                          {"min", {0}},
-                         {"max", {count ? count - 1 : 0}}});
+                         {"max", {high}}});
     return static_cast<int>(accessors.size()) - 1;
   }
 };
@@ -101,39 +101,137 @@ glm::vec3 FaceNormal(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
   return len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
 }
 
+/// What a face shows: its colour, tint and normal, and how the normal changes under each blend shape.
+struct FaceLook {
+  glm::vec4 colour;
+  Tint tint;
+  glm::vec3 normal;
+  std::vector<glm::vec3> morphNormals;
+
+  /// Faces that look the same at a vertex may share its corner: the same colour and tint, and normals (also under
+  /// every blend shape) that differ by less than half a degree, which no one sees.
+  bool Same(const FaceLook& o) const {
+    if (colour != o.colour || tint != o.tint || glm::dot(normal, o.normal) < 0.99996f) return false;
+    for (size_t m = 0; m < morphNormals.size(); ++m)
+      if (glm::length(morphNormals[m] - o.morphNormals[m]) > 0.01f) return false;
+    return true;
+  }
+};
+
+/// A corner written to the file: a vertex of the mesh and the look it carries.
+struct Corner {
+  int vertex;
+  FaceLook look;
+  bool carries;  ///< some face takes its look from this corner
+};
+
+/// The corners of one primitive. Welded, every corner of a face carries the face's look, and faces share a corner
+/// only where they look the same there: a flat quad takes four corners instead of six. With `lastCarries`, only a
+/// face's last corner carries its look (the engine draws such a mesh with the look of each face's last corner, as
+/// flat shading does): every corner is then shared by all the faces around its vertex that do not take their look
+/// from it, and a closed mesh needs about one corner per face instead of three.
+class Corners {
+ public:
+  Corners(size_t vertices, bool lastCarries) : of_(vertices), lastCarries_(lastCarries) {}
+
+  std::vector<Corner> corners;
+  std::vector<uint32_t> indices;
+
+  void AddFace(const std::array<int, 3>& v, const FaceLook& look) {
+    if (!lastCarries_) {
+      for (int k = 0; k < 3; ++k) indices.push_back(Carrying(v[k], look));
+      return;
+    }
+    // The corner that carries the look: one that already carries the same look, else one that carries none yet,
+    // else a new one.
+    int carrier = -1;
+    uint32_t corner = 0;
+    for (int k = 0; k < 3 && carrier < 0; ++k)
+      for (uint32_t c : of_[v[k]])
+        if (corners[c].carries && corners[c].look.Same(look)) {
+          carrier = k;
+          corner = c;
+          break;
+        }
+    for (int k = 0; k < 3 && carrier < 0; ++k)
+      for (uint32_t c : of_[v[k]])
+        if (!corners[c].carries) {
+          carrier = k;
+          corner = c;
+          corners[c].look = look;
+          corners[c].carries = true;
+          break;
+        }
+    if (carrier < 0) {
+      carrier = 2;
+      corner = New(v[2], look, true);
+    }
+    // Turning the face keeps its winding and puts the carrier last.
+    for (int step = 1; step <= 3; ++step) {
+      int k = (carrier + step) % 3;
+      indices.push_back(k == carrier ? corner : (of_[v[k]].empty() ? New(v[k], look, false) : of_[v[k]].front()));
+    }
+  }
+
+ private:
+  uint32_t New(int vertex, const FaceLook& look, bool carries) {
+    corners.push_back({vertex, look, carries});
+    auto index = static_cast<uint32_t>(corners.size() - 1);
+    of_[vertex].push_back(index);
+    return index;
+  }
+  uint32_t Carrying(int vertex, const FaceLook& look) {
+    for (uint32_t c : of_[vertex])
+      if (corners[c].look.Same(look)) return c;
+    return New(vertex, look, true);
+  }
+
+  std::vector<std::vector<uint32_t>> of_;
+  bool lastCarries_;
+};
+
 json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool skinned) {
-  std::vector<float> positions, normals, colours, tints, weights;
-  std::vector<uint16_t> joints;
-  std::vector<std::vector<float>> morphPositions(mesh.morphs.size()), morphNormals(mesh.morphs.size());
+  // Skinned figures are drawn many times a frame and take the shared layout; rigid props keep every corner's look,
+  // so that whatever combines or draws them reads the same face at all three corners.
+  Corners built(mesh.positions.size(), skinned);
+  FaceLook look;
+  look.morphNormals.resize(mesh.morphs.size());
   for (const Triangle& t : mesh.triangles) {
     if (t.material != material) continue;
     glm::vec3 p[3];
     for (int k = 0; k < 3; ++k) p[k] = mesh.positions[t.v[k]];
-    glm::vec3 n = FaceNormal(p[0], p[1], p[2]);
-    for (int k = 0; k < 3; ++k) {
-      Push(positions, p[k]);
-      Push(normals, n);
-      Push(colours, t.colour);
-      if (mesh.tinted) Push(tints, t.tint);
-      if (skinned) {
-        const Influence& inf = mesh.influences[t.v[k]];
-        for (int j = 0; j < 4; ++j) {
-          joints.push_back(static_cast<uint16_t>(inf.weights[j] > 0 ? inf.bones[j] : 0));
-          weights.push_back(inf.weights[j]);
-        }
-      }
-    }
+    look.colour = t.colour;
+    look.tint = t.tint;
+    look.normal = FaceNormal(p[0], p[1], p[2]);
     for (size_t m = 0; m < mesh.morphs.size(); ++m) {
       const auto& off = mesh.morphs[m].offsets;
       glm::vec3 q[3];
       for (int k = 0; k < 3; ++k) q[k] = p[k] + off[t.v[k]];
-      glm::vec3 dn = FaceNormal(q[0], q[1], q[2]) - n;
-      for (int k = 0; k < 3; ++k) {
-        Push(morphPositions[m], off[t.v[k]]);
-        Push(morphNormals[m], dn);
+      look.morphNormals[m] = FaceNormal(q[0], q[1], q[2]) - look.normal;
+    }
+    built.AddFace(t.v, look);
+  }
+  std::vector<float> positions, normals, colours, tints, weights;
+  std::vector<uint16_t> joints;
+  std::vector<std::vector<float>> morphPositions(mesh.morphs.size()), morphNormals(mesh.morphs.size());
+  for (const Corner& c : built.corners) {
+    Push(positions, mesh.positions[c.vertex]);
+    Push(normals, c.look.normal);
+    Push(colours, c.look.colour);
+    if (mesh.tinted) Push(tints, c.look.tint);
+    if (skinned) {
+      const Influence& inf = mesh.influences[c.vertex];
+      for (int j = 0; j < 4; ++j) {
+        joints.push_back(static_cast<uint16_t>(inf.weights[j] > 0 ? inf.bones[j] : 0));
+        weights.push_back(inf.weights[j]);
       }
     }
+    for (size_t m = 0; m < mesh.morphs.size(); ++m) {
+      Push(morphPositions[m], mesh.morphs[m].offsets[c.vertex]);
+      Push(morphNormals[m], c.look.morphNormals[m]);
+    }
   }
+  const std::vector<uint32_t>& indices = built.indices;
   json attributes;
   attributes["POSITION"] = buffer.Floats(positions, 3, "VEC3", kArrayBuffer);
   attributes["NORMAL"] = buffer.Floats(normals, 3, "VEC3", kArrayBuffer);
@@ -144,9 +242,10 @@ json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool 
     attributes["WEIGHTS_0"] = buffer.Floats(weights, 4, "VEC4", kArrayBuffer);
   }
   json primitive = {{"attributes", attributes},
-                    {"indices", buffer.Indices(positions.size() / 3)},
+                    {"indices", buffer.Indices(indices, static_cast<uint32_t>(positions.size() / 3))},
                     {"material", material},
                     {"mode", 4}};
+  if (skinned) primitive["extras"] = {{"flatFaces", true}};
   if (!mesh.morphs.empty()) {
     json targets = json::array();
     for (size_t m = 0; m < mesh.morphs.size(); ++m)

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's editable mesh: shared vertices with bone influences and morph offsets, and triangles that each carry
-// one flat colour. Writers split every triangle into its own three vertices, so the look stays faceted.
+// one flat colour. The writer gives each face its own corners where its neighbours look different there (another
+// colour, another normal), so the look stays faceted.
 
 #include <array>
 #include <string>

@@ -336,13 +336,15 @@ void SceneModel::Collect(const PoseOptions& o, const glm::mat4& root, std::vecto
         colours[v] = c;
       }
       size_t count = prim.indices >= 0 ? m.accessors[prim.indices].count : pos->count;
+      const bool lastCarries = prim.extras.IsObject() && prim.extras.Has("flatFaces");
       for (size_t i = 0; i + 2 < count; i += 3) {
         RenderTriangle t;
         uint32_t idx[3];
         for (int k = 0; k < 3; ++k)
           idx[k] = prim.indices >= 0 ? ReadIndex(m, m.accessors[prim.indices], i + k) : static_cast<uint32_t>(i + k);
         for (int k = 0; k < 3; ++k) t.p[k] = world[idx[k]];
-        t.colour = (colours[idx[0]] + colours[idx[1]] + colours[idx[2]]) / 3.0f;
+        // A face of a mesh whose faces share corners shows its last corner's colour.
+        t.colour = lastCarries ? colours[idx[2]] : (colours[idx[0]] + colours[idx[1]] + colours[idx[2]]) / 3.0f;
         t.emission = emission > 0.5f ? 1.0f : emission;
         t.doubleSided = doubleSided;
         out.push_back(t);

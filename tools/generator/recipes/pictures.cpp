@@ -163,6 +163,15 @@ class SkinPainter {
         img.FillShape([&](glm::vec2 q) { return sdf::Circle(q, at, 2.6f); }, [&](glm::vec2) { return glow; });
       }
     }
+    if (p.contains("tick")) {
+      // A check mark across the middle, for boxes that are ticked.
+      glm::vec4 tick = c_.ColourOf(p.at("tick").get<std::string>());
+      glm::vec2 a = size * glm::vec2(0.24f, 0.52f), b = size * glm::vec2(0.43f, 0.72f),
+                c = size * glm::vec2(0.78f, 0.3f);
+      float width = std::min(size.x, size.y) * 0.07f;
+      img.FillShape([&](glm::vec2 q) { return std::min(sdf::Segment(q, a, b, width), sdf::Segment(q, b, c, width)); },
+                    [&](glm::vec2) { return tick; });
+    }
     if (state == "pressed")
       img.FillShape([&](glm::vec2 q) { return sdf::Box(q, centre, half - (border + 1.0f), radius); },
                     [&](glm::vec2 q) { return glm::vec4(0, 0, 0, 0.25f * (1 - q.y / size.y)); });

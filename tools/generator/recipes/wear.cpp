@@ -192,6 +192,26 @@ class WearBuilder {
     return m;
   }
 
+  /// Blend shapes of a rigid layer: each turns the vertices inside its box about a level hinge running across the
+  /// figure (a skull's jaw opening with the face's MouthOpen), so the piece moves where the face it hides would.
+  void AddHinges(Mesh& m, const json& layer) {
+    for (auto& h : layer.value("morphs", json::array())) {
+      glm::vec3 low = V3(h.at("box")[0]) * Scale(), high = V3(h.at("box")[1]) * Scale();
+      glm::vec3 pivot = V3(h.at("hinge")) * Scale();
+      float angle = glm::radians(h.at("angle").get<float>());
+      Morph& morph = m.MorphNamed(h.at("name"));
+      for (int v = 0; v < m.VertexCount(); ++v) {
+        glm::vec3 p = m.positions[v];
+        if (!glm::all(glm::greaterThanEqual(p, low)) || !glm::all(glm::lessThanEqual(p, high))) continue;
+        // A positive angle takes what lies in front of the hinge down.
+        float dy = p.y - pivot.y, dz = p.z - pivot.z;
+        glm::vec3 turned(p.x, pivot.y + dy * std::cos(angle) - dz * std::sin(angle),
+                         pivot.z + dy * std::sin(angle) + dz * std::cos(angle));
+        morph.offsets[v] = turned - p;
+      }
+    }
+  }
+
   /// Parts of the props kit fixed to one bone, placed in the bind pose; `mirror` adds the other side's copy.
   Mesh Rigid(const json& layer) {
     Mesh part = MakeParts(c_, layer.at("parts").dump(), static_cast<uint32_t>(HashText(layer.dump())));
@@ -215,6 +235,7 @@ class WearBuilder {
       out.Append(right);
     }
     for (auto& t : out.triangles) t.tint = Tint(0);
+    AddHinges(out, layer);
     if (layer.value("glow", false))
       for (auto& t : out.triangles) t.material = 1;
     return out;
