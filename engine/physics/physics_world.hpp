@@ -76,6 +76,11 @@ struct Body {
   /// them before the pass tells what it found.
   bool live = false;
   Rigidbody* held = nullptr;
+  /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
+  /// shape is a box, as the trigger pass found them when it began.
+  bool round = false, box = false;
+  Vec3 coreFrom{0}, coreTo{0};
+  float coreRadius = 0;
   /// The object and its parents when `rigidbody` was last looked for, the count of rigidbodies made then, and
   /// whether one was found.
   std::vector<const Object*> lineage;
