@@ -76,6 +76,16 @@ struct Body {
   /// them before the pass tells what it found.
   bool live = false;
   Rigidbody* held = nullptr;
+  /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
+  /// shape is a box, as the trigger pass found them when it began.
+  bool round = false, box = false;
+  Vec3 coreFrom{0}, coreTo{0};
+  float coreRadius = 0;
+  /// The object and its parents when `rigidbody` was last looked for, the count of rigidbodies made then, and
+  /// whether one was found.
+  std::vector<const Object*> lineage;
+  std::uint64_t rigidbodiesSeen = ~std::uint64_t{0};
+  bool foundRigidbody = false;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
   /// The object's world scale when the shape's description was last worked out, which follows the fields and the
@@ -153,6 +163,9 @@ class World {
   /// Overlapping pairs as of the last trigger pass, by key.
   PairList pairs;
   std::uint64_t nextId = 1;
+  /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
+  /// one) is alive, rides on the one it found before while this holds.
+  std::uint64_t rigidbodiesMade = 0;
 
  private:
   World();

@@ -197,17 +197,37 @@ bool IsBox(const btCollisionObject& object) {
   return object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 
+/// Notes a body's core and whether it is a box, for the pass's tests.
+void NoteCore(Body& body) {
+  auto round = RoundOf(*body.object);
+  body.round = round.has_value();
+  if (round) {
+    body.coreFrom = {round->from.x(), round->from.y(), round->from.z()};
+    body.coreTo = {round->to.x(), round->to.y(), round->to.z()};
+    body.coreRadius = round->radius;
+  }
+  body.box = IsBox(*body.object);
+}
+
+std::optional<Round> CoreOf(const Body& body) {
+  if (!body.round) return std::nullopt;
+  return Round{{body.coreFrom.x, body.coreFrom.y, body.coreFrom.z},
+               {body.coreTo.x, body.coreTo.y, body.coreTo.z},
+               body.coreRadius};
+}
+
 /// Whether two spheres or capsules, or a box and one of them, touch, worked out in closed form (they are the most
-/// common pairs by far: the wide triggers around characters against their bodies); none for other shapes.
-std::optional<bool> RoundOverlap(const btCollisionObject& a, const btCollisionObject& b) {
-  auto first = RoundOf(a);
-  auto second = RoundOf(b);
+/// common pairs by far: the wide triggers around characters against their bodies); none for other shapes. The
+/// cores are those noted when the pass began (nothing moves before it tells what it found).
+std::optional<bool> RoundOverlap(const Body& a, const Body& b) {
+  auto first = CoreOf(a);
+  auto second = CoreOf(b);
   if (first && second) {
     btScalar reach = first->radius + second->radius;
     return SegmentDistance2(first->from, first->to, second->from, second->to) <= reach * reach;
   }
-  if (second && IsBox(a)) return BoxRoundOverlap(a, *second);
-  if (first && IsBox(b)) return BoxRoundOverlap(b, *first);
+  if (second && a.box) return BoxRoundOverlap(*a.object, *second);
+  if (first && b.box) return BoxRoundOverlap(*b.object, *first);
   return std::nullopt;
 }
 
@@ -217,7 +237,7 @@ std::optional<bool> RoundOverlap(const btCollisionObject& a, const btCollisionOb
 bool Overlapping(Body& a, Body& b) {
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
-  if (auto round = RoundOverlap(*a.object, *b.object)) return *round;
+  if (auto round = RoundOverlap(a, b)) return *round;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
     auto* convexB = static_cast<const btConvexShape*>(shapeB);
@@ -333,6 +353,7 @@ void Physics::Simulate() {
     body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
+    NoteCore(*body);
   }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the

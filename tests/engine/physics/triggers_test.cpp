@@ -332,3 +332,43 @@ TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep)
 }
 
 }  // namespace
+
+TEST_F(TriggersTest, ATriggerRidesOnTheRigidbodyItsLineOfParentsHoldsAfterEveryChange) {
+  // Two triggers meet only while one rides on a rigidbody: on its own object or on one of its parents, whichever
+  // the line of parents meets first, through additions, destructions and moves in the line.
+  Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  Object* carrier = Place("carrier", {0, 0, 0});
+  Object* rider = Place("rider", {0, 0, 0});
+  rider->AddComponent<Rigidbody>();
+  auto* probe = Logged(Sphere("probe", {0, 0, 0}, 0.25f, 0, true));
+  Object& self = probe->GetObject();
+  self.SetParent(carrier);
+  Rigidbody* outer = nullptr;
+  Rigidbody* own = nullptr;
+  const Lines enter{"zone enter probe", "probe enter zone"}, exit{"zone exit probe", "probe exit zone"}, none{};
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    Lines told;
+  } steps[] = {
+      {"nothing to ride on", [] {}, none},
+      {"the parent takes a rigidbody", [&] { outer = carrier->AddComponent<Rigidbody>(); }, enter},
+      {"its own object takes one too", [&] { own = self.AddComponent<Rigidbody>(); }, none},
+      {"the parent's goes: its own holds it", [&] { Object::Destroy(outer); }, none},
+      {"its own goes as well", [&] { Object::Destroy(own); }, exit},
+      {"it moves under a parent that has one", [&] { self.SetParent(rider); }, enter},
+      {"back under the bare parent", [&] { self.SetParent(carrier); }, exit},
+      {"the bare parent moves under the one that has one", [&] { carrier->SetParent(rider); }, enter},
+      {"moving about changes nothing",
+       [&] {
+         rider->SetPosition({0.5f, 0, 0});
+       },
+       none},
+      {"the line above is cut", [&] { carrier->SetParent(nullptr); }, exit},
+  };
+  for (auto& step : steps) {
+    step.make();
+    RunFrames(2);
+    EXPECT_EQ(Take(), step.told) << step.change;
+  }
+}
