@@ -251,6 +251,31 @@ void ExpectTheBossBarNoticeAndBannersStayApart(UISingleton& windows, const std::
   for (auto& [name, box] : pieces) EXPECT_TRUE(visible.Holds(box)) << shape << ": " << name << " is cut off";
 }
 
+/// The layout editor's hint, over the dimmed HUD, lies over none of the HUD's pieces, of its quick-use bar or of
+/// the editor's own controls, and stays on the screen.
+void ExpectTheLayoutEditorsHintLeavesAllClear(UISingleton& windows, UIButtonBindPopUp& editor,
+                                              const std::string& shape) {
+  auto* hint = editor.GetObject().Find("Top/Hint");
+  ASSERT_NE(hint, nullptr);
+  const Box hintBox = BoxOf(hint);
+  auto* hud = windows.GetWindow<GamePlayWindow>();
+  auto* bar = windows.GetWindow<BindedConsumePopUP>();
+  ASSERT_TRUE(hud && bar);
+  for (engine::Object* window : {&hud->GetObject(), &bar->GetObject(), &editor.GetObject()})
+    for (auto* widget : window->GetComponentsInChildren<engine::Widget>()) {
+      auto& object = widget->GetObject();
+      if (&object == hint || !object.ActiveInHierarchy() || widget->Width() >= 1000 || widget->Height() >= 1000)
+        continue;
+      EXPECT_FALSE(BoxOf(*widget).Meets(hintBox)) << shape << ": the hint lies over " << object.Path();
+    }
+  auto* root = engine::UIRoot::Main();
+  ASSERT_NE(root, nullptr);
+  auto half = root->ScreenSizeInDesignPixels() * root->PixelSizeInWorld() * 0.5f;
+  auto centre = root->GetObject().Position();
+  EXPECT_TRUE(Box({centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}).Holds(hintBox))
+      << shape << ": the hint is cut off";
+}
+
 /// The sprint tip goes by its own buttons: two taps on Next read both lines and put it away until the HUD opens
 /// again; "Don't show again" puts it away for good. A lesson card over the HUD hides it while the card is up, so that
 /// the card never leaves it half covered.
@@ -556,6 +581,7 @@ TEST_F(JourneyInterfaceHud, TheLayoutEditorMovesTheHudsControlsAtOnce) {
   auto* editor = windows->ShowPopUp<UIButtonBindPopUp>();
   ASSERT_NE(editor, nullptr);
   Wait(0.3f);
+  ExpectTheLayoutEditorsHintLeavesAllClear(*windows, *editor, "16:9");
   Screenshot("layout_editor");
   auto& copy = *editor->bbs[1].BindedTransform;
   EXPECT_EQ(copy.LocalPosition(), home) << "the copy stands where the HUD's control does";
@@ -710,6 +736,20 @@ TEST_F(JourneyInterfaceHudWide, TheBossBarANoticeAndTheBannersKeepApartAt20By9) 
   Screenshot("hud_top_stack_20x9");
 }
 
+/// The layout editor over the HUD on another screen shape.
+void OpenTheLayoutEditorOnThisShape(JourneyInterfaceHud& journey, UISingleton& windows, const std::string& shape) {
+  ASSERT_NE(windows.ShowWindow<GamePlayWindow>(), nullptr);
+  auto* editor = windows.ShowPopUp<UIButtonBindPopUp>();
+  ASSERT_NE(editor, nullptr);
+  journey.Pass(0.3f);
+  ExpectTheLayoutEditorsHintLeavesAllClear(windows, *editor, shape);
+  journey.Picture("layout_editor_" + shape);
+}
+
+TEST_F(JourneyInterfaceHudWide, TheLayoutEditorAt20By9) {
+  OpenTheLayoutEditorOnThisShape(*this, *UISingleton::Current(), "20x9");
+}
+
 TEST_F(JourneyInterfaceHudWide, TheWindowsAt20By9) {
   TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "20x9");
 }
@@ -732,6 +772,10 @@ TEST_F(JourneyInterfaceHudSquare, TheBossBarANoticeAndTheBannersKeepApartAt4By3)
   ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "4:3");
   Wait(3.5f);
   Screenshot("hud_top_stack_4x3");
+}
+
+TEST_F(JourneyInterfaceHudSquare, TheLayoutEditorAt4By3) {
+  OpenTheLayoutEditorOnThisShape(*this, *UISingleton::Current(), "4x3");
 }
 
 TEST_F(JourneyInterfaceHudSquare, TheWindowsAt4By3) {
