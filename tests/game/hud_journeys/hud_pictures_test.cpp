@@ -365,24 +365,35 @@ TEST_F(JourneyInterfaceHud, TheBossBarANoticeAndTheBannersKeepApartAtTheTop) {
   Screenshot("hud_top_stack");
 }
 
-/// A new quest's banner is a passing notice: the windows a player reads and taps lie over it, the NPC's choice menu
-/// that offers the next quest right after first of all.
-TEST_F(JourneyInterfaceHud, ABannerLiesUnderTheWindowsThePlayerActsOn) {
+/// A new quest's banner and a short notice (a captain's fall in a siege) are passing messages: they show over the
+/// HUD, and the windows a player reads and taps lie over them, the NPC's choice menu that offers the next quest right
+/// after first of all, and the sheet of the first level that a siege's kills can bring.
+TEST_F(JourneyInterfaceHud, PassingMessagesLieUnderTheWindowsThePlayerActsOn) {
   auto* windows = UISingleton::Current();
-  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* hud = windows->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
   auto* banner = windows->ShowPopUp<EventPopUp>();
-  ASSERT_NE(banner, nullptr);
+  auto* notice = windows->ShowPopUp<MiniWarningPopUp>();
+  ASSERT_TRUE(banner && notice);
   banner->OpenView("Pelts for the Smith", "Bring the smith five wolf pelts", "-", true);
+  notice->Show("A captain has fallen!");
   auto* menu = windows->ShowPopUp<ShowBySelectedWindow>();
   ASSERT_NE(menu, nullptr);
   menu->SetButtons("Tasks", {"Trouble on the Road", "A Light at the Shrine"}, {[] {}, [] {}});
   auto depth = [](UIWindow* window) { return window->GetObject().GetComponent<engine::Panel>()->Depth(); };
-  for (auto* window :
-       std::initializer_list<UIWindow*>{menu, windows->ShowPopUp<DialoguePopUp>(), windows->ShowPopUp<InventoryPopUp>(),
-                                        windows->ShowPopUp<QuestLogWindow>()}) {
-    ASSERT_NE(window, nullptr);
-    EXPECT_GT(depth(window), depth(banner)) << window->GetObject().Name() << " lies under the banner";
+  for (UIWindow* message : {static_cast<UIWindow*>(banner), static_cast<UIWindow*>(notice)}) {
+    EXPECT_GT(depth(message), depth(hud)) << message->GetObject().Name() << " lies under the HUD";
+    for (auto* window : std::initializer_list<UIWindow*>{
+             menu, windows->ShowPopUp<DialoguePopUp>(), windows->ShowPopUp<InventoryPopUp>(),
+             windows->ShowPopUp<QuestLogWindow>(), windows->ShowPopUp<CharacteristicsTutorialPopUp>()}) {
+      ASSERT_NE(window, nullptr);
+      EXPECT_GT(depth(window), depth(message))
+          << message->GetObject().Name() << " lies over " << window->GetObject().Name();
+    }
   }
+  Wait(0.5f);
+  Screenshot("notice_under_sheet");
+  windows->GetWindow<CharacteristicsTutorialPopUp>()->Close();
   windows->GetWindow<QuestLogWindow>()->Close();
   windows->GetWindow<InventoryPopUp>()->Close();
   windows->GetWindow<DialoguePopUp>()->Close();
