@@ -33,6 +33,7 @@ struct State {
   bool context = false;
   bool installed = false;
   FrameStats stats;
+  std::vector<Camera*> cameras;
   std::vector<DrawList> lists;
   DrawList shadowList;
   /// The frame's renderers, whether each was seen and its box; kept from frame to frame for their room.
@@ -148,7 +149,8 @@ void Graphics::RenderFrame() {
   auto& smoother = PoseSmoother::Get();
   smoother.BeginFrame();
   s.stats = FrameStats();
-  std::vector<Camera*> cameras = Camera::AllCameras();
+  auto& cameras = s.cameras;
+  Camera::AllCameras(cameras);
   // Without a camera nothing is drawn, and the programs are not made yet: the login window has none, and linking
   // them was a twentieth of the way to it.
   bool drawing = s.context && !cameras.empty() && GlBackend::Get().Ready();

@@ -1,8 +1,7 @@
 // The triangle budget of a figure: a humanoid body in each outfit (a helmet may hide the hair or the whole head),
-// with the heaviest hair where it shows,
-// the heaviest head special and the heaviest weapon with a shield, and every creature, within what the CPU
-// rasteriser can draw a crowd of. The figures are summed from the generated files, the outfits' rules (what each
-// piece hides) from the recipes.
+// with the heaviest hair where it shows, the heaviest head special and the heaviest weapon with a shield, and every
+// creature, within what the CPU rasteriser can draw a crowd of. The figures are summed from the generated files, the
+// outfits' rules (what each piece hides) from the recipes.
 
 #include <algorithm>
 #include <filesystem>
@@ -20,11 +19,11 @@ namespace {
 
 using json = nlohmann::json;
 
-/// The heaviest choice of everything at once; a figure as most are dressed (one outfit, a hair or a helmet, a sword)
-/// takes 1,700 to 2,100.
-constexpr int kFigureBudget = 2600;
-/// A boss may be larger.
-constexpr int kBossBudget = 2500;
+/// The heaviest choice of everything at once (the chain set with a beard, the bow and a shield); a figure as most are
+/// dressed (one outfit, a hair or a helmet, a sword) takes 1,700 to 2,050.
+constexpr int kFigureBudget = 2450;
+/// A creature is one mesh; the wyvern, a boss, is held to it as well.
+constexpr int kCreatureBudget = 1500;
 
 std::filesystem::path Generated() { return TARNMAIN_GENERATED_DIR; }
 std::filesystem::path Recipes() { return std::filesystem::path(TARNMAIN_CONTENT_DIR) / "art"; }
@@ -125,8 +124,14 @@ TEST(FigureBudget, EveryDressedFigureAndCreatureStaysWithinItsTriangles) {
       EXPECT_LE(count, kFigureBudget) << parts;
     }
   }
-  EXPECT_LE(Total(Generated() / "creatures" / "wolf.glb"), kFigureBudget) << "the beast";
-  EXPECT_LE(Total(Generated() / "creatures" / "wyvern.glb"), kBossBudget) << "the boss";
+  int creatures = 0;
+  for (auto& entry : std::filesystem::directory_iterator(Generated() / "creatures")) {
+    std::string name = entry.path().filename().string();
+    if (name.find("_clips") != std::string::npos) continue;
+    ++creatures;
+    EXPECT_LE(Total(entry.path()), kCreatureBudget) << name;
+  }
+  EXPECT_GE(creatures, 2) << "the wolf and the wyvern";
 }
 
 }  // namespace

@@ -233,9 +233,9 @@ class CampaignPlay : public testing_support::Journey {
   }
 
   /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
-  /// archer shoots from where it stands instead, and rolls back from a foe at its heels), and drinks from the first
-  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out; the time
-  /// `foe` takes to find one (a wait, a walk back to where foes roam) is part of it.
+  /// archer shoots from where it stands instead), and drinks from the first quick slot when health runs low, until
+  /// `over` holds. False when the hero fell or the time ran out; the time `foe` takes to find one (a wait, a walk
+  /// back to where foes roam) is part of it.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
@@ -269,13 +269,14 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
-      // blows come in twos, and a reeling hero cannot drink), the hero drinks. A draught is not drunk
-      // while the hero reels from a blow or swings: the player sees the slot keep its count and taps again, and only
-      // a draught that went down is counted.
+      // blows come in twos, and a reeling hero cannot drink), the hero drinks; and it fills up before it goes at a
+      // foe still out of reach, while the slot holds one. A draught is not drunk while the hero reels from a blow or
+      // swings: the player sees the slot keep its count and taps again, and only a draught that went down is counted.
       heaviest = std::max(heaviest, lastHealth - health.Current);
       lastHealth = health.Current;
-      bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3;
-      if (low && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+      bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3 ||
+                 (health.Percent() < 0.7f && FlatDistance(HeroAt(), at) >= 8);
+      if (low && potions_ > 0 && FirstSlotHeld() > 0 && Shown<BindedConsumePopUP>()) {
         int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);
@@ -312,17 +313,12 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       engine::InputScript move;
-      // An archer keeps its distance: a roll back from a foe at its heels, else a shot from where it stands.
+      // An archer shoots from where it stands, a foe at its heels too: a wolf runs as fast as a roll, so rolling back
+      // only stops the shots, spends breath and leads the fight off, roll after roll, away from its ground.
       if (Archer()) {
-        if (FlatDistance(HeroAt(), at) < 2.5f) {
-          move.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(30).KeyUp(KeyCode::S);
-          Play(move);
-          pass(0.5f);
-        } else {
-          move.At(0).Press(KeyCode::J, 2);
-          Play(move);
-          pass(0.8f);
-        }
+        move.At(0).Press(KeyCode::J, 2);
+        Play(move);
+        pass(0.8f);
         continue;
       }
       if (FlatDistance(HeroAt(), at) > 1.7f) {
