@@ -256,14 +256,13 @@ class CampaignPlay : public testing_support::Journey {
       }
       // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
       // blows come in twos, and a reeling hero cannot drink), the hero drinks; and it fills up before it goes at a
-      // foe still out of reach. A draught is not drunk
-      // while the hero reels from a blow or swings: the player sees the slot keep its count and taps again, and only
-      // a draught that went down is counted.
+      // foe still out of reach, while the slot holds one. A draught is not drunk while the hero reels from a blow or
+      // swings: the player sees the slot keep its count and taps again, and only a draught that went down is counted.
       heaviest = std::max(heaviest, lastHealth - health.Current);
       lastHealth = health.Current;
       bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3 ||
                  (health.Percent() < 0.7f && FlatDistance(HeroAt(), at) >= 8);
-      if (low && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+      if (low && potions_ > 0 && FirstSlotHeld() > 0 && Shown<BindedConsumePopUP>()) {
         int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);
