@@ -142,13 +142,8 @@ std::string WavLayout::Refusal() const {
 }
 
 /// Clips by content path (and the folders it was looked up in). A clip that nobody holds any more is kept a while, as
-/// a world change lets go of every sound of the world left and the next one plays most of them again: kept while it
-/// is at most `kKeptClipBytes` of samples, until the clips kept so together pass `kKeptBytes` (the longest unheld go
-/// first) or until it has gone unheld for `kKeptSeconds` of play. Larger clips (music, long ambience) go once unheld.
-constexpr std::size_t kKeptClipBytes = 1 << 20;
-constexpr std::size_t kKeptBytes = 8 << 20;
-constexpr double kKeptSeconds = 300;
-
+/// a world change lets go of every sound of the world left and the next one plays most of them again (its music and
+/// ambience too: going back and forth between the keep and a world holds three tracks): see `KeptClipLimits`.
 struct ClipCache {
   struct Entry {
     std::weak_ptr<AudioClip> clip;
@@ -165,8 +160,9 @@ struct ClipCache {
 };
 
 ClipCache& Cache() {
-  static ClipCache cache;
-  return cache;
+  // Never freed: the clips it keeps would otherwise be freed at exit after the device's state they name.
+  static auto* cache = new ClipCache();
+  return *cache;
 }
 
 std::string CacheKey(const std::string& path) {
@@ -186,7 +182,7 @@ void Remember(const std::string& path, const std::shared_ptr<AudioClip>& clip) {
   auto& entry = cache.clips[CacheKey(path)];
   entry.clip = clip;
   entry.bytes = clip->Samples().size() * sizeof(std::int16_t);
-  entry.kept = entry.bytes <= kKeptClipBytes ? clip : nullptr;
+  entry.kept = entry.bytes <= audio_detail::KeptClipLimits().clipBytes ? clip : nullptr;
   entry.unheldSince = -1;
 }
 
@@ -271,7 +267,13 @@ Loader& Loads() {
 
 namespace audio_detail {
 
+ClipLimits& KeptClipLimits() {
+  static ClipLimits limits;
+  return limits;
+}
+
 void KeepClips(float seconds) {
+  const ClipLimits& limits = KeptClipLimits();
   auto& cache = Cache();
   std::lock_guard lock(cache.mutex);
   cache.clock += seconds;
@@ -287,12 +289,12 @@ void KeepClips(float seconds) {
       entry.unheldSince = cache.clock;
       entry.kept->DropDeviceBuffer();
     }
-    if (cache.clock - entry.unheldSince > kKeptSeconds)
+    if (cache.clock - entry.unheldSince > limits.seconds)
       entry.kept.reset();
     else
       unheldBytes += entry.bytes;
   }
-  while (unheldBytes > kKeptBytes) {
+  while (unheldBytes > limits.totalBytes) {
     ClipCache::Entry* longest = nullptr;
     for (auto& [key, entry] : cache.clips)
       if (entry.kept && entry.unheldSince >= 0 && (!longest || entry.unheldSince < longest->unheldSince))

@@ -12,10 +12,9 @@ namespace engine {
 
 /// A sound held in memory: 16-bit samples, one or two channels, at the rate of its file. Made from a WAV file
 /// (PCM of 8, 16, 24 or 32 bits, or 32- or 64-bit float; mono or stereo).
-/// A clip is shared by every source that plays it. One read from a file of at most a megabyte of samples is kept a
-/// while after the last holder lets go (up to eight megabytes of such clips, for five minutes of play), so that a
-/// world change reads none of the sounds the next world plays again; larger ones are freed when the last holder lets
-/// go.
+/// A clip is shared by every source that plays it. One read from a file is kept a while after the last holder lets
+/// go (up to 24 MB of such clips, each of at most 12 MB, for five minutes of play), so that a world change reads none
+/// of the sounds and tracks the next world plays again; larger ones are freed when the last holder lets go.
 class AudioClip {
  public:
   /// Reads a WAV file by content path ("audio/Brave.wav"). Null, with `error` naming the file and what is wrong

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,15 @@ void Register(VideoPlayer* player);
 void Unregister(VideoPlayer* player);
 /// Every registered source drops its device voices (before the device closes).
 void DropAllVoices();
+/// What the clip cache keeps of the clips nobody holds: each of at most `clipBytes` of samples, until they pass
+/// `totalBytes` together (the longest unheld go first) or one has gone unheld for `seconds` of play. The three tracks
+/// of the keep and a world (about 24 MB) fit.
+struct ClipLimits {
+  std::size_t clipBytes = 12u << 20;
+  std::size_t totalBytes = 24u << 20;
+  double seconds = 300;
+};
+ClipLimits& KeptClipLimits();
 /// Advances the clip cache's clock and lets go of the clips it kept that nobody has held for too long, or that pass
 /// its bound together; the per-frame work calls it.
 void KeepClips(float seconds);

@@ -76,6 +76,25 @@ struct Body {
   /// them before the pass tells what it found.
   bool live = false;
   Rigidbody* held = nullptr;
+  /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
+  /// shape is a box, as the trigger pass found them when it began.
+  bool round = false, box = false;
+  Vec3 coreFrom{0}, coreTo{0};
+  float coreRadius = 0;
+  /// How far, at most, any point of the body's core has gone since it came, step by step (a box's corners as it
+  /// turns included), and a count that grows when its core changed size or kind, so that a pair's test may be
+  /// passed by while both have gone less than the pair's slack since it was made. The core as last noted.
+  double travel = 0;
+  std::uint32_t coreEpoch = 0;
+  bool noted = false;
+  Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
+  Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
+  float notedSize = 0;
+  /// The object and its parents when `rigidbody` was last looked for, the count of rigidbodies made then, and
+  /// whether one was found.
+  std::vector<const Object*> lineage;
+  std::uint64_t rigidbodiesSeen = ~std::uint64_t{0};
+  bool foundRigidbody = false;
   int layer = 0;
   Ref<Rigidbody> rigidbody;
   /// The object's world scale when the shape's description was last worked out, which follows the fields and the
@@ -104,6 +123,11 @@ struct Pair {
   Body* a;
   Body* b;
   bool trigger;
+  /// How far the two may go in all, from where they were when last tested, before the test's answer may change;
+  /// negative when unknown. The bodies' travel and core counts at that test.
+  float slack = -1;
+  double travelA = 0, travelB = 0;
+  std::uint32_t epochA = 0, epochB = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;
@@ -153,6 +177,9 @@ class World {
   /// Overlapping pairs as of the last trigger pass, by key.
   PairList pairs;
   std::uint64_t nextId = 1;
+  /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
+  /// one) is alive, rides on the one it found before while this holds.
+  std::uint64_t rigidbodiesMade = 0;
 
  private:
   World();

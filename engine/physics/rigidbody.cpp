@@ -7,6 +7,8 @@ namespace engine {
 
 using physics_detail::World;
 
+Rigidbody::Rigidbody() { ++World::Get().rigidbodiesMade; }
+
 void Rigidbody::SetKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;
   isKinematic_ = kinematic;

@@ -13,6 +13,7 @@ namespace engine {
 /// colliders are still seen by queries. Bodies start awake.
 class Rigidbody : public Component {
  public:
+  Rigidbody();
   /// Default true.
   bool IsKinematic() const { return isKinematic_; }
   void SetKinematic(bool kinematic);

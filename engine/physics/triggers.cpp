@@ -176,8 +176,9 @@ btScalar BoxSegmentDistance2(const btVector3& half, const btVector3& p, const bt
 }
 
 /// Whether a box and a sphere or capsule touch: the distance from the round core to the box's core within their
-/// margins, as the general test finds.
-bool BoxRoundOverlap(const btCollisionObject& boxObject, const Round& round) {
+/// margins, as the general test finds. When they touch, `slack` is how far the two may go in all and still touch:
+/// the reach left, and as deep as an end of the core lies inside the box's core.
+bool BoxRoundOverlap(const btCollisionObject& boxObject, const Round& round, float& slack) {
   auto* box = static_cast<const btBoxShape*>(boxObject.getCollisionShape());
   const btTransform& pose = boxObject.getWorldTransform();
   btVector3 from = pose.invXform(round.from), to = pose.invXform(round.to);
@@ -189,35 +190,108 @@ bool BoxRoundOverlap(const btCollisionObject& boxObject, const Round& round) {
     if (std::min(from[i], to[i]) > half[i] + reach || std::max(from[i], to[i]) < -half[i] - reach) return false;
     inside = inside && btFabs(from[i]) <= half[i] && btFabs(to[i]) <= half[i];
   }
-  if (inside) return true;
-  return BoxSegmentDistance2(half, from, to - from) <= reach * reach;
+  auto depth = [&](const btVector3& end) {
+    btScalar least = half[0] - btFabs(end[0]);
+    for (int i = 1; i < 3; ++i) least = std::min(least, half[i] - btFabs(end[i]));
+    return least;
+  };
+  btScalar deepest = std::max(depth(from), depth(to));
+  if (inside) {
+    slack = reach + deepest;
+    return true;
+  }
+  btScalar distance2 = BoxSegmentDistance2(half, from, to - from);
+  if (distance2 > reach * reach) return false;
+  slack = reach - btSqrt(distance2) + std::max(deepest, btScalar(0));
+  return true;
 }
 
 bool IsBox(const btCollisionObject& object) {
   return object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+/// Notes a body's core and whether it is a box, for the pass's tests, and how far its core went since the last note.
+/// Every point of a segment goes at most as far as the farther of its ends; a point of a box at local coordinates q
+/// goes by the box's move plus the sum of q's components times how far each of the box's axes turned.
+void NoteCore(Body& body) {
+  auto round = RoundOf(*body.object);
+  body.round = round.has_value();
+  if (round) {
+    body.coreFrom = FromBt(round->from);
+    body.coreTo = FromBt(round->to);
+    body.coreRadius = round->radius;
+  }
+  body.box = IsBox(*body.object);
+  bool same = body.noted;
+  if (body.round) {
+    same = same && body.notedSize == body.coreRadius && body.notedHalf == Vec3(-1);
+    if (same)
+      body.travel += std::max(glm::length(body.coreFrom - body.notedFrom), glm::length(body.coreTo - body.notedTo));
+    body.notedFrom = body.coreFrom;
+    body.notedTo = body.coreTo;
+    body.notedSize = body.coreRadius;
+    body.notedHalf = Vec3(-1);
+  } else if (body.box) {
+    auto* box = static_cast<const btBoxShape*>(body.object->getCollisionShape());
+    const btTransform& pose = body.object->getWorldTransform();
+    Vec3 half = FromBt(box->getHalfExtentsWithoutMargin());
+    same = same && body.notedSize == box->getMargin() && body.notedHalf == half;
+    Vec3 origin = FromBt(pose.getOrigin());
+    Vec3 axes[3];
+    for (int i = 0; i < 3; ++i) axes[i] = FromBt(pose.getBasis().getColumn(i));
+    if (same) {
+      double went = glm::length(origin - body.notedFrom);
+      for (int i = 0; i < 3; ++i) went += half[i] * glm::length(axes[i] - body.notedAxes[i]);
+      body.travel += went;
+    }
+    body.notedFrom = origin;
+    for (int i = 0; i < 3; ++i) body.notedAxes[i] = axes[i];
+    body.notedSize = box->getMargin();
+    body.notedHalf = half;
+  } else {
+    same = false;
+  }
+  if (!same) ++body.coreEpoch;
+  body.noted = body.round || body.box;
+}
+
+std::optional<Round> CoreOf(const Body& body) {
+  if (!body.round) return std::nullopt;
+  return Round{{body.coreFrom.x, body.coreFrom.y, body.coreFrom.z},
+               {body.coreTo.x, body.coreTo.y, body.coreTo.z},
+               body.coreRadius};
+}
+
 /// Whether two spheres or capsules, or a box and one of them, touch, worked out in closed form (they are the most
-/// common pairs by far: the wide triggers around characters against their bodies); none for other shapes.
-std::optional<bool> RoundOverlap(const btCollisionObject& a, const btCollisionObject& b) {
-  auto first = RoundOf(a);
-  auto second = RoundOf(b);
+/// common pairs by far: the wide triggers around characters against their bodies); none for other shapes. The
+/// cores are those noted when the pass began (nothing moves before it tells what it found).
+/// When they touch, `slack` is how far the two may go in all (by the bodies' travel) and still touch.
+std::optional<bool> RoundOverlap(const Body& a, const Body& b, float& slack) {
+  auto first = CoreOf(a);
+  auto second = CoreOf(b);
   if (first && second) {
     btScalar reach = first->radius + second->radius;
-    return SegmentDistance2(first->from, first->to, second->from, second->to) <= reach * reach;
+    btScalar distance2 = SegmentDistance2(first->from, first->to, second->from, second->to);
+    if (distance2 > reach * reach) return false;
+    slack = reach - btSqrt(distance2);
+    return true;
   }
-  if (second && IsBox(a)) return BoxRoundOverlap(a, *second);
-  if (first && IsBox(b)) return BoxRoundOverlap(b, *first);
+  if (second && a.box) return BoxRoundOverlap(*a.object, *second, slack);
+  if (first && b.box) return BoxRoundOverlap(*b.object, *first, slack);
   return std::nullopt;
 }
 
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
 /// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
 /// is costly for a wide trigger around a body); anything else takes the full contact test.
-bool Overlapping(Body& a, Body& b) {
+/// `slack` is as for `RoundOverlap`, negative where unknown.
+bool Overlapping(Body& a, Body& b, float& slack) {
+  slack = -1;
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
-  if (auto round = RoundOverlap(*a.object, *b.object)) return *round;
+  if (auto round = RoundOverlap(a, b, slack)) return *round;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
     auto* convexB = static_cast<const btConvexShape*>(shapeB);
@@ -231,6 +305,37 @@ bool Overlapping(Body& a, Body& b) {
     if (results.status == btGjkEpaSolver2::sResults::Penetrating) return true;
   }
   return Touching(a, b, nullptr);
+}
+
+bool Overlapping(Body& a, Body& b) {
+  float slack;
+  return Overlapping(a, b, slack);
+}
+
+/// Rounding of the closed forms, at the distances from the origin a world has, is far below this.
+constexpr double kSlackRounding = 1e-3;
+
+/// Tests a pair that touched and notes, in `pair`, how far its bodies may go before it must be tested again.
+bool TestPair(Pair& pair) {
+  float slack;
+  bool touching = Overlapping(*pair.a, *pair.b, slack);
+  pair.slack = slack;
+  pair.travelA = pair.a->travel;
+  pair.travelB = pair.b->travel;
+  pair.epochA = pair.a->coreEpoch;
+  pair.epochB = pair.b->coreEpoch;
+  return touching;
+}
+
+/// Whether a pair that touched at its last test still does: without a test while neither body's core changed and
+/// the two have gone less, in all, than the pair's slack.
+bool StillTouching(Pair& pair) {
+  const Body& a = *pair.a;
+  const Body& b = *pair.b;
+  if (pair.slack >= 0 && a.coreEpoch == pair.epochA && b.coreEpoch == pair.epochB &&
+      (a.travel - pair.travelA) + (b.travel - pair.travelB) + kSlackRounding < pair.slack)
+    return true;
+  return TestPair(pair);
 }
 
 enum class Kind { Exit, Enter, Collide };
@@ -333,6 +438,7 @@ void Physics::Simulate() {
     body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
+    NoteCore(*body);
   }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
@@ -344,9 +450,11 @@ void Physics::Simulate() {
     a.partners.push_back(&b);
     b.partners.push_back(&a);
     Meeting meeting = MeetingOf(a, b);
-    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || Overlapping(a, b));
+    Pair kept = pair;
+    kept.trigger = meeting == Meeting::Trigger;
+    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(kept));
     if (keep) {
-      current.emplace_back(key, Pair{&a, &b, meeting == Meeting::Trigger});
+      current.emplace_back(key, kept);
     } else if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
       notices.back().order = notices.size() - 1;
@@ -394,7 +502,9 @@ void Physics::Simulate() {
       // The other side, when it looks later, passes this pair by.
       if (Reports(*other)) other->foundBy.push_back(body);
       Meeting meeting = MeetingOf(*body, *other);
-      fresh.emplace_back(key, Pair{body, other, meeting == Meeting::Trigger});
+      Pair made{body, other, meeting == Meeting::Trigger};
+      TestPair(made);
+      fresh.emplace_back(key, made);
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
       if (meeting == Meeting::Contact) {
         Body& a = *world.Find(notice.idA);

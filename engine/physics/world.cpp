@@ -126,6 +126,32 @@ btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 }  // namespace
 
+namespace {
+
+/// Whether the rigidbody a body rides on may differ from the one found last: a rigidbody was made since, the one
+/// found is gone, or the line of parents changed. Notes the line as it is now.
+bool RidingMayHaveChanged(Body& body, const Object& object, std::uint64_t made) {
+  bool same = body.rigidbodiesSeen == made && !(body.foundRigidbody && !body.rigidbody);
+  std::size_t depth = 0;
+  for (const Object* at = &object; at; at = at->Parent(), ++depth) {
+    if (depth < body.lineage.size()) {
+      if (body.lineage[depth] == at) continue;
+      body.lineage[depth] = at;
+    } else {
+      body.lineage.push_back(at);
+    }
+    same = false;
+  }
+  if (depth != body.lineage.size()) {
+    body.lineage.resize(depth);
+    same = false;
+  }
+  body.rigidbodiesSeen = made;
+  return !same;
+}
+
+}  // namespace
+
 bool World::Refresh(Body& body) {
   Object& object = body.collider->GetObject();
   std::uint64_t version = object.PoseVersion();
@@ -133,7 +159,11 @@ bool World::Refresh(Body& body) {
   if (!poseChanged && !body.shapeDirty && body.layer == object.Layer()) return body.shape != nullptr;
   body.moved = true;
   body.layer = object.Layer();
-  if (poseChanged) body.rigidbody = object.GetComponentInParent<Rigidbody>();
+  // Looking up the line of parents for a rigidbody asks every component of each: only when the answer may differ.
+  if (poseChanged && RidingMayHaveChanged(body, object, rigidbodiesMade)) {
+    body.rigidbody = object.GetComponentInParent<Rigidbody>();
+    body.foundRigidbody = body.rigidbody.Get() != nullptr;
+  }
   Vec3 scale = object.LossyScale();
   bool added = body.object && body.object->getBroadphaseHandle();
   if (!body.shapeDirty && body.shape && scale == body.scale) {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/host/host.hpp"
@@ -36,10 +37,17 @@
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "game/app/app_helper.hpp"
+#include "game/app/entity_manager.hpp"
+#include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/progression/player_entity.hpp"
+#include "game/progression/player_entity_operator.hpp"
+#include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/ui_window.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace testing_support {
@@ -142,6 +150,29 @@ class Journey : public ::testing::Test {
     auto* machine = GameStateSwitcher::Instance();
     return machine && machine->currentState && machine->CurrentStateType() == state &&
            !machine->gameStateLoader->State();
+  }
+
+  /// Boots on a device that plays offline and asked to be let in that way again, makes a warden as the creator does
+  /// and walks into the first world as the lobby does.
+  void EnterTheFirstWorldThroughTheLobby() {
+    engine::Settings::SetString(SH::ApplicationString::PrefsKey,
+                                R"({"ViewedTUPP": true, "AutoLatestIntering": true, "RememberLatestIntering": 0})");
+    Boot();
+    ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 30));
+    Shown<WarningPopUp>()->SClose();
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 30));
+    PlayerEntityOperator::ResetCharInfo();
+    PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
+    PlayerEntityOperator::CreateCharacter("Aldric");
+    AppHelper::Current()->AddNextState(GameStates::LobbyState);
+    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30));
+    Shown<LobbyWindow>()->EnterWorld();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          return InState(GameStates::GamePlayState) &&
+                 EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()) != nullptr;
+        },
+        60));
   }
 
   /// Saves what the screen shows to build/screenshots/<name>.png when the journey draws.

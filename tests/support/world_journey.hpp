@@ -58,7 +58,7 @@ class WorldJourney : public Journey {
     ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
     MakeOfflineHero(0, name);
-    ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
     PassFirstLessons();
     if (prepare) prepare();
     Wait(0.5f);

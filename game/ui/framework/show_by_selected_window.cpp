@@ -2,7 +2,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/scene/object.hpp"
-#include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "game/ui/framework/ui_operation.hpp"
@@ -34,29 +33,17 @@ void ShowBySelectedWindow::SetButtons(const std::string& nameWindow, const std::
   int c = static_cast<int>(currentButtons.size());
   int n = static_cast<int>(names.size());
   for (int added = c; added < n; ++added) {
-    SimpleTextButton* button = nullptr;
-    if (!poolButtons.empty()) {
-      button = poolButtons.front().Get();
-      poolButtons.erase(poolButtons.begin());
-      if (button) button->GetObject().SetParent(grid, false);
-    } else if (auto* made = engine::Templates::Instantiate(buttonTemplate, grid)) {
-      button = made->GetComponent<SimpleTextButton>();
-    }
+    SimpleTextButton* button = TakePooledButton(poolButtons, buttonTemplate, grid);
     if (!button) {
       engine::Log::Error("The choice list {} cannot make a button from {}", GetObject().Path(), buttonTemplate);
       return;
     }
-    button->SetEnable(true);
     currentButtons.emplace_back(button);
   }
   for (int i = c - n - 1; i >= 0; --i) {
     auto* button = currentButtons[i].Get();
     currentButtons.erase(currentButtons.begin() + i);
-    if (!button) continue;
-    button->GetObject().SetParent(&GetObject(), false);
-    button->SetEnable(false);
-    button->Pressed.Clear();
-    poolButtons.emplace_back(button);
+    if (button) PoolButton(poolButtons, *button, &GetObject());
   }
   cashedActions = actions;
   for (int i = 0; i < n && i < static_cast<int>(currentButtons.size()); ++i) {

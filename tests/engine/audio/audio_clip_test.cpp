@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.hpp"
 
+#include "engine/audio/audio_device.hpp"
+
 #include "tests/engine/audio/audio_fixture.hpp"
 
 using namespace engine;
@@ -15,6 +17,17 @@ struct Encoding {
 
 class AudioClipTest : public AudioTest {
  protected:
+  // The cache's bounds at a scale a test writes quickly: clips of up to a megabyte, eight together.
+  void SetUp() override {
+    AudioTest::SetUp();
+    limits = audio_detail::KeptClipLimits();
+    audio_detail::KeptClipLimits() = {1u << 20, 8u << 20, 300};
+  }
+  void TearDown() override {
+    audio_detail::KeptClipLimits() = limits;
+    AudioTest::TearDown();
+  }
+  audio_detail::ClipLimits limits;
   /// The clip of a content path as an asynchronous load hands it out.
   std::shared_ptr<AudioClip> Load(const std::string& path) {
     std::shared_ptr<AudioClip> got;
@@ -210,7 +223,7 @@ TEST_F(AudioClipTest, KeptClipsStayWithinTheirBoundAndLargeOnesAreNotKept) {
   EXPECT_TRUE(clips[0].expired()) << "the longest unheld goes first";
   for (int i = 1; i < 9; ++i) EXPECT_FALSE(clips[i].expired()) << "clip " << i << " is kept";
 
-  // A clip of more than a megabyte of samples (a piece of music) goes as soon as nobody holds it.
+  // A clip larger than each one kept goes as soon as nobody holds it.
   folder.Write("content/audio/music.wav", Wav(audio_fixture::Sine(440, 70, 8000)));
   std::weak_ptr<AudioClip> music = Load("audio/music.wav");
   Audio::Update(0);

@@ -20,6 +20,7 @@ class TriggersTest : public PhysicsTest {
     collider->GetObject().template AddComponent<TriggerLog>()->log = &log;
     return collider;
   }
+  void CrowdAgainstFullTest(const struct Motion& motion);
   Lines Take() {
     Lines taken;
     taken.swap(log);
@@ -224,11 +225,31 @@ TEST_F(TriggersTest, ANonKinematicBodyTellsOfNewContacts) {
   EXPECT_EQ(Take(), (Lines{"ground touch crate", "crate touch ground"}));
 }
 
+/// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
+/// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
+/// `turn` a step (as the ranges around characters turn with them).
+struct Motion {
+  float jump, moving, move;
+  bool steady;
+  float turn;
+  int enough;
+};
+
 TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
   // Wide turned boxes, spheres and triggers on bodies among standing and lying capsules, balls and crates, most of
   // them moving a little at every step, some now and then far. After each step, every trigger's volume is tested
   // against the world whole (the queries' own overlap test); the pass must have told exactly what that test's
   // meetings gained and lost since the step before, exits first, each kind in the order the colliders were made.
+  CrowdAgainstFullTest(Motion{0.02f, 0.7f, 0.5f, false, 0, 200});
+}
+
+TEST_F(TriggersTest, ACreepingCrowdOfSteadilyTurningRangesMeetsWhatAFullOverlapTestFindsAtEveryStep) {
+  // Most pairs end a little less deep or a little nearer at each step, and the wide boxes' corners sweep slowly
+  // through what stands still, as the ranges around characters turn with them.
+  CrowdAgainstFullTest(Motion{0.002f, 0.6f, 0.06f, true, 0.03f, 60});
+}
+
+void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
   std::mt19937 random(7);
   auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
   struct Thing {
@@ -303,14 +324,17 @@ TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep)
     if (step > 0) {
       for (auto& thing : things) {
         Object& object = thing.collider->GetObject();
-        float roll = uniform(0, 1);
-        if (roll < 0.02f) {
+        float roll = uniform(0, 1), move = motion.move;
+        if (roll < motion.jump) {
           object.SetPosition(somewhere());
-        } else if (roll < 0.7f) {
-          Vec3 at = object.Position() + Vec3(uniform(-0.5f, 0.5f), uniform(-0.2f, 0.2f), uniform(-0.5f, 0.5f));
+        } else if (roll < motion.moving) {
+          Vec3 at = object.Position() + Vec3(uniform(-move, move), uniform(-move, move) * 0.4f, uniform(-move, move));
           object.SetPosition(glm::clamp(at, Vec3(-9, -1.5f, -9), Vec3(9, 1.5f, 9)));
         }
-        if (dynamic_cast<BoxCollider*>(thing.collider) && uniform(0, 1) < 0.3f)
+        if (!dynamic_cast<BoxCollider*>(thing.collider)) continue;
+        if (motion.steady)
+          object.SetRotation(Quat(Vec3(0, motion.turn, 0)) * object.Rotation());
+        else if (uniform(0, 1) < 0.3f)
           object.SetRotation(Quat(Vec3(0, uniform(0, 6.3f), 0)) * object.Rotation());
       }
     }
@@ -327,8 +351,48 @@ TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep)
     exits += static_cast<int>(gone.size());
     before = now;
   }
-  EXPECT_GT(enters, 200) << "the crowd meets often enough to tell";
-  EXPECT_GT(exits, 200);
+  EXPECT_GT(enters, motion.enough) << "the crowd meets often enough to tell";
+  EXPECT_GT(exits, motion.enough);
 }
 
 }  // namespace
+
+TEST_F(TriggersTest, ATriggerRidesOnTheRigidbodyItsLineOfParentsHoldsAfterEveryChange) {
+  // Two triggers meet only while one rides on a rigidbody: on its own object or on one of its parents, whichever
+  // the line of parents meets first, through additions, destructions and moves in the line.
+  Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  Object* carrier = Place("carrier", {0, 0, 0});
+  Object* rider = Place("rider", {0, 0, 0});
+  rider->AddComponent<Rigidbody>();
+  auto* probe = Logged(Sphere("probe", {0, 0, 0}, 0.25f, 0, true));
+  Object& self = probe->GetObject();
+  self.SetParent(carrier);
+  Rigidbody* outer = nullptr;
+  Rigidbody* own = nullptr;
+  const Lines enter{"zone enter probe", "probe enter zone"}, exit{"zone exit probe", "probe exit zone"}, none{};
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    Lines told;
+  } steps[] = {
+      {"nothing to ride on", [] {}, none},
+      {"the parent takes a rigidbody", [&] { outer = carrier->AddComponent<Rigidbody>(); }, enter},
+      {"its own object takes one too", [&] { own = self.AddComponent<Rigidbody>(); }, none},
+      {"the parent's goes: its own holds it", [&] { Object::Destroy(outer); }, none},
+      {"its own goes as well", [&] { Object::Destroy(own); }, exit},
+      {"it moves under a parent that has one", [&] { self.SetParent(rider); }, enter},
+      {"back under the bare parent", [&] { self.SetParent(carrier); }, exit},
+      {"the bare parent moves under the one that has one", [&] { carrier->SetParent(rider); }, enter},
+      {"moving about changes nothing",
+       [&] {
+         rider->SetPosition({0.5f, 0, 0});
+       },
+       none},
+      {"the line above is cut", [&] { carrier->SetParent(nullptr); }, exit},
+  };
+  for (auto& step : steps) {
+    step.make();
+    RunFrames(2);
+    EXPECT_EQ(Take(), step.told) << step.change;
+  }
+}

@@ -38,6 +38,8 @@
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
+#include "game/world/ai/ai_behaviour.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "tests/support/journey.hpp"
 #include "tests/support/offline_hero.hpp"
 
@@ -134,6 +136,18 @@ class CampaignPlay : public testing_support::Journey {
     return false;
   }
   static CharacterEntity* Entity(const std::string& guid) { return EntityManager::Current()->GetCharacterEntity(guid); }
+  /// The nearest living foe within `reach` that hunts the hero: it has the hero for its target.
+  static CharacterEntity* Hunter(float reach) {
+    CharacterEntity* best = nullptr;
+    float bestApart = reach;
+    for (auto* entity : EntityManager::Current()->CharacterEntities()) {
+      auto* mob = dynamic_cast<AIEntity*>(entity);
+      if (!mob || mob->dead || !mob->AI_Behaviour || mob->AI_Behaviour->TargetEntity.Get() != Hero()) continue;
+      float apart = FlatDistance(mob->MovementComponent->CurrentPosition(), HeroAt());
+      if (apart < bestApart) best = mob, bestApart = apart;
+    }
+    return best;
+  }
   /// Answers yes to the question a choice asks first.
   void Agree() {
     ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 3)) << "the choice is asked about first";
@@ -219,9 +233,9 @@ class CampaignPlay : public testing_support::Journey {
   }
 
   /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
-  /// archer shoots from where it stands instead, and rolls back from a foe at its heels), and drinks from the first
-  /// quick slot when health runs low, until `over` holds. False when the hero fell or the time ran out; the time
-  /// `foe` takes to find one (a wait, a walk back to where foes roam) is part of it.
+  /// archer shoots from where it stands instead), and drinks from the first quick slot when health runs low, until
+  /// `over` holds. False when the hero fell or the time ran out; the time `foe` takes to find one (a wait, a walk
+  /// back to where foes roam) is part of it.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
@@ -255,13 +269,14 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
-      // blows come in twos, and a reeling hero cannot drink), the hero drinks. A draught is not drunk
-      // while the hero reels from a blow or swings: the player sees the slot keep its count and taps again, and only
-      // a draught that went down is counted.
+      // blows come in twos, and a reeling hero cannot drink), the hero drinks; and it fills up before it goes at a
+      // foe still out of reach, while the slot holds one. A draught is not drunk while the hero reels from a blow or
+      // swings: the player sees the slot keep its count and taps again, and only a draught that went down is counted.
       heaviest = std::max(heaviest, lastHealth - health.Current);
       lastHealth = health.Current;
-      bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3;
-      if (low && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+      bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3 ||
+                 (health.Percent() < 0.7f && FlatDistance(HeroAt(), at) >= 8);
+      if (low && potions_ > 0 && FirstSlotHeld() > 0 && Shown<BindedConsumePopUP>()) {
         int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);
@@ -298,17 +313,12 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       engine::InputScript move;
-      // An archer keeps its distance: a roll back from a foe at its heels, else a shot from where it stands.
+      // An archer shoots from where it stands, a foe at its heels too: a wolf runs as fast as a roll, so rolling back
+      // only stops the shots, spends breath and leads the fight off, roll after roll, away from its ground.
       if (Archer()) {
-        if (FlatDistance(HeroAt(), at) < 2.5f) {
-          move.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(30).KeyUp(KeyCode::S);
-          Play(move);
-          pass(0.5f);
-        } else {
-          move.At(0).Press(KeyCode::J, 2);
-          Play(move);
-          pass(0.8f);
-        }
+        move.At(0).Press(KeyCode::J, 2);
+        Play(move);
+        pass(0.8f);
         continue;
       }
       if (FlatDistance(HeroAt(), at) > 1.7f) {

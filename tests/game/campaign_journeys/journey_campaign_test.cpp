@@ -534,8 +534,8 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
     auto* found = Nearest(trial.foes);
     // Bodies come (and come again after a fall) on worker threads in real time: none yet, and real time is granted.
     if (!found && WaitUntil([&] { return Nearest(trial.foes) != nullptr; }, 2)) found = Nearest(trial.foes);
-    // The vale keeps its creatures only near the hero: one led far off (an archer that rolls back from a wolf at its
-    // heels, roll after roll) finds none rise again where it stands, and goes back to the shrine by their ground.
+    // The vale keeps its creatures only near the hero: one led far off by a chase finds none rise again where it
+    // stands, and goes back to the shrine by their ground.
     if (!found && WalkTo(trial.shrine, 3, 60, [&] { return Nearest(trial.foes) != nullptr; }))
       found = Nearest(trial.foes);
     bool ofTheTrial =
@@ -621,9 +621,9 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
 }
 
 // The warden goes for the warrior's order against the bandit by the mill, fought again each time it has risen anew; the
-// ranger for its own against the wolves of the western meadow, from the gate's shrine, shooting from where it stands
-// and rolling back from a wolf at its heels; the acolyte for the mage's against the dead of the heather ridge, from its
-// shrine, opening its exchanges with a ready spell of its HUD.
+// ranger for its own against the wolves of the western meadow, from the gate's shrine, shooting from where it stands,
+// a wolf at its heels too; the acolyte for the mage's against the dead of the heather ridge, from its shrine, opening
+// its exchanges with a ready spell of its HUD.
 INSTANTIATE_TEST_SUITE_P(
     EachStartingClass, JourneyCampaignTrials,
     testing::Values(ClassTrial{0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"},

@@ -77,7 +77,7 @@ class JourneyOnline : public testing_support::Journey {
   LoginWindow* ReachLogin(bool boot = true) {
     if (boot) Boot();
     EXPECT_TRUE(WaitUntil(
-        [this] {
+        [] {
           engine::DataAssets::WaitAll();
           return Shown<LoginWindow>() != nullptr;
         },
@@ -87,7 +87,7 @@ class JourneyOnline : public testing_support::Journey {
 
   /// From the creator's first page to the lobby, with a hero of this name.
   LobbyWindow* CreateHero(const std::string& name) {
-    EXPECT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+    EXPECT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
     auto* creator = Shown<CharacterCreationWindow>();
     if (!creator) return nullptr;
     Wait(1);
@@ -97,7 +97,7 @@ class JourneyOnline : public testing_support::Journey {
     Wait(0.5f);
     creator->nameInput->Type(name);
     TapOn(Part(creator, "Name/Frame/Create"));
-    EXPECT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    EXPECT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
     return Shown<LobbyWindow>();
   }
 
@@ -121,7 +121,7 @@ class JourneyOnline : public testing_support::Journey {
     PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     TapOn(Part(lobby, "Enter"));
     ASSERT_TRUE(WaitUntil([] { return AppHelper::Current()->CurrentGameState() == GameStates::GamePlayState; }, 30));
-    ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30));
+    ASSERT_TRUE(WaitUntil([] { return Shown<GamePlayWindow>() != nullptr; }, 30));
     Wait(1.5f);
     ASSERT_TRUE(WaitUntil(HeroFree, 15));
   }
@@ -188,7 +188,7 @@ TEST_F(JourneyOnline, GuestSignsInAndKeepsACharacter) {
   login = ReachLogin(false);
   ASSERT_TRUE(login);
   TapOn(login->_ContinueAsGuest);
-  ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
   lobby = Shown<LobbyWindow>();
   ASSERT_TRUE(WaitUntil([lobby] { return lobby->_currentLabelList.size() == 1; }, 10));
   EXPECT_EQ(lobby->_currentLabelList.front()->uILabel->Text(), "Ann");
@@ -246,7 +246,7 @@ TEST_F(JourneyOnline, GoldAndGearChangedInTheWorldAreKeptUntilTheServerGoes) {
   std::string localBefore = engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD);
   server_->Kill();
   PlayerEntityOperator::AddGold(1);
-  ASSERT_TRUE(WaitUntil([this] { return Shown<LoginWindow>() != nullptr; }, 30));
+  ASSERT_TRUE(WaitUntil([] { return Shown<LoginWindow>() != nullptr; }, 30));
   EXPECT_EQ(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD), localBefore);
 }
 
@@ -258,7 +258,7 @@ TEST_F(JourneyOnline, ALostServerSendsTheGuestBackToTheLogin) {
   server_->Kill();
   TapOn(Part(lobby, "Roster/Delete"));
   TapOn(Part(lobby, "DeleteQuestion/Frame/Yes"));
-  ASSERT_TRUE(WaitUntil([this] { return Shown<LoginWindow>() != nullptr; }, 30))
+  ASSERT_TRUE(WaitUntil([] { return Shown<LoginWindow>() != nullptr; }, 30))
       << "a write that cannot be stored leads back to the login";
   EXPECT_EQ(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD), localBefore)
       << "the local record is not touched by a failed cloud write";
@@ -274,7 +274,7 @@ TEST_F(JourneyOnlineOldServer, AClientTheServerDoesNotAcceptIsToldSoAndRegisters
   ASSERT_TRUE(login);
   bool offlineBefore = PlayerSaveHandler::OFFLINE;
   TapOn(login->_ContinueAsGuest);
-  ASSERT_TRUE(WaitUntil([this] { return Shown<FailedVersion>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<FailedVersion>() != nullptr; }, 20));
   Wait(0.5f);
   Screenshot("online_version_refused");
   auto account = Stored("AccountsData/" + UserAuthorization::CurrentGUID);
@@ -338,12 +338,12 @@ TEST_F(JourneyOnlineWithLogins, APlayGamesIdLinkedToAnotherAccountAsksWhichToKee
   ASSERT_TRUE(WaitUntil([login] { return login->GPCInteractiveWindow->ActiveSelf(); }, 20));
   EXPECT_EQ(UserAuthorization::gettedGPCId, "journey-player");
   TapOn(Part(login, "PlayGamesAccount/Continue"));
-  ASSERT_TRUE(WaitUntil([this] { return Shown<AcceptWindow>() != nullptr; }, 20)) << "the two accounts differ";
+  ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 20)) << "the two accounts differ";
   auto* question = Shown<AcceptWindow>();
   Wait(0.5f);
   Screenshot("online_login_conflict");
   TapOn(Part(question, "Three/Frame/Left"));
-  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20))
+  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20))
       << "the linked account has no hero yet";
   EXPECT_EQ(UserAuthorization::CurrentGUID, elsewhere) << "the linked account was chosen";
   EXPECT_EQ(engine::Settings::GetString(SH::NetworkString::AccountKeyNETGUID), guest)
@@ -376,7 +376,7 @@ TEST_F(JourneyOnlineOverTls, AGuestSignsInOverTlsToAServerItWasToldToTrust) {
   auto* login = ReachLogin();
   ASSERT_TRUE(login);
   TapOn(login->_ContinueAsGuest);
-  EXPECT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  EXPECT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
 }
 
 }  // namespace

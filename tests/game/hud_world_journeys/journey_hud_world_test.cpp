@@ -98,7 +98,7 @@ class JourneyInterfaceWorld : public testing_support::Journey {
     ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
     testing_support::MakeOfflineHero(0, "Ysolde");
-    ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
     // Past the vale's first lessons, so that the whole HUD shows at once.
     Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     Wait(0.5f);
@@ -517,7 +517,7 @@ TEST_F(JourneyInterfaceWorld, DeathNamesItsPenaltyAndReturnsTheHeroOnce) {
     death->ActUseReturn();
     death->ActUseReturn();
     ASSERT_TRUE(WaitUntil(
-        [this] {
+        [] {
           engine::DataAssets::WaitAll();
           return Shown<GamePlayWindow>() && MainCharacterEntity::Current && !MainCharacterEntity::Current->dead;
         },
@@ -591,7 +591,7 @@ TEST_F(JourneyInterfaceWorld, TheKeepsWindowsGiveTheHudBackWhenClosed) {
   Enter();
   GameJudge::CurrentTeleport(10, false);
   ASSERT_TRUE(WaitUntil(
-      [this] {
+      [] {
         engine::DataAssets::WaitAll();
         return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
       },
@@ -642,7 +642,7 @@ TEST_F(JourneyInterfaceWorld, TheKeepsScoutTalksOnOverTheHudOnceHisErrandIsTaken
   Enter();
   GameJudge::CurrentTeleport(10, false);
   ASSERT_TRUE(WaitUntil(
-      [this] {
+      [] {
         engine::DataAssets::WaitAll();
         return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
       },
@@ -717,7 +717,7 @@ TEST_P(JourneyInterfaceWorldShapes, TheHudFitsTheScreenInTwoWorlds) {
   Screenshot("hud_world_vale_" + shape);
   GameJudge::CurrentTeleport(10, false);
   ASSERT_TRUE(WaitUntil(
-      [this] {
+      [] {
         engine::DataAssets::WaitAll();
         return engine::Scenes::Active().Name() == "TarnKeep" && Shown<GamePlayWindow>() && MainCharacterEntity::Current;
       },

@@ -43,7 +43,7 @@ class JourneyInterface : public testing_support::Journey {
   LoginWindow* ReachLogin(bool boot = true) {
     if (boot) Boot();
     EXPECT_TRUE(WaitUntil(
-        [this] {
+        [] {
           engine::DataAssets::WaitAll();
           return Shown<LoginWindow>() != nullptr;
         },
@@ -54,7 +54,7 @@ class JourneyInterface : public testing_support::Journey {
 
 TEST_F(JourneyInterface, FirstStartShowsTheTermsAndNoGuestWay) {
   Boot();
-  WaitUntil([this] { return Shown<LoadingProgress>() != nullptr; }, 5);
+  WaitUntil([] { return Shown<LoadingProgress>() != nullptr; }, 5);
   Screenshot("loading_progress");
   auto* login = ReachLogin(false);
   ASSERT_TRUE(login);
@@ -84,7 +84,7 @@ void JourneyInterface::PlayFirstHero(const std::string& shape) {
   Screenshot("login_offline_warning" + shape);
   TapOn(Part(warning, "Frame/Ok"));
 
-  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
   auto* creator = Shown<CharacterCreationWindow>();
   Wait(1.5f);
   EXPECT_FALSE(creator->closeButton->GetObject().ActiveSelf()) << "the first hero cannot go back to an empty lobby";
@@ -122,7 +122,7 @@ void JourneyInterface::PlayFirstHero(const std::string& shape) {
   enter.Press(engine::KeyCode::Return);
   Play(enter);
 
-  ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
   auto* lobby = Shown<LobbyWindow>();
   Wait(1.5f);
   std::vector<std::string> names, guids;
@@ -141,12 +141,12 @@ TEST_F(JourneyInterface, ASecondHeroCanBeAbandonedAndTheLastOneDeleted) {
   auto* lobby = Shown<LobbyWindow>();
   ASSERT_TRUE(lobby);
   TapOn(Part(lobby, "Roster/Create"));
-  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
   auto* creator = Shown<CharacterCreationWindow>();
   ASSERT_TRUE(WaitUntil([creator] { return creator->closeButton->GetObject().ActiveSelf(); }, 5))
       << "with a hero in the lobby the creator may go back";
   TapOn(Part(creator, "Back"));
-  ASSERT_TRUE(WaitUntil([this] { return Shown<LobbyWindow>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
 
   lobby = Shown<LobbyWindow>();
   TapOn(Part(lobby, "Roster/Delete"));
@@ -155,7 +155,7 @@ TEST_F(JourneyInterface, ASecondHeroCanBeAbandonedAndTheLastOneDeleted) {
   Wait(0.3f);
   Screenshot("lobby_delete_question");
   TapOn(Part(lobby, "DeleteQuestion/Frame/Yes"));
-  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20))
+  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20))
       << "deleting the last hero leads to the creator";
   EXPECT_EQ(PlayerEntityOperator::GetCharCount(), 0);
 }
@@ -184,7 +184,7 @@ TEST_F(JourneyInterface, TheLanguageWindowTellsTheLoginInTheChosenLanguage) {
   ASSERT_EQ(english, engine::Widgets::Text("login_offline"));
   for (const char* language : {"1", "3", "6", "8"}) {
     TapOn(Part(login, "Links/Language"));
-    ASSERT_TRUE(WaitUntil([this] { return Shown<LocalizationPopUp>() != nullptr; }, 5));
+    ASSERT_TRUE(WaitUntil([] { return Shown<LocalizationPopUp>() != nullptr; }, 5));
     auto* window = Shown<LocalizationPopUp>();
     Wait(0.5f);
     if (std::string(language) == "1") Screenshot("language_window");

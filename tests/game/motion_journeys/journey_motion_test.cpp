@@ -171,7 +171,7 @@ TEST_F(JourneyMotion, TheCameraKeepsOutOfTheTreeBehindTheHero) {
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
   Boot();
   ASSERT_TRUE(WaitUntil(
-      [this] {
+      [] {
         engine::DataAssets::WaitAll();
         return Shown<LoginWindow>() != nullptr;
       },
@@ -182,7 +182,7 @@ TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyl
   TapOn(login->_ContinueAsOffline->GetObject().Find(""));
   ASSERT_TRUE(Shown<WarningPopUp>());
   TapOn(Shown<WarningPopUp>(), "Frame/Ok");
-  ASSERT_TRUE(WaitUntil([this] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
   auto* creator = Shown<CharacterCreationWindow>();
   Wait(1.5f);
   auto* camera = CameraProccesor::Current();

@@ -144,7 +144,7 @@ class JourneyProgression : public testing_support::WorldJourney {
   void WalkOff(const engine::Vec3& from) {
     StandAt(from + engine::Vec3(0, 0, 6));
     // A line said in passing fades by itself.
-    ASSERT_TRUE(WaitUntil([this] { return Shown<DialoguePopUp>() == nullptr; }, 10));
+    ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() == nullptr; }, 10));
   }
 
   /// Whether a quest has been completed.
@@ -397,7 +397,7 @@ TEST_F(JourneyProgression, TheValeSmithTrainerAndTheQuartermasterGiveEveryErrand
   TakeQuest("Quartermaster", "qb_quartermaster", "qv_bounty", "qd_bounty");
   EXPECT_TRUE(Active(7));
   Screenshot("progression_bounty_again");
-  ASSERT_TRUE(WaitUntil([this] { return Shown<DialoguePopUp>() == nullptr; }, 10));
+  ASSERT_TRUE(WaitUntil([] { return Shown<DialoguePopUp>() == nullptr; }, 10));
 
   // The quest log lists the errands in hand.
   TapOn(hud, "Top/Quests");

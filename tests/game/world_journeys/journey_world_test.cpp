@@ -89,20 +89,8 @@ class JourneyWorld : public testing_support::Journey {
  protected:
   /// Boots, makes a warden and walks into its first world as the lobby does.
   void EnterWorld() {
-    // A device that plays offline and asked to be let in that way again.
-    engine::Settings::SetString(SH::ApplicationString::PrefsKey,
-                                R"({"ViewedTUPP": true, "AutoLatestIntering": true, "RememberLatestIntering": 0})");
-    Boot();
-    ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 30));
-    Shown<WarningPopUp>()->SClose();
-    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 30));
-    Op::ResetCharInfo();
-    Op::ApplyClassIndex(0, true, false, 0);
-    Op::CreateCharacter("Aldric");
-    AppHelper::Current()->AddNextState(GameStates::LobbyState);
-    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30));
-    Shown<LobbyWindow>()->EnterWorld();
-    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() != nullptr; }, 60));
+    EnterTheFirstWorldThroughTheLobby();
+    if (HasFatalFailure()) return;
     Wait(1);
   }
 

@@ -21,35 +21,16 @@
 
 namespace {
 
-using Op = PlayerEntityOperator;
-
 class JourneyWorlds : public testing_support::Journey {
  protected:
   static MainCharacterEntity* Main() {
     return dynamic_cast<MainCharacterEntity*>(
         EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()));
   }
-
-  /// Boots, makes a warden and walks into the first world as the lobby does.
-  void EnterFromTheLobby() {
-    engine::Settings::SetString(SH::ApplicationString::PrefsKey,
-                                R"({"ViewedTUPP": true, "AutoLatestIntering": true, "RememberLatestIntering": 0})");
-    Boot();
-    ASSERT_TRUE(WaitUntil([] { return Shown<WarningPopUp>() != nullptr; }, 30));
-    Shown<WarningPopUp>()->SClose();
-    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 30));
-    Op::ResetCharInfo();
-    Op::ApplyClassIndex(0, true, false, 0);
-    Op::CreateCharacter("Aldric");
-    AppHelper::Current()->AddNextState(GameStates::LobbyState);
-    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30));
-    Shown<LobbyWindow>()->EnterWorld();
-    ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && Main() != nullptr; }, 60));
-  }
 };
 
 TEST_F(JourneyWorlds, TheFirstWorldOpensOnTheHeroInTheVale) {
-  EnterFromTheLobby();
+  EnterTheFirstWorldThroughTheLobby();
   Wait(3);
   auto* hero = Main();
   ASSERT_TRUE(hero);

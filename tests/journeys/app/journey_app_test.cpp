@@ -371,7 +371,7 @@ TEST_F(JourneyAppWorld, TheFallOfAnInstancesRequiredFoeSendsTheHeroToTheFallback
   Wait(15.0f);
   EXPECT_EQ(GameJudge::currentWorld, 2) << "the hero may look round the empty barrow first";
   ASSERT_TRUE(WaitUntil([] { return GameJudge::currentWorld == 1; }, 3)) << "then the fallback world is chosen";
-  ASSERT_TRUE(WaitUntil([this] { return Shown<GamePlayWindow>() != nullptr; }, 30)) << "and the stay there begins";
+  ASSERT_TRUE(WaitUntil([] { return Shown<GamePlayWindow>() != nullptr; }, 30)) << "and the stay there begins";
   EXPECT_NE(EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID()), nullptr);
 }
 

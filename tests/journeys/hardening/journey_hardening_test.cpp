@@ -356,19 +356,23 @@ TEST(JourneyHardeningRuns, KillingTheGameWhileItSavesAlwaysLeavesASaveThatLoads)
     if (level == engine::LogLevel::Error) ++errors;
   });
   int mostCharacters = 0, killedWhileSaving = 0;
+  // How long the last run took from its start until it played and saved, in milliseconds.
+  int untilSaving = 2000;
   for (int kill = 0; kill < kills; ++kill) {
     std::filesystem::remove(data + "/log.txt");
     pid_t child = StartChild("SavingUntilKilled", {{kRunFolder, data}, {kRunSeed, std::to_string(kill + 1)}});
-    // Every other kill comes at any moment from the start (the boot, the creation of the character, the entry);
-    // the others once the game plays and saves.
+    // Every other kill comes at any moment of the boot, the creation of the character and the entry (the first store
+    // of a save among them), as long as the last run took for them; the others once the game plays and saves.
     auto started = std::chrono::steady_clock::now();
     if (kill % 2 == 1) {
       auto giveUp = started + std::chrono::seconds(90);
       while (ReadFile(data + "/log.txt").find(kSavingLine) == std::string::npos &&
              std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      untilSaving = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     }
-    int ms = std::uniform_int_distribution<int>(kill % 2 ? 0 : 100, kill % 2 ? 1500 : 8000)(pick);
+    int ms = std::uniform_int_distribution<int>(0, kill % 2 ? 1500 : untilSaving)(pick);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     ms = static_cast<int>(

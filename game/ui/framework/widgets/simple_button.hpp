@@ -101,6 +101,14 @@ class SimpleTextButton : public SimpleButton<int> {
   bool down_ = false;
 };
 
+/// Lists of text buttons made from one template keep the buttons they no longer show for reuse. This takes one from
+/// `pool`, moved under `parent`, or else makes one from `templatePath` there; enabled, or null when the template
+/// makes no text button.
+SimpleTextButton* TakePooledButton(std::vector<engine::Ref<SimpleTextButton>>& pool, const std::string& templatePath,
+                                   engine::Object* parent);
+/// Puts a button a list no longer shows into `pool`: under `keeper`, disabled, its presses forgotten.
+void PoolButton(std::vector<engine::Ref<SimpleTextButton>>& pool, SimpleTextButton& button, engine::Object* keeper);
+
 /// A text button with an icon: `SetSprite` shows a sprite of an atlas; with `enabledSpriteName` set, `CantPress`
 /// also swaps the icon between `disabledSpriteName` and `enabledSpriteName`.
 ///

@@ -205,29 +205,16 @@ UIWindow* ShowGlobalTravel::Close() {
 }
 
 void ShowGlobalTravel::ReturnButtonsToPool() {
-  for (auto& button : currentButtons) {
-    if (!button) continue;
-    button->GetObject().SetParent(&GetObject(), false);
-    button->Pressed.Clear();
-    button->SetEnable(false);
-    poolButtons.push_back(button);
-  }
+  for (auto& button : currentButtons)
+    if (button) PoolButton(poolButtons, *button, &GetObject());
   currentButtons.clear();
 }
 
 void ShowGlobalTravel::SetFromPoolOrCreate(int count) {
   engine::Object* grid = uIGrid ? &uIGrid->GetObject() : &GetObject();
   while (static_cast<int>(currentButtons.size()) < count) {
-    SimpleTextButton* button = nullptr;
-    if (!poolButtons.empty()) {
-      button = poolButtons.front().Get();
-      poolButtons.erase(poolButtons.begin());
-      if (button) button->GetObject().SetParent(grid, false);
-    } else if (auto* made = engine::Templates::Instantiate(pointTemplate, grid)) {
-      button = made->GetComponent<SimpleTextButton>();
-    }
+    SimpleTextButton* button = TakePooledButton(poolButtons, pointTemplate, grid);
     if (!button) break;
-    button->SetEnable(true);
     currentButtons.emplace_back(button);
   }
   if (uIGrid) uIGrid->Reposition();

@@ -1,7 +1,6 @@
 #include "game/ui/hud/online/show_inst_travel.hpp"
 
 #include "engine/scene/object.hpp"
-#include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/scroll_view.hpp"
@@ -94,26 +93,14 @@ void ShowInstTravel::SetData(std::vector<TeleportPointData> list) {
   _tpd = std::move(list);
   engine::Object* grid = uIGrid ? &uIGrid->GetObject() : &GetObject();
   while (currentButtons.size() < _tpd.size()) {
-    SimpleTextButton* button = nullptr;
-    if (!poolButtons.empty()) {
-      button = poolButtons.front().Get();
-      poolButtons.erase(poolButtons.begin());
-      if (button) button->GetObject().SetParent(grid, false);
-    } else if (auto* made = engine::Templates::Instantiate(pointTemplate, grid)) {
-      button = made->GetComponent<SimpleTextButton>();
-    }
+    SimpleTextButton* button = TakePooledButton(poolButtons, pointTemplate, grid);
     if (!button) break;
-    button->SetEnable(true);
     currentButtons.emplace_back(button);
   }
   while (currentButtons.size() > _tpd.size()) {
     auto button = currentButtons.back();
     currentButtons.pop_back();
-    if (!button) continue;
-    button->GetObject().SetParent(&GetObject(), false);
-    button->SetEnable(false);
-    button->Pressed.Clear();
-    poolButtons.push_back(button);
+    if (button) PoolButton(poolButtons, *button, &GetObject());
   }
   for (int i = 0; i < static_cast<int>(currentButtons.size()); ++i) {
     auto* button = currentButtons[i].Get();
