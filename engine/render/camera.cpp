@@ -60,9 +60,21 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-  std::vector<Camera*> cameras = Registry();
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> cameras;
+  AllCameras(cameras);
   return cameras;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& into) {
+  into.assign(Registry().begin(), Registry().end());
+  // A stable insertion sort by depth, in place: a stable sort of the library would ask for a buffer each frame,
+  // and there are only a few cameras.
+  for (std::size_t i = 1; i < into.size(); ++i) {
+    Camera* camera = into[i];
+    std::size_t j = i;
+    for (; j > 0 && camera->depth < into[j - 1]->depth; --j) into[j] = into[j - 1];
+    into[j] = camera;
+  }
 }
 
 int Camera::PixelWidth() const {

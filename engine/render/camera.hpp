@@ -56,6 +56,8 @@ class Camera : public Component {
   static Camera* Main();
   /// Every enabled camera on an active object, in draw order.
   static std::vector<Camera*> AllCameras();
+  /// The same into `into`, which keeps its memory from call to call (the frame asks every time).
+  static void AllCameras(std::vector<Camera*>& into);
 
   /// Size of the target in pixels: the target texture's, else the screen's, times `rect`.
   int PixelWidth() const;

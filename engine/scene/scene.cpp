@@ -181,15 +181,15 @@ void Scenes::RunPendingLoads() {
 }
 
 Object* Scenes::Find(std::string_view name) {
-  for (Object* object : AllObjects())
-    if (object->Name() == name && object->ActiveInHierarchy()) return object;
-  return nullptr;
+  return FirstObject([&](Object* object) { return object->Name() == name && object->ActiveInHierarchy(); });
 }
 
 std::vector<Object*> Scenes::FindWithTag(std::string_view tag) {
   std::vector<Object*> found;
-  for (Object* object : AllObjects())
+  FirstObject([&](Object* object) {
     if (object->Tag() == tag && object->ActiveInHierarchy()) found.push_back(object);
+    return false;
+  });
   return found;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,17 +57,20 @@ class Scenes {
   /// The first live component of a class on an active object (or any, when asked), across the loaded scenes.
   template <class T>
   static T* FindFirst(bool includeInactive = false) {
-    for (Object* object : AllObjects())
-      if ((includeInactive || object->ActiveInHierarchy()))
-        if (auto* found = object->GetComponent<T>()) return found;
-    return nullptr;
+    T* found = nullptr;
+    FirstObject([&](Object* object) {
+      return (includeInactive || object->ActiveInHierarchy()) && (found = object->GetComponent<T>()) != nullptr;
+    });
+    return found;
   }
   template <class T>
   static std::vector<T*> FindAll(bool includeInactive = false) {
     std::vector<T*> found;
-    for (Object* object : AllObjects())
+    FirstObject([&](Object* object) {
       if (includeInactive || object->ActiveInHierarchy())
         for (auto* component : object->GetComponents<T>()) found.push_back(component);
+      return false;
+    });
     return found;
   }
   /// Every live object of every loaded scene, kept-alive ones first.
@@ -76,6 +81,15 @@ class Scenes {
 
  private:
   friend class SceneLoop;
+  /// The first live object, in the order of AllObjects, for which `visit` returns true (or null), read in place:
+  /// a look-up copies no list.
+  template <class Visit>
+  static Object* FirstObject(Visit&& visit) {
+    for (Scene* scene : {&KeptAlive(), &Active()})
+      for (std::size_t i = 0; i < scene->objects_.size(); ++i)
+        if (Object* object = scene->objects_[i].get(); object && !object->IsDestroyed() && visit(object)) return object;
+    return nullptr;
+  }
   /// Carries out the loads requested before this frame.
   static void RunPendingLoads();
   /// Frees what was destroyed during the frame.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <vector>
 
 #include "engine/core/time.hpp"
@@ -16,8 +18,9 @@ enum class Kind { Float, Vec2, Vec3, Color, Quat, Shake };
 
 struct State {
   Kind kind = Kind::Float;
-  std::function<Vec4()> get;
-  std::function<void(const Vec4&)> set;
+  // Room for the typed getter and setter the public calls wrap (each a SmallFunction of its own).
+  SmallFunction<Vec4(), 80> get;
+  SmallFunction<void(const Vec4&), 80> set;
 
   float duration = 0;
   float delay = 0;
@@ -67,6 +70,46 @@ using tween_detail::Kind;
 using tween_detail::State;
 
 namespace {
+
+/// Hands the memory of freed tweens to new ones: a fight starts and ends tweens every frame, and each would
+/// otherwise allocate its state. Main thread only, like the tweens; the free list is never freed, so a handle that
+/// outlives the registry at exit still finds it.
+template <class T>
+struct Recycled {
+  using value_type = T;
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static constexpr std::size_t kKept = 4096;
+
+  Recycled() = default;
+  template <class U>
+  Recycled(const Recycled<U>&) {}
+
+  static std::vector<void*>& Free() {
+    static auto* free = new std::vector<void*>();
+    return *free;
+  }
+  T* allocate(std::size_t count) {
+    auto& free = Free();
+    if (count == 1 && !free.empty()) {
+      void* memory = free.back();
+      free.pop_back();
+      return static_cast<T*>(memory);
+    }
+    return static_cast<T*>(::operator new(count * sizeof(T)));
+  }
+  void deallocate(T* memory, std::size_t count) {
+    auto& free = Free();
+    if (count == 1 && free.size() < kKept) {
+      free.push_back(memory);
+      return;
+    }
+    ::operator delete(memory);
+  }
+  template <class U>
+  bool operator==(const Recycled<U>&) const {
+    return true;
+  }
+};
 
 struct Registry {
   std::vector<std::shared_ptr<State>> tweens;
@@ -252,9 +295,9 @@ void Advance(const std::shared_ptr<State>& s, float seconds, float unscaledSecon
   }
 }
 
-Tween Make(Kind kind, std::function<Vec4()> get, std::function<void(const Vec4&)> set, const Vec4& end,
+Tween Make(Kind kind, SmallFunction<Vec4(), 80> get, SmallFunction<void(const Vec4&), 80> set, const Vec4& end,
            float duration) {
-  auto state = std::make_shared<State>();
+  auto state = std::allocate_shared<State>(Recycled<State>());
   state->kind = kind;
   state->get = std::move(get);
   state->set = std::move(set);
@@ -544,32 +587,32 @@ void Tweens::Update(float seconds, float unscaledSeconds) {
   }
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tweens::To(SmallFunction<float()> getter, SmallFunction<void(float)> setter, float end, float duration) {
   return Make(
-      Kind::Float, [getter] { return Vec4(getter ? getter() : 0.0f, 0, 0, 0); },
-      [setter](const Vec4& v) { setter(v.x); }, {end, 0, 0, 0}, duration);
+      Kind::Float, [getter = std::move(getter)] { return Vec4(getter ? getter() : 0.0f, 0, 0, 0); },
+      [setter = std::move(setter)](const Vec4& v) { setter(v.x); }, {end, 0, 0, 0}, duration);
 }
-Tween Tweens::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float duration) {
+Tween Tweens::To(SmallFunction<Vec2()> getter, SmallFunction<void(Vec2)> setter, Vec2 end, float duration) {
   return Make(
-      Kind::Vec2, [getter] { return Vec4(getter ? getter() : Vec2(0), 0, 0); },
-      [setter](const Vec4& v) { setter(Vec2(v.x, v.y)); }, {end, 0, 0}, duration);
+      Kind::Vec2, [getter = std::move(getter)] { return Vec4(getter ? getter() : Vec2(0), 0, 0); },
+      [setter = std::move(setter)](const Vec4& v) { setter(Vec2(v.x, v.y)); }, {end, 0, 0}, duration);
 }
-Tween Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration) {
+Tween Tweens::To(SmallFunction<Vec3()> getter, SmallFunction<void(Vec3)> setter, Vec3 end, float duration) {
   return Make(
-      Kind::Vec3, [getter] { return Vec4(getter ? getter() : Vec3(0), 0); },
-      [setter](const Vec4& v) { setter(Vec3(v)); }, {end, 0}, duration);
+      Kind::Vec3, [getter = std::move(getter)] { return Vec4(getter ? getter() : Vec3(0), 0); },
+      [setter = std::move(setter)](const Vec4& v) { setter(Vec3(v)); }, {end, 0}, duration);
 }
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween Tweens::To(SmallFunction<Color()> getter, SmallFunction<void(Color)> setter, Color end, float duration) {
   return Make(
-      Kind::Color, [getter] { return getter ? getter().ToVec4() : Vec4(0); },
-      [setter](const Vec4& v) { setter(Color(v.x, v.y, v.z, v.w)); }, end.ToVec4(), duration);
+      Kind::Color, [getter = std::move(getter)] { return getter ? getter().ToVec4() : Vec4(0); },
+      [setter = std::move(setter)](const Vec4& v) { setter(Color(v.x, v.y, v.z, v.w)); }, end.ToVec4(), duration);
 }
-Tween Tweens::To(std::function<Quat()> getter, std::function<void(Quat)> setter, Quat end, float duration) {
+Tween Tweens::To(SmallFunction<Quat()> getter, SmallFunction<void(Quat)> setter, Quat end, float duration) {
   return Make(
-      Kind::Quat, [getter] { return FromQuat(getter ? getter() : Quat(1, 0, 0, 0)); },
-      [setter](const Vec4& v) { setter(ToQuat(v)); }, FromQuat(Normalized(end)), duration);
+      Kind::Quat, [getter = std::move(getter)] { return FromQuat(getter ? getter() : Quat(1, 0, 0, 0)); },
+      [setter = std::move(setter)](const Vec4& v) { setter(ToQuat(v)); }, FromQuat(Normalized(end)), duration);
 }
-Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> setter) {
+Tween Tweens::Value(float from, float to, float duration, SmallFunction<void(float)> setter) {
   return To(nullptr, std::move(setter), to, duration).From(from);
 }
 
@@ -610,11 +653,11 @@ Tween Tweens::LocalRotate(Object& object, const Vec3& endDegrees, float duration
 }
 
 namespace {
-Tween MakeShake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration, const Vec3& strength,
+Tween MakeShake(SmallFunction<Vec3()> getter, SmallFunction<void(Vec3)> setter, float duration, const Vec3& strength,
                 int vibrato, float randomness, bool snapping, bool fadeOut) {
   Tween tween = Make(
-      Kind::Shake, [getter] { return Vec4(getter ? getter() : Vec3(0), 0); },
-      [setter](const Vec4& v) { setter(Vec3(v)); }, Vec4(0), duration);
+      Kind::Shake, [getter = std::move(getter)] { return Vec4(getter ? getter() : Vec3(0), 0); },
+      [setter = std::move(setter)](const Vec4& v) { setter(Vec3(v)); }, Vec4(0), duration);
   auto& s = *tween.Internal();
   s.shakeStrength = strength;
   s.vibrato = std::max(1, vibrato);
@@ -625,7 +668,7 @@ Tween MakeShake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, 
 }
 }  // namespace
 
-Tween Tweens::Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
+Tween Tweens::Shake(SmallFunction<Vec3()> getter, SmallFunction<void(Vec3)> setter, float duration,
                     const Vec3& strength, int vibrato, float randomness, bool fadeOut) {
   return MakeShake(std::move(getter), std::move(setter), duration, strength, vibrato, randomness, false, fadeOut);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/action.hpp"
 #include "engine/core/life.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/small_function.hpp"
 
 namespace engine {
 
@@ -181,14 +182,14 @@ class Tweens {
   static void Update();
 
   // Value tweens through a getter and a setter.
-  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-  static Tween To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float duration);
-  static Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
-  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+  static Tween To(SmallFunction<float()> getter, SmallFunction<void(float)> setter, float end, float duration);
+  static Tween To(SmallFunction<Vec2()> getter, SmallFunction<void(Vec2)> setter, Vec2 end, float duration);
+  static Tween To(SmallFunction<Vec3()> getter, SmallFunction<void(Vec3)> setter, Vec3 end, float duration);
+  static Tween To(SmallFunction<Color()> getter, SmallFunction<void(Color)> setter, Color end, float duration);
   /// Rotations interpolate the shortest way (spherically).
-  static Tween To(std::function<Quat()> getter, std::function<void(Quat)> setter, Quat end, float duration);
+  static Tween To(SmallFunction<Quat()> getter, SmallFunction<void(Quat)> setter, Quat end, float duration);
   /// A float from `from` to `to` handed to the setter; no getter ("a value from 0 to 1").
-  static Tween Value(float from, float to, float duration, std::function<void(float)> setter);
+  static Tween Value(float from, float to, float duration, SmallFunction<void(float)> setter);
 
   // Object helpers; each targets the object, so it dies with it.
   static Tween Move(Object& object, const Vec3& end, float duration);
@@ -204,7 +205,7 @@ class Tweens {
   // Shakes: the value jumps around its start value `vibrato` times a second, each jump at most `strength` per
   // axis away and turned from the previous one by up to `randomness` degrees; with `fadeOut` the strength falls to
   // zero over the duration. The last update restores the start value exactly. Delay with SetDelay.
-  static Tween Shake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
+  static Tween Shake(SmallFunction<Vec3()> getter, SmallFunction<void(Vec3)> setter, float duration,
                      const Vec3& strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
   /// The local position.
   static Tween ShakePosition(Object& object, float duration, const Vec3& strength, int vibrato = 10,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/fields.hpp"
+#include "engine/core/known_cast.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/widget.hpp"
@@ -82,17 +83,20 @@ Vec2 UIRoot::WorldToScreen(const Vec3& world) const {
 }
 
 namespace {
+// Every component of the HUD is looked at on every frame: whether one is a widget or a grid is known per class.
 void LayOut(Object& object) {
   // What is switched off (a closed window, a parked cell) waits: a widget takes its anchor again when it is shown.
   if (!object.ActiveInHierarchy()) return;
+  Grid* grid = nullptr;
   for (auto& component : object.Components()) {
-    if (auto* widget = dynamic_cast<Widget*>(component.get()); widget && widget->Anchor() != AnchorSide::None) {
+    if (auto* widget = KnownCast<Widget>(component.get()); widget && widget->Anchor() != AnchorSide::None) {
       widget->ApplyAnchor();
     }
+    if (!grid && component->IsAlive()) grid = KnownCast<Grid>(component.get());
   }
   for (Object* child : object.Children()) LayOut(*child);
   // Grids last, so that their cells have their anchors and sizes; inactive ones keep the request.
-  if (auto* grid = object.GetComponent<Grid>(); grid && grid->repositionNow) grid->Reposition();
+  if (grid && grid->repositionNow) grid->Reposition();
 }
 }  // namespace
 

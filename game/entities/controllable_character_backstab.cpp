@@ -210,6 +210,9 @@ void ControllableCharacter::RenderAffectBackstab(const std::string& sender, int 
   RemoveStackStatusSh(StatusComponent::kStun);
   InfoComponent->CurrentlyEventsLocked = true;
   RoutinePooler(AffectedBackstabMainRoutine(sender, affectIndex));
+  // The swing or roll that the blow cut short held the regeneration until its own end, which now never comes: the
+  // victim regenerates again, as after a stagger.
+  StatComponent->AllFreeze(false);
 }
 
 engine::Routine ControllableCharacter::AffectedBackstabMainRoutine(std::string sender, int affectIndex) {

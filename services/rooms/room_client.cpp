@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -189,10 +188,20 @@ class RoomCore {
   }
 
   void Poll() {
-    auto due = std::move(later_);
-    later_.clear();
+    // Each list is swapped with one kept from the last poll, so a poll with nothing to do allocates nothing; a poll
+    // reached from inside a call or handler finds the spare lists taken and simply makes its own.
+    std::vector<std::function<void()>> due;
+    due.swap(later_);
+    later_.swap(spareLater_);
     for (auto& call : due) call();
-    for (auto& event : inbox_->Take()) HandleLink(event.first, event.second);
+    due.clear();
+    spareLater_.swap(due);
+    std::vector<std::pair<std::string, std::string>> events;
+    events.swap(spareEvents_);
+    inbox_->Take(events);
+    for (auto& event : events) HandleLink(event.first, event.second);
+    events.clear();
+    spareEvents_.swap(events);
     ServiceRelay();
     StreamOwnViews();
   }
@@ -246,15 +255,17 @@ class RoomCore {
       std::lock_guard lock(mutex_);
       if (generation == generation_) events_.push_back(std::move(event));
     }
-    std::deque<std::pair<std::string, std::string>> Take() {
+    /// Hands the events over in `into` (emptied first), which takes the inbox's place for the next ones.
+    void Take(std::vector<std::pair<std::string, std::string>>& into) {
+      into.clear();
       std::lock_guard lock(mutex_);
-      return std::exchange(events_, {});
+      into.swap(events_);
     }
 
    private:
     std::mutex mutex_;
     uint64_t generation_ = 0;
-    std::deque<std::pair<std::string, std::string>> events_;
+    std::vector<std::pair<std::string, std::string>> events_;
   };
 
   template <typename F>
@@ -673,7 +684,8 @@ class RoomCore {
   Clock::time_point last_stream_;
   int32_t next_view_ = 0;
   std::map<std::string, RoomInfo> known_;
-  std::deque<std::function<void()>> later_;
+  std::vector<std::function<void()>> later_, spareLater_;
+  std::vector<std::pair<std::string, std::string>> spareEvents_;
 };
 
 RoomClient::RoomClient() : core_(std::make_unique<RoomCore>()) {}

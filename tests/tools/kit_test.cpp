@@ -189,20 +189,26 @@ std::vector<float> Read(const tinygltf::Model& model, int accessor) {
 }
 
 TEST(Writer, FacesShareCornersAndKeepTheirLook) {
-  // A box and a ball of faces in many colours, written rigid and skinned: rigid, every corner of a face carries its
-  // look and faces share only where they look the same; skinned, each face's last corner carries it and the others are
-  // shared by all the faces around a vertex.
+  // A box and a ball of faces in many colours, written rigid, rigid and marked (as weapons are) and skinned: rigid,
+  // every corner of a face carries its look and faces share only where they look the same; marked or skinned, each
+  // face's last corner carries it and the others are shared by all the faces around a vertex.
   Mesh ball;
   Box(ball, glm::vec3(1), glm::vec3(2), glm::vec4(0.5f, 0.4f, 0.3f, 1));
   size_t box = ball.triangles.size();
   Icosphere(ball, glm::vec3(0), 0.5f, 1, glm::vec4(1));
   for (size_t t = box; t < ball.triangles.size(); ++t)
     ball.triangles[t].colour = glm::vec4(float(t % 5) / 4, float(t / 2 % 3) / 2, 0.5f, 1);
-  for (bool skinned : {false, true}) {
-    SCOPED_TRACE(skinned ? "skinned" : "rigid");
+  struct Case {
+    const char* name;
+    bool skinned, marked;
+  };
+  for (const Case& c :
+       {Case{"rigid", false, false}, Case{"rigid and marked", false, true}, Case{"skinned", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const bool skinned = c.skinned, shared = c.skinned || c.marked;
     GltfDocument doc;
     doc.AddMaterial(GltfMaterial{"Grey"});
-    doc.meshes.push_back({"Ball", ball});
+    doc.meshes.push_back({"Ball", ball, c.marked});
     GltfNode node;
     node.name = "Ball";
     node.mesh = 0;
@@ -224,9 +230,9 @@ TEST(Writer, FacesShareCornersAndKeepTheirLook) {
     auto colours = Read(model, primitive.attributes.at("COLOR_0"));
     auto indices = Read(model, primitive.indices);
     ASSERT_EQ(indices.size(), ball.triangles.size() * 3);
-    EXPECT_EQ(primitive.extras.Has("flatFaces"), skinned);
+    EXPECT_EQ(primitive.extras.Has("flatFaces"), shared);
     size_t corners = positions.size() / 3;
-    if (skinned)
+    if (shared)
       EXPECT_LE(corners, ball.triangles.size() * 6 / 5);
     else
       EXPECT_EQ(corners, 24 + (ball.triangles.size() - box) * 3) << "the box's flat sides take four corners each";
@@ -239,7 +245,7 @@ TEST(Writer, FacesShareCornersAndKeepTheirLook) {
       for (int k = 0; k < 3; ++k) p[k] = glm::vec3(at(positions, indices[t * 3 + k], 3));
       glm::vec3 face = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
       EXPECT_GT(glm::dot(face, ball.Normal(ball.triangles[t])), 0.999f) << "triangle " << t << " keeps its winding";
-      for (int k = skinned ? 2 : 0; k < 3; ++k) {
+      for (int k = shared ? 2 : 0; k < 3; ++k) {
         float corner = indices[t * 3 + k];
         EXPECT_GT(glm::dot(glm::vec3(at(normals, corner, 3)), face), 0.999f) << "triangle " << t;
         EXPECT_EQ(at(colours, corner, 4), ball.triangles[t].colour) << "triangle " << t;

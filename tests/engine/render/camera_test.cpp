@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "tests/engine/render/render_fixture.hpp"
 
 using namespace engine;
@@ -64,9 +66,19 @@ TEST_F(RenderTest, FrustumKeepsBoxesThatTouchAndDropsThoseOutside) {
 TEST_F(RenderTest, MainCameraPrefersTheTagAndCamerasDrawByDepth) {
   Camera* a = MakeCamera();
   Camera* b = MakeCamera();
+  Camera* c = MakeCamera();
+  Camera* d = MakeCamera();
   a->depth = 5;
   b->depth = -1;
-  EXPECT_EQ(Camera::AllCameras().front(), b);
+  c->depth = 5;
+  d->depth = -1;
+  EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{b, d, a, c})) << "by depth, then in the order enabled";
+  std::vector<Camera*> kept{a};
+  Camera::AllCameras(kept);
+  EXPECT_EQ(kept, (std::vector<Camera*>{b, d, a, c}));
+  Object::Destroy(&c->GetObject());
+  Object::Destroy(&d->GetObject());
+  SceneLoop::RunFrame(Time::kFixedStep);
   EXPECT_EQ(Camera::Main(), b);
   a->GetObject().SetTag("MainCamera");
   EXPECT_EQ(Camera::Main(), a);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/scene/template.hpp"
+#include "tests/engine/allocations/counted_new.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
 using namespace engine;
@@ -411,6 +412,34 @@ TEST_F(SceneCallsTest, LookUpsOnSelfParentsChildrenAndAcrossTheScene) {
   arm->SetActive(true);
   EXPECT_EQ(Scenes::Find("hand"), hand);
   EXPECT_EQ(Scenes::FindFirst<Recorder>(), top);
+}
+
+TEST_F(SceneCallsTest, LookUpsAcrossTheScenesTakeKeptAliveObjectsFirstSkipTheDestroyedAndCopyNothing) {
+  Object* early = Object::Create("twin");
+  early->SetTag("Pair");
+  auto* earlyRecorder = early->AddComponent<Recorder>();
+  Object* kept = Object::Create("twin");
+  kept->SetTag("Pair");
+  auto* keptRecorder = kept->AddComponent<Recorder>();
+  Object::KeepAlive(kept);
+  Object* gone = Object::Create("gone");
+  gone->AddComponent<Recorder>();
+  for (int i = 0; i < 200; ++i) Object::Create("crowd");
+  Object::Destroy(gone);
+
+  std::uint64_t before = engine_test::AllocationsSoFar();
+  Object* twin = Scenes::Find("twin");
+  Recorder* first = Scenes::FindFirst<Recorder>();
+  bool goneFound = Scenes::Find("gone") != nullptr;
+  EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u) << "a look-up by name or class copies no list";
+  EXPECT_EQ(twin, kept) << "kept-alive objects come first";
+  EXPECT_EQ(first, keptRecorder);
+  EXPECT_FALSE(goneFound) << "destroyed, though not yet freed";
+  EXPECT_EQ(Scenes::FindWithTag("Pair"), (std::vector<Object*>{kept, early}));
+  EXPECT_EQ(Scenes::FindAll<Recorder>(), (std::vector<Recorder*>{keptRecorder, earlyRecorder}));
+  kept->SetActive(false);
+  EXPECT_EQ(Scenes::Find("twin"), early);
+  EXPECT_EQ(Scenes::FindFirst<Recorder>(true), keptRecorder) << "inactive ones when asked";
 }
 
 namespace {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/scene/object.hpp"
+#include "tests/engine/allocations/counted_new.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
 namespace engine {
@@ -155,6 +158,67 @@ TEST_F(TweenTest, DiesWithItsTarget) {
   Object::Destroy(panel);
   Frames(1);
   EXPECT_TRUE(killed);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, AFadeThroughWeakHandlesAllocatesNothingOnceTweensHaveRun) {
+  // A sound fade as pooled effects make one: getter and setter each hold a weak handle to the source.
+  struct Source : Referable {
+    float volume = 1;
+  };
+  Source source;
+  auto fade = [&](float to) {
+    Ref<Source> target(source);
+    Tweens::To([target] { return target ? target->volume : 0.0f; },
+               [target](float v) {
+                 if (target) target->volume = v;
+               },
+               to, 0.1f)
+        .SetTarget(source);
+  };
+  fade(0);
+  Frames(10);
+  std::uint64_t before = engine_test::AllocationsSoFar();
+  for (int round = 0; round < 5; ++round) {
+    fade(round % 2 ? 0.0f : 1.0f);
+    Frames(10);
+  }
+  EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u);
+  EXPECT_EQ(source.volume, 1.0f) << "the last fade went up";
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, GettersAndSettersOfAnySizeOrFormDriveTheValue) {
+  // Small closures, ones too large to keep inside, std::function objects, and an empty getter (the start is 0).
+  std::array<float, 40> padding{};
+  float value = 2;
+  std::function<float()> getter = [&] { return value; };
+  std::function<void(float)> setter = [&](float v) { value = v; };
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    float firstAfterOneFrame;
+  };
+  for (const Case& c : {
+           Case{"small", [&] { Tweens::To([&] { return value; }, [&](float v) { value = v; }, 4, 1); }, 2.0f},
+           Case{"large",
+                [&] {
+                  Tweens::To([&, padding] { return value + padding[0]; },
+                             [&, padding](float v) { value = v + padding[1]; }, 4, 1);
+                },
+                2.0f},
+           Case{"std::function", [&] { Tweens::To(getter, setter, 4, 1); }, 2.0f},
+           Case{"empty getter", [&] { Tweens::To(std::function<float()>(), setter, 4, 1); }, 0.0f},
+       }) {
+    value = 2;
+    c.start();
+    Frames(1, 0);
+    EXPECT_FLOAT_EQ(value, c.firstAfterOneFrame) << c.name;
+    Frames(1, 0.5f);
+    EXPECT_FLOAT_EQ(value, (c.firstAfterOneFrame + 4) / 2) << c.name;
+    Frames(1, 1);
+    EXPECT_EQ(value, 4) << c.name;
+  }
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 

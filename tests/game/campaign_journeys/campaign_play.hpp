@@ -38,6 +38,8 @@
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
+#include "game/world/ai/ai_behaviour.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "tests/support/journey.hpp"
 #include "tests/support/offline_hero.hpp"
 
@@ -134,6 +136,18 @@ class CampaignPlay : public testing_support::Journey {
     return false;
   }
   static CharacterEntity* Entity(const std::string& guid) { return EntityManager::Current()->GetCharacterEntity(guid); }
+  /// The nearest living foe within `reach` that hunts the hero: it has the hero for its target.
+  static CharacterEntity* Hunter(float reach) {
+    CharacterEntity* best = nullptr;
+    float bestApart = reach;
+    for (auto* entity : EntityManager::Current()->CharacterEntities()) {
+      auto* mob = dynamic_cast<AIEntity*>(entity);
+      if (!mob || mob->dead || !mob->AI_Behaviour || mob->AI_Behaviour->TargetEntity.Get() != Hero()) continue;
+      float apart = FlatDistance(mob->MovementComponent->CurrentPosition(), HeroAt());
+      if (apart < bestApart) best = mob, bestApart = apart;
+    }
+    return best;
+  }
   /// Answers yes to the question a choice asks first.
   void Agree() {
     ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 3)) << "the choice is asked about first";
@@ -256,14 +270,13 @@ class CampaignPlay : public testing_support::Journey {
       }
       // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
       // blows come in twos, and a reeling hero cannot drink), the hero drinks; and it fills up before it goes at a
-      // foe still out of reach. A draught is not drunk
-      // while the hero reels from a blow or swings: the player sees the slot keep its count and taps again, and only
-      // a draught that went down is counted.
+      // foe still out of reach, while the slot holds one. A draught is not drunk while the hero reels from a blow or
+      // swings: the player sees the slot keep its count and taps again, and only a draught that went down is counted.
       heaviest = std::max(heaviest, lastHealth - health.Current);
       lastHealth = health.Current;
       bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3 ||
                  (health.Percent() < 0.7f && FlatDistance(HeroAt(), at) >= 8);
-      if (low && potions_ > 0 && Shown<BindedConsumePopUP>()) {
+      if (low && potions_ > 0 && FirstSlotHeld() > 0 && Shown<BindedConsumePopUP>()) {
         int held = FirstSlotHeld();
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);

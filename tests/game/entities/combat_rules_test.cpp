@@ -673,6 +673,21 @@ TEST_F(FighterTest, ABackstabPoseThatNamesNoneIsDropped) {
   CharacterStaticInfo::TimeInBackstabedState = kept;
 }
 
+TEST_F(FighterTest, ABackstabThatCutsARollShortLeavesTheStaminaRegenerating) {
+  auto kept = CharacterStaticInfo::TimeInBackstabedState;
+  CharacterStaticInfo::TimeInBackstabedState = {3, 3, 3, 4};
+  auto& stamina = fighter->StatComponent->Stamina();
+  fighter->ExecuteRoll(-1, 0);
+  ASSERT_TRUE(stamina.freeze) << "a roll holds the regeneration while it lasts";
+  fighter->AffectBackStab("foe", engine::Vec3(0), engine::Quat(1, 0, 0, 0), 1, true);
+  RunFrames(static_cast<int>(5 / kStep));
+  ASSERT_FALSE(Info().CurrentlyEventsLocked) << "the backstab's pose is over";
+  stamina.SetCurrent(40);
+  RunFrames(static_cast<int>(2 / kStep));
+  EXPECT_GT(stamina.Current, 40) << "the stamina comes back";
+  CharacterStaticInfo::TimeInBackstabedState = kept;
+}
+
 TEST_F(FighterTest, PuttingTheWeaponAwayLeavesNothingOfItToAdvance) {
   fighter->currentWeaponUpdate.emplace_back(nullptr);
   fighter->UnEquipWeapon();

@@ -251,6 +251,31 @@ void ExpectTheBossBarNoticeAndBannersStayApart(UISingleton& windows, const std::
   for (auto& [name, box] : pieces) EXPECT_TRUE(visible.Holds(box)) << shape << ": " << name << " is cut off";
 }
 
+/// The layout editor's hint, over the dimmed HUD, lies over none of the HUD's pieces, of its quick-use bar or of
+/// the editor's own controls, and stays on the screen.
+void ExpectTheLayoutEditorsHintLeavesAllClear(UISingleton& windows, UIButtonBindPopUp& editor,
+                                              const std::string& shape) {
+  auto* hint = editor.GetObject().Find("Top/Hint");
+  ASSERT_NE(hint, nullptr);
+  const Box hintBox = BoxOf(hint);
+  auto* hud = windows.GetWindow<GamePlayWindow>();
+  auto* bar = windows.GetWindow<BindedConsumePopUP>();
+  ASSERT_TRUE(hud && bar);
+  for (engine::Object* window : {&hud->GetObject(), &bar->GetObject(), &editor.GetObject()})
+    for (auto* widget : window->GetComponentsInChildren<engine::Widget>()) {
+      auto& object = widget->GetObject();
+      if (&object == hint || !object.ActiveInHierarchy() || widget->Width() >= 1000 || widget->Height() >= 1000)
+        continue;
+      EXPECT_FALSE(BoxOf(*widget).Meets(hintBox)) << shape << ": the hint lies over " << object.Path();
+    }
+  auto* root = engine::UIRoot::Main();
+  ASSERT_NE(root, nullptr);
+  auto half = root->ScreenSizeInDesignPixels() * root->PixelSizeInWorld() * 0.5f;
+  auto centre = root->GetObject().Position();
+  EXPECT_TRUE(Box({centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}).Holds(hintBox))
+      << shape << ": the hint is cut off";
+}
+
 /// The sprint tip goes by its own buttons: two taps on Next read both lines and put it away until the HUD opens
 /// again; "Don't show again" puts it away for good. A lesson card over the HUD hides it while the card is up, so that
 /// the card never leaves it half covered.
@@ -340,24 +365,35 @@ TEST_F(JourneyInterfaceHud, TheBossBarANoticeAndTheBannersKeepApartAtTheTop) {
   Screenshot("hud_top_stack");
 }
 
-/// A new quest's banner is a passing notice: the windows a player reads and taps lie over it, the NPC's choice menu
-/// that offers the next quest right after first of all.
-TEST_F(JourneyInterfaceHud, ABannerLiesUnderTheWindowsThePlayerActsOn) {
+/// A new quest's banner and a short notice (a captain's fall in a siege) are passing messages: they show over the
+/// HUD, and the windows a player reads and taps lie over them, the NPC's choice menu that offers the next quest right
+/// after first of all, and the sheet of the first level that a siege's kills can bring.
+TEST_F(JourneyInterfaceHud, PassingMessagesLieUnderTheWindowsThePlayerActsOn) {
   auto* windows = UISingleton::Current();
-  ASSERT_NE(windows->ShowWindow<GamePlayWindow>(), nullptr);
+  auto* hud = windows->ShowWindow<GamePlayWindow>();
+  ASSERT_NE(hud, nullptr);
   auto* banner = windows->ShowPopUp<EventPopUp>();
-  ASSERT_NE(banner, nullptr);
+  auto* notice = windows->ShowPopUp<MiniWarningPopUp>();
+  ASSERT_TRUE(banner && notice);
   banner->OpenView("Pelts for the Smith", "Bring the smith five wolf pelts", "-", true);
+  notice->Show("A captain has fallen!");
   auto* menu = windows->ShowPopUp<ShowBySelectedWindow>();
   ASSERT_NE(menu, nullptr);
   menu->SetButtons("Tasks", {"Trouble on the Road", "A Light at the Shrine"}, {[] {}, [] {}});
   auto depth = [](UIWindow* window) { return window->GetObject().GetComponent<engine::Panel>()->Depth(); };
-  for (auto* window :
-       std::initializer_list<UIWindow*>{menu, windows->ShowPopUp<DialoguePopUp>(), windows->ShowPopUp<InventoryPopUp>(),
-                                        windows->ShowPopUp<QuestLogWindow>()}) {
-    ASSERT_NE(window, nullptr);
-    EXPECT_GT(depth(window), depth(banner)) << window->GetObject().Name() << " lies under the banner";
+  for (UIWindow* message : {static_cast<UIWindow*>(banner), static_cast<UIWindow*>(notice)}) {
+    EXPECT_GT(depth(message), depth(hud)) << message->GetObject().Name() << " lies under the HUD";
+    for (auto* window : std::initializer_list<UIWindow*>{
+             menu, windows->ShowPopUp<DialoguePopUp>(), windows->ShowPopUp<InventoryPopUp>(),
+             windows->ShowPopUp<QuestLogWindow>(), windows->ShowPopUp<CharacteristicsTutorialPopUp>()}) {
+      ASSERT_NE(window, nullptr);
+      EXPECT_GT(depth(window), depth(message))
+          << message->GetObject().Name() << " lies over " << window->GetObject().Name();
+    }
   }
+  Wait(0.5f);
+  Screenshot("notice_under_sheet");
+  windows->GetWindow<CharacteristicsTutorialPopUp>()->Close();
   windows->GetWindow<QuestLogWindow>()->Close();
   windows->GetWindow<InventoryPopUp>()->Close();
   windows->GetWindow<DialoguePopUp>()->Close();
@@ -556,6 +592,7 @@ TEST_F(JourneyInterfaceHud, TheLayoutEditorMovesTheHudsControlsAtOnce) {
   auto* editor = windows->ShowPopUp<UIButtonBindPopUp>();
   ASSERT_NE(editor, nullptr);
   Wait(0.3f);
+  ExpectTheLayoutEditorsHintLeavesAllClear(*windows, *editor, "16:9");
   Screenshot("layout_editor");
   auto& copy = *editor->bbs[1].BindedTransform;
   EXPECT_EQ(copy.LocalPosition(), home) << "the copy stands where the HUD's control does";
@@ -710,6 +747,20 @@ TEST_F(JourneyInterfaceHudWide, TheBossBarANoticeAndTheBannersKeepApartAt20By9) 
   Screenshot("hud_top_stack_20x9");
 }
 
+/// The layout editor over the HUD on another screen shape.
+void OpenTheLayoutEditorOnThisShape(JourneyInterfaceHud& journey, UISingleton& windows, const std::string& shape) {
+  ASSERT_NE(windows.ShowWindow<GamePlayWindow>(), nullptr);
+  auto* editor = windows.ShowPopUp<UIButtonBindPopUp>();
+  ASSERT_NE(editor, nullptr);
+  journey.Pass(0.3f);
+  ExpectTheLayoutEditorsHintLeavesAllClear(windows, *editor, shape);
+  journey.Picture("layout_editor_" + shape);
+}
+
+TEST_F(JourneyInterfaceHudWide, TheLayoutEditorAt20By9) {
+  OpenTheLayoutEditorOnThisShape(*this, *UISingleton::Current(), "20x9");
+}
+
 TEST_F(JourneyInterfaceHudWide, TheWindowsAt20By9) {
   TakeTheWindowsOnThisShape(*this, *UISingleton::Current(), "20x9");
 }
@@ -732,6 +783,10 @@ TEST_F(JourneyInterfaceHudSquare, TheBossBarANoticeAndTheBannersKeepApartAt4By3)
   ExpectTheBossBarNoticeAndBannersStayApart(*UISingleton::Current(), "4:3");
   Wait(3.5f);
   Screenshot("hud_top_stack_4x3");
+}
+
+TEST_F(JourneyInterfaceHudSquare, TheLayoutEditorAt4By3) {
+  OpenTheLayoutEditorOnThisShape(*this, *UISingleton::Current(), "4x3");
 }
 
 TEST_F(JourneyInterfaceHudSquare, TheWindowsAt4By3) {

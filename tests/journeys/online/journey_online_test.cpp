@@ -342,6 +342,18 @@ class JourneyOnline : public testing_support::Journey {
     testing_support::LeaveOpenWindows([this](engine::Object* exit) { Journey::TapOn(exit); },
                                       [this](float seconds) { WaitLive(seconds); });
   }
+  /// From the hero's world, once it stands in one, back to the lobby and into the world again, as a player leaving
+  /// by the menu and coming back does.
+  void BackThroughTheLobby() {
+    ASSERT_TRUE(WaitLive([] { return InState(GameStates::GamePlayState) && Main(); }, 60)) << "the hero is home";
+    AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
+    ASSERT_TRUE(WaitLive([] { return InState(GameStates::LobbyState) && Shown<LobbyWindow>(); }, 30))
+        << "the lobby opens";
+    WaitLive(0.5f);
+    TapOn(Shown<LobbyWindow>()->_enterWorldButton.Get());
+    ASSERT_TRUE(WaitLive([] { return InState(GameStates::GamePlayState) && Main(); }, 60)) << "the world opens again";
+    testing_support::CheckCounts();
+  }
   /// Stores the settings now and reads the account back from the file, as the game's next start does.
   void ExpectASaveThatLoads() {
     engine::Settings::Save();
@@ -581,6 +593,7 @@ TEST_F(JourneyOnline, TwoPlayersPlayingAtRandomInOneWorldLogNoErrorLeaveEveryWin
   photon->Disconnect(nullptr);
   WaitLive([] { return !PhotonManager::Connected; }, 10);
   EXPECT_EQ(AwaitGuest(helper, kVisitBudget), 0) << "the helper's game failed";
+  BackThroughTheLobby();
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
   ExpectASaveThatLoads();
   std::printf("the host fell %d times\n", randomDeaths);
@@ -595,6 +608,7 @@ TEST_F(JourneyOnlineGuest, PlaysAtRandomInTheHostsWorld) {
   PlayAtRandom(12, 80);
   PhotonManager::Current()->Disconnect(nullptr);
   WaitLive([] { return !PhotonManager::Connected; }, 10);
+  BackThroughTheLobby();
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
   ExpectASaveThatLoads();
   std::printf("the helper fell %d times\n", randomDeaths);

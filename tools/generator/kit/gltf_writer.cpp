@@ -190,10 +190,11 @@ class Corners {
   bool lastCarries_;
 };
 
-json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool skinned) {
-  // Skinned figures are drawn many times a frame and take the shared layout; rigid props keep every corner's look,
-  // so that whatever combines or draws them reads the same face at all three corners.
-  Corners built(mesh.positions.size(), skinned);
+json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool skinned, bool flatFaces) {
+  // Skinned figures (and what is marked, such as weapons) are drawn many times a frame and take the shared layout;
+  // other rigid props keep every corner's look, so that whatever combines or draws them reads the same face at all
+  // three corners.
+  Corners built(mesh.positions.size(), flatFaces);
   FaceLook look;
   look.morphNormals.resize(mesh.morphs.size());
   for (const Triangle& t : mesh.triangles) {
@@ -245,7 +246,7 @@ json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool 
                     {"indices", buffer.Indices(indices, static_cast<uint32_t>(positions.size() / 3))},
                     {"material", material},
                     {"mode", 4}};
-  if (skinned) primitive["extras"] = {{"flatFaces", true}};
+  if (flatFaces) primitive["extras"] = {{"flatFaces", true}};
   if (!mesh.morphs.empty()) {
     json targets = json::array();
     for (size_t m = 0; m < mesh.morphs.size(); ++m)
@@ -320,8 +321,9 @@ std::vector<uint8_t> GltfDocument::ToGlb() const {
     std::set<int> used;
     for (auto& t : mesh.triangles) used.insert(t.material);
     json primitives = json::array();
+    const bool skinned = skinnedMeshes.count(static_cast<int>(i)) > 0;
     for (int material : used)
-      primitives.push_back(WritePrimitive(buffer, mesh, material, skinnedMeshes.count(static_cast<int>(i)) > 0));
+      primitives.push_back(WritePrimitive(buffer, mesh, material, skinned, skinned || meshes[i].flatFaces));
     json jm = {{"name", meshes[i].name}, {"primitives", primitives}};
     if (!mesh.morphs.empty()) {
       json names = json::array();

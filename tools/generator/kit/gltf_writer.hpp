@@ -35,6 +35,9 @@ struct GltfNode {
 struct GltfMesh {
   std::string name;
   Mesh mesh;
+  /// Written in the shared layout, each face taking its look from its last corner (marked "flatFaces"), as skinned
+  /// meshes always are: for rigid models drawn many times a frame that are never combined, such as weapons.
+  bool flatFaces = false;
 };
 
 struct GltfSkin {

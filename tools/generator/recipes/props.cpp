@@ -294,7 +294,7 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
   };
   PartBuilder builder(c, static_cast<uint32_t>(HashText(name)));
   for (auto& part : model.at("parts")) builder.Add(mesh, part, materialFor(part));
-  doc.meshes.push_back(GltfMesh{name, std::move(mesh)});
+  doc.meshes.push_back(GltfMesh{name, std::move(mesh), model.value("flatFaces", false)});
   GltfNode node;
   node.name = name;
   node.parent = parentNode;
@@ -307,7 +307,7 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
     glm::vec3 pivot = V3Or(child, "pivot", glm::vec3(0));
     for (auto& part : child.at("parts")) builder.Add(childMesh, part, materialFor(part));
     childMesh.Transform(glm::translate(glm::mat4(1.0f), -pivot));
-    doc.meshes.push_back(GltfMesh{childName, std::move(childMesh)});
+    doc.meshes.push_back(GltfMesh{childName, std::move(childMesh), model.value("flatFaces", false)});
     GltfNode n;
     n.name = childName;
     n.parent = self;
@@ -363,7 +363,10 @@ void BuildProps(Context& c) {
     for (auto& [name, model] : doc.at("models").items()) {
       try {
         GltfDocument out;
-        BuildPropModel(c, name, model.dump(), out, -1);
+        // A file may mark all of its models for the shared layout (weapons, drawn in every hand of a fight).
+        json marked = model;
+        if (doc.value("flatFaces", false)) marked["flatFaces"] = true;
+        BuildPropModel(c, name, marked.dump(), out, -1);
         out.Save(c.Output(model.at("file").get<std::string>()));
       } catch (const std::exception& e) {
         throw std::runtime_error(file.filename().string() + ": " + name + ": " + e.what());

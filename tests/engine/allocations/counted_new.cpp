@@ -1,0 +1,21 @@
+// Replaces the global operator new of the test program that links this file, to count each thread's allocations.
+#include "tests/engine/allocations/counted_new.hpp"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local std::uint64_t counted = 0;
+}  // namespace
+
+namespace engine_test {
+std::uint64_t AllocationsSoFar() { return counted; }
+}  // namespace engine_test
+
+void* operator new(std::size_t size) {
+  ++counted;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
