@@ -82,10 +82,10 @@ struct Body {
   Vec3 coreFrom{0}, coreTo{0};
   float coreRadius = 0;
   /// How far, at most, any point of the body's core has gone since it came, step by step (a box's corners as it
-  /// turns included), and a count that grows when its core changed size or kind, so that a pair's test may be
-  /// passed by while both have gone less than the pair's slack since it was made. The core as last noted.
+  /// turns included), so that a pair's test may be passed by while both have gone less than the pair's slack since
+  /// it was made; a change of the core's size or kind counts as a jump further than any slack. The core as last
+  /// noted.
   double travel = 0;
-  std::uint32_t coreEpoch = 0;
   bool noted = false;
   Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
   Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
@@ -123,11 +123,9 @@ struct Pair {
   Body* a;
   Body* b;
   bool trigger;
-  /// How far the two may go in all, from where they were when last tested, before the test's answer may change;
-  /// negative when unknown. The bodies' travel and core counts at that test.
-  float slack = -1;
-  double travelA = 0, travelB = 0;
-  std::uint32_t epochA = 0, epochB = 0;
+  /// The two bodies' travel added up, below which the last test's answer (that they touch) holds; the sum at that
+  /// test plus the test's slack, or nothing when the slack is unknown.
+  double reach = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;

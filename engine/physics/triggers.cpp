@@ -212,6 +212,9 @@ bool IsBox(const btCollisionObject& object) {
 
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+/// The travel a change of a body's core counts as: beyond any slack.
+constexpr double kCoreChanged = 1e6;
+
 /// Notes a body's core and whether it is a box, for the pass's tests, and how far its core went since the last note.
 /// Every point of a segment goes at most as far as the farther of its ends; a point of a box at local coordinates q
 /// goes by the box's move plus the sum of q's components times how far each of the box's axes turned.
@@ -253,7 +256,7 @@ void NoteCore(Body& body) {
   } else {
     same = false;
   }
-  if (!same) ++body.coreEpoch;
+  if (!same) body.travel += kCoreChanged;
   body.noted = body.round || body.box;
 }
 
@@ -319,22 +322,14 @@ constexpr double kSlackRounding = 1e-3;
 bool TestPair(Pair& pair) {
   float slack;
   bool touching = Overlapping(*pair.a, *pair.b, slack);
-  pair.slack = slack;
-  pair.travelA = pair.a->travel;
-  pair.travelB = pair.b->travel;
-  pair.epochA = pair.a->coreEpoch;
-  pair.epochB = pair.b->coreEpoch;
+  pair.reach = slack >= 0 ? pair.a->travel + pair.b->travel + slack : 0;
   return touching;
 }
 
-/// Whether a pair that touched at its last test still does: without a test while neither body's core changed and
-/// the two have gone less, in all, than the pair's slack.
+/// Whether a pair that touched at its last test still does: without a test while the two have gone less, in all,
+/// than the pair's slack (a change of either's core counts as going too far).
 bool StillTouching(Pair& pair) {
-  const Body& a = *pair.a;
-  const Body& b = *pair.b;
-  if (pair.slack >= 0 && a.coreEpoch == pair.epochA && b.coreEpoch == pair.epochB &&
-      (a.travel - pair.travelA) + (b.travel - pair.travelB) + kSlackRounding < pair.slack)
-    return true;
+  if (pair.a->travel + pair.b->travel + kSlackRounding < pair.reach) return true;
   return TestPair(pair);
 }
 

@@ -227,7 +227,7 @@ TEST_F(TriggersTest, ANonKinematicBodyTellsOfNewContacts) {
 
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
-/// `turn` a step (as the ranges around characters turn with them).
+/// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size.
 struct Motion {
   float jump, moving, move;
   bool steady;
@@ -330,6 +330,12 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
         } else if (roll < motion.moving) {
           Vec3 at = object.Position() + Vec3(uniform(-move, move), uniform(-move, move) * 0.4f, uniform(-move, move));
           object.SetPosition(glm::clamp(at, Vec3(-9, -1.5f, -9), Vec3(9, 1.5f, 9)));
+        }
+        if (uniform(0, 1) < 0.03f) {  // now and then a collider grows or shrinks where it stands
+          if (auto* box = dynamic_cast<BoxCollider*>(thing.collider))
+            box->SetSize(glm::clamp(box->Size() * uniform(0.7f, 1.3f), Vec3(0.3f), Vec3(16)));
+          else if (auto* sphere = dynamic_cast<SphereCollider*>(thing.collider))
+            sphere->SetRadius(std::clamp(sphere->Radius() * uniform(0.7f, 1.3f), 0.2f, 3.0f));
         }
         if (!dynamic_cast<BoxCollider*>(thing.collider)) continue;
         if (motion.steady)
