@@ -61,7 +61,12 @@ void Launch(const std::shared_ptr<State>& state, RoutineHost& host) {
 
 template <class Ready>
 void RunWaiters(Ready ready) {
-  auto snapshot = Sched().live;
+  // The copy of the live list takes the memory of the last one (a pass reached from inside a routine finds none
+  // and makes its own), so that a frame of waiting routines allocates nothing.
+  static std::vector<std::shared_ptr<State>> spare;
+  std::vector<std::shared_ptr<State>> snapshot;
+  snapshot.swap(spare);
+  snapshot.assign(Sched().live.begin(), Sched().live.end());
   for (auto& state : snapshot) {
     if (state->finished || state->stopped || state->running) continue;
     if (!MayGoOn(*state)) {
@@ -70,6 +75,8 @@ void RunWaiters(Ready ready) {
     }
     if (ready(*state)) Resume(state);
   }
+  snapshot.clear();
+  spare.swap(snapshot);
 }
 
 }  // namespace

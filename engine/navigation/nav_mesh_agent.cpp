@@ -256,10 +256,16 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::UpdateAll(float deltaTime) {
-  std::vector<NavMeshAgent*> agents = Agents();
+  // A copy, since agents may come and go in their updates; it takes the memory of the last one.
+  static std::vector<NavMeshAgent*> spare;
+  std::vector<NavMeshAgent*> agents;
+  agents.swap(spare);
+  agents.assign(Agents().begin(), Agents().end());
   for (NavMeshAgent* agent : agents)
     if (std::find(Agents().begin(), Agents().end(), agent) != Agents().end() && agent->IsActiveAndEnabled())
       agent->state_->Update(deltaTime);
+  agents.clear();
+  spare.swap(agents);
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {

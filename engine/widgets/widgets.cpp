@@ -305,7 +305,14 @@ IVec2 Widgets::ScreenSize() {
 void Widgets::Update(float unscaledSeconds) {
   S().frameSeconds = unscaledSeconds;
   Frame frame = ReadFrame();
-  for (UIRoot* root : std::vector<UIRoot*>(UIRoot::All())) root->UpdateLayout();
+  // A copy, since a layout may make or destroy a root; it takes the memory of the last one.
+  static std::vector<UIRoot*> spareRoots;
+  std::vector<UIRoot*> roots;
+  roots.swap(spareRoots);
+  roots.assign(UIRoot::All().begin(), UIRoot::All().end());
+  for (UIRoot* root : roots) root->UpdateLayout();
+  roots.clear();
+  spareRoots.swap(roots);
 
   auto& pointers = S().pointers;
   // Releases and moves of the pointers held, then new presses.
