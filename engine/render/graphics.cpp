@@ -7,6 +7,7 @@
 
 #include "engine/assets/model.hpp"
 #include "engine/assets/resources.hpp"
+#include "engine/core/known_cast.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
@@ -36,8 +37,10 @@ struct State {
   std::vector<Camera*> cameras;
   std::vector<DrawList> lists;
   DrawList shadowList;
-  /// The frame's renderers, whether each was seen and its box; kept from frame to frame for their room.
-  std::vector<Ref<Component>> renderers;
+  /// The frame's renderers, whether each was seen and its box; kept from frame to frame for their room. Plain
+  /// pointers: nothing is freed before the frame ends, and one destroyed meanwhile (by a visibility call) reads as
+  /// not alive.
+  std::vector<Renderer*> renderers;
   std::vector<char> visible;
   std::vector<Bounds> boxes;
   std::vector<std::function<void()>> releases;
@@ -157,13 +160,14 @@ void Graphics::RenderFrame() {
 
   auto& renderers = s.renderers;
   renderers.clear();
-  for (Renderer* renderer : Renderer::All()) renderers.emplace_back(renderer);
+  renderers.assign(Renderer::All().begin(), Renderer::All().end());
+  auto live = [&](std::size_t i) { return renderers[i]->IsAlive() ? renderers[i] : nullptr; };
   auto& visible = s.visible;
   visible.assign(renderers.size(), 0);
   auto& boxes = s.boxes;
   boxes.assign(renderers.size(), Bounds());
   for (std::size_t i = 0; i < renderers.size(); ++i)
-    if (auto* r = static_cast<Renderer*>(renderers[i].Get())) boxes[i] = r->WorldBounds();
+    if (auto* r = live(i)) boxes[i] = r->WorldBounds();
   auto& batches = StaticBatch::All();
 
   s.lists.resize(cameras.size());
@@ -173,7 +177,7 @@ void Graphics::RenderFrame() {
     list.Clear();
     Frustum frustum = camera.GetFrustum();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-      auto* r = static_cast<Renderer*>(renderers[i].Get());
+      auto* r = live(i);
       if (!r || !(camera.cullingMask & (1u << (r->GetObject().Layer() & 31)))) continue;
       if (!frustum.Intersects(boxes[i]) || TooSmall(camera, boxes[i])) continue;
       visible[i] = 1;
@@ -203,7 +207,7 @@ void Graphics::RenderFrame() {
       Frustum seen = main->GetFrustum();
       Vec3 reach = Normalized(sun->Direction()) * kShadowReach;
       for (std::size_t i = 0; i < renderers.size(); ++i) {
-        auto* r = static_cast<Renderer*>(renderers[i].Get());
+        auto* r = live(i);
         if (r && r->castShadows && area.Intersects(boxes[i]) && ShadowSeen(seen, boxes[i], reach)) {
           r->Submit(s.shadowList, smoother.Smoothed(r->GetObject()));
           ++s.stats.shadowCasters;
@@ -223,13 +227,13 @@ void Graphics::RenderFrame() {
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     if (visible[i]) {
       ++s.stats.visibleRenderers;
-      if (auto* p = dynamic_cast<ParticleSystem*>(renderers[i].Get())) s.stats.particles += p->ParticleCount();
+      if (auto* p = KnownCast<ParticleSystem>(live(i))) s.stats.particles += p->ParticleCount();
     } else {
       ++s.stats.culledRenderers;
     }
   }
   for (std::size_t i = 0; i < renderers.size(); ++i)
-    if (auto* r = static_cast<Renderer*>(renderers[i].Get())) r->SetVisible(visible[i] != 0);
+    if (auto* r = live(i)) r->SetVisible(visible[i] != 0);
   renderers.clear();
   smoother.EndFrame();
 }

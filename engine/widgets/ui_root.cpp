@@ -1,11 +1,9 @@
 #include "engine/widgets/ui_root.hpp"
 
 #include <algorithm>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/fields.hpp"
+#include "engine/core/known_cast.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/widget.hpp"
@@ -85,25 +83,16 @@ Vec2 UIRoot::WorldToScreen(const Vec3& world) const {
 }
 
 namespace {
-/// `component` as a T, or null: whether a class is a T is asked of the language once per class, since the layout
-/// looks at every component of the HUD on every frame and a failed cast walks the whole class tree.
-template <class T>
-T* As(Component* component) {
-  static std::unordered_map<std::type_index, bool> known;
-  auto [at, added] = known.try_emplace(std::type_index(typeid(*component)), false);
-  if (added) at->second = dynamic_cast<T*>(component) != nullptr;
-  return at->second ? static_cast<T*>(component) : nullptr;
-}
-
+// Every component of the HUD is looked at on every frame: whether one is a widget or a grid is known per class.
 void LayOut(Object& object) {
   // What is switched off (a closed window, a parked cell) waits: a widget takes its anchor again when it is shown.
   if (!object.ActiveInHierarchy()) return;
   Grid* grid = nullptr;
   for (auto& component : object.Components()) {
-    if (auto* widget = As<Widget>(component.get()); widget && widget->Anchor() != AnchorSide::None) {
+    if (auto* widget = KnownCast<Widget>(component.get()); widget && widget->Anchor() != AnchorSide::None) {
       widget->ApplyAnchor();
     }
-    if (!grid && component->IsAlive()) grid = As<Grid>(component.get());
+    if (!grid && component->IsAlive()) grid = KnownCast<Grid>(component.get());
   }
   for (Object* child : object.Children()) LayOut(*child);
   // Grids last, so that their cells have their anchors and sizes; inactive ones keep the request.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/known_cast.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/graphics.hpp"
 #include "engine/scene/object.hpp"
@@ -156,7 +157,7 @@ struct Walk {
     if (!object.ActiveInHierarchy()) return;
     // Panels and widgets of this object first multiply the alpha and set the layer.
     for (auto& component : object.Components()) {
-      if (auto* panel = dynamic_cast<Panel*>(component.get()); panel && panel->Enabled()) {
+      if (auto* panel = KnownCast<Panel>(component.get()); panel && panel->Enabled()) {
         alpha *= panel->Alpha();
         panelDepth = panel->Depth();
         if (panel->Clipping()) {
@@ -175,12 +176,12 @@ struct Walk {
     }
     float own = alpha;
     for (auto& component : object.Components()) {
-      if (auto* widget = dynamic_cast<Widget*>(component.get()); widget && widget->Enabled())
+      if (auto* widget = KnownCast<Widget>(component.get()); widget && widget->Enabled())
         own *= widget->Alpha() * widget->GetColor().a;
     }
     if (own > 0.001f && !(clip.z == 0 || clip.w == 0)) {
       for (auto& component : object.Components()) {
-        auto* widget = dynamic_cast<Widget*>(component.get());
+        auto* widget = KnownCast<Widget>(component.get());
         if (!widget || !widget->Enabled()) continue;
         WidgetMesh mesh;
         mesh.density = density;

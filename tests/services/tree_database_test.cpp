@@ -421,11 +421,16 @@ TEST_P(TreeDatabase, AcknowledgedWritesOfManyWritersSurviveAKill) {
     }
     return count;
   };
-  // Kill while writes are still streaming in, once a good number has been acknowledged (a machine busy with other
-  // work may take a while to get there).
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-  while (acknowledged_count() < 300 * kWriters && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // Kill while writes are still streaming in, once a good number has been acknowledged; a machine busy with other
+  // work may take a while to get there, so after a while fewer will do, but never fewer than the check below needs.
+  auto start = std::chrono::steady_clock::now();
+  auto enough = [&] {
+    auto waited = std::chrono::steady_clock::now() - start;
+    size_t count = acknowledged_count();
+    return count >= 300 * kWriters || (waited > std::chrono::seconds(40) && count > 100 * kWriters) ||
+           waited > std::chrono::seconds(180);
+  };
+  while (!enough()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   server_->Kill();
   stop = true;
   for (auto& writer : writers) writer->thread.join();

@@ -38,6 +38,8 @@
 #include "game/ui/hud/windows/attuned_spells_button.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
+#include "game/world/ai/ai_behaviour.hpp"
+#include "game/world/ai/ai_entity.hpp"
 #include "tests/support/journey.hpp"
 #include "tests/support/offline_hero.hpp"
 
@@ -134,6 +136,18 @@ class CampaignPlay : public testing_support::Journey {
     return false;
   }
   static CharacterEntity* Entity(const std::string& guid) { return EntityManager::Current()->GetCharacterEntity(guid); }
+  /// The nearest living foe within `reach` that hunts the hero: it has the hero for its target.
+  static CharacterEntity* Hunter(float reach) {
+    CharacterEntity* best = nullptr;
+    float bestApart = reach;
+    for (auto* entity : EntityManager::Current()->CharacterEntities()) {
+      auto* mob = dynamic_cast<AIEntity*>(entity);
+      if (!mob || mob->dead || !mob->AI_Behaviour || mob->AI_Behaviour->TargetEntity.Get() != Hero()) continue;
+      float apart = FlatDistance(mob->MovementComponent->CurrentPosition(), HeroAt());
+      if (apart < bestApart) best = mob, bestApart = apart;
+    }
+    return best;
+  }
   /// Answers yes to the question a choice asks first.
   void Agree() {
     ASSERT_TRUE(WaitUntil([] { return Shown<AcceptWindow>() != nullptr; }, 3)) << "the choice is asked about first";

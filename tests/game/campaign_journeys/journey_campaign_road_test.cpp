@@ -417,9 +417,20 @@ TEST_F(JourneyCampaignRoad, TheKeepsGiversLeadToTheSiegeThePitAndTheWyvernAndPay
   auto& beaten = Op::weKnowBossProgress;
   EXPECT_NE(std::find(beaten.begin(), beaten.end(), kWyvernBoss), beaten.end()) << "her defeat is recorded";
 
-  // Home by the waystone's shrine, and the scout hears of it.
-  ASSERT_TRUE(UseAt(
-      kAshenShrine, "Shrine20", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }, 60));
+  // Home by the waystone's shrine, and the scout hears of it. A foe of the road that hunts the warden to the shrine
+  // strikes it while it chooses, and a struck warden is not taken down: the shrine only closes. So the warden first
+  // fights off whatever hunts it, as a player would, and sees to it again once the shrine is open.
+  auto hunter = [] { return Hunter(20); };
+  for (int tries = 0; tries < 3; ++tries) {
+    ASSERT_TRUE(Fight(
+        hunter, [hunter] { return !hunter(); }, 90))
+        << "the warden fights off what hunts it";
+    ASSERT_TRUE(UseAt(
+        kAshenShrine, "Shrine20", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }, 60));
+    if (!hunter()) break;
+    TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Close");
+    Wait(0.3f);
+  }
   TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
   Agree();
   ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";

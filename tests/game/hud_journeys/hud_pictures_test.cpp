@@ -211,7 +211,7 @@ void ExpectTheHudsBannersAndTipLeaveEachOtherClear(UISingleton& windows, const s
 
 /// The top of the screen in a siege: the boss bar of the summoner's forces, the notice of a fallen captain, the
 /// banner of a quest step, the name of a place and the sprint tip of a fresh hero can all be up at once, and none of
-/// them may run into another.
+/// them may run into another or into the HUD's bars and buttons beside them.
 void ExpectTheBossBarNoticeAndBannersStayApart(UISingleton& windows, const std::string& shape) {
   auto* hud = windows.ShowWindow<GamePlayWindow>();
   ASSERT_NE(hud, nullptr);
@@ -235,6 +235,12 @@ void ExpectTheBossBarNoticeAndBannersStayApart(UISingleton& windows, const std::
   auto* tip = hud->dtapPieces[0].Get();
   ASSERT_TRUE(tip && tip->ActiveInHierarchy()) << shape << ": a fresh hero's HUD opens with the sprint tip";
   pieces.emplace_back("the sprint tip", BoxOf(tip->Find("Panel")));
+  // And the HUD's own pieces at that height: the experience bar under the hero's bars, and the class button of a
+  // hero past level ten.
+  auto& top = hud->GetObject();
+  ASSERT_TRUE(top.Find("Top/Class")->ActiveInHierarchy()) << shape << ": a hero of level 12 has the class button";
+  pieces.emplace_back("the experience bar", BoxOf(top.Find("Bars/Exp/Back")));
+  pieces.emplace_back("the class button", BoxOf(top.Find("Top/Class")));
   for (std::size_t a = 0; a < pieces.size(); ++a)
     for (std::size_t b = a + 1; b < pieces.size(); ++b) {
       // The boss bar's own pieces are laid out together; only different messages must keep apart.

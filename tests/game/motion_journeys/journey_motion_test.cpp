@@ -82,6 +82,20 @@ class JourneyMotion : public testing_support::WorldJourney {
                      seconds);
   }
 
+  /// Drags the camera zone until the camera looks along the direction (in the ground plane).
+  void TurnCameraTo(engine::Vec3 to) {
+    auto* camera = CameraProccesor::Current();
+    const float want = std::atan2(to.x, to.z) * 57.2958f;
+    for (int turn = 0; turn < 30; ++turn) {
+      float error = std::remainder(want - camera->CameraTransform->EulerAngles().y, 360.0f);
+      if (std::abs(error) < 3) break;
+      engine::InputScript drag;
+      drag.Drag(0, {600, 330}, {600 + std::clamp(error, -40.0f, 40.0f), 330}, 8, 0);
+      Play(drag);
+      Wait(0.1f);
+    }
+  }
+
   Heard heard;
 };
 
@@ -126,6 +140,32 @@ TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   Screenshot("motion_camera_high");
   EXPECT_NEAR(pitchAfterDrags(200), -20, 0.01f) << "looking up stops at -20";
   Screenshot("motion_camera_low");
+}
+
+TEST_F(JourneyMotion, TheCameraKeepsOutOfTheTreeBehindTheHero) {
+  // The hero stands at the edge of the vale's trial ground with its back to the corner pine, and the player turns
+  // the camera to look at it from the tree's side.
+  const engine::Vec3 pine{71.75f, 0, -79.95f};
+  Enter("Aldric", [] { PlayerEntityOperator::SendPosition({70.48f, 0.5f, -77.8f}, 0); });
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  ASSERT_NE(hero, nullptr);
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  ASSERT_NE(body, nullptr);
+  const engine::Vec3 feet = body->Position();
+  ASSERT_LT(engine::Distance(feet, pine), 4) << "the hero stands by the pine";
+  TurnCameraTo(feet - pine);
+  Wait(1.5f);
+  // Seen from above, the line from the lens to the point the camera orbits keeps clear of the pine's trunk: the
+  // camera has come in front of the tree rather than looking at the hero through it.
+  const engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
+  const engine::Vec3 pivot = body->Position() + engine::Vec3(0, 1.65f, 0);
+  const engine::Vec3 along{pivot.x - eye.x, 0, pivot.z - eye.z}, toTree{pine.x - eye.x, 0, pine.z - eye.z};
+  const float t = std::clamp(glm::dot(toTree, along) / glm::dot(along, along), 0.0f, 1.0f);
+  const engine::Vec3 nearest = engine::Vec3(eye.x, 0, eye.z) + along * t;
+  EXPECT_GT(engine::Distance(nearest, engine::Vec3(pine.x, 0, pine.z)), 0.5f)
+      << "the camera at " << eye.x << ", " << eye.y << ", " << eye.z << " looks through the pine";
+  EXPECT_LT(engine::Distance(eye, pivot), 5.5f) << "it came in from its full distance";
+  Screenshot("motion_camera_by_a_pine");
 }
 
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
@@ -315,16 +355,7 @@ TEST_F(JourneyMotion, ApproachingAMobOffersTheLockAndTheLockHolds) {
         return wolf != nullptr;
       },
       5));
-  for (int turn = 0; turn < 30; ++turn) {
-    engine::Vec3 to = wolf->Position() - body->Position();
-    float want = std::atan2(to.x, to.z) * 57.2958f;
-    float error = std::remainder(want - camera->RotationYEulAngle(), 360.0f);
-    if (std::abs(error) < 3) break;
-    engine::InputScript drag;
-    drag.Drag(0, {600, 330}, {600 + std::clamp(error, -40.0f, 40.0f), 330}, 8, 0);
-    Play(drag);
-    Wait(0.1f);
-  }
+  TurnCameraTo(wolf->Position() - body->Position());
   engine::InputScript walk;
   walk.At(0).KeyDown(engine::KeyCode::W);
   Play(walk);

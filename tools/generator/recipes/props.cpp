@@ -283,8 +283,9 @@ void BuildPropModel(Context& c, const std::string& name, const std::string& mode
     if (m == "Fog") {
       mat.blend = true;
       mat.doubleSided = true;
-      // The vertex colours' alpha names tint regions, so a fog's see-through share is the material's own.
-      mat.baseColour = glm::vec4(1, 1, 1, 0.55f);
+      // The vertex colours' alpha names tint regions, so a fog's see-through share is the material's own: faint
+      // enough that sheets laid one over another thicken it toward the middle.
+      mat.baseColour = glm::vec4(1, 1, 1, 0.16f);
       mat.emissive = glm::vec3(0.18f, 0.22f, 0.28f);
     }
     if (m == "Leaves") mat.doubleSided = true;
