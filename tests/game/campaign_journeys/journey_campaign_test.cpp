@@ -436,9 +436,8 @@ const std::vector<std::string> kValeFoes = {"Wolf0", "Wolf1", "Wolf2", "Bandit3"
 class JourneyCampaignTrials : public JourneyCampaign, public testing::WithParamInterface<ClassTrial> {
  protected:
   /// Boots, makes a hero of the starting class as the creator does and prepares its stored record: level 10 with its
-  /// 27 points spent on strength, health and endurance, standing in the keep's yard, knowing the vale's shrines, its
-  /// draughts on the quick bar.
-  /// Then the lobby's Enter takes it into the keep.
+  /// 27 points spent on strength (the acolyte's on health), health and endurance, standing in the keep's yard, knowing
+  /// the vale's shrines, its draughts on the quick bar. Then the lobby's Enter takes it into the keep.
   void EnterPrepared(int startingClass) {
     ASSERT_NO_FATAL_FAILURE(EnterKeep(startingClass, "Tamsin", [startingClass] {
       std::string guid = PlayerEntity::MainCharacterGUID();
@@ -446,7 +445,9 @@ class JourneyCampaignTrials : public JourneyCampaign, public testing::WithParamI
       ASSERT_TRUE(balance && startingClass < static_cast<int>(balance->ClassInfo.size()));
       auto attributes = balance->ClassInfo[startingClass].CharCharacteristics.GetClassInfo();
       ASSERT_EQ(attributes.size(), 8u);
-      for (int attribute : {0, 3, 4}) attributes[static_cast<std::size_t>(attribute)] += 9;
+      // The acolyte's staff asks little strength: it puts those nine points into health as well.
+      const int firstSpent = startingClass == kAcolyte ? 3 : 0;
+      for (int attribute : {firstSpent, 3, 4}) attributes[static_cast<std::size_t>(attribute)] += 9;
       PlayerSaveHandler::SetLvl(guid, kLevel);
       PlayerSaveHandler::UploadCharacteristics(guid, attributes, 0, {});
       // The known shrines are written into the stored record (a new hero's holds "0"), never through the list in
@@ -479,6 +480,7 @@ class JourneyCampaignTrials : public JourneyCampaign, public testing::WithParamI
   }
 
   static constexpr int kLevel = 10;
+  static constexpr int kAcolyte = 2;  // in the class list the creator offers
 };
 
 TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrder) {
