@@ -63,7 +63,8 @@ struct Store {
   std::uint64_t stored = 0;   // the change count last written
   bool failed = false;
   bool stopping = false;
-  bool now = false;  // an explicit save: no waiting for the burst to settle
+  bool now = false;           // an explicit save: no waiting for the burst to settle
+  std::uint64_t writing = 0;  // the change count of the copy being written, if one is
   std::thread writer;
 };
 
@@ -154,6 +155,7 @@ void WriterLoop() {
     s.now = false;
     MakeLaterTexts(s, lock);
     std::uint64_t version = s.changes;
+    s.writing = version;
     // Written out from a copy, so that the game's own reads and writes of settings wait for the copy only.
     Values values = s.values;
     std::string file = s.file;
@@ -162,6 +164,7 @@ void WriterLoop() {
     std::string error;
     bool ok = WriteAtomically(file, text, error);
     lock.lock();
+    s.writing = 0;
     if (ok) {
       if (s.failed) Log::Info("The settings are stored again");
       s.failed = false;
@@ -176,6 +179,11 @@ void WriterLoop() {
     }
   }
 }
+
+/// Whether changes wait that no write has taken yet. A save asked for while the writer writes every change so far
+/// must not leave its wish behind: the next change alone would then be written at once, before the rest of its burst
+/// (a generation without its text, if the game stopped there).
+bool Unwritten(const Store& s) { return s.changes != s.stored && s.changes != s.writing; }
 
 void Changed(Store& s) {
   ++s.changes;
@@ -365,7 +373,7 @@ void Settings::DeleteAll() {
 void Settings::Save() {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  s.now = s.changes != s.stored;
+  s.now = Unwritten(s);
   s.wake.notify_all();
 }
 
@@ -374,7 +382,7 @@ bool Settings::Flush() {
   std::unique_lock lock(s.mutex);
   if (!s.writer.joinable()) return true;
   std::uint64_t wanted = s.changes;
-  s.now = s.changes != s.stored;
+  s.now = Unwritten(s);
   s.wake.notify_all();
   s.written.wait(lock, [&] { return s.stored >= wanted || s.failed; });
   return s.stored >= wanted;
