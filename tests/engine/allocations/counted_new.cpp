@@ -8,7 +8,15 @@ namespace {
 thread_local std::uint64_t counted = 0;
 }  // namespace
 
+// The address sanitizer keeps its own operator new, which must meet its own delete: there nothing is counted.
+#if defined(__SANITIZE_ADDRESS__)
 namespace engine_test {
+bool AllocationsCounted() { return false; }
+std::uint64_t AllocationsSoFar() { return counted; }
+}  // namespace engine_test
+#else
+namespace engine_test {
+bool AllocationsCounted() { return true; }
 std::uint64_t AllocationsSoFar() { return counted; }
 }  // namespace engine_test
 
@@ -19,3 +27,4 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif

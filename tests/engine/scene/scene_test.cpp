@@ -431,7 +431,9 @@ TEST_F(SceneCallsTest, LookUpsAcrossTheScenesTakeKeptAliveObjectsFirstSkipTheDes
   Object* twin = Scenes::Find("twin");
   Recorder* first = Scenes::FindFirst<Recorder>();
   bool goneFound = Scenes::Find("gone") != nullptr;
-  EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u) << "a look-up by name or class copies no list";
+  if (engine_test::AllocationsCounted()) {
+    EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u) << "a look-up by name or class copies no list";
+  }
   EXPECT_EQ(twin, kept) << "kept-alive objects come first";
   EXPECT_EQ(first, keptRecorder);
   EXPECT_FALSE(goneFound) << "destroyed, though not yet freed";
@@ -667,10 +669,12 @@ TEST_F(SceneCallsTest, TheFreedRetireInTheSceneOrderWhateverOrderTheyWereDestroy
   for (const auto& c : cases) {
     log.clear();
     std::vector<Recorder*> made;
+    std::vector<std::string> labels;  // read after the frame that frees them
     auto make = [&](const char* label, Object* parent) {
       auto* recorder = Object::Create(label, parent)->AddComponent<Recorder>();
       recorder->label = label;
       made.push_back(recorder);
+      labels.emplace_back(label);
       return recorder;
     };
     make("a", nullptr);
@@ -682,6 +686,7 @@ TEST_F(SceneCallsTest, TheFreedRetireInTheSceneOrderWhateverOrderTheyWereDestroy
     auto* taker = Object::Create("f")->AddComponent<Taker>();
     taker->label = "f";
     made.push_back(taker);
+    labels.emplace_back("f");
     Recorder* victim = make("g", nullptr);
     taker->other = &victim->GetObject();
     RunFrames(1);
@@ -699,8 +704,8 @@ TEST_F(SceneCallsTest, TheFreedRetireInTheSceneOrderWhateverOrderTheyWereDestroy
     bool childDies = dies(1) || dies(2);
     for (int which : {0, 1, 2, 5})
       if (dies(which) || (which == 1 && childDies)) {
-        expected.push_back(made[static_cast<std::size_t>(which)]->label + " disable");
-        expected.push_back(made[static_cast<std::size_t>(which)]->label + " destroy");
+        expected.push_back(labels[static_cast<std::size_t>(which)] + " disable");
+        expected.push_back(labels[static_cast<std::size_t>(which)] + " destroy");
         if (which == 5) {
           expected.push_back("g disable");
           expected.push_back("g destroy");
@@ -708,8 +713,8 @@ TEST_F(SceneCallsTest, TheFreedRetireInTheSceneOrderWhateverOrderTheyWereDestroy
       }
     for (int which : {3, 4})
       if (dies(which)) {
-        expected.push_back(made[static_cast<std::size_t>(which)]->label + " disable");
-        expected.push_back(made[static_cast<std::size_t>(which)]->label + " destroy");
+        expected.push_back(labels[static_cast<std::size_t>(which)] + " disable");
+        expected.push_back(labels[static_cast<std::size_t>(which)] + " destroy");
       }
     std::vector<std::string> retired;
     for (const auto& line : log)

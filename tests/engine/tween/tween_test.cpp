@@ -183,7 +183,9 @@ TEST_F(TweenTest, AFadeThroughWeakHandlesAllocatesNothingOnceTweensHaveRun) {
     fade(round % 2 ? 0.0f : 1.0f);
     Frames(10);
   }
-  EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u);
+  if (engine_test::AllocationsCounted()) {
+    EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u);
+  }
   EXPECT_EQ(source.volume, 1.0f) << "the last fade went up";
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }

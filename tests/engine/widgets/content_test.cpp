@@ -210,7 +210,11 @@ TEST_F(AtlasTest, AClearedPictureGivesItsMemoryBack) {
   tip->Clear();
   window->SetActive(false);
   EXPECT_FALSE(tip->HasPicture());
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer keeps a heap of its own, which mallinfo2 does not read
   EXPECT_GT(shown - inUse(), 3'000'000) << "a picture cleared in a window closed for later holds no pixels";
+#else
+  (void)shown;
+#endif
 }
 
 TEST_F(AtlasTest, SlicedAndFilledSpritesMakeTheirShapes) {
