@@ -212,7 +212,7 @@ struct PoseWatch {
 Vec3 ClosestPointOn(const Body& body, const Vec3& point, bool* inside = nullptr);
 /// The outward planes (normal, distance) of a convex hull body in its own frame; empty for other shapes.
 const std::vector<Vec4>& HullPlanes(const Body& body);
-/// Builds the Bullet shape for a spec; null for an unusable one.
+/// Builds the Bullet shape for a shape's description; null for an unusable one.
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec, std::shared_ptr<MeshData>& meshData);
 /// What the collider's shape is now.
 ShapeSpec Describe(const Collider& collider);
