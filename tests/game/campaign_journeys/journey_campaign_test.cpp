@@ -317,20 +317,52 @@ namespace {
 class JourneyCampaignClasses : public testing_support::WorldJourney {
  protected:
   JourneyCampaignClasses() : WorldJourney({"ClassMaster", "QuestSystem", "quests"}) {}
+
+  /// Enters the world and goes to the keep by its teleport point, where the master stands.
+  void EnterTheKeep() {
+    Enter();
+    constexpr int kKeepPoint = 10;
+    GameJudge::CurrentTeleport(kKeepPoint, false);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          engine::DataAssets::WaitAll();
+          return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
+                 MainCharacterEntity::Current;
+        },
+        40));
+    Wait(2);
+  }
+
+  /// Takes a class's trial as a player does: opens the master's window, taps the class's button, its quest button
+  /// and the question's Apply; pictures the offer when a name is given.
+  void TakeTrial(const std::string& button, int index, const char* picture = nullptr) {
+    hud->OpenClassWindow();
+    auto* master = Shown<ClassMasterPopUp>();
+    ASSERT_TRUE(master) << "the master opens the class tree for class " << index;
+    Wait(0.5f);
+    TapOn(master, button);
+    Wait(0.3f);
+    ASSERT_EQ(master->selectedClass, index);
+    if (picture) Screenshot(picture);
+    TapOn(master, "Frame/QuestOrPay/Quest");
+    auto* accept = Shown<AcceptWindow>();
+    ASSERT_TRUE(accept) << "the trial is asked about first";
+    TapOn(accept, "Two/Frame/Apply");
+    Wait(0.3f);
+  }
+
+  /// The trial's quest is active once and is no other class's, of those in `trials`, which it joins.
+  static void ExpectTrialStarted(int index, int quest, std::vector<int>& trials) {
+    EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
+        << "taking the trial of class " << index << " starts its quest";
+    EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
+    trials.push_back(quest);
+  }
 };
 
 TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial) {
-  Enter();
-  constexpr int kKeepPoint = 10;
-  GameJudge::CurrentTeleport(kKeepPoint, false);
-  ASSERT_TRUE(WaitUntil(
-      [this] {
-        engine::DataAssets::WaitAll();
-        return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
-               MainCharacterEntity::Current;
-      },
-      40));
-  Wait(2);
+  EnterTheKeep();
+  if (HasFatalFailure()) return;
   auto storage = AppHelper::SpellsStorage();
   ASSERT_TRUE(storage);
   // Warrior, ranger and mage follow the novice; each is earned by a trial of its own.
@@ -338,39 +370,17 @@ TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachStartingClassItsTrial
       {1, "Frame/Classes/Class0"}, {2, "Frame/Classes/Class1"}, {3, "Frame/Classes/Class2"}};
   std::vector<int> trials;
   for (auto [index, button] : classes) {
-    hud->OpenClassWindow();
-    auto* master = Shown<ClassMasterPopUp>();
-    ASSERT_TRUE(master) << "the master opens the class tree";
-    Wait(0.5f);
-    TapOn(master, button);
-    Wait(0.3f);
-    ASSERT_EQ(master->selectedClass, index);
-    if (index == 1) Screenshot("campaign_class_trial_offer");
-    TapOn(master, "Frame/QuestOrPay/Quest");
-    auto* accept = Shown<AcceptWindow>();
-    ASSERT_TRUE(accept) << "the trial is asked about first";
-    TapOn(accept, "Two/Frame/Apply");
-    Wait(0.3f);
+    TakeTrial(button, index, index == 1 ? "campaign_class_trial_offer" : nullptr);
+    if (HasFatalFailure()) return;
     int quest = storage->GetClass(index)->questIndex;
     ASSERT_GE(quest, 0) << "class " << index << " has a trial";
-    EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
-        << "taking the trial of class " << index << " starts its quest";
-    EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
-    trials.push_back(quest);
+    ExpectTrialStarted(index, quest, trials);
   }
 }
 
 TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachClassOfTheSecondTierItsTrial) {
-  Enter();
-  GameJudge::CurrentTeleport(10, false);
-  ASSERT_TRUE(WaitUntil(
-      [this] {
-        engine::DataAssets::WaitAll();
-        return engine::Scenes::Active().Name() == "TarnKeep" && (hud = Shown<GamePlayWindow>()) != nullptr &&
-               MainCharacterEntity::Current;
-      },
-      40));
-  Wait(2);
+  EnterTheKeep();
+  if (HasFatalFailure()) return;
   auto storage = AppHelper::SpellsStorage();
   ASSERT_TRUE(storage);
   // A hero of each first order meets the two orders that follow it; each is earned by a trial of its own.
@@ -380,25 +390,11 @@ TEST_F(JourneyCampaignClasses, TheMasterOfTheOrdersSetsEachClassOfTheSecondTierI
     auto next = storage->GetClassesByRoot(order);
     ASSERT_EQ(next.size(), 2u) << "order " << order;
     for (std::size_t k = 0; k < next.size(); ++k) {
-      hud->OpenClassWindow();
-      auto* master = Shown<ClassMasterPopUp>();
-      ASSERT_TRUE(master) << "the master opens the orders after " << order;
-      Wait(0.5f);
-      TapOn(master, "Frame/Classes/Class" + std::to_string(k));
-      Wait(0.3f);
       const int index = next[k]->indexClass;
-      ASSERT_EQ(master->selectedClass, index);
-      if (index == 4) Screenshot("campaign_class_second_trial_offer");
-      TapOn(master, "Frame/QuestOrPay/Quest");
-      auto* accept = Shown<AcceptWindow>();
-      ASSERT_TRUE(accept) << "the trial is asked about first";
-      TapOn(accept, "Two/Frame/Apply");
-      Wait(0.3f);
-      int quest = next[k]->questIndex;
-      EXPECT_EQ(std::count(Op::GetActiveQuests().begin(), Op::GetActiveQuests().end(), quest), 1)
-          << "taking the trial of class " << index << " starts its quest";
-      EXPECT_EQ(std::count(trials.begin(), trials.end(), quest), 0) << "each class has a trial of its own";
-      trials.push_back(quest);
+      TakeTrial("Frame/Classes/Class" + std::to_string(k), index,
+                index == 4 ? "campaign_class_second_trial_offer" : nullptr);
+      if (HasFatalFailure()) return;
+      ExpectTrialStarted(index, next[k]->questIndex, trials);
     }
   }
 }
