@@ -55,13 +55,16 @@ TEST_F(ClosedWindowTest, AClosedWindowOfManyCellsCostsAFrameNextToNothing) {
   }
   Frames(2);
   ASSERT_GT(cells.back()->ticks, 0) << "the cells ran while shown";
+  double open = FrameSeconds();
   window->SetActive(false);
   Frames(2);
   int ticks = cells.back()->ticks;
   double closed = FrameSeconds();
   EXPECT_EQ(cells.back()->ticks, ticks) << "a cell of a closed window was called";
-  EXPECT_LT(closed, 2 * bare + 20e-6) << "a frame with the window closed costs " << closed * 1e6 << " us, without it "
-                                      << bare * 1e6 << " us";
+  // Against the window's own cost while open, so that a loaded machine or the sanitizers slow both sides alike: a
+  // frame that still walked the closed cells would cost a good part of an open one.
+  EXPECT_LT(closed - bare, (open - bare) / 10) << "a frame costs " << bare * 1e6 << " us bare, " << open * 1e6
+                                               << " us with the window open and " << closed * 1e6 << " us closed";
 }
 
 TEST_F(ClosedWindowTest, AWidgetOfAClosedWindowTakesItsAnchorWhenTheWindowOpens) {
