@@ -100,68 +100,54 @@ std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, con
   return Overlapping(probe, filter);
 }
 
-namespace {
-
-/// A sphere or an upright capsule moved in a straight line, to pass by the bodies it plainly never comes near: the
-/// sweeps of a character in a crowd have the ground and their neighbours within their bounds at every move, and
-/// the general cast works each of them out in full.
-struct SweptRound {
-  bool usable = false;
-  Vec3 from{0}, motion{0};
-  float radius = 0, halfHeight = 0;
-
-  SweptRound(const btConvexShape& shape, const Vec3& start, const Quat& rotation, const Vec3& travel)
-      : from(start), motion(travel) {
-    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-      radius = static_cast<const btSphereShape&>(shape).getRadius();
-      usable = true;
-    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-      auto& capsule = static_cast<const btCapsuleShape&>(shape);
-      Vec3 axis{0};
-      axis[capsule.getUpAxis()] = 1;
-      usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
-      radius = capsule.getRadius();
-      halfHeight = capsule.getHalfHeight();
-    }
+SweptRound::SweptRound(const btConvexShape& shape, const Vec3& start, const Quat& rotation, const Vec3& travel)
+    : from(start), motion(travel) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    radius = static_cast<const btSphereShape&>(shape).getRadius();
+    usable = true;
+  } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    Vec3 axis{0};
+    axis[capsule.getUpAxis()] = 1;
+    usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
+    radius = capsule.getRadius();
+    halfHeight = capsule.getHalfHeight();
   }
+  usable = usable && World::Get().sweepsPassBy;
+}
 
-  /// True when the body lies clear of the whole path by more than any cast's tolerance: beyond one face plane of a
-  /// box at both ends of the path, or, for upright round bodies, further off across the ground than both radii.
-  bool Clear(const Body& body) const {
-    constexpr float kMargin = 0.005f;
-    if (!usable) return false;
-    const ShapeSpec& spec = body.spec;
-    if (spec.kind == ShapeKind::Box) {
-      Vec3 start = from - body.origin;
-      for (int i = 0; i < 3; ++i) {
-        Vec3 side{0};
-        side[i] = 1;
-        side = Rotate(body.rotation, side);
-        float reach = std::fabs(side.y) * halfHeight + radius + spec.halfExtents[i] + kMargin;
-        float at = glm::dot(start, side), to = at + glm::dot(motion, side);
-        if ((at > reach && to > reach) || (at < -reach && to < -reach)) return true;
-      }
-      return false;
-    }
-    if (spec.kind == ShapeKind::Sphere || spec.kind == ShapeKind::Capsule) {
-      if (spec.kind == ShapeKind::Capsule) {
-        Vec3 axis{0};
-        axis[spec.axis] = 1;
-        if (std::fabs(Rotate(body.rotation, axis).y) <= 0.9999f) return false;
-      }
-      // Across the ground, the path is a segment and the body a point.
-      glm::vec2 start(from.x - body.origin.x, from.z - body.origin.z), path(motion.x, motion.z);
-      float length2 = glm::dot(path, path);
-      float t = length2 > 1e-12f ? std::clamp(-glm::dot(start, path) / length2, 0.0f, 1.0f) : 0.0f;
-      glm::vec2 nearest = start + path * t;
-      float reach = radius + spec.radius + kMargin;
-      return glm::dot(nearest, nearest) > reach * reach;
+bool SweptRound::Clear(const Body& body) const {
+  constexpr float kMargin = 0.005f;
+  if (!usable) return false;
+  const ShapeSpec& spec = body.spec;
+  if (spec.kind == ShapeKind::Box) {
+    Vec3 start = from - body.origin;
+    for (int i = 0; i < 3; ++i) {
+      Vec3 side{0};
+      side[i] = 1;
+      side = Rotate(body.rotation, side);
+      float reach = std::fabs(side.y) * halfHeight + radius + spec.halfExtents[i] + kMargin;
+      float at = glm::dot(start, side), to = at + glm::dot(motion, side);
+      if ((at > reach && to > reach) || (at < -reach && to < -reach)) return true;
     }
     return false;
   }
-};
-
-}  // namespace
+  if (spec.kind == ShapeKind::Sphere || spec.kind == ShapeKind::Capsule) {
+    if (spec.kind == ShapeKind::Capsule) {
+      Vec3 axis{0};
+      axis[spec.axis] = 1;
+      if (std::fabs(Rotate(body.rotation, axis).y) <= 0.9999f) return false;
+    }
+    // Across the ground, the path is a segment and the body a point.
+    glm::vec2 start(from.x - body.origin.x, from.z - body.origin.z), path(motion.x, motion.z);
+    float length2 = glm::dot(path, path);
+    float t = length2 > 1e-12f ? std::clamp(-glm::dot(start, path) / length2, 0.0f, 1.0f) : 0.0f;
+    glm::vec2 nearest = start + path * t;
+    float reach = radius + spec.radius + kMargin;
+    return glm::dot(nearest, nearest) > reach * reach;
+  }
+  return false;
+}
 
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
            const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits) {
@@ -197,7 +183,6 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   static thread_local std::vector<SweepHit> best;
   best.clear();
   SweptRound swept(shape, from, rotation, direction * distance);
-  swept.usable = swept.usable && World::Get().sweepsPassBy;
   Callback callback;
   callback.filter = &filter;
   callback.swept = &swept;
