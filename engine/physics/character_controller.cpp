@@ -191,7 +191,7 @@ Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter) {
 CollisionFlags CharacterController::Move(const Vec3& motion) {
   if (!IsActiveAndEnabled() || !IsFinite(motion)) return kCollidedNone;
   auto& world = World::Get();
-  world.SyncAll();
+  world.SyncAll(IsTrigger());  // its sweeps and contact tests pass triggers by
   Body& body = *BodyRecord();
   if (!body.Live()) return kCollidedNone;
   float seconds = Time::DeltaTime();

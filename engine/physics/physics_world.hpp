@@ -148,8 +148,10 @@ class World {
   void Remove(Body& body);
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
   bool Refresh(Body& body);
-  /// Brings every body that moved or asked for a look since the last sync up to date.
-  void SyncAll();
+  /// Brings every body that moved or asked for a look since the last sync up to date; without `triggers`, those in
+  /// the tree of triggers that stay triggers are left for a later sync (a query that passes triggers by, and so
+  /// walks the solids' tree alone, never sees them).
+  void SyncAll(bool triggers = true);
   /// The same by a walk of every body, without the list of moved ones; returns how many it found out of date.
   std::size_t SyncEvery();
   /// Also notices layers that changed; the trigger pass runs it.

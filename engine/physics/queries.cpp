@@ -381,8 +381,10 @@ btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 /// does not meet it); Bullet's own test serves for the triangles of meshes, which it meets from the front only.
 void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
              bool nearestOnly, std::vector<RaycastHit>& hits) {
-  World::Get().SyncAll();
-  physics_detail::CastRay(origin, direction, maxDistance, QueryFilter::For(mask, triggers), nearestOnly, hits);
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  // A ray with no end measures the bounds of the world, triggers' included.
+  World::Get().SyncAll(filter.triggers || !std::isfinite(maxDistance));
+  physics_detail::CastRay(origin, direction, maxDistance, filter, nearestOnly, hits);
 }
 
 /// The nearest hit of a ray, through a list kept from query to query.
@@ -409,8 +411,8 @@ std::vector<RaycastHit> CastSphere(const Vec3& origin, float radius, const Vec3&
                                    LayerMask mask, QueryTriggers triggers, bool nearestOnly) {
   std::vector<RaycastHit> hits;
   if (!(radius > 0)) radius = 1e-4f;
-  World::Get().SyncAll();
   QueryFilter filter = QueryFilter::For(mask, triggers);
+  World::Get().SyncAll(filter.triggers || !std::isfinite(maxDistance));
   btSphereShape sphere(radius);
   auto starting = physics_detail::OverlappingShape(sphere, origin, Quat(1, 0, 0, 0), filter);
   std::unordered_set<Body*> atStart(starting.begin(), starting.end());

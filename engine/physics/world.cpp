@@ -203,20 +203,30 @@ void World::Place(Body& body, const Object& object) {
   if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
 }
 
-void World::SyncAll() {
+void World::SyncAll(bool triggers) {
   // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
   // comes or asks for a look, which queues it too: the bodies off the list are those the full walk would pass by.
-  // Refreshing moves nothing, so the list stays as it is while it is walked.
+  // Refreshing moves nothing, so the list stays as it is while it is walked. A trigger left for later keeps its
+  // object on the list.
+  std::size_t kept = 0;
   for (PoseWatch* moved : moved_) {
-    moved->queued = false;
+    bool left = false;
     for (Body* body : moved->bodies) {
       Watch& watch = watch_[body->watchIndex];
       if (watch.object->PoseVersion() == watch.version) continue;
+      if (!triggers && body->inTriggerTree && body->object->getBroadphaseHandle() && body->IsTrigger()) {
+        left = true;  // in the tree of triggers, and staying there: out of the query's sight
+        continue;
+      }
       Refresh(*body);
       watch.version = body->poseVersion;
     }
+    if (left)
+      moved_[kept++] = moved;
+    else
+      moved->queued = false;
   }
-  moved_.clear();
+  moved_.resize(kept);
 }
 
 std::size_t World::SyncEvery() {

@@ -196,9 +196,13 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
   crates[4]->AddComponent<SphereCollider>()->SetRadius(0.2f);
   auto& world = physics_detail::World::Get();
   RaycastHit hit;
-  // A ray down onto where crate i should be, from above it.
+  // A ray down onto where crate i should be, from above it; one that passes triggers by for a solid crate (its sync
+  // leaves triggers for later).
   auto standsAt = [&](int i, Vec3 at) {
-    return Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, hit, 10) && hit.GetObject() == crates[i];
+    bool trigger = crates[i]->GetComponent<BoxCollider>()->IsTrigger();
+    return Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, hit, 10, Physics::kAllLayers,
+                            trigger ? QueryTriggers::Collide : QueryTriggers::Ignore) &&
+           hit.GetObject() == crates[i];
   };
   ASSERT_TRUE(standsAt(1, {2, 1, 20}));
   EXPECT_EQ(world.SyncEvery(), 0u);
@@ -237,14 +241,31 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
        [&](int i) {
          return crates[i]->GetComponent<BoxCollider>()->SetSize({1, 3, 1}), crates[i]->Position();
        }},
+      {"every other one made a trigger, and all moved",
+       [&](int i) {
+         if (i % 2) crates[i]->GetComponent<BoxCollider>()->SetTrigger(true);
+         return crates[i]->SetPosition({i * 2.0f, 1, 50}), Vec3(i * 2.0f, 1, 50);
+       }},
+      {"moved again, the triggers among them",
+       [&](int i) {
+         return crates[i]->SetPosition({i * 2.0f, 1, 55}), Vec3(i * 2.0f, 1, 55);
+       }},
+      {"made solid again and moved",
+       [&](int i) {
+         crates[i]->GetComponent<BoxCollider>()->SetTrigger(false);
+         return crates[i]->SetPosition({i * 2.0f, 1, 60}), Vec3(i * 2.0f, 1, 60);
+       }},
   };
   for (const Case& c : cases) {
     std::vector<Vec3> at(kCount);
     for (int i = 0; i < kCount; ++i) at[i] = c.change(i);
-    for (int i = 0; i < kCount; ++i) {
-      // Each ray syncs before it looks; a crate the sync passed by would still stand where it was.
-      if (!standsAt(i, at[i])) ADD_FAILURE() << c.what << ": crate " << i << " not found where it now is";
-    }
+    // Each ray syncs before it looks; a crate the sync passed by would still stand where it was. The solid crates
+    // first, so that the triggers are looked for after the solid ones' syncs have passed them by.
+    for (bool triggers : {false, true})
+      for (int i = 0; i < kCount; ++i)
+        if (crates[i]->GetComponent<BoxCollider>()->IsTrigger() == triggers && !standsAt(i, at[i]))
+          ADD_FAILURE() << c.what << ": crate " << i << " not found where it now is";
+    world.SyncAll();
     EXPECT_EQ(world.SyncEvery(), 0u) << c.what << ": the queries' sync left bodies out of date";
   }
 }
