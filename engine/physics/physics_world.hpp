@@ -199,6 +199,8 @@ class World {
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
   std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
   std::vector<PoseWatch*> moved_;
+  /// Objects with triggers that a sync for a query that passes triggers by left out of date.
+  std::vector<PoseWatch*> deferred_;
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
   std::unordered_map<std::uint64_t, Body*> byId_;
@@ -208,6 +210,7 @@ struct PoseWatch {
   Object* object;
   std::vector<Body*> bodies;
   bool queued = false;
+  bool deferred = false;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

@@ -108,6 +108,7 @@ void World::Remove(Body& body) {
   std::erase(poseWatch->bodies, &body);
   if (poseWatch->bodies.empty()) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
+    if (poseWatch->deferred) std::erase(deferred_, poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
     poseWatches_.erase(poseWatch->object);
   }
@@ -206,12 +207,12 @@ void World::Place(Body& body, const Object& object) {
 void World::SyncAll(bool triggers) {
   // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
   // comes or asks for a look, which queues it too: the bodies off the list are those the full walk would pass by.
-  // Refreshing moves nothing, so the list stays as it is while it is walked. A trigger left for later keeps its
-  // object on the list.
-  std::size_t kept = 0;
-  for (PoseWatch* moved : moved_) {
+  // Refreshing moves nothing, so the lists stay as they are while they are walked. An object whose triggers are
+  // left for later goes on a second list, which only a sync that sees triggers walks; a move of the object queues it
+  // on the first again, for its solid bodies.
+  auto refresh = [&](PoseWatch& moved) {
     bool left = false;
-    for (Body* body : moved->bodies) {
+    for (Body* body : moved.bodies) {
       Watch& watch = watch_[body->watchIndex];
       if (watch.object->PoseVersion() == watch.version) continue;
       if (!triggers && body->inTriggerTree && body->object->getBroadphaseHandle() && body->IsTrigger()) {
@@ -221,12 +222,22 @@ void World::SyncAll(bool triggers) {
       Refresh(*body);
       watch.version = body->poseVersion;
     }
-    if (left)
-      moved_[kept++] = moved;
-    else
-      moved->queued = false;
+    return left;
+  };
+  for (PoseWatch* moved : moved_) {
+    moved->queued = false;
+    if (refresh(*moved) && !moved->deferred) {
+      moved->deferred = true;
+      deferred_.push_back(moved);
+    }
   }
-  moved_.resize(kept);
+  moved_.clear();
+  if (!triggers) return;
+  for (PoseWatch* moved : deferred_) {
+    moved->deferred = false;
+    refresh(*moved);
+  }
+  deferred_.clear();
 }
 
 std::size_t World::SyncEvery() {
@@ -239,6 +250,8 @@ std::size_t World::SyncEvery() {
   }
   for (PoseWatch* moved : moved_) moved->queued = false;
   moved_.clear();
+  for (PoseWatch* moved : deferred_) moved->deferred = false;
+  deferred_.clear();
   return stale;
 }
 

@@ -193,7 +193,9 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
       carriers.push_back(carrier);
     }
   }
-  crates[4]->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  auto* knob = crates[4]->AddComponent<SphereCollider>();
+  knob->SetRadius(0.2f);
+  knob->SetTrigger(true);
   auto& world = physics_detail::World::Get();
   RaycastHit hit;
   // A ray down onto where crate i should be, from above it; one that passes triggers by for a solid crate (its sync
@@ -265,6 +267,10 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
       for (int i = 0; i < kCount; ++i)
         if (crates[i]->GetComponent<BoxCollider>()->IsTrigger() == triggers && !standsAt(i, at[i]))
           ADD_FAILURE() << c.what << ": crate " << i << " not found where it now is";
+    // Crate 4's trigger knob was left for later by the solid crates' rays; the crate moves on, and its solid box
+    // must be seen where it now is.
+    crates[4]->SetPosition(crates[4]->Position() + Vec3(0, 0, 1));
+    if (!standsAt(4, crates[4]->Position())) ADD_FAILURE() << c.what << ": crate 4 not found after it moved on";
     world.SyncAll();
     EXPECT_EQ(world.SyncEvery(), 0u) << c.what << ": the queries' sync left bodies out of date";
   }
