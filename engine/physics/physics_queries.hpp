@@ -57,6 +57,8 @@ std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, con
 /// the caller serves query after query).
 void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, bool nearestOnly,
              std::vector<RaycastHit>& hits);
+/// Each ray's nearest hit, as `CastRay` finds it, in one walk of the trees over the box around all of them.
+void CastRays(RayQuery* rays, std::size_t count, const QueryFilter& filter);
 /// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first, into
 /// `hits` (emptied first).
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
