@@ -249,7 +249,7 @@ class JourneyHardening : public testing_support::WorldJourney {
     std::printf(
         "%.2f game hours, %d acts, %zu errors logged, %.0f frames (%.1f game seconds) per CPU second, %.0f MB "
         "resident, %zu items, %zu objects\n",
-        played / 3600, acts, errorCount, rate, rate * frame, ResidentMegabytes(),
+        played / 3600, acts, errorCount, rate, rate * frame, testing_support::ResidentMegabytes(),
         PlayerEntity::CurrentCharacter ? PlayerEntity::CurrentCharacter->Inventory.size() : 0,
         engine::Scenes::AllObjects().size());
     std::fflush(stdout);
@@ -259,13 +259,6 @@ class JourneyHardening : public testing_support::WorldJourney {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-  }
-
-  static double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    double size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
   }
 
   /// Game seconds between two lines of the long run.
