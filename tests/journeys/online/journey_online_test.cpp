@@ -35,6 +35,8 @@
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
+#include "game/data/items/meta_item_object.hpp"
+#include "game/data/items/meta_item_storage.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
@@ -307,9 +309,9 @@ class JourneyOnline : public testing_support::Journey {
   /// Every status line shown during live waits, in order.
   std::vector<std::string> statusesSeen;
 
-  /// `steps` random touches, drags, key presses, pauses and deaths, as an impatient player gives them, in real time,
-  /// with the counts checked after each and every window left by its buttons at the end; fewer once `enough` holds.
-  /// Errors logged meanwhile, but for the line the use key writes by design, are kept in `randomErrors`.
+  /// `steps` random touches, drags, key presses, pauses, loot and deaths, as an impatient player gives them, in real
+  /// time, with the counts checked after each and every window left by its buttons at the end; fewer once `enough`
+  /// holds. Errors logged meanwhile, but for the line the use key writes by design, are kept in `randomErrors`.
   void PlayAtRandom(std::uint32_t pickSeed, int steps, const std::function<bool()>& enough = {}) {
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
       if (level != engine::LogLevel::Error || line == "EInteractiveUsedFoD") return;
@@ -325,7 +327,16 @@ class JourneyOnline : public testing_support::Journey {
     for (int step = 0; step < steps && !HasFatalFailure() && !(enough && enough()); ++step) {
       engine::InputScript script;
       ++randomActs;
-      int roll = static_cast<int>(pick() % 20);
+      int roll = static_cast<int>(pick() % 21);
+      if (roll == 20) {
+        // Loot: gold and an item come in, as a fallen mob or a chest gives them.
+        PlayerEntityOperator::AddGold(static_cast<std::uint32_t>(pick() % 500));
+        auto items = AppHelper::MetaItemStorage()->Items;
+        if (!items.empty()) PlayerEntityOperator::AddItemInInventory(items[pick() % items.size()]->MetaID, 0, 1, true);
+        WaitLive(0.3f);
+        testing_support::CheckCounts();
+        continue;
+      }
       if (roll < 6) {
         script.Tap(0, point());
       } else if (roll < 11) {
