@@ -40,6 +40,9 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/settings_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "tests/support/monkey.hpp"
 #include "tests/support/scratch_folder.hpp"
 #include "tests/support/world_journey.hpp"
@@ -298,6 +301,24 @@ int Reap(pid_t child) {
 TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountAndASaveThatLoads) {
   const char* hours = std::getenv(kRunHours);
   Monkey(EnvInt(kRunSteps, 40), hours ? std::strtof(hours, nullptr) : 0);
+}
+
+TEST_F(JourneyHardening, TheLayoutEditorOverTheSettingsIsLeftByItsSaveAndThenTheSettingsByTheirClose) {
+  EnterWorld();
+  if (HasFatalFailure()) return;
+  auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>();
+  ASSERT_NE(settings, nullptr);
+  Wait(0.5f);
+  // The settings page's layout button.
+  settings->ShowLayoutWindow(0);
+  Wait(0.5f);
+  ASSERT_NE(Shown<UIButtonBindPopUp>(), nullptr);
+  // A tap on the settings' close while the editor above blocks it does nothing; the editor's save leaves it.
+  EXPECT_GE(testing_support::LeaveOpenWindows([this](engine::Object* exit) { TapOn(exit); },
+                                              [this](float seconds) { Wait(seconds); }),
+            2);
+  EXPECT_EQ(Shown<UIButtonBindPopUp>(), nullptr);
+  EXPECT_EQ(Shown<SettingsWindow>(), nullptr);
 }
 
 /// Run by TheSameSeedAndInputsGiveTheSameSaveTwice in a child process of its own.
