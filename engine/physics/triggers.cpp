@@ -518,13 +518,12 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 void Physics::Simulate() {
   auto& world = World::Get();
   world.SyncAllAndLayers();
-  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs kept, the pairs
-  // found (both sorted by key when they become the world's), and the bodies in the order of their ids.
-  static thread_local physics_detail::PairList current, fresh, merged;
+  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found (sorted by
+  // key when they join the world's), and the bodies in the order of their ids.
+  static thread_local physics_detail::PairList fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
   static std::uint64_t marks = 0;
-  current.clear();
   fresh.clear();
   notices.clear();
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
@@ -539,19 +538,22 @@ void Physics::Simulate() {
   }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
-  // other, so that the search for new pairs below passes by what was looked at here.
-  for (auto& [key, pair] : world.pairs) {
+  // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
+  // list, in their order, closed up over those that went.
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < world.pairs.size(); ++at) {
+    auto& [key, pair] = world.pairs[at];
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!a.live || !b.live) continue;  // leaving quietly
     a.partners.push_back(&b);
     b.partners.push_back(&a);
     Meeting meeting = MeetingOf(a, b);
-    Pair kept = pair;
-    kept.trigger = meeting == Meeting::Trigger;
-    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(kept));
+    Pair still = pair;
+    still.trigger = meeting == Meeting::Trigger;
+    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(still));
     if (keep) {
-      current.emplace_back(key, kept);
+      world.pairs[kept++] = {key, still};
     } else if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
       notices.back().order = notices.size() - 1;
@@ -612,12 +614,17 @@ void Physics::Simulate() {
     }
   }
 
-  // The kept pairs are in the order of their keys already; the new ones join them in it.
+  // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so
+  // that only the kept pairs after the first new one move.
   auto before = [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); };
   std::sort(fresh.begin(), fresh.end(), before);
-  merged.resize(current.size() + fresh.size());
-  std::merge(current.begin(), current.end(), fresh.begin(), fresh.end(), merged.begin(), before);
-  world.pairs.swap(merged);
+  world.pairs.resize(kept + fresh.size());
+  for (std::size_t from = kept, to = world.pairs.size(), next = fresh.size(); next > 0;) {
+    if (from > 0 && before(fresh[next - 1], world.pairs[from - 1]))
+      world.pairs[--to] = world.pairs[--from];
+    else
+      world.pairs[--to] = fresh[--next];
+  }
   for (Body* body : world.Bodies()) body->moved = false;
 
   // Sorted in place (a stable sort would want a buffer each step): the order they were made in settles ties.
