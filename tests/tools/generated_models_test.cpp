@@ -156,6 +156,36 @@ TEST(GeneratedModels, TheSkullsJawOpensWithTheFacesMouthOpen) {
   }
 }
 
+// A fog wall's sheets must thin to nothing at their borders, so that no edge of them shows in strong light, and
+// still be there at their heart.
+TEST(GeneratedModels, TheFogWallsSheetsFadeToNothingAtTheirBorders) {
+  tinygltf::Model m = LoadOrFail(Generated() / "world" / "fog_wall.glb");
+  int node = NodeIndex(m, "fog_wall");
+  ASSERT_GE(node, 0);
+  float heart = 0, border = 0;
+  int borderCorners = 0;
+  for (auto& p : m.meshes[m.nodes[node].mesh].primitives) {
+    const auto& positions = m.accessors[p.attributes.at("POSITION")];
+    const float* at = Floats(m, p.attributes.at("POSITION"));
+    const float* colour = Floats(m, p.attributes.at("COLOR_0"));
+    for (size_t v = 0; v < positions.count; ++v) {
+      float alpha = colour[v * 4 + 3];
+      heart = std::max(heart, alpha);
+      // The widest sheet's outline: its leftmost and rightmost columns, its top and bottom rows.
+      bool outline = false;
+      for (int axis : {0, 1})
+        outline = outline || at[v * 3 + axis] == static_cast<float>(positions.minValues[axis]) ||
+                  at[v * 3 + axis] == static_cast<float>(positions.maxValues[axis]);
+      if (!outline) continue;
+      ++borderCorners;
+      border = std::max(border, alpha);
+    }
+  }
+  EXPECT_GT(borderCorners, 0);
+  EXPECT_EQ(border, 0.0f) << "the outline of the fog is seen";
+  EXPECT_GT(heart, 0.9f) << "the fog's heart is there";
+}
+
 }  // namespace
 
 namespace {
