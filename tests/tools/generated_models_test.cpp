@@ -192,18 +192,19 @@ namespace {
 
 // Each face blend shape moves its own part of the face the way it is named: its corners stay within their band of
 // the head's height (0 the bottom of the neck, 1 the crown) and away from the middle by at least `fromMiddle`, and
-// the corner it moves most goes up or down by at least `least` metres.
+// the corner it moves most goes up or down (or out to the side) by at least `least` metres.
 TEST(GeneratedModels, EachFaceBlendShapeMovesItsOwnPartOfTheFace) {
   struct Case {
     const char* morph;
     float low, high, fromMiddle, least;
-    int up;  ///< +1 the most moved corner rises, -1 it drops
+    int way;  ///< +1 the most moved corner rises, -1 it drops, 0 it moves out to the side
   };
   const Case cases[] = {
       {"MouthOpen", 0.25f, 0.5f, 0.0f, 0.005f, -1},  {"ChinLength", 0.25f, 0.42f, 0.0f, 0.004f, -1},
       {"Smile", 0.4f, 0.5f, 0.015f, 0.002f, +1},     {"Frown", 0.4f, 0.76f, 0.0f, 0.002f, -1},
       {"Blink", 0.6f, 0.72f, 0.015f, 0.006f, -1},    {"BrowRaise", 0.62f, 0.78f, 0.0f, 0.002f, +1},
       {"BrowAngry", 0.62f, 0.78f, 0.0f, 0.002f, -1}, {"EarPoint", 0.55f, 0.72f, 0.06f, 0.02f, +1},
+      {"JawWidth", 0.25f, 0.45f, 0.03f, 0.004f, 0},
   };
   for (const char* body : {"male", "female"}) {
     tinygltf::Model m = LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb"));
@@ -224,7 +225,7 @@ TEST(GeneratedModels, EachFaceBlendShapeMovesItsOwnPartOfTheFace) {
         if (head.extras.Get("targetNames").Get(static_cast<int>(i)).Get<std::string>() == c.morph)
           target = static_cast<int>(i);
       ASSERT_GE(target, 0);
-      float most = 0, mostUp = 0;
+      float most = 0, mostWay = 0;
       int outside = 0;
       for (auto& p : head.primitives) {
         const float* at = Floats(m, p.attributes.at("POSITION"));
@@ -234,11 +235,13 @@ TEST(GeneratedModels, EachFaceBlendShapeMovesItsOwnPartOfTheFace) {
           if (length < 0.0002f) continue;
           float h = (at[v * 3 + 1] - bottom) / (top - bottom);
           if (h < c.low || h > c.high || std::abs(at[v * 3]) < c.fromMiddle) ++outside;
-          if (length > most) most = length, mostUp = by[v * 3 + 1];
+          if (length <= most) continue;
+          most = length;
+          mostWay = c.way ? by[v * 3 + 1] * static_cast<float>(c.way) : std::copysign(by[v * 3], at[v * 3]);
         }
       }
       EXPECT_EQ(outside, 0) << "corners moved outside their part of the face";
-      EXPECT_GE(mostUp * static_cast<float>(c.up), c.least) << "the most moved corner goes the named way";
+      EXPECT_GE(mostWay, c.least) << "the most moved corner goes the named way";
     }
   }
 }
