@@ -3,6 +3,7 @@
 // through a quest's conversations, and fighting a foe with the lock, the blade or the bow, a roll and the quick slot's
 // draughts.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -20,13 +21,19 @@
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
 #include "game/data/attack/weapon_object.hpp"
+#include "game/data/pool/entity_objects_system.hpp"
+#include "game/data/records/char_info.hpp"
+#include "game/data/spells/spells_storage.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
+#include "game/entities/controllable_character.hpp"
 #include "game/entities/main_character_entity.hpp"
 #include "game/entities/status/base_tick_element.hpp"
+#include "game/entities/status/timer_systems.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
+#include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
@@ -49,6 +56,12 @@ class CampaignPlay : public testing_support::Journey {
  protected:
   using Op = PlayerEntityOperator;
   using KeyCode = engine::KeyCode;
+
+  /// The least share of its health the hero had in its fights is kept with the run's results, as "lowest_health".
+  void TearDown() override {
+    RecordProperty("lowest_health", std::to_string(lowestHealth_));
+    Journey::TearDown();
+  }
 
   /// The task a quest is at, or -1 while it is not active.
   static int QuestTask(int quest) {
@@ -232,16 +245,17 @@ class CampaignPlay : public testing_support::Journey {
     Wait(0.2f);
   }
 
-  /// Fights a foe as a cautious player does: locks on, closes in, swings twice and rolls back out of the answer (an
-  /// archer shoots from where it stands instead), and drinks from the first quick slot when health runs low, until
-  /// `over` holds. False when the hero fell or the time ran out; the time `foe` takes to find one (a wait, a walk
-  /// back to where foes roam) is part of it.
+  /// Fights a foe as a cautious player of the hero's class does, until `over` holds: it locks on, and drinks from the
+  /// first quick slot by what the slot shows when health runs low. A warden closes in, swings twice and rolls back
+  /// out of the answer; an archer shoots from where it stands; a caster keeps out of the foe's reach (`CasterTurn`).
+  /// False when the hero fell or the time ran out; the time `foe` takes to find one (a wait, a walk back to where foes
+  /// roam) is part of it.
   bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
     int lockTries = 0;
     float spent = 0;
     // The most health one stretch between two looks has cost, and what there was at the last look.
     int heaviest = 0, lastHealth = -1;
-    bool castNext = false;
+    FoeWatch watch;
     auto pass = [&](float time) {
       Wait(time);
       spent += time;
@@ -258,6 +272,8 @@ class CampaignPlay : public testing_support::Journey {
         continue;
       }
       auto& health = *Hero()->StatComponent->BaseTickElements[StatComponent::kHealth];
+      lowestHealth_ = std::min(lowestHealth_, health.Percent());
+      CountDraughts();
       engine::Vec3 at = enemy->MovementComponent->CurrentPosition();
       // The lock takes a foe in reach of the eye; a lost one is taken again.
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) < 8 && lockTries < 20) {
@@ -270,20 +286,19 @@ class CampaignPlay : public testing_support::Journey {
       }
       // Low on health, or with too little left to take the heaviest blow so far and half of one more (a foe's
       // blows come in twos, and a reeling hero cannot drink), the hero drinks; and it fills up before it goes at a
-      // foe still out of reach, while the slot holds one. A draught is not drunk while the hero reels from a blow or
-      // swings: the player sees the slot keep its count and taps again, and only a draught that went down is counted.
+      // foe still out of reach, while the slot shows a draught. A draught is not drunk while the hero reels from a
+      // blow or swings: the player sees the slot keep its count and taps again.
       heaviest = std::max(heaviest, lastHealth - health.Current);
       lastHealth = health.Current;
       bool low = health.Percent() < 0.45f || health.Current * 2 <= heaviest * 3 ||
                  (health.Percent() < 0.7f && FlatDistance(HeroAt(), at) >= 8);
-      if (low && potions_ > 0 && FirstSlotHeld() > 0 && Shown<BindedConsumePopUP>()) {
-        int held = FirstSlotHeld();
+      if (Caster() && Hero()->InfoComponent->TargetLocked) {
+        pass(CasterTurn(*enemy, low, watch));
+        continue;
+      }
+      if (low && potions_ > 0 && SlotShows() > 0) {
         TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
         pass(0.3f);
-        if (FirstSlotHeld() < held) {
-          --potions_;
-          pass(1.2f);
-        }
         continue;
       }
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) >= 6) {
@@ -291,24 +306,10 @@ class CampaignPlay : public testing_support::Journey {
         spent += 1;
         continue;
       }
-      // A caster casts a ready spell of its HUD every other turn, while its mana lasts, and fights with its staff
-      // between.
-      if (Caster() && !castNext) {
-        castNext = true;
-      } else if (castNext && Hero()->StatComponent->Mana().Percent() > 0.25f) {
-        castNext = false;
-        if (auto* spell = ReadySpell()) {
-          TapOn(&spell->GetObject());
-          pass(1.2f);
-          continue;
-        }
-      }
       // Out of breath: a step back, and wait for it to come again.
       auto& stamina = Hero()->StatComponent->Stamina();
       if (stamina.Percent() < 0.5f) {
-        engine::InputScript rest;
-        rest.At(0).KeyDown(KeyCode::S).At(30).KeyUp(KeyCode::S);
-        Play(rest);
+        BackOff();
         pass(1);
         continue;
       }
@@ -330,18 +331,141 @@ class CampaignPlay : public testing_support::Journey {
       move.At(0).Press(KeyCode::J, 2).At(36).Press(KeyCode::J, 2);
       Play(move);
       pass(0.9f);
-      engine::InputScript back;
-      back.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(40).KeyUp(KeyCode::S);
-      Play(back);
+      RollBack();
       pass(0.4f);
     }
     return over();
   }
 
-  /// How many of what the first quick slot holds the hero carries.
-  static int FirstSlotHeld() {
-    std::int32_t id = Op::ConsumeBind[0];
-    return id < 0 ? 0 : Op::CheckConsume(static_cast<std::uint32_t>(id));
+  /// What a caster has seen of the foe before it: the swings of the combo it is in.
+  struct FoeWatch {
+    const CharacterEntity* foe = nullptr;
+    /// Where the hero stood when the fight with it began.
+    engine::Vec3 home{0};
+    int swings = 0;
+    /// When its last swing began, on the fighters' clock, and the swing after which the caster struck last.
+    double lastSwing = -99, struck = -99;
+  };
+
+  /// One turn of a caster's fight against the foe it has locked on to; returns the time the turn takes, to be passed.
+  /// A caster has little health and a slow staff, so it keeps out of the foe's answer: it rolls away from every swing
+  /// that comes at it, and strikes, heals and drinks only while the foe cannot swing. A foe swings in combos of a
+  /// number its kind is known for (a skeleton's are two), and its arm rests a while after the last swing of one. The
+  /// caster casts its spells as they are ready and its mana lasts: one that heals once it lacks as much health as the
+  /// spell gives, one aimed at the foe at once. Only at the edge of death does it drink in the foe's reach.
+  float CasterTurn(CharacterEntity& enemy, bool low, FoeWatch& watch) {
+    const double now = TimerSystems::Current()->GlobalTimer();
+    // A blade reaches about three metres; a step more is out of its reach. The staff reaches less far.
+    constexpr float kOutOfReach = 4.5f, kFoeReach = 3.2f, kStaffReach = 1.9f;
+    // A swing takes a second or so; after the last swing of its combo the foe's arm rests for nearly three seconds
+    // from that swing's beginning: a blow of the staff begun before two and a half is mostly over before it swings
+    // again.
+    constexpr double kRest = 2.4;
+    // A fight of many rolls back is led off, roll after roll, and over the edge of the land: further than this from
+    // where it began, the caster rolls forward through the swing instead, and comes back.
+    constexpr float kStray = 10;
+    // A roll turns the hero the way it rolls; S held on past its end turns it back to face the foe.
+    constexpr int kRollAndTurn = 60;
+    auto* mob = dynamic_cast<AIEntity*>(&enemy);
+    if (watch.foe != &enemy || enemy.dead) watch = FoeWatch{&enemy, HeroAt()};
+    // Each swing of a combo begins anew, the next one straight after the last while the hero stands in reach.
+    bool swinging = mob && mob->executionEventPQ == ControllableCharacter::kAttack;
+    if (swinging && mob->lastAttackTime != watch.lastSwing) {
+      ++watch.swings;
+      watch.lastSwing = mob->lastAttackTime;
+    }
+    const int combo = mob && mob->_maxComboAttack > 0 ? mob->_maxComboAttack : 2;
+    const double since = now - watch.lastSwing;
+    bool resting = !swinging && watch.swings >= combo && since < kRest && watch.struck != watch.lastSwing;
+    // The rest is over: the next swing opens a new combo.
+    if (watch.swings >= combo && since >= kRest) watch.swings = 0;
+    float apart = FlatDistance(HeroAt(), enemy.MovementComponent->CurrentPosition());
+    bool clear = apart >= kOutOfReach || resting;
+    // Busy with a swing, a roll, a cast or a draught: the player waits for it to end, watching.
+    if (Hero()->ChangePositionAndEventsLocked()) return 0.05f;
+    auto& stamina = Hero()->StatComponent->Stamina();
+    auto& health = Hero()->StatComponent->Health();
+    if (swinging && apart < kOutOfReach && stamina.Current >= kRollStamina) {
+      if (FlatDistance(HeroAt(), watch.home) > kStray)
+        RollForward();
+      else
+        RollBack(kRollAndTurn);
+      return 0.1f;
+    }
+    if (auto* heal = ReadySpell(SpellAim::Self);
+        clear && heal && health.Max - health.Current >= SpellGives(heal->callBackObject)) {
+      TapOn(&heal->GetObject());
+      return 0.1f;
+    }
+    if (low && potions_ > 0 && SlotShows() > 0 && (clear || health.Percent() < 0.2f)) {
+      TapOn(Shown<BindedConsumePopUP>(), "Anchor/Bar/Slot0");
+      return 0.1f;
+    }
+    if (auto* bolt = ReadySpell(SpellAim::Foe)) {
+      TapOn(&bolt->GetObject());
+      return 0.1f;
+    }
+    engine::InputScript move;
+    // While the foe may swing, the caster waits for it at the edge of its reach, a roll's breath in hand, and goes at
+    // it only while its arm rests. A hero that stands still turns no more toward the foe it is locked on to, and one
+    // that walks round it comes at its back: the caster keeps stepping, which keeps it facing the foe.
+    if (!resting) {
+      if (stamina.Current < kRollStamina * 3 / 2 && apart < kOutOfReach) {
+        BackOff();
+        return 0.05f;
+      }
+      KeyCode step = apart > kFoeReach ? KeyCode::W : KeyCode::S;
+      move.At(0).KeyDown(step).At(apart > kOutOfReach + 1.5f ? 6 : 3).KeyUp(step);
+      Play(move);
+      return 0.05f;
+    }
+    if (apart > kStaffReach) {
+      move.At(0).KeyDown(KeyCode::W).At(6).KeyUp(KeyCode::W);
+      Play(move);
+      return 0.05f;
+    }
+    // One blow, the next one in the next rest. A struck foe's arm rests a second less, so the caster rolls back as soon
+    // as its blow is over, out of the answer.
+    move.At(0).Press(KeyCode::J, 2).At(30).KeyDown(KeyCode::S).At(36).Press(KeyCode::Space, 3).At(kRollAndTurn + 30);
+    move.KeyUp(KeyCode::S);
+    Play(move);
+    watch.struck = watch.lastSwing;
+    return 0.1f;
+  }
+
+  /// A roll back, away from the foe the hero is locked on to, S held for `frames`.
+  void RollBack(int frames = 40) {
+    engine::InputScript back;
+    back.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(frames).KeyUp(KeyCode::S);
+    Play(back);
+  }
+  /// A roll forward, through the foe the hero is locked on to.
+  void RollForward() {
+    engine::InputScript roll;
+    roll.At(0).KeyDown(KeyCode::W).At(2).Press(KeyCode::Space, 3).At(30).KeyUp(KeyCode::W);
+    Play(roll);
+  }
+  /// Half a second's step back.
+  void BackOff() {
+    engine::InputScript back;
+    back.At(0).KeyDown(KeyCode::S).At(30).KeyUp(KeyCode::S);
+    Play(back);
+  }
+
+  /// The count the first quick slot shows of the draught it holds, or 0 while it shows none.
+  static int SlotShows() {
+    auto* bar = Shown<BindedConsumePopUP>();
+    auto* slot = bar && !bar->consumeUsedMultiSlots.empty() ? bar->consumeUsedMultiSlots[0].Get() : nullptr;
+    std::string shown = slot && slot->uILabel ? slot->uILabel->Text() : std::string();
+    if (shown == "\u221e") return 1;
+    return shown.empty() || !std::isdigit(static_cast<unsigned char>(shown[0])) ? 0 : std::stoi(shown);
+  }
+  /// Counts off the budget each draught gone from the slot since the last look: a draught goes down (and the slot's
+  /// count with it) only once the hero has finished drinking it, a second or more after the tap.
+  void CountDraughts() {
+    int shows = SlotShows();
+    if (shows < slotShowed_) potions_ -= slotShowed_ - shows;
+    slotShowed_ = shows;
   }
 
   /// Whether the hero holds a weapon that shoots (a bow) rather than one that strikes.
@@ -352,13 +476,38 @@ class CampaignPlay : public testing_support::Journey {
 
   /// Whether the hero holds a staff, the caster's weapon.
   static bool Caster() { return Hero() && Hero()->GetWeaponIndex() == kStaffIndex; }
-  /// A spell button of the HUD's shown row that holds a spell off its cooldown.
-  AttunedSpellsButton* ReadySpell() {
-    for (auto& button : hud_->attunedSpells)
-      if (button && button->ArchIndex != AttunedSpellsButton::kNoSpell && button->GetObject().ActiveInHierarchy() &&
-          button->cdLabel && button->cdLabel->Text().empty())
-        return button.Get();
+  /// Whom a spell is aimed at: the caster itself (a heal) or the foe.
+  enum class SpellAim { Self, Foe };
+  /// A spell button of the HUD's shown row that holds a spell of that aim off its cooldown, whose mana the hero has.
+  AttunedSpellsButton* ReadySpell(SpellAim aim) {
+    for (auto& button : hud_->attunedSpells) {
+      if (!button || button->ArchIndex == AttunedSpellsButton::kNoSpell || !button->GetObject().ActiveInHierarchy() ||
+          !button->cdLabel || !button->cdLabel->Text().empty())
+        continue;
+      const MetaSpellLevel* level = SpellLevel(button->callBackObject);
+      if (!level || level->Costs.size() < 2 || Hero()->StatComponent->Mana().Current < level->Costs[1]) continue;
+      bool heals = !level->SpellDefine.empty() && level->SpellDefine[0].TargetType == TargetType::Self &&
+                   level->SpellDefine[0].S_Definition == SpellDefinition::Restore;
+      if (heals == (aim == SpellAim::Self)) return button.Get();
+    }
     return nullptr;
+  }
+  /// The level of a spell the hero has learned, as it casts it.
+  static const MetaSpellLevel* SpellLevel(int id) {
+    auto spell = EntityObjectsSystem::Current()->GetMetaSpell(id);
+    auto character = PlayerEntity::CurrentCharacter;
+    if (!spell || spell->metaSpellLevel.empty() || !character) return nullptr;
+    const auto& learned = character->CharacterSpells;
+    auto found = static_cast<std::size_t>(std::find(learned.begin(), learned.end(), id) - learned.begin());
+    int level = found < character->CharacterSpellsLevels.size() ? character->CharacterSpellsLevels[found] : 0;
+    level = std::clamp(level, 0, static_cast<int>(spell->metaSpellLevel.size()) - 1);
+    return &spell->metaSpellLevel[static_cast<std::size_t>(level)];
+  }
+  /// The health a healing spell gives.
+  static int SpellGives(int id) {
+    const MetaSpellLevel* level = SpellLevel(id);
+    if (!level || level->SpellDefine.empty() || level->SpellDefine[0].iNumeric.empty()) return 0;
+    return level->SpellDefine[0].iNumeric[0];
   }
   static constexpr int kStaffIndex = 10;
 
@@ -368,8 +517,13 @@ class CampaignPlay : public testing_support::Journey {
   bool ran_ = false;
   /// How often the lesson of a new level was gone through.
   int levelLessons_ = 0;
-  /// Potions the warden may still drink from the first quick slot.
+  /// Draughts the hero may still drink from the first quick slot, and the count the slot showed at the last look.
   int potions_ = 3;
+  int slotShowed_ = 0;
+  /// The least share of its health the hero had in its fights.
+  float lowestHealth_ = 1;
+  /// The stamina a roll costs.
+  static constexpr int kRollStamina = 20;
 };
 
 }  // namespace campaign_play

@@ -624,8 +624,8 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
 
 // The warden goes for the warrior's order against the bandit by the mill, fought again each time it has risen anew; the
 // ranger for its own against the wolves of the western meadow, from the gate's shrine, shooting from where it stands,
-// a wolf at its heels too; the acolyte for the mage's against the dead of the heather ridge, from its shrine, opening
-// its exchanges with a ready spell of its HUD.
+// a wolf at its heels too; the acolyte for the mage's against the dead of the heather ridge, from its shrine, rolling
+// out of their swings, striking while their arms rest and healing itself with its spell out of their reach.
 INSTANTIATE_TEST_SUITE_P(
     EachStartingClass, JourneyCampaignTrials,
     testing::Values(ClassTrial{0, 1, "Frame/Classes/Class0", 2, "Shrine2", kMillShrine, {"Bandit3"}, "warrior"},

@@ -297,24 +297,3 @@ TARNMAIN_COMPONENT(SimpleTextButton);
 TARNMAIN_COMPONENT(SimpleSpriteButton);
 TARNMAIN_COMPONENT(SimpleDualTextButton);
 TARNMAIN_COMPONENT(SimpleLobbyButton);
-
-SimpleTextButton* TakePooledButton(std::vector<engine::Ref<SimpleTextButton>>& pool, const std::string& templatePath,
-                                   engine::Object* parent) {
-  SimpleTextButton* button = nullptr;
-  if (!pool.empty()) {
-    button = pool.front().Get();
-    pool.erase(pool.begin());
-    if (button) button->GetObject().SetParent(parent, false);
-  } else if (auto* made = engine::Templates::Instantiate(templatePath, parent)) {
-    button = made->GetComponent<SimpleTextButton>();
-  }
-  if (button) button->SetEnable(true);
-  return button;
-}
-
-void PoolButton(std::vector<engine::Ref<SimpleTextButton>>& pool, SimpleTextButton& button, engine::Object* keeper) {
-  button.GetObject().SetParent(keeper, false);
-  button.SetEnable(false);
-  button.Pressed.Clear();
-  pool.emplace_back(&button);
-}

@@ -6,7 +6,9 @@
 #include "engine/core/life.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/object.hpp"
 #include "engine/scene/operations.hpp"
+#include "engine/scene/template.hpp"
 #include "engine/widgets/pointer.hpp"
 
 namespace engine {
@@ -101,13 +103,31 @@ class SimpleTextButton : public SimpleButton<int> {
   bool down_ = false;
 };
 
-/// Lists of text buttons made from one template keep the buttons they no longer show for reuse. This takes one from
+/// Lists of buttons made from one template keep the buttons they no longer show for reuse. This takes one from
 /// `pool`, moved under `parent`, or else makes one from `templatePath` there; enabled, or null when the template
-/// makes no text button.
-SimpleTextButton* TakePooledButton(std::vector<engine::Ref<SimpleTextButton>>& pool, const std::string& templatePath,
-                                   engine::Object* parent);
+/// makes no button of that kind.
+template <class Button>
+Button* TakePooledButton(std::vector<engine::Ref<Button>>& pool, const std::string& templatePath,
+                         engine::Object* parent) {
+  Button* button = nullptr;
+  if (!pool.empty()) {
+    button = pool.front().Get();
+    pool.erase(pool.begin());
+    if (button) button->GetObject().SetParent(parent, false);
+  } else if (auto* made = engine::Templates::Instantiate(templatePath, parent)) {
+    button = made->template GetComponent<Button>();
+  }
+  if (button) button->SetEnable(true);
+  return button;
+}
 /// Puts a button a list no longer shows into `pool`: under `keeper`, disabled, its presses forgotten.
-void PoolButton(std::vector<engine::Ref<SimpleTextButton>>& pool, SimpleTextButton& button, engine::Object* keeper);
+template <class Button>
+void PoolButton(std::vector<engine::Ref<Button>>& pool, Button& button, engine::Object* keeper) {
+  button.GetObject().SetParent(keeper, false);
+  button.SetEnable(false);
+  button.Pressed.Clear();
+  pool.emplace_back(&button);
+}
 
 /// A text button with an icon: `SetSprite` shows a sprite of an atlas; with `enabledSpriteName` set, `CantPress`
 /// also swaps the icon between `disabledSpriteName` and `enabledSpriteName`.

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/scene/object.hpp"
-#include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/panel.hpp"
@@ -286,27 +285,15 @@ void AttuneSpellsWindow::RedrawFull() {
   int wanted = static_cast<int>(character->CharacterSpells.size());
   engine::Object* gridObject = spellGrid ? &spellGrid->GetObject() : &GetObject();
   while (static_cast<int>(avaliableSpellButtons.size()) < wanted) {
-    SpellsButton* row = nullptr;
-    if (!poolASpells.empty()) {
-      row = poolASpells.front().Get();
-      poolASpells.erase(poolASpells.begin());
-      if (row) row->GetObject().SetParent(gridObject, false);
-    } else if (auto* made = engine::Templates::Instantiate(rowTemplate, gridObject)) {
-      row = made->GetComponent<SpellsButton>();
-    }
+    SpellsButton* row = TakePooledButton(poolASpells, rowTemplate, gridObject);
     if (!row) break;
     row->Pressed += engine::Action<int>(this, &AttuneSpellsWindow::ShowSpellInfoAvaliable);
-    row->SetEnable(true);
     avaliableSpellButtons.emplace_back(row);
   }
   while (static_cast<int>(avaliableSpellButtons.size()) > wanted) {
     auto row = avaliableSpellButtons.front();
     avaliableSpellButtons.erase(avaliableSpellButtons.begin());
-    if (!row) continue;
-    row->GetObject().SetParent(&GetObject(), false);
-    row->Pressed.Clear();
-    row->SetEnable(false);
-    poolASpells.push_back(row);
+    if (row) PoolButton(poolASpells, *row, &GetObject());
   }
   for (int i = 0; i < static_cast<int>(avaliableSpellButtons.size()); ++i) {
     auto* row = avaliableSpellButtons[i].Get();
