@@ -678,11 +678,21 @@ TEST_F(JourneyOnlineGuest, PlaysAtRandomInTheHostsWorld) {
         << "visit " << visit << " never began";
     // A helper that falls goes home: the visit ends there, and the next one begins after a trip through the lobby.
     PlayAtRandom(PlaySeed() + 1 + 1000 * visit, kActsPerVisit, [] { return !PhotonManager::WeAreJoined; });
-    PhotonManager::Current()->Disconnect(nullptr);
+    // The helper leaves, unless the game already takes it home: a death's return or the host's departure is
+    // under way, and a second request would take the place of the first one's completion.
+    if (PhotonManager::WeAreJoined) PhotonManager::Current()->Disconnect(nullptr);
     WaitLive([] { return !PhotonManager::Connected; }, 10);
     BackThroughTheLobby();
     if (HasFatalFailure()) return;
     Tell("helper", start, visit);
+    // Only a living hero can ask to help, as a player casting the spell does: one that comes home fallen (a fall as
+    // the visit ended is kept with the character) goes back by the death window's return, once the window shows.
+    auto alive = [] { return InState(GameStates::GamePlayState) && Main() && !Main()->dead; };
+    for (int moment = 0; moment < 30 && !alive(); ++moment) {
+      LeaveWindowsLive();
+      WaitLive(alive, 1);
+    }
+    ASSERT_TRUE(alive()) << "the helper is dead at home after visit " << visit;
     if (hours > 0 ? engine::Time::UnscaledNow() - start >= hours * 3600 : visit >= 2) break;
   }
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
