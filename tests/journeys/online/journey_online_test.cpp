@@ -213,7 +213,8 @@ class JourneyOnline : public testing_support::Journey {
     bool ended = WaitLive([guest, &status] { return waitpid(guest, &status, WNOHANG) == guest; }, seconds);
     guests_.erase(std::remove(guests_.begin(), guests_.end(), guest), guests_.end());
     if (!ended) {
-      kill(guest, SIGTERM);
+      // The game takes SIGTERM as a request to quit, which a journey's own loop never reads.
+      kill(guest, SIGKILL);
       waitpid(guest, &status, 0);
       return -1;
     }
@@ -224,7 +225,7 @@ class JourneyOnline : public testing_support::Journey {
 
   void TearDown() override {
     for (pid_t guest : guests_) {
-      kill(guest, SIGTERM);
+      kill(guest, SIGKILL);
       waitpid(guest, nullptr, 0);
     }
     guests_.clear();
