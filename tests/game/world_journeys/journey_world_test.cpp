@@ -545,8 +545,12 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
       30));
   Wait(0.5f);
   auto* hud = Hud();
-  WalkTo(kWyvernFog);
-  ASSERT_TRUE(hud->GetPopPreview("WyvernFog"));
+  // The player walks up to the fog from the road, seeing it in the road's strong sun.
+  WalkTo(kWyvernFog + engine::Vec3(0, 0, -9));
+  ASSERT_TRUE(WalkUpTo(
+      kWyvernFog, [hud] { return hud->GetPopPreview("WyvernFog") != nullptr; }, 30));
+  Wait(0.5f);
+  Screenshot("world_wyvern_fog");
   hud->UseFOD();
   auto* fog = GameJudge::LastBFFog.Get();
   ASSERT_TRUE(fog);
