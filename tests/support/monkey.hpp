@@ -82,14 +82,14 @@ inline std::vector<UIWindow*> OpenWindows() {
 }
 
 /// The way out of a window as a player sees it: an active button named as one, the names tried in this order (a
-/// preview's own close button closes only the preview; a tutorial of several pages is left page by page; the layout
-/// editor has no other way out than saving), or a death window's return.
+/// preview's own close button closes only the preview; a tutorial of several pages is left page by page; a warning
+/// or an error is left by its acknowledgement, the layout editor by saving), or a death window's return.
 inline engine::Object* ExitOf(UIWindow* window) {
   if (auto* death = dynamic_cast<DeathWindow*>(window);
       death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
     return &death->buttonReturn->GetObject();
-  static const char* const kExits[] = {"Close", "Cancel",       "ClosePanel", "No",  "Return",
-                                       "Back",  "ClosePreview", "Next",       "Save"};
+  static const char* const kExits[] = {"Close", "Cancel",       "ClosePanel", "No", "Return",
+                                       "Back",  "ClosePreview", "Next",       "Ok", "Save"};
   for (const char* name : kExits) {
     std::vector<engine::Object*> pending{&window->GetObject()};
     for (std::size_t at = 0; at < pending.size(); ++at) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -42,7 +43,9 @@
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "tests/support/monkey.hpp"
 #include "tests/support/scratch_folder.hpp"
 #include "tests/support/world_journey.hpp"
@@ -303,22 +306,37 @@ TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountA
   Monkey(EnvInt(kRunSteps, 40), hours ? std::strtof(hours, nullptr) : 0);
 }
 
-TEST_F(JourneyHardening, TheLayoutEditorOverTheSettingsIsLeftByItsSaveAndThenTheSettingsByTheirClose) {
+TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOrOkAreLeftByIt) {
   EnterWorld();
   if (HasFatalFailure()) return;
-  auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>();
-  ASSERT_NE(settings, nullptr);
-  Wait(0.5f);
-  // The settings page's layout button.
-  settings->ShowLayoutWindow(0);
-  Wait(0.5f);
-  ASSERT_NE(Shown<UIButtonBindPopUp>(), nullptr);
-  // A tap on the settings' close while the editor above blocks it does nothing; the editor's save leaves it.
-  EXPECT_GE(testing_support::LeaveOpenWindows([this](engine::Object* exit) { TapOn(exit); },
-                                              [this](float seconds) { Wait(seconds); }),
-            2);
-  EXPECT_EQ(Shown<UIButtonBindPopUp>(), nullptr);
-  EXPECT_EQ(Shown<SettingsWindow>(), nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"the layout editor over the settings",
+       [this] {
+         auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>();
+         ASSERT_NE(settings, nullptr);
+         Wait(0.5f);
+         // The settings page's layout button.
+         settings->ShowLayoutWindow(0);
+       }},
+      {"a warning", [] { UISingleton::Current()->ShowPopUp<WarningPopUp>()->Show("sysnetcannotuse", {}); }},
+      {"an error",
+       [] { UISingleton::Current()->ShowPopUp<ErorrPopUp>()->SetStatus("ccerror", "ccerrortitle", {}, ""); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    test.open();
+    Wait(0.5f);
+    ASSERT_FALSE(testing_support::OpenWindows().empty());
+    // A tap on a window under another's blocker does nothing; the one above is left first.
+    EXPECT_GE(testing_support::LeaveOpenWindows([this](engine::Object* exit) { TapOn(exit); },
+                                                [this](float seconds) { Wait(seconds); }),
+              1);
+    EXPECT_TRUE(testing_support::OpenWindows().empty());
+  }
 }
 
 /// Run by TheSameSeedAndInputsGiveTheSameSaveTwice in a child process of its own.

@@ -213,7 +213,8 @@ class JourneyOnline : public testing_support::Journey {
     bool ended = WaitLive([guest, &status] { return waitpid(guest, &status, WNOHANG) == guest; }, seconds);
     guests_.erase(std::remove(guests_.begin(), guests_.end(), guest), guests_.end());
     if (!ended) {
-      kill(guest, SIGTERM);
+      // The game takes SIGTERM as a request to quit, which a journey's own loop never reads.
+      kill(guest, SIGKILL);
       waitpid(guest, &status, 0);
       return -1;
     }
@@ -224,7 +225,7 @@ class JourneyOnline : public testing_support::Journey {
 
   void TearDown() override {
     for (pid_t guest : guests_) {
-      kill(guest, SIGTERM);
+      kill(guest, SIGKILL);
       waitpid(guest, nullptr, 0);
     }
     guests_.clear();
@@ -678,11 +679,21 @@ TEST_F(JourneyOnlineGuest, PlaysAtRandomInTheHostsWorld) {
         << "visit " << visit << " never began";
     // A helper that falls goes home: the visit ends there, and the next one begins after a trip through the lobby.
     PlayAtRandom(PlaySeed() + 1 + 1000 * visit, kActsPerVisit, [] { return !PhotonManager::WeAreJoined; });
-    PhotonManager::Current()->Disconnect(nullptr);
+    // The helper leaves, unless the game already takes it home: a death's return or the host's departure is
+    // under way, and a second request would take the place of the first one's completion.
+    if (PhotonManager::WeAreJoined) PhotonManager::Current()->Disconnect(nullptr);
     WaitLive([] { return !PhotonManager::Connected; }, 10);
     BackThroughTheLobby();
     if (HasFatalFailure()) return;
     Tell("helper", start, visit);
+    // Only a living hero can ask to help, as a player casting the spell does: one that comes home fallen (a fall as
+    // the visit ended is kept with the character) goes back by the death window's return, once the window shows.
+    auto alive = [] { return InState(GameStates::GamePlayState) && Main() && !Main()->dead; };
+    for (int moment = 0; moment < 30 && !alive(); ++moment) {
+      LeaveWindowsLive();
+      WaitLive(alive, 1);
+    }
+    ASSERT_TRUE(alive()) << "the helper is dead at home after visit " << visit;
     if (hours > 0 ? engine::Time::UnscaledNow() - start >= hours * 3600 : visit >= 2) break;
   }
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
