@@ -2,6 +2,7 @@
 // statically, so its allocations pass here too). The array and nothrow forms of the library call these.
 #include "bench/game/allocation_count.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -23,6 +24,14 @@ void* Allocate(std::size_t size, std::size_t alignment) {
 
 namespace bench {
 Allocations ThreadAllocations() { return counted; }
+
+std::uint64_t FrameAllocations::MedianFrame() const {
+  if (each_.empty()) return 0;
+  std::vector<std::uint64_t> sorted = each_;
+  auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  return *middle;
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }

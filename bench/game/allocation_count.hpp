@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace bench {
 
@@ -24,15 +25,21 @@ class FrameAllocations {
     sum_.count += after.count - before.count;
     sum_.bytes += after.bytes - before.bytes;
     ++frames_;
+    // Kept outside the counted span, so that growing the list is not counted.
+    each_.push_back(after.count - before.count);
   }
   std::int64_t Frames() const { return frames_; }
   double CountPerFrame() const { return static_cast<double>(sum_.count) / Divisor(); }
   double BytesPerFrame() const { return static_cast<double>(sum_.bytes) / Divisor(); }
+  /// What the median frame allocated: unlike the mean, untouched by the rare frame that fills a pool or stores the
+  /// account, so it tells what a steady frame costs however long the run.
+  std::uint64_t MedianFrame() const;
 
  private:
   double Divisor() const { return static_cast<double>(frames_ > 0 ? frames_ : 1); }
   Allocations sum_;
   std::int64_t frames_ = 0;
+  std::vector<std::uint64_t> each_;
 };
 
 }  // namespace bench

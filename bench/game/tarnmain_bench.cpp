@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ namespace {
 constexpr double kSetupSeconds = 300, kAnswerSeconds = 120;
 /// Mobs die by this blow.
 constexpr int kDeadlyBlow = 100000000;
+/// At most this many allocations in the median frame of a steady fight, in a run of at least so many frames (the
+/// library's shorter runs, and a run of 200 mobs of two seconds, start while the pools of effects still fill).
+constexpr std::uint64_t kSteadyFrameAllocations = 4;
+constexpr std::int64_t kSteadyFrames = 400;
 
 // The headless game of this process, set up on first use: in the largest world with the large account.
 std::unique_ptr<Game> headless;
@@ -92,9 +97,14 @@ void CrowdBenchmark(benchmark::State& state, int size) {
   }
   state.counters["allocations_per_frame"] = allocated.CountPerFrame();
   state.counters["allocated_bytes_per_frame"] = allocated.BytesPerFrame();
+  state.counters["allocations_median_frame"] = static_cast<double>(allocated.MedianFrame());
   state.counters["mobs_alive"] = crowd->Alive();
   state.counters["mobs_fighting"] = crowd->Fighting();
   AddErrors(state, game->Errors());
+  if (allocated.Frames() >= kSteadyFrames && allocated.MedianFrame() > kSteadyFrameAllocations)
+    state.SkipWithError(("a steady fight's median frame allocates " + std::to_string(allocated.MedianFrame()) +
+                         " times in " + std::to_string(allocated.Frames()) + " frames, more than a handful")
+                            .c_str());
 }
 
 void SaveBenchmark(benchmark::State& state) {

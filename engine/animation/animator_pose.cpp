@@ -151,9 +151,11 @@ void AnimatorRuntime::Bind() {
   }
 }
 
-const ClipBinding& AnimatorRuntime::BindingOf(const AnimationClip& clip) {
-  auto found = clipBindings.find(&clip);
-  if (found != clipBindings.end()) return found->second;
+const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
+  auto at = static_cast<std::size_t>(clipIndex);
+  if (at >= clipBindings.size()) clipBindings.resize(std::max(at + 1, controller->clips.size()));
+  if (clipBindings[at]) return *clipBindings[at];
+  const AnimationClip& clip = *controller->clips[at];
   ClipBinding binding;
   for (const auto& track : clip.tracks) {
     int slot = -1;
@@ -167,7 +169,8 @@ const ClipBinding& AnimatorRuntime::BindingOf(const AnimationClip& clip) {
     }
     binding.entries.push_back({&track, slot});
   }
-  return clipBindings.emplace(&clip, std::move(binding)).first->second;
+  clipBindings[at] = std::make_unique<ClipBinding>(std::move(binding));
+  return *clipBindings[at];
 }
 
 Object* AnimatorRuntime::Bone(HumanBone bone) const {
@@ -204,7 +207,7 @@ RootFrame FrameOf(const Object& root, const Object& bone) {
 
 void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive) {
   const AnimationClip& clip = *controller->clips[sample.clip];
-  const ClipBinding& binding = BindingOf(clip);
+  const ClipBinding& binding = BindingOf(sample.clip);
   float time = ClipTime(clip, sample.normalizedTime, sample.loop);
   bool pinRoot = !additive && animator.ApplyRootMotion() && rootBone >= 0 && &target == &layerPose;
   RootFrame frame;
@@ -382,7 +385,7 @@ void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
     RootFrame frame = FrameOf(root, *bones[rootBone].object);
     for (const auto& sample : samples) {
       const AnimationClip& clip = *controller->clips[sample.clip];
-      const ClipBinding& binding = BindingOf(clip);
+      const ClipBinding& binding = BindingOf(sample.clip);
       if (!binding.rootPosition && !binding.rootRotation) continue;
       auto position = [&](float seconds) {
         return binding.rootPosition

@@ -168,7 +168,8 @@ struct AnimatorRuntime {
   int morphWeightCount = 0;
   int rootBone = -1;
   std::array<int, static_cast<int>(HumanBone::Count)> human{};
-  std::map<const AnimationClip*, ClipBinding> clipBindings;
+  /// By the controller's clip index, made at a clip's first sampling.
+  std::vector<std::unique_ptr<ClipBinding>> clipBindings;
   /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
   std::vector<BoneSlot> knownRests;
 
@@ -205,7 +206,7 @@ struct AnimatorRuntime {
 
   // Bones and poses (animator_pose.cpp)
   void Bind();
-  const ClipBinding& BindingOf(const AnimationClip& clip);
+  const ClipBinding& BindingOf(int clipIndex);
   void Evaluate(bool writeBones);
   void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive);
   void WritePose();

@@ -81,7 +81,11 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip == clip_) return;
   StopMain();
   clip_ = std::move(clip);
-  clipPath_ = clip_ ? clip_->Path() : std::string();
+  // Assigned in place: the name's room is kept from clip to clip.
+  if (clip_)
+    clipPath_.assign(clip_->Path());
+  else
+    clipPath_.clear();
 }
 
 void AudioSource::Play() { PlayDelayed(0); }

@@ -42,9 +42,10 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
   T* Get() const {
-    if (!target_) return nullptr;
-    auto life = life_.lock();
-    return life && life->alive ? target_ : nullptr;
+    // While anyone still owns the flag (its object does until it is gone) it can be read in place: cheaper than
+    // taking a share of it, which every look through a handle would otherwise do twice.
+    if (!target_ || life_.expired()) return nullptr;
+    return flag_->alive ? target_ : nullptr;
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
@@ -62,14 +63,19 @@ class Ref {
   void Reset(T* target = nullptr) {
     target_ = target;
     if (target) {
-      life_ = static_cast<const Referable*>(target)->LifeToken();
+      const auto& token = static_cast<const Referable*>(target)->LifeToken();
+      life_ = token;
+      flag_ = token.get();
     } else {
       life_.reset();
+      flag_ = nullptr;
     }
   }
 
  private:
   std::weak_ptr<Life> life_;
+  /// The flag `life_` points at, read only while it is not expired.
+  const Life* flag_ = nullptr;
   T* target_ = nullptr;
 };
 

@@ -15,6 +15,8 @@ using routine_detail::Wait;
 struct Scheduler {
   std::vector<std::shared_ptr<State>> live;
   int depth = 0;
+  /// The memory of the last reaping's list of the ended.
+  std::vector<std::shared_ptr<State>> reaped;
 };
 
 Scheduler& Sched() {
@@ -209,6 +211,7 @@ void Routines::Reap() {
   auto& scheduler = Sched();
   if (scheduler.depth != 0) return;
   std::vector<std::shared_ptr<State>> ended;
+  ended.swap(scheduler.reaped);
   std::erase_if(scheduler.live, [&](const std::shared_ptr<State>& state) {
     if (!state->finished && !state->stopped) return false;
     ended.push_back(state);
@@ -222,6 +225,9 @@ void Routines::Reap() {
       handle.destroy();
     }
   }
+  // The frames' destructors may have reaped too (their list is then the kept one); keep the larger memory.
+  ended.clear();
+  if (scheduler.reaped.capacity() < ended.capacity()) scheduler.reaped.swap(ended);
 }
 
 std::size_t Routines::LiveCount() { return Sched().live.size(); }

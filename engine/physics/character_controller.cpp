@@ -144,16 +144,20 @@ struct Mover {
   }
 };
 
-/// Pushes the capsule at `at` out of whatever solid it overlaps.
-Vec3 Recover(btCollisionShape& shape, Vec3 at, const QueryFilter& filter) {
+/// Pushes the capsule at `at` out of whatever solid it overlaps. What lies plainly clear of it cannot be the deepest
+/// overlap, and is passed by before the contact test.
+Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter) {
   struct Deepest : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     const QueryFilter* filter;
+    const physics_detail::SweptRound* standing;
     float depth = 0;
     Vec3 push{0};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return object != self && filter->Accepts(*physics_detail::BodyOf(object));
+      if (object == self) return false;
+      const Body& body = *physics_detail::BodyOf(object);
+      return filter->Accepts(body) && !standing->Clear(body);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -170,9 +174,11 @@ Vec3 Recover(btCollisionShape& shape, Vec3 at, const QueryFilter& filter) {
   probe.setCollisionShape(&shape);
   for (int i = 0; i < 4; ++i) {
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+    physics_detail::SweptRound standing(shape, at, Quat(1, 0, 0, 0), Vec3(0));
     Deepest deepest;
     deepest.self = &probe;
     deepest.filter = &filter;
+    deepest.standing = &standing;
     World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
     if (deepest.depth <= 0) break;
     at += deepest.push;
@@ -185,7 +191,7 @@ Vec3 Recover(btCollisionShape& shape, Vec3 at, const QueryFilter& filter) {
 CollisionFlags CharacterController::Move(const Vec3& motion) {
   if (!IsActiveAndEnabled() || !IsFinite(motion)) return kCollidedNone;
   auto& world = World::Get();
-  world.SyncAll();
+  world.SyncAll(IsTrigger());  // its sweeps and contact tests pass triggers by
   Body& body = *BodyRecord();
   if (!body.Live()) return kCollidedNone;
   float seconds = Time::DeltaTime();
@@ -232,7 +238,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     mover = Mover{shape, filter, skinWidth_, cosine, stepTop};
     end = attempt(false, mover);
   }
-  end = Recover(*body.shape, end, filter);
+  end = Recover(*static_cast<btConvexShape*>(body.shape.get()), end, filter);
 
   Vec3 moved = end - start;
   if (glm::length(moved) > 0) self.SetPosition(self.Position() + moved);

@@ -53,6 +53,15 @@ struct RaycastHit {
   Rigidbody* GetRigidbody() const;
 };
 
+/// One of several rays cast together (`Physics::RaycastEach`): what to cast, and the nearest hit it found.
+struct RayQuery {
+  Vec3 origin{0};
+  Vec3 direction{0, -1, 0};
+  float maxDistance = std::numeric_limits<float>::infinity();
+  bool found = false;
+  RaycastHit hit;
+};
+
 /// The physics world: 32 layers with a collision matrix, queries, and the triggers computed in each physics step.
 ///
 /// Queries see the colliders where their objects are now: a teleport is seen by the next query. They skip
@@ -105,6 +114,10 @@ class Physics {
                       LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                       LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+  /// Each ray's nearest hit, the same to the bit as `Raycast` gives for it alone, in one walk of the world: for rays
+  /// close together, as those under a character and its feet.
+  static void RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask = kDefaultRaycastLayers,
+                          QueryTriggers triggers = QueryTriggers::UseGlobal);
   /// Every collider the ray meets, nearest first; empty for a zero direction.
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                             LayerMask mask = kDefaultRaycastLayers,

@@ -30,6 +30,22 @@ struct SweepHit {
   int triangleIndex;
 };
 
+/// A sphere or an upright capsule moved in a straight line (or standing, with no motion), to pass by the bodies it
+/// plainly never comes near: the sweeps of a character in a crowd, and its push out of overlaps, have the ground and
+/// their neighbours within their bounds at every move, and the general cast or contact test works each of them out
+/// in full. Of no use for other shapes, and while the world's `sweepsPassBy` is off.
+struct SweptRound {
+  bool usable = false;
+  Vec3 from{0}, motion{0};
+  float radius = 0, halfHeight = 0;
+
+  SweptRound(const btConvexShape& shape, const Vec3& start, const Quat& rotation, const Vec3& travel);
+  /// True when the body lies clear of the whole path by more than any cast's or contact test's tolerance: beyond
+  /// one face plane of a box at both ends of the path, or, for upright round bodies, further off across the ground
+  /// than both radii.
+  bool Clear(const Body& body) const;
+};
+
 Body* BodyOf(const btCollisionObject* object);
 /// A finite length for a query: `maxDistance`, or past the far side of everything when it is infinite.
 float ReachFrom(const Vec3& origin, float maxDistance);
@@ -41,6 +57,8 @@ std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, con
 /// the caller serves query after query).
 void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, bool nearestOnly,
              std::vector<RaycastHit>& hits);
+/// Each ray's nearest hit, as `CastRay` finds it, in one walk of the trees over the box around all of them.
+void CastRays(RayQuery* rays, std::size_t count, const QueryFilter& filter);
 /// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first, into
 /// `hits` (emptied first).
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,

@@ -148,8 +148,10 @@ class World {
   void Remove(Body& body);
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
   bool Refresh(Body& body);
-  /// Brings every body that moved or asked for a look since the last sync up to date.
-  void SyncAll();
+  /// Brings every body that moved or asked for a look since the last sync up to date; without `triggers`, those in
+  /// the tree of triggers that stay triggers are left for a later sync (a query that passes triggers by, and so
+  /// walks the solids' tree alone, never sees them).
+  void SyncAll(bool triggers = true);
   /// The same by a walk of every body, without the list of moved ones; returns how many it found out of date.
   std::size_t SyncEvery();
   /// Also notices layers that changed; the trigger pass runs it.
@@ -197,6 +199,8 @@ class World {
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
   std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
   std::vector<PoseWatch*> moved_;
+  /// Objects with triggers that a sync for a query that passes triggers by left out of date.
+  std::vector<PoseWatch*> deferred_;
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
   std::unordered_map<std::uint64_t, Body*> byId_;
@@ -206,6 +210,7 @@ struct PoseWatch {
   Object* object;
   std::vector<Body*> bodies;
   bool queued = false;
+  bool deferred = false;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

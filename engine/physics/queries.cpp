@@ -100,68 +100,54 @@ std::vector<Body*> OverlappingShape(btCollisionShape& shape, const Vec3& at, con
   return Overlapping(probe, filter);
 }
 
-namespace {
-
-/// A sphere or an upright capsule moved in a straight line, to pass by the bodies it plainly never comes near: the
-/// sweeps of a character in a crowd have the ground and their neighbours within their bounds at every move, and
-/// the general cast works each of them out in full.
-struct SweptRound {
-  bool usable = false;
-  Vec3 from{0}, motion{0};
-  float radius = 0, halfHeight = 0;
-
-  SweptRound(const btConvexShape& shape, const Vec3& start, const Quat& rotation, const Vec3& travel)
-      : from(start), motion(travel) {
-    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-      radius = static_cast<const btSphereShape&>(shape).getRadius();
-      usable = true;
-    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-      auto& capsule = static_cast<const btCapsuleShape&>(shape);
-      Vec3 axis{0};
-      axis[capsule.getUpAxis()] = 1;
-      usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
-      radius = capsule.getRadius();
-      halfHeight = capsule.getHalfHeight();
-    }
+SweptRound::SweptRound(const btConvexShape& shape, const Vec3& start, const Quat& rotation, const Vec3& travel)
+    : from(start), motion(travel) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    radius = static_cast<const btSphereShape&>(shape).getRadius();
+    usable = true;
+  } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    Vec3 axis{0};
+    axis[capsule.getUpAxis()] = 1;
+    usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
+    radius = capsule.getRadius();
+    halfHeight = capsule.getHalfHeight();
   }
+  usable = usable && World::Get().sweepsPassBy;
+}
 
-  /// True when the body lies clear of the whole path by more than any cast's tolerance: beyond one face plane of a
-  /// box at both ends of the path, or, for upright round bodies, further off across the ground than both radii.
-  bool Clear(const Body& body) const {
-    constexpr float kMargin = 0.005f;
-    if (!usable) return false;
-    const ShapeSpec& spec = body.spec;
-    if (spec.kind == ShapeKind::Box) {
-      Vec3 start = from - body.origin;
-      for (int i = 0; i < 3; ++i) {
-        Vec3 side{0};
-        side[i] = 1;
-        side = Rotate(body.rotation, side);
-        float reach = std::fabs(side.y) * halfHeight + radius + spec.halfExtents[i] + kMargin;
-        float at = glm::dot(start, side), to = at + glm::dot(motion, side);
-        if ((at > reach && to > reach) || (at < -reach && to < -reach)) return true;
-      }
-      return false;
-    }
-    if (spec.kind == ShapeKind::Sphere || spec.kind == ShapeKind::Capsule) {
-      if (spec.kind == ShapeKind::Capsule) {
-        Vec3 axis{0};
-        axis[spec.axis] = 1;
-        if (std::fabs(Rotate(body.rotation, axis).y) <= 0.9999f) return false;
-      }
-      // Across the ground, the path is a segment and the body a point.
-      glm::vec2 start(from.x - body.origin.x, from.z - body.origin.z), path(motion.x, motion.z);
-      float length2 = glm::dot(path, path);
-      float t = length2 > 1e-12f ? std::clamp(-glm::dot(start, path) / length2, 0.0f, 1.0f) : 0.0f;
-      glm::vec2 nearest = start + path * t;
-      float reach = radius + spec.radius + kMargin;
-      return glm::dot(nearest, nearest) > reach * reach;
+bool SweptRound::Clear(const Body& body) const {
+  constexpr float kMargin = 0.005f;
+  if (!usable) return false;
+  const ShapeSpec& spec = body.spec;
+  if (spec.kind == ShapeKind::Box) {
+    Vec3 start = from - body.origin;
+    for (int i = 0; i < 3; ++i) {
+      Vec3 side{0};
+      side[i] = 1;
+      side = Rotate(body.rotation, side);
+      float reach = std::fabs(side.y) * halfHeight + radius + spec.halfExtents[i] + kMargin;
+      float at = glm::dot(start, side), to = at + glm::dot(motion, side);
+      if ((at > reach && to > reach) || (at < -reach && to < -reach)) return true;
     }
     return false;
   }
-};
-
-}  // namespace
+  if (spec.kind == ShapeKind::Sphere || spec.kind == ShapeKind::Capsule) {
+    if (spec.kind == ShapeKind::Capsule) {
+      Vec3 axis{0};
+      axis[spec.axis] = 1;
+      if (std::fabs(Rotate(body.rotation, axis).y) <= 0.9999f) return false;
+    }
+    // Across the ground, the path is a segment and the body a point.
+    glm::vec2 start(from.x - body.origin.x, from.z - body.origin.z), path(motion.x, motion.z);
+    float length2 = glm::dot(path, path);
+    float t = length2 > 1e-12f ? std::clamp(-glm::dot(start, path) / length2, 0.0f, 1.0f) : 0.0f;
+    glm::vec2 nearest = start + path * t;
+    float reach = radius + spec.radius + kMargin;
+    return glm::dot(nearest, nearest) > reach * reach;
+  }
+  return false;
+}
 
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
            const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits) {
@@ -197,7 +183,6 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   static thread_local std::vector<SweepHit> best;
   best.clear();
   SweptRound swept(shape, from, rotation, direction * distance);
-  swept.usable = swept.usable && World::Get().sweepsPassBy;
   Callback callback;
   callback.filter = &filter;
   callback.swept = &swept;
@@ -313,32 +298,18 @@ std::optional<Entry> EnterBody(const Body& body, const Vec3& origin, const Vec3&
 
 }  // namespace
 
-void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, bool nearestOnly,
-             std::vector<RaycastHit>& hits) {
-  struct Callback : btCollisionWorld::RayResultCallback {
-    const QueryFilter* filter;
-    Vec3 origin, unit;
-    float length;
-    std::vector<std::pair<const Body*, std::pair<float, RaycastHit>>>* best;
-    void Keep(const Body* body, float fraction, const RaycastHit& hit) const {
-      auto at = std::find_if(best->begin(), best->end(), [body](const auto& kept) { return kept.first == body; });
-      if (at == best->end())
-        best->emplace_back(body, std::make_pair(fraction, hit));
-      else if (fraction < at->second.first)
-        at->second = {fraction, hit};
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (!filter->Accepts(*body)) return false;
-      if (!body->Convex()) return true;
-      if (auto entry = EnterBody(*body, origin, unit); entry && entry->t <= length) {
-        RaycastHit hit;
-        hit.normal = entry->normal;
-        hit.collider = body->collider;
-        Keep(body, entry->t / length, hit);
-      }
-      return false;
-    }
+namespace {
+
+/// One ray's look at the bodies in its way: convex shapes met exactly here, the triangles of meshes by Bullet's own
+/// test; one hit per body, the nearest, kept in a list that lives from query to query.
+struct RayLook {
+  struct Kept {
+    const Body* body;
+    float fraction;
+    RaycastHit hit;
+  };
+  struct MeshCallback : btCollisionWorld::RayResultCallback {
+    RayLook* look;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
       Body* body = BodyOf(result.m_collisionObject);
       btVector3 normal = normalInWorld
@@ -349,39 +320,143 @@ void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const
       hit.normal = FromBt(normal);
       hit.collider = body->collider;
       hit.triangleIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-      Keep(body, result.m_hitFraction, hit);
+      look->Keep(body, result.m_hitFraction, hit);
       return btScalar(1);
     }
   };
-  hits.clear();
-  Vec3 unit = Normalized(direction);
-  if (unit == Vec3(0)) return;
-  float length = ReachFrom(origin, maxDistance);
-  if (!(length > 0)) return;
-  // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
-  static thread_local std::vector<std::pair<const Body*, std::pair<float, RaycastHit>>> ordered;
-  ordered.clear();
-  Callback callback;
-  callback.best = &ordered;
-  callback.filter = &filter;
-  callback.origin = origin;
-  callback.unit = unit;
-  callback.length = length;
-  callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) {
-    tree.rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
-  });
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-    return a.second.first != b.second.first ? a.second.first < b.second.first : a.first->id < b.first->id;
-  });
-  for (auto& [body, entry] : ordered) {
-    auto& [fraction, hit] = entry;
-    hit.distance = fraction * length;
-    hit.point = origin + unit * hit.distance;
-    hits.push_back(hit);
-    if (nearestOnly) break;
+
+  Vec3 origin{0}, unit{0};
+  float length = 0;
+  std::vector<Kept>* best = nullptr;
+
+  /// False when the ray meets nothing whatever the world holds.
+  bool Aim(const Vec3& from, const Vec3& direction, float maxDistance) {
+    origin = from;
+    unit = Normalized(direction);
+    if (unit == Vec3(0)) return false;
+    length = ReachFrom(origin, maxDistance);
+    return length > 0;
   }
-  ordered.clear();
+  Vec3 End() const { return origin + unit * length; }
+  void Keep(const Body* body, float fraction, const RaycastHit& hit) {
+    auto at = std::find_if(best->begin(), best->end(), [body](const Kept& kept) { return kept.body == body; });
+    if (at == best->end())
+      best->push_back({body, fraction, hit});
+    else if (fraction < at->fraction)
+      *at = {body, fraction, hit};
+  }
+  /// Meets a convex body at once; true for a mesh, which Bullet's test is to meet.
+  bool Convex(const Body& body) {
+    if (!body.Convex()) return true;
+    if (auto entry = EnterBody(body, origin, unit); entry && entry->t <= length) {
+      RaycastHit hit;
+      hit.normal = entry->normal;
+      hit.collider = body.collider;
+      Keep(&body, entry->t / length, hit);
+    }
+    return false;
+  }
+  /// The hits, nearest first (the body made first before another as near), into `hits`.
+  void Tell(bool nearestOnly, std::vector<RaycastHit>& hits) {
+    std::sort(best->begin(), best->end(), [](const Kept& a, const Kept& b) {
+      return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
+    });
+    for (Kept& kept : *best) {
+      kept.hit.distance = kept.fraction * length;
+      kept.hit.point = origin + unit * kept.hit.distance;
+      hits.push_back(kept.hit);
+      if (nearestOnly) break;
+    }
+    best->clear();
+  }
+};
+
+}  // namespace
+
+void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter, bool nearestOnly,
+             std::vector<RaycastHit>& hits) {
+  struct Callback : RayLook::MeshCallback {
+    const QueryFilter* filter;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return filter->Accepts(*body) && look->Convex(*body);
+    }
+  };
+  hits.clear();
+  static thread_local std::vector<RayLook::Kept> best;
+  best.clear();
+  RayLook look;
+  look.best = &best;
+  if (!look.Aim(origin, direction, maxDistance)) return;
+  Callback callback;
+  callback.look = &look;
+  callback.filter = &filter;
+  callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  World::Get().EachTree(filter.triggers,
+                        [&](btCollisionWorld& tree) { tree.rayTest(ToBt(origin), ToBt(look.End()), callback); });
+  look.Tell(nearestOnly, hits);
+}
+
+void CastRays(RayQuery* rays, std::size_t count, const QueryFilter& filter) {
+  static thread_local std::vector<std::vector<RayLook::Kept>> best;
+  static thread_local std::vector<RayLook> looks;
+  static thread_local std::vector<RaycastHit> hits;
+  if (best.size() < count) best.resize(count);
+  looks.assign(count, RayLook{});
+  Vec3 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
+  bool any = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    rays[i].found = false;
+    looks[i].best = &best[i];
+    best[i].clear();
+    if (!looks[i].Aim(rays[i].origin, rays[i].direction, rays[i].maxDistance)) {
+      looks[i].length = 0;
+      continue;
+    }
+    any = true;
+    low = glm::min(low, glm::min(looks[i].origin, looks[i].End()));
+    high = glm::max(high, glm::max(looks[i].origin, looks[i].End()));
+  }
+  if (!any) return;
+  // One walk over what the box around all the rays holds: every body a ray's own walk would look at, and some it
+  // would not, which it then plainly misses.
+  struct Walk : btBroadphaseAabbCallback {
+    const QueryFilter* filter;
+    std::vector<RayLook>* looks;
+    RayLook::MeshCallback mesh;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      Body* body = BodyOf(object);
+      if (!filter->Accepts(*body)) return true;
+      for (RayLook& look : *looks) {
+        if (look.length <= 0 || !look.Convex(*body)) continue;
+        mesh.look = &look;
+        mesh.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        mesh.m_closestHitFraction = 1;
+        // As the walk along one ray places it.
+        btTransform from, to;
+        from.setIdentity();
+        from.setOrigin(ToBt(look.origin));
+        to.setIdentity();
+        to.setOrigin(ToBt(look.End()));
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                        object->getWorldTransform(), mesh);
+      }
+      return true;
+    }
+  };
+  Walk walk;
+  walk.filter = &filter;
+  walk.looks = &looks;
+  World::Get().EachTree(filter.triggers,
+                        [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(ToBt(low), ToBt(high), walk); });
+  for (std::size_t i = 0; i < count; ++i) {
+    hits.clear();
+    if (looks[i].length > 0) looks[i].Tell(true, hits);
+    if (hits.empty()) continue;
+    rays[i].found = true;
+    rays[i].hit = hits.front();
+  }
 }
 
 }  // namespace physics_detail
@@ -396,8 +471,10 @@ btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 /// does not meet it); Bullet's own test serves for the triangles of meshes, which it meets from the front only.
 void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
              bool nearestOnly, std::vector<RaycastHit>& hits) {
-  World::Get().SyncAll();
-  physics_detail::CastRay(origin, direction, maxDistance, QueryFilter::For(mask, triggers), nearestOnly, hits);
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  // A ray with no end measures the bounds of the world, triggers' included.
+  World::Get().SyncAll(filter.triggers || !std::isfinite(maxDistance));
+  physics_detail::CastRay(origin, direction, maxDistance, filter, nearestOnly, hits);
 }
 
 /// The nearest hit of a ray, through a list kept from query to query.
@@ -424,8 +501,8 @@ std::vector<RaycastHit> CastSphere(const Vec3& origin, float radius, const Vec3&
                                    LayerMask mask, QueryTriggers triggers, bool nearestOnly) {
   std::vector<RaycastHit> hits;
   if (!(radius > 0)) radius = 1e-4f;
-  World::Get().SyncAll();
   QueryFilter filter = QueryFilter::For(mask, triggers);
+  World::Get().SyncAll(filter.triggers || !std::isfinite(maxDistance));
   btSphereShape sphere(radius);
   auto starting = physics_detail::OverlappingShape(sphere, origin, Quat(1, 0, 0, 0), filter);
   std::unordered_set<Body*> atStart(starting.begin(), starting.end());
@@ -480,6 +557,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   std::vector<RaycastHit> hits;
   CastRay(origin, direction, maxDistance, mask, triggers, false, hits);
   return hits;
+}
+
+void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
+  World::Get().SyncAll(filter.triggers || endless);
+  physics_detail::CastRays(rays, count, filter);
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask, QueryTriggers triggers) {

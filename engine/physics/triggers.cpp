@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include "engine/physics/physics_queries.hpp"
@@ -286,6 +287,106 @@ std::optional<bool> RoundOverlap(const Body& a, const Body& b, float& slack) {
   return std::nullopt;
 }
 
+/// How far beyond the general test's tolerance a plain answer below must lie: GJK settles distances to a small part
+/// of a millimetre at the sizes and distances from the origin a world has.
+constexpr double kPlainly = 0.005;
+
+using Dvec3 = glm::dvec3;
+Dvec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+/// Whether two boxes touch, where the answer is plain: their cores (the boxes without their margins) lie apart,
+/// along one of the axes that can part two boxes, by more than the margins together (the distance is no less); or
+/// they overlap along every one of them (the cores then meet); or a corner of one core lies within the margins of
+/// the other core (the distance is no more: a box standing on the ground, its face on the ground's). None where it
+/// is close either way.
+std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollisionObject& second) {
+  auto* boxA = static_cast<const btBoxShape*>(first.getCollisionShape());
+  auto* boxB = static_cast<const btBoxShape*>(second.getCollisionShape());
+  const btMatrix3x3& basisA = first.getWorldTransform().getBasis();
+  const btMatrix3x3& basisB = second.getWorldTransform().getBasis();
+  Dvec3 halfA = ToD(boxA->getHalfExtentsWithoutMargin()), halfB = ToD(boxB->getHalfExtentsWithoutMargin());
+  Dvec3 axesA[3], axesB[3];
+  for (int i = 0; i < 3; ++i) {
+    axesA[i] = ToD(basisA.getColumn(i));
+    axesB[i] = ToD(basisB.getColumn(i));
+  }
+  Dvec3 between = ToD(second.getWorldTransform().getOrigin()) - ToD(first.getWorldTransform().getOrigin());
+  double reach = double(boxA->getMargin()) + double(boxB->getMargin());
+  bool deep = true;
+  // True when the cores lie plainly apart along the axis.
+  auto apart = [&](Dvec3 axis) {
+    double length = glm::length(axis);
+    if (length < 1e-6) return false;  // parallel edges: the faces' axes stand for them
+    axis /= length;
+    double extent = 0;
+    for (int i = 0; i < 3; ++i)
+      extent += halfA[i] * std::fabs(glm::dot(axesA[i], axis)) + halfB[i] * std::fabs(glm::dot(axesB[i], axis));
+    double gap = std::fabs(glm::dot(between, axis)) - extent;
+    if (gap > -kPlainly) deep = false;
+    return gap > reach + kPlainly;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (apart(axesA[i]) || apart(axesB[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (apart(glm::cross(axesA[i], axesB[j]))) return false;
+  if (deep) return true;
+  // The nearest corner of either core to the other core.
+  Dvec3 centreA = ToD(first.getWorldTransform().getOrigin()), centreB = centreA + between;
+  auto nearest = [](const Dvec3& centre, const Dvec3* axes, const Dvec3& half, const Dvec3& otherCentre,
+                    const Dvec3* otherAxes, const Dvec3& otherHalf) {
+    double least = std::numeric_limits<double>::infinity();
+    for (int corner = 0; corner < 8; ++corner) {
+      Dvec3 at = centre;
+      for (int i = 0; i < 3; ++i) at += axes[i] * ((corner >> i & 1) ? half[i] : -half[i]);
+      double outside2 = 0;
+      for (int i = 0; i < 3; ++i) {
+        double out = std::fabs(glm::dot(at - otherCentre, otherAxes[i])) - otherHalf[i];
+        if (out > 0) outside2 += out * out;
+      }
+      least = std::min(least, outside2);
+    }
+    return least;
+  };
+  double within = reach - kPlainly;
+  if (within > 0 && std::min(nearest(centreA, axesA, halfA, centreB, axesB, halfB),
+                             nearest(centreB, axesB, halfB, centreA, axesA, halfA)) <= within * within)
+    return true;
+  return std::nullopt;
+}
+
+/// Whether a convex hull and a sphere or capsule touch, where the answer is plain: the round core lies wholly beyond
+/// one of the hull's faces by more than the margin and radius together, or wholly inside the hull by more than a
+/// tolerance. None where it is close either way.
+std::optional<bool> HullRoundOverlap(const Body& hull, const Round& round) {
+  const auto& planes = physics_detail::HullPlanes(hull);
+  if (planes.empty()) return std::nullopt;
+  const btTransform& pose = hull.object->getWorldTransform();
+  Dvec3 from = ToD(pose.invXform(round.from)), to = ToD(pose.invXform(round.to));
+  double reach = double(hull.object->getCollisionShape()->getMargin()) + double(round.radius);
+  bool inside = true;
+  for (const Vec4& plane : planes) {
+    Dvec3 normal(plane.x, plane.y, plane.z);
+    double atFrom = glm::dot(normal, from) - plane.w, atTo = glm::dot(normal, to) - plane.w;
+    if (std::min(atFrom, atTo) > reach + kPlainly) return false;
+    if (std::max(atFrom, atTo) > -kPlainly) inside = false;
+  }
+  if (inside) return true;
+  return std::nullopt;
+}
+
+/// Whether two convex bodies that no closed form above decides touch, where the answer is plain (pairs of boxes: a
+/// character's range against the ground and the things standing on it, a weapon against a body; and a hull against a
+/// sphere or capsule: the camera's volume against the lock-on points); none otherwise.
+std::optional<bool> PlainOverlap(const Body& a, const Body& b) {
+  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object);
+  if (a.spec.kind == physics_detail::ShapeKind::ConvexHull)
+    if (auto round = CoreOf(b)) return HullRoundOverlap(a, *round);
+  if (b.spec.kind == physics_detail::ShapeKind::ConvexHull)
+    if (auto round = CoreOf(a)) return HullRoundOverlap(b, *round);
+  return std::nullopt;
+}
+
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
 /// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
 /// is costly for a wide trigger around a body); anything else takes the full contact test.
@@ -295,6 +396,7 @@ bool Overlapping(Body& a, Body& b, float& slack) {
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
   if (auto round = RoundOverlap(a, b, slack)) return *round;
+  if (auto plain = PlainOverlap(a, b)) return *plain;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
     auto* convexB = static_cast<const btConvexShape*>(shapeB);
@@ -416,13 +518,12 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 void Physics::Simulate() {
   auto& world = World::Get();
   world.SyncAllAndLayers();
-  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs kept, the pairs
-  // found (both sorted by key when they become the world's), and the bodies in the order of their ids.
-  static thread_local physics_detail::PairList current, fresh, merged;
+  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found (sorted by
+  // key when they join the world's), and the bodies in the order of their ids.
+  static thread_local physics_detail::PairList fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
   static std::uint64_t marks = 0;
-  current.clear();
   fresh.clear();
   notices.clear();
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
@@ -437,19 +538,22 @@ void Physics::Simulate() {
   }
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
-  // other, so that the search for new pairs below passes by what was looked at here.
-  for (auto& [key, pair] : world.pairs) {
+  // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
+  // list, in their order, closed up over those that went.
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < world.pairs.size(); ++at) {
+    auto& [key, pair] = world.pairs[at];
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!a.live || !b.live) continue;  // leaving quietly
     a.partners.push_back(&b);
     b.partners.push_back(&a);
     Meeting meeting = MeetingOf(a, b);
-    Pair kept = pair;
-    kept.trigger = meeting == Meeting::Trigger;
-    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(kept));
+    Pair still = pair;
+    still.trigger = meeting == Meeting::Trigger;
+    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(still));
     if (keep) {
-      current.emplace_back(key, kept);
+      world.pairs[kept++] = {key, still};
     } else if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
       notices.back().order = notices.size() - 1;
@@ -510,12 +614,17 @@ void Physics::Simulate() {
     }
   }
 
-  // The kept pairs are in the order of their keys already; the new ones join them in it.
+  // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so
+  // that only the kept pairs after the first new one move.
   auto before = [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); };
   std::sort(fresh.begin(), fresh.end(), before);
-  merged.resize(current.size() + fresh.size());
-  std::merge(current.begin(), current.end(), fresh.begin(), fresh.end(), merged.begin(), before);
-  world.pairs.swap(merged);
+  world.pairs.resize(kept + fresh.size());
+  for (std::size_t from = kept, to = world.pairs.size(), next = fresh.size(); next > 0;) {
+    if (from > 0 && before(fresh[next - 1], world.pairs[from - 1]))
+      world.pairs[--to] = world.pairs[--from];
+    else
+      world.pairs[--to] = fresh[--next];
+  }
   for (Body* body : world.Bodies()) body->moved = false;
 
   // Sorted in place (a stable sort would want a buffer each step): the order they were made in settles ties.

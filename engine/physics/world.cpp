@@ -108,6 +108,7 @@ void World::Remove(Body& body) {
   std::erase(poseWatch->bodies, &body);
   if (poseWatch->bodies.empty()) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
+    if (poseWatch->deferred) std::erase(deferred_, poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
     poseWatches_.erase(poseWatch->object);
   }
@@ -203,20 +204,40 @@ void World::Place(Body& body, const Object& object) {
   if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
 }
 
-void World::SyncAll() {
+void World::SyncAll(bool triggers) {
   // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
   // comes or asks for a look, which queues it too: the bodies off the list are those the full walk would pass by.
-  // Refreshing moves nothing, so the list stays as it is while it is walked.
-  for (PoseWatch* moved : moved_) {
-    moved->queued = false;
-    for (Body* body : moved->bodies) {
+  // Refreshing moves nothing, so the lists stay as they are while they are walked. An object whose triggers are
+  // left for later goes on a second list, which only a sync that sees triggers walks; a move of the object queues it
+  // on the first again, for its solid bodies.
+  auto refresh = [&](PoseWatch& moved) {
+    bool left = false;
+    for (Body* body : moved.bodies) {
       Watch& watch = watch_[body->watchIndex];
       if (watch.object->PoseVersion() == watch.version) continue;
+      if (!triggers && body->inTriggerTree && body->object->getBroadphaseHandle() && body->IsTrigger()) {
+        left = true;  // in the tree of triggers, and staying there: out of the query's sight
+        continue;
+      }
       Refresh(*body);
       watch.version = body->poseVersion;
     }
+    return left;
+  };
+  for (PoseWatch* moved : moved_) {
+    moved->queued = false;
+    if (refresh(*moved) && !moved->deferred) {
+      moved->deferred = true;
+      deferred_.push_back(moved);
+    }
   }
   moved_.clear();
+  if (!triggers) return;
+  for (PoseWatch* moved : deferred_) {
+    moved->deferred = false;
+    refresh(*moved);
+  }
+  deferred_.clear();
 }
 
 std::size_t World::SyncEvery() {
@@ -229,6 +250,8 @@ std::size_t World::SyncEvery() {
   }
   for (PoseWatch* moved : moved_) moved->queued = false;
   moved_.clear();
+  for (PoseWatch* moved : deferred_) moved->deferred = false;
+  deferred_.clear();
   return stale;
 }
 

@@ -117,7 +117,7 @@ void ForSystems(ParticleSystem& self, bool withChildren, F&& f) {
     f(self);
     return;
   }
-  for (ParticleSystem* system : self.GetObject().GetComponentsInChildren<ParticleSystem>(true)) f(*system);
+  self.GetObject().EachComponentInChildren<ParticleSystem>([&](ParticleSystem* system) { f(*system); }, true);
 }
 
 }  // namespace
@@ -160,9 +160,10 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
   auto alive = [](const ParticleSystem& s) { return s.IsEmitting() || !s.particles_.empty(); };
   if (!withChildren) return alive(*this);
-  for (ParticleSystem* system : GetObject().GetComponentsInChildren<ParticleSystem>(true))
-    if (alive(*system)) return true;
-  return false;
+  bool any = false;
+  GetObject().EachComponentInChildren<ParticleSystem>([&](ParticleSystem* system) { any = any || alive(*system); },
+                                                      true);
+  return any;
 }
 
 float ParticleSystem::Draw(float low, float high) {

@@ -71,7 +71,7 @@ void WeaponTrail::Advance(float seconds) {
   for (auto& sample : samples_) sample.age += seconds;
   while (!samples_.empty() && samples_.back().age > sampleLifetime) samples_.pop_back();
   if (activeLeft_ > 0) {
-    samples_.push_front({CurrentStart(), CurrentEnd(), 0});
+    samples_.insert(samples_.begin(), {CurrentStart(), CurrentEnd(), 0});
     while (static_cast<int>(samples_.size()) > std::max(2, maxSamples)) samples_.pop_back();
     activeLeft_ = std::max(0.0f, activeLeft_ - seconds);
   }

@@ -1,6 +1,6 @@
 #pragma once
-#include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/core/curve.hpp"
 #include "engine/core/life.hpp"
@@ -57,7 +57,7 @@ class WeaponTrail : public Renderer {
     Vec3 end;
     float age;
   };
-  std::deque<Sample> samples_;
+  std::vector<Sample> samples_;  // newest first; at most a few dozen
   float activeLeft_ = 0;
   std::shared_ptr<Mesh> ribbon_;
 };

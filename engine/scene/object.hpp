@@ -134,9 +134,14 @@ class Object final : public RoutineHost {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (auto& component : components_)
-      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) found.push_back(typed);
+    EachComponent<T>([&](T* typed) { found.push_back(typed); });
     return found;
+  }
+  /// Calls `f` with each component that `GetComponents<T>` would list, in its order, without making the list.
+  template <class T, class F>
+  void EachComponent(F&& f) const {
+    for (auto& component : components_)
+      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) f(typed);
   }
   /// On self or the nearest parent that has one.
   template <class T>
@@ -157,8 +162,16 @@ class Object final : public RoutineHost {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
-    CollectInChildren<T>(found, includeInactive);
+    EachComponentInChildren<T>([&](T* typed) { found.push_back(typed); }, includeInactive);
     return found;
+  }
+  /// Calls `f` with each component that `GetComponentsInChildren<T>` would list, in its order, without making the
+  /// list; `f` must leave the objects' children and components as they are.
+  template <class T, class F>
+  void EachComponentInChildren(F&& f, bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    EachComponent<T>(f);
+    for (auto* child : children_) child->EachComponentInChildren<T>(f, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -169,14 +182,6 @@ class Object final : public RoutineHost {
   friend class Component;
   friend struct SceneCalls;
   Object(std::string name, Scene* scene);
-
-  template <class T>
-  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return;
-    for (auto& component : components_)
-      if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroyed_) found.push_back(typed);
-    for (auto* child : children_) child->CollectInChildren<T>(found, includeInactive);
-  }
 
   void Attach(std::unique_ptr<Component> component);
   void MarkDirty();

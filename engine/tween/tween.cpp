@@ -118,6 +118,8 @@ struct Registry {
   Ease defaultEase = Ease::Linear;
   bool defaultAutoKill = true;
   std::uint64_t random = 0x9e3779b97f4a7c15ull;
+  /// The memory of the last look-up's list of matching tweens.
+  std::vector<std::shared_ptr<State>> matched;
 };
 
 Registry& Reg() {
@@ -331,13 +333,21 @@ void Compact() {
 
 template <class F>
 int ForEachMatching(F&& match, const std::function<void(const std::shared_ptr<State>&)>& act) {
-  auto snapshot = Reg().tweens;
+  // Those that match now, in list order: an act may start, end or kill tweens (a tween started by one is not
+  // acted on; one killed by an earlier act is passed by). The list takes the memory of the last one; a look-up
+  // reached from inside an act makes its own.
+  std::vector<std::shared_ptr<State>> matching;
+  matching.swap(Reg().matched);
+  for (auto& s : Reg().tweens)
+    if (!s->killed && match(*s)) matching.push_back(s);
   int count = 0;
-  for (auto& s : snapshot) {
+  for (auto& s : matching) {
     if (s->killed || !match(*s)) continue;
     act(s);
     ++count;
   }
+  matching.clear();
+  if (Reg().matched.capacity() < matching.capacity()) Reg().matched.swap(matching);
   Compact();
   return count;
 }

@@ -2,7 +2,8 @@
 // covers: the solid colliders of the master scene (with the templates it and the world build bring) are baked as
 // the running game bakes them, and each point is looked for on that mesh. The boss fogs of the world's fog registry
 // count too: where a hero stands to use one, where the fight puts the hero and the boss, and where a boss's
-// companions are called up; and so do the spawn and patrol points of the NPC layout that the world build places.
+// companions are called up; and so do the spawn and patrol points of the NPC layout that the world build places, and
+// its chests and loose loot, which stand on the ground rather than anywhere over it.
 #include <fmt/core.h>
 
 #include <cmath>
@@ -28,6 +29,8 @@ using engine::json::Report;
 constexpr float kAbove = 2.5f;
 constexpr float kBelow = 0.6f;
 constexpr float kBeside = 1.0f;
+/// How far a chest's or loose loot's foot may lie off the mesh, which follows the ground only roughly.
+constexpr float kBoxOffGround = 0.4f;
 
 struct Triangles {
   std::vector<engine::Vec3> vertices;
@@ -207,6 +210,37 @@ void CheckLayout(Report& report, int layout, const std::string& scene, const Tri
     }
 }
 
+/// The chests and loose loot of the box layout a world build places: each stands on the ground, its origin (the foot
+/// of its model) neither floating over it nor sunk into it.
+void CheckBoxes(Report& report, int layout, const std::string& scene) {
+  const char* file = "data/boxes.json";
+  auto boxes = ReadNode(file);
+  if (!boxes || !boxes->contains("worldOfBoxes") || !(*boxes)["worldOfBoxes"].is_array()) return;
+  const Node& all = (*boxes)["worldOfBoxes"];
+  if (layout < 0 || layout >= static_cast<int>(all.size()) || !all[static_cast<std::size_t>(layout)].is_object())
+    return;
+  const Node& placed = all[static_cast<std::size_t>(layout)];
+  if (!placed.contains("intBoxContainers") || !placed["intBoxContainers"].is_array()) return;
+  for (std::size_t i = 0; i < placed["intBoxContainers"].size(); ++i) {
+    const Node& box = placed["intBoxContainers"][i];
+    const std::string place =
+        fmt::format("worldOfBoxes[{}].intBoxContainers[{}] ({})", layout, i, box.value("sKey", std::string("?")));
+    engine::Vec3 point = Floats(box, "position", engine::Vec3(0));
+    engine::NavMeshHit hit;
+    bool found = engine::NavMesh::SamplePosition(point, hit, kAbove + kBeside);
+    float beside = std::hypot(hit.position.x - point.x, hit.position.z - point.z);
+    float above = point.y - hit.position.y;
+    if (!found || beside > kBeside)
+      report.Add(file, place,
+                 fmt::format("({:.2f}, {:.2f}, {:.2f}) has no ground with navigation mesh under it in {}", point.x,
+                             point.y, point.z, scene));
+    else if (std::fabs(above) > kBoxOffGround)
+      report.Add(file, place,
+                 fmt::format("({:.2f}, {:.2f}, {:.2f}) stands {:.2f} m {} the ground of {} (at {:.2f})", point.x,
+                             point.y, point.z, std::fabs(above), above > 0 ? "above" : "below", scene, hit.position.y));
+  }
+}
+
 void Check(Report& report) {
   const char* file = "data/worlds.json";
   auto text = engine::Content::Exists(file) ? engine::Content::Read(file) : std::nullopt;
@@ -239,6 +273,7 @@ void Check(Report& report) {
       CheckPoint(report, fmt::format("{}.entityEntry[{}] ({})", place, i, world.entityEntry[i].guid),
                  world.entityEntry[i].position, world.MasterScene, ground);
     if (world.trackEntities) CheckLayout(report, world.sceneBuildEntities, world.MasterScene, ground);
+    if (world.trackBoxes) CheckBoxes(report, world.sceneBuildBoxes, world.MasterScene);
     if (!world.GlobalFogMaster.empty())
       if (auto fogs = ReadNode(world.GlobalFogMaster))
         CheckFogs(report, world.GlobalFogMaster, *fogs, engine::Mat4(1), world.MasterScene, 0);

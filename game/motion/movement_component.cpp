@@ -58,8 +58,9 @@ void MovementComponent::SetCCEnabled(bool enabled) {
   // A long body keeps its length out of others with solid shapes beside the upright capsule (a beast's haunch);
   // they are part of its movement collision and go on and off with the controller.
   for (engine::Object* part : controller->GetObject().Children())
-    for (auto* shape : part->GetComponents<engine::Collider>())
+    part->EachComponent<engine::Collider>([enabled](engine::Collider* shape) {
       if (!shape->IsTrigger()) shape->SetEnabled(enabled);
+    });
 }
 
 bool MovementComponent::IsGround() const { return controller && controller->IsGrounded(); }

@@ -553,7 +553,7 @@ void SkinComponent::SetActiveAgrColliderPawn(bool enable) {
   if (auto* body = GetWrapper()) body->EnableAgrCollider(enable);
 }
 
-void SkinComponent::SubscribePawn(engine::Action<std::string, bool> callback) {
+void SkinComponent::SubscribePawn(engine::Action<const std::string&, bool> callback) {
   if (auto* body = GetWrapper()) body->triggerBySelfCol = std::move(callback);
 }
 

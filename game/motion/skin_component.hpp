@@ -116,7 +116,7 @@ class SkinComponent {
   void FullActive(bool enable);
   void SetRadiusAgr(float agrRange);
   void SetActiveAgrColliderPawn(bool enable);
-  void SubscribePawn(engine::Action<std::string, bool> callback);
+  void SubscribePawn(engine::Action<const std::string&, bool> callback);
   bool CheckVisibility();
   int GetWrapperBloodDamage(int indexBloodDamage) const;
   int GetWrapperBloodCriticalDamage(int indexBloodDamage) const { return GetWrapperBloodDamage(indexBloodDamage); }

@@ -78,4 +78,35 @@ TEST(ContentCheckerGround, NamesALayoutsSpawnOrPatrolPointBuriedInARise) {
   EXPECT_TRUE(buried("NPCBdata[0].PatrolPoints[1][1]")) << "a patrol through the rise\n" << text;
 }
 
+TEST(ContentCheckerGround, NamesEachChestThatFloatsOverTheGroundOrSinksIntoIt) {
+  testing_support::ScratchFolder folder;
+  folder.Write("content/scenes/Plot.json", R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+    {"name": "Step", "position": [0, 0, 30], "components": [
+      {"type": "BoxCollider", "fields": {"size": [8, 2, 8], "center": [0, 1, 0]}}]}]})");
+  folder.Write("content/data/worlds.json", R"({"TeleportPointData": [],
+    "worldBuilds": [{"MasterScene": "Plot", "trackBoxes": true, "sceneBuildBoxes": 0}]})");
+  folder.Write("content/data/boxes.json", R"({"worldOfBoxes": [{"intBoxContainers": [
+    {"Type": 0, "sKey": "bc1", "position": [2, 0, 2]},
+    {"Type": 0, "sKey": "bc2", "position": [2, 1.3, -2]},
+    {"Type": 1, "sKey": "bc3", "position": [0, 2, 30]},
+    {"Type": 1, "sKey": "bc4", "position": [-3, -1, 3]}]}]})");
+  engine::Templates::ClearCache();
+  engine::json::Report report;
+  content_tool::CheckFolder(folder / "content", folder / "generated", report);
+  const std::string text = report.Text();
+  auto named = [&](const std::string& key) {
+    for (auto& problem : report.Problems()) {
+      const std::string line = problem.Text();
+      if (line.find("data/boxes.json") != std::string::npos && line.find("(" + key + "): ") != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(named("bc1")) << "on the ground\n" << text;
+  EXPECT_TRUE(named("bc2")) << "over it\n" << text;
+  EXPECT_FALSE(named("bc3")) << "on the step\n" << text;
+  EXPECT_TRUE(named("bc4")) << "sunk into it\n" << text;
+}
+
 }  // namespace

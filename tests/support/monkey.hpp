@@ -2,14 +2,27 @@
 
 // What a seeded monkey checks as it plays, offline or online: every window it opened can be left by its own buttons,
 // no count went below zero, and the account it leaves behind in the settings reads whole.
+//
+// Offline (journeys-hardening) the monkey runs on the journey's manual clock, faster than real time:
+// TARNMAIN_HARDENING_HOURS=H plays H game hours, TARNMAIN_HARDENING_FPS=20 runs the frames a player choosing that rate
+// gets. Online (journeys-online, two games and the server the host runs inside itself) everything lives in real time:
+// the room client streams poses and gives up on a relay by the wall clock, the transport's retransmissions, pings and
+// peer timeouts run on its own wall clock, the lobby's socket keeps its idle timeout and pings, and the server counts
+// a peer's messages per wall second and ages its tickets by it. No switch can run that faster honestly, so an online
+// game hour is a wall hour. TARNMAIN_ONLINE_HOURS=H makes the two players visit round after round for H game hours
+// in place of the short run's two visits, and TARNMAIN_ONLINE_SEED=N plays the host under seed N and its helper under
+// N+1 (11 when unset); independent pairs under other seeds can run side by side, each host with its own server.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/assets/json.hpp"
 #include "engine/assets/json_nodes.hpp"
@@ -70,13 +83,14 @@ inline std::vector<UIWindow*> OpenWindows() {
 
 /// The way out of a window as a player sees it: an active button named as one, the names tried in this order (a
 /// preview's own close button closes only the preview; a tutorial of several pages is left page by page, the bag
-/// lesson by its highlight, which moves from step to step), or a death window's return.
+/// lesson by its highlight, which moves from step to step; the layout editor has no other way out than saving), or a
+/// death window's return.
 inline engine::Object* ExitOf(UIWindow* window) {
   if (auto* death = dynamic_cast<DeathWindow*>(window);
       death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
     return &death->buttonReturn->GetObject();
-  static const char* const kExits[] = {"Close", "Cancel",       "ClosePanel", "No",       "Return",
-                                       "Back",  "ClosePreview", "Next",       "Highlight"};
+  static const char* const kExits[] = {"Close", "Cancel",       "ClosePanel", "No",   "Return",
+                                       "Back",  "ClosePreview", "Next",       "Save", "Highlight"};
   for (const char* name : kExits) {
     std::vector<engine::Object*> pending{&window->GetObject()};
     for (std::size_t at = 0; at < pending.size(); ++at) {
@@ -134,6 +148,14 @@ inline void CheckCounts() {
       EXPECT_GE(item->Count, 0) << item->Serialize();
     }
   }
+}
+
+/// The process's resident size in megabytes.
+inline double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  double size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace testing_support

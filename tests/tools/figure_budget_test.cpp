@@ -20,8 +20,8 @@ namespace {
 using json = nlohmann::json;
 
 /// The heaviest choice of everything at once (the chain set with a beard, the bow and a shield); a figure as most are
-/// dressed (one outfit, a hair or a helmet, a sword) takes 1,640 to 1,990.
-constexpr int kFigureBudget = 2400;
+/// dressed (one outfit, a hair or a helmet, a sword) takes 1,440 to 1,680.
+constexpr int kFigureBudget = 2090;
 /// A creature is one mesh; the wyvern, a boss, is held to it as well.
 constexpr int kCreatureBudget = 1500;
 

@@ -2,6 +2,7 @@
 // binds to by name.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -152,6 +153,137 @@ TEST(GeneratedModels, TheSkullsJawOpensWithTheFacesMouthOpen) {
     }
     EXPECT_GT(drop, 0.02f) << body << ": the jaw drops";
     EXPECT_EQ(crownMoves, 0.0f) << body << ": the brain case stays";
+  }
+}
+
+// A fog wall's sheets must thin to nothing at their borders, so that no edge of them shows in strong light, and
+// still be there at their heart.
+TEST(GeneratedModels, TheFogWallsSheetsFadeToNothingAtTheirBorders) {
+  tinygltf::Model m = LoadOrFail(Generated() / "world" / "fog_wall.glb");
+  int node = NodeIndex(m, "fog_wall");
+  ASSERT_GE(node, 0);
+  float heart = 0, border = 0;
+  int borderCorners = 0;
+  for (auto& p : m.meshes[m.nodes[node].mesh].primitives) {
+    const auto& positions = m.accessors[p.attributes.at("POSITION")];
+    const float* at = Floats(m, p.attributes.at("POSITION"));
+    const float* colour = Floats(m, p.attributes.at("COLOR_0"));
+    for (size_t v = 0; v < positions.count; ++v) {
+      float alpha = colour[v * 4 + 3];
+      heart = std::max(heart, alpha);
+      // The widest sheet's outline: its leftmost and rightmost columns, its top and bottom rows.
+      bool outline = false;
+      for (int axis : {0, 1})
+        outline = outline || at[v * 3 + axis] == static_cast<float>(positions.minValues[axis]) ||
+                  at[v * 3 + axis] == static_cast<float>(positions.maxValues[axis]);
+      if (!outline) continue;
+      ++borderCorners;
+      border = std::max(border, alpha);
+    }
+  }
+  EXPECT_GT(borderCorners, 0);
+  EXPECT_EQ(border, 0.0f) << "the outline of the fog is seen";
+  EXPECT_GT(heart, 0.9f) << "the fog's heart is there";
+}
+
+}  // namespace
+
+namespace {
+
+// Each face blend shape moves its own part of the face the way it is named: its corners stay within their band of
+// the head's height (0 the bottom of the neck, 1 the crown) and away from the middle by at least `fromMiddle`, and
+// the corner it moves most goes up or down (or out to the side) by at least `least` metres.
+TEST(GeneratedModels, EachFaceBlendShapeMovesItsOwnPartOfTheFace) {
+  struct Case {
+    const char* morph;
+    float low, high, fromMiddle, least;
+    int way;  ///< +1 the most moved corner rises, -1 it drops, 0 it moves out to the side
+  };
+  const Case cases[] = {
+      {"MouthOpen", 0.25f, 0.5f, 0.0f, 0.005f, -1},  {"ChinLength", 0.25f, 0.42f, 0.0f, 0.004f, -1},
+      {"Smile", 0.4f, 0.5f, 0.015f, 0.002f, +1},     {"Frown", 0.4f, 0.76f, 0.0f, 0.002f, -1},
+      {"Blink", 0.6f, 0.72f, 0.015f, 0.006f, -1},    {"BrowRaise", 0.62f, 0.78f, 0.0f, 0.002f, +1},
+      {"BrowAngry", 0.62f, 0.78f, 0.0f, 0.002f, -1}, {"EarPoint", 0.55f, 0.72f, 0.06f, 0.02f, +1},
+      {"JawWidth", 0.25f, 0.45f, 0.03f, 0.004f, 0},
+  };
+  for (const char* body : {"male", "female"}) {
+    tinygltf::Model m = LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb"));
+    int node = NodeIndex(m, "SegmentHead");
+    ASSERT_GE(node, 0) << body;
+    const tinygltf::Mesh& head = m.meshes[m.nodes[node].mesh];
+    ASSERT_TRUE(head.extras.Has("targetNames")) << body;
+    float bottom = 1e9f, top = -1e9f;
+    for (auto& p : head.primitives) {
+      const auto& positions = m.accessors[p.attributes.at("POSITION")];
+      bottom = std::min(bottom, static_cast<float>(positions.minValues[1]));
+      top = std::max(top, static_cast<float>(positions.maxValues[1]));
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(body) + " " + c.morph);
+      int target = -1;
+      for (size_t i = 0; i < head.extras.Get("targetNames").ArrayLen(); ++i)
+        if (head.extras.Get("targetNames").Get(static_cast<int>(i)).Get<std::string>() == c.morph)
+          target = static_cast<int>(i);
+      ASSERT_GE(target, 0);
+      float most = 0, mostWay = 0;
+      int outside = 0;
+      for (auto& p : head.primitives) {
+        const float* at = Floats(m, p.attributes.at("POSITION"));
+        const float* by = Floats(m, p.targets.at(target).at("POSITION"));
+        for (size_t v = 0; v < m.accessors[p.attributes.at("POSITION")].count; ++v) {
+          float length = std::hypot(by[v * 3], by[v * 3 + 1], by[v * 3 + 2]);
+          if (length < 0.0002f) continue;
+          float h = (at[v * 3 + 1] - bottom) / (top - bottom);
+          if (h < c.low || h > c.high || std::abs(at[v * 3]) < c.fromMiddle) ++outside;
+          if (length <= most) continue;
+          most = length;
+          mostWay = c.way ? by[v * 3 + 1] * static_cast<float>(c.way) : std::copysign(by[v * 3], at[v * 3]);
+        }
+      }
+      EXPECT_EQ(outside, 0) << "corners moved outside their part of the face";
+      EXPECT_GE(mostWay, c.least) << "the most moved corner goes the named way";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+/// The box about every position of a model's primitives.
+std::pair<std::array<double, 3>, std::array<double, 3>> Bounds(const tinygltf::Model& m) {
+  std::array<double, 3> low{1e9, 1e9, 1e9}, high{-1e9, -1e9, -1e9};
+  for (auto& mesh : m.meshes)
+    for (auto& p : mesh.primitives) {
+      const auto& positions = m.accessors[p.attributes.at("POSITION")];
+      for (int a = 0; a < 3; ++a) {
+        low[a] = std::min(low[a], positions.minValues[a]);
+        high[a] = std::max(high[a], positions.maxValues[a]);
+      }
+    }
+  return {low, high};
+}
+
+// Worn pieces, hairs and head specials sit on the figure they are made for: none reaches further than a hand's
+// breadth or two beyond the bare body (a helmet's crest, horns), so no part of one floats off in the air.
+TEST(GeneratedModels, EveryWornPieceStaysOnItsFigure) {
+  constexpr double kReach = 0.2;
+  for (const char* body : {"male", "female"}) {
+    auto [low, high] = Bounds(LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb")));
+    int pieces = 0;
+    for (const char* folder : {"wear", "hair", "specials"})
+      for (auto& entry : std::filesystem::directory_iterator(Generated() / folder)) {
+        std::string name = entry.path().filename().string(), suffix = std::string("_") + body + ".glb";
+        if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+          continue;
+        ++pieces;
+        auto [pieceLow, pieceHigh] = Bounds(LoadOrFail(entry.path()));
+        for (int a = 0; a < 3; ++a) {
+          EXPECT_GE(pieceLow[a], low[a] - kReach) << name << " axis " << a;
+          EXPECT_LE(pieceHigh[a], high[a] + kReach) << name << " axis " << a;
+        }
+      }
+    EXPECT_GT(pieces, 20) << body;
   }
 }
 

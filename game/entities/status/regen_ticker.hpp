@@ -15,4 +15,8 @@ class RegenTicker {
   std::size_t Count() const { return elements.size(); }
 
   std::vector<std::shared_ptr<BaseTickElement>> elements;
+
+ private:
+  /// The memory of the last tick's copy of `elements`.
+  std::vector<std::shared_ptr<BaseTickElement>> walked;
 };

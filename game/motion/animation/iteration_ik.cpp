@@ -78,18 +78,26 @@ void FootIK::CastFoot(AvatarIKGoal goal, Vec3& footPos, float& curWeight, float 
 Vec3 FootIK::FixedColliderCorrection(const Vec3& castPoint, float&, float& center) {
   myGround = Vec3(0);
   difHeightR = difHeightL = 0;
-  auto mask = static_cast<engine::LayerMask>(rayLayer);
-  engine::RaycastHit hit;
-  if (engine::Physics::Raycast(castPoint + Vec3(0, 1, 0), kDown, hit, 3, mask, engine::QueryTriggers::Ignore))
-    myGround = hit.point;
-  if (engine::Object* foot = footR.Get())
-    if (engine::Physics::Raycast(foot->Position() + upCast, kDown, hit, FootRayLength(), mask,
-                                 engine::QueryTriggers::Ignore))
-      difHeightR = hit.point.y - myGround.y;
-  if (engine::Object* foot = footL.Get())
-    if (engine::Physics::Raycast(foot->Position() + upCast, kDown, hit, FootRayLength(), mask,
-                                 engine::QueryTriggers::Ignore))
-      difHeightL = hit.point.y - myGround.y;
+  // The ground under the point and under each foot, cast together (they lie close, and one walk of the world
+  // serves them all).
+  engine::RayQuery rays[3];
+  rays[0].origin = castPoint + Vec3(0, 1, 0);
+  rays[0].direction = kDown;
+  rays[0].maxDistance = 3;
+  engine::Object* feet[2] = {footR.Get(), footL.Get()};
+  int count = 1, under[2] = {-1, -1};
+  for (int side = 0; side < 2; ++side) {
+    if (!feet[side]) continue;
+    under[side] = count;
+    rays[count].origin = feet[side]->Position() + upCast;
+    rays[count].direction = kDown;
+    rays[count].maxDistance = FootRayLength();
+    ++count;
+  }
+  engine::Physics::RaycastEach(rays, count, static_cast<engine::LayerMask>(rayLayer), engine::QueryTriggers::Ignore);
+  if (rays[0].found) myGround = rays[0].hit.point;
+  if (under[0] >= 0 && rays[under[0]].found) difHeightR = rays[under[0]].hit.point.y - myGround.y;
+  if (under[1] >= 0 && rays[under[1]].found) difHeightL = rays[under[1]].hit.point.y - myGround.y;
   center = std::abs(difHeightR - difHeightL);
   return myGround;
 }

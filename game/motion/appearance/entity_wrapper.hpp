@@ -36,7 +36,7 @@ class EntityWrapper : public SimpleWrapper {
 
   engine::Ref<engine::CharacterController> CharacterController;
   /// Aggression callback (the GUID of the body that came near, false).
-  engine::Action<std::string, bool> triggerBySelfCol;
+  engine::Action<const std::string&, bool> triggerBySelfCol;
   engine::Ref<::RenderMeshCaller> RenderMeshCaller;
   engine::Ref<engine::BoxCollider> agrCollider;
   /// The model's own weapon (bare hands or claws), used when no weapon item is equipped.

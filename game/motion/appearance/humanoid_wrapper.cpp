@@ -99,7 +99,11 @@ void HumanoidWrapper::StepVSfx(const Vec3& point) {
   EffectObject* effect = PopEffect(stepVieha);
   if (!effect) return;
   if (roll >= roll_en) roll = roll_st;
-  effect->enableSoundKey = "foot_step_" + ArticleSoundFootSfx + std::to_string(roll);
+  // Built in place, in the room the key had from the last step.
+  std::string& key = effect->enableSoundKey;
+  key.assign("foot_step_");
+  key += ArticleSoundFootSfx;
+  key += std::to_string(roll);
   ++roll;
   effect->SetPosition(point);
   effect->Enable();

@@ -65,7 +65,7 @@ void AIEntity::SetDataAI(std::shared_ptr<NPCData> data, int tier, bool ignoreAni
   const AIParam& param = data->AiParamScheme[tier];
   if (param.AgrRange > 0) {
     skin.SetRadiusAgr(param.AgrRange);
-    skin.SubscribePawn(engine::Action<std::string, bool>(this, &AIEntity::AgrBoxCallback));
+    skin.SubscribePawn(engine::Action<const std::string&, bool>(this, &AIEntity::AgrBoxCallback));
     skin.SetActiveAgrColliderPawn(true);
   }
   if (auto* reporter = skin.GetRenderCaller()) {

@@ -129,10 +129,13 @@ TEST(Host, TouchesKeepToTheirWidgetsAtEveryResolutionAndTheSoundClosesWithTheHos
 
 TEST(Host, AQuitEndsOneRunAndTheNextHostRunsUntilAskedAgain) {
   testing_support::ScratchFolder folder;
-  int frames = 0;
-  SceneLoop::AddHook(Stage::FrameStart, [&] {
-    if (++frames == 3) SceneLoop::RequestQuit();
+  // A hook stays for the rest of the process: it counts only while this test runs, and into memory that outlives it.
+  static int frames = 0;
+  static bool counting = false;
+  SceneLoop::AddHook(Stage::FrameStart, [] {
+    if (counting && ++frames == 3) SceneLoop::RequestQuit();
   });
+  counting = true;
   for (int run = 0; run < 2; ++run) {
     frames = 0;
     Host host("tarnmain", "0.1.0");
@@ -142,6 +145,7 @@ TEST(Host, AQuitEndsOneRunAndTheNextHostRunsUntilAskedAgain) {
     EXPECT_EQ(frames, 3) << "run " << run << " ends on the frame that asked";
     EXPECT_FALSE(SceneLoop::QuitRequested()) << "the request was served";
   }
+  counting = false;
 }
 
 // Run in a process of its own by the next test: the second game.

@@ -246,20 +246,27 @@ TEST_F(CharacterControllerTest, TwoCharactersBlockEachOther) {
 }
 
 TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHasThem) {
-  // Sweeps pass by the bodies plainly clear of their path before the full cast; the moves and sweeps through a
-  // crowd of turned boxes (low steps among them), balls, standing characters and lying logs must come out the same,
-  // to the last bit, as when every body in reach is cast against.
+  // Sweeps, and the push out of overlaps at the end of a move, pass by the bodies plainly clear of the capsule before
+  // the full cast or contact test; the moves and sweeps through a crowd of turned boxes (low steps among them),
+  // balls, standing characters and lying logs, now and then starting deep in one of them, must come out the same,
+  // to the last bit, as when every body in reach is cast against and tested.
   std::mt19937 random(11);
   auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
   auto somewhere = [&](float y) { return Vec3(uniform(-5, 5), y, uniform(-5, 5)); };
+  std::vector<Vec3> obstacles;
   for (int i = 0; i < 12; ++i) {
     float height = i < 4 ? uniform(0.1f, 0.3f) : uniform(0.5f, 2);
     auto* box = Box("box", somewhere(height / 2), {uniform(0.3f, 2), height, uniform(0.3f, 2)});
     box->GetObject().SetRotation(Euler(0, uniform(0, 90), 0));
+    obstacles.push_back(box->GetObject().Position());
   }
-  for (int i = 0; i < 8; ++i) Sphere("ball", somewhere(uniform(0.2f, 1.5f)), uniform(0.2f, 0.6f));
   for (int i = 0; i < 8; ++i) {
-    auto* other = Place("other", somewhere(0))->AddComponent<CharacterController>();
+    obstacles.push_back(somewhere(uniform(0.2f, 1.5f)));
+    Sphere("ball", obstacles.back(), uniform(0.2f, 0.6f));
+  }
+  for (int i = 0; i < 8; ++i) {
+    obstacles.push_back(somewhere(0));
+    auto* other = Place("other", obstacles.back())->AddComponent<CharacterController>();
     other->SetCenter({0, 1, 0});
     other->SetRadius(uniform(0.3f, 0.5f));
   }
@@ -278,7 +285,14 @@ TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHas
   for (int i = 0; i < 400; ++i) {
     Step step;
     step.motion = Vec3(uniform(-0.3f, 0.3f), uniform(-0.15f, 0.05f), uniform(-0.3f, 0.3f));
-    step.teleport = i % 50 == 0 ? somewhere(0) : Vec3(0);
+    if (i % 50 == 0) {
+      step.teleport = somewhere(0);
+    } else if (i % 9 == 0) {  // into the side of something, to be pushed out
+      Vec3 at = obstacles[static_cast<std::size_t>(uniform(0, static_cast<float>(obstacles.size()) - 0.01f))];
+      step.teleport = Vec3(at.x + uniform(-0.7f, 0.7f), 0, at.z + uniform(-0.7f, 0.7f));
+    } else {
+      step.teleport = Vec3(0);
+    }
     step.from = somewhere(uniform(0.2f, 2.5f));
     step.direction =
         i % 3 == 0 ? Vec3(0, -1, 0) : Normalized(Vec3(uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)));

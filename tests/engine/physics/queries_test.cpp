@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/core/text.hpp"
@@ -133,6 +134,75 @@ TEST_F(QueriesTest, AllHitsComeNearestFirstOncePerCollider) {
   EXPECT_TRUE(Physics::RaycastAll({0, 5, 0}, {0, 0, 0}).empty());
 }
 
+TEST_F(QueriesTest, RaysCastTogetherMeetWhatEachMeetsAlone) {
+  // Turned crates, balls, standing and lying posts, rocks (convex hulls), ramps and ledges of triangles, and
+  // triggers, scattered over the floor; groups of one to four rays near one another (mostly down, some slanting,
+  // some up from under the ledges and ramps, which meet their backs, a few without an end, a few of no direction)
+  // must each find, to the bit, what the ray finds alone.
+  std::mt19937 random(5);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto somewhere = [&](float y) { return Vec3(uniform(-9, 9), y, uniform(-9, 9)); };
+  for (int i = 0; i < 10; ++i) {
+    auto* crate = Box("crate", somewhere(uniform(0.2f, 1.5f)), {uniform(0.3f, 2), uniform(0.2f, 1.5f), 1}, 0, i < 3);
+    crate->GetObject().SetRotation(Euler(uniform(0, 30), uniform(0, 90), 0));
+  }
+  for (int i = 0; i < 6; ++i) Sphere("ball", somewhere(uniform(0.2f, 1.5f)), uniform(0.2f, 0.6f), 0, i == 0);
+  for (int i = 0; i < 6; ++i) {
+    auto* post = Place("post", somewhere(uniform(0.5f, 1)))->AddComponent<CapsuleCollider>();
+    post->SetRadius(uniform(0.2f, 0.5f));
+    post->SetHeight(uniform(1, 3));
+    if (i % 2) post->SetDirection(CapsuleCollider::kX);
+    post->GetObject().SetRotation(Euler(0, uniform(0, 180), 0));
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto rock = std::make_shared<CollisionMesh>();
+    for (int p = 0; p < 12; ++p) rock->vertices.push_back(Vec3(uniform(-1, 1), uniform(0, 1.5f), uniform(-1, 1)));
+    rock->indices = {0, 1, 2};
+    auto* hull = Place("rock", somewhere(0))->AddComponent<MeshCollider>();
+    hull->SetMesh(rock);
+    hull->SetConvex(true);
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto* ramp = Place("ramp", somewhere(0))->AddComponent<MeshCollider>();
+    ramp->SetMesh(i % 2 ? Ramp(2, 0, 3, 1.5f) : Square(2.5f, uniform(0.3f, 1.2f)));
+    ramp->GetObject().SetRotation(Euler(0, uniform(0, 180), 0));
+  }
+  int met = 0, meshes = 0;
+  for (int group = 0; group < 300; ++group) {
+    Vec3 around = somewhere(uniform(1, 3));
+    RayQuery rays[4];
+    int count = 1 + group % 4;
+    for (int i = 0; i < count; ++i) {
+      rays[i].origin = around + Vec3(uniform(-0.8f, 0.8f), uniform(-0.5f, 0.5f), uniform(-0.8f, 0.8f));
+      float roll = uniform(0, 1);
+      rays[i].direction = roll < 0.6f    ? Vec3(0, -1, 0)
+                          : roll < 0.9f  ? Vec3(uniform(-1, 1), uniform(-1, -0.2f), uniform(-1, 1))
+                          : roll < 0.97f ? Vec3(uniform(-1, 1), uniform(0, 1), uniform(-1, 1))
+                                         : Vec3(0);
+      if (rays[i].direction.y > 0) rays[i].origin.y = uniform(0.05f, 0.3f);  // under the ledges and ramps
+      rays[i].maxDistance = uniform(0, 1) < 0.1f ? Physics::kInfinity : uniform(0.2f, 4);
+    }
+    QueryTriggers triggers = group % 3 == 0 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+    Physics::RaycastEach(rays, count, Physics::kAllLayers, triggers);
+    for (int i = 0; i < count; ++i) {
+      RaycastHit alone;
+      bool found = Physics::Raycast(rays[i].origin, rays[i].direction, alone, rays[i].maxDistance, Physics::kAllLayers,
+                                    triggers);
+      ASSERT_EQ(rays[i].found, found) << "group " << group << " ray " << i;
+      if (!found) continue;
+      ++met;
+      meshes += alone.triangleIndex >= 0;
+      EXPECT_EQ(rays[i].hit.collider.Get(), alone.collider.Get()) << "group " << group << " ray " << i;
+      EXPECT_EQ(rays[i].hit.point, alone.point) << "group " << group << " ray " << i;
+      EXPECT_EQ(rays[i].hit.normal, alone.normal) << "group " << group << " ray " << i;
+      EXPECT_EQ(rays[i].hit.distance, alone.distance) << "group " << group << " ray " << i;
+      EXPECT_EQ(rays[i].hit.triangleIndex, alone.triangleIndex) << "group " << group << " ray " << i;
+    }
+  }
+  EXPECT_GT(met, 300) << "the rays meet enough to tell";
+  EXPECT_GT(meshes, 20) << "and the triangles among it";
+}
+
 TEST_F(QueriesTest, MeshTrianglesAreHitFromTheFrontOnly) {
   Place("ledge", {0, 6, 0})->AddComponent<MeshCollider>()->SetMesh(Square(2));
   RaycastHit hit;
@@ -193,12 +263,18 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
       carriers.push_back(carrier);
     }
   }
-  crates[4]->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  auto* knob = crates[4]->AddComponent<SphereCollider>();
+  knob->SetRadius(0.2f);
+  knob->SetTrigger(true);
   auto& world = physics_detail::World::Get();
   RaycastHit hit;
-  // A ray down onto where crate i should be, from above it.
+  // A ray down onto where crate i should be, from above it; one that passes triggers by for a solid crate (its sync
+  // leaves triggers for later).
   auto standsAt = [&](int i, Vec3 at) {
-    return Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, hit, 10) && hit.GetObject() == crates[i];
+    bool trigger = crates[i]->GetComponent<BoxCollider>()->IsTrigger();
+    return Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, hit, 10, Physics::kAllLayers,
+                            trigger ? QueryTriggers::Collide : QueryTriggers::Ignore) &&
+           hit.GetObject() == crates[i];
   };
   ASSERT_TRUE(standsAt(1, {2, 1, 20}));
   EXPECT_EQ(world.SyncEvery(), 0u);
@@ -237,14 +313,35 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
        [&](int i) {
          return crates[i]->GetComponent<BoxCollider>()->SetSize({1, 3, 1}), crates[i]->Position();
        }},
+      {"every other one made a trigger, and all moved",
+       [&](int i) {
+         if (i % 2) crates[i]->GetComponent<BoxCollider>()->SetTrigger(true);
+         return crates[i]->SetPosition({i * 2.0f, 1, 50}), Vec3(i * 2.0f, 1, 50);
+       }},
+      {"moved again, the triggers among them",
+       [&](int i) {
+         return crates[i]->SetPosition({i * 2.0f, 1, 55}), Vec3(i * 2.0f, 1, 55);
+       }},
+      {"made solid again and moved",
+       [&](int i) {
+         crates[i]->GetComponent<BoxCollider>()->SetTrigger(false);
+         return crates[i]->SetPosition({i * 2.0f, 1, 60}), Vec3(i * 2.0f, 1, 60);
+       }},
   };
   for (const Case& c : cases) {
     std::vector<Vec3> at(kCount);
     for (int i = 0; i < kCount; ++i) at[i] = c.change(i);
-    for (int i = 0; i < kCount; ++i) {
-      // Each ray syncs before it looks; a crate the sync passed by would still stand where it was.
-      if (!standsAt(i, at[i])) ADD_FAILURE() << c.what << ": crate " << i << " not found where it now is";
-    }
+    // Each ray syncs before it looks; a crate the sync passed by would still stand where it was. The solid crates
+    // first, so that the triggers are looked for after the solid ones' syncs have passed them by.
+    for (bool triggers : {false, true})
+      for (int i = 0; i < kCount; ++i)
+        if (crates[i]->GetComponent<BoxCollider>()->IsTrigger() == triggers && !standsAt(i, at[i]))
+          ADD_FAILURE() << c.what << ": crate " << i << " not found where it now is";
+    // Crate 4's trigger knob was left for later by the solid crates' rays; the crate moves on, and its solid box
+    // must be seen where it now is.
+    crates[4]->SetPosition(crates[4]->Position() + Vec3(0, 0, 1));
+    if (!standsAt(4, crates[4]->Position())) ADD_FAILURE() << c.what << ": crate 4 not found after it moved on";
+    world.SyncAll();
     EXPECT_EQ(world.SyncEvery(), 0u) << c.what << ": the queries' sync left bodies out of date";
   }
 }

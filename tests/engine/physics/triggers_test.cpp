@@ -236,8 +236,8 @@ struct Motion {
 };
 
 TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
-  // Wide turned boxes, spheres and triggers on bodies among standing and lying capsules, balls and crates, most of
-  // them moving a little at every step, some now and then far. After each step, every trigger's volume is tested
+  // Wide turned boxes, spheres and triggers on bodies among standing and lying capsules, balls, crates and rocks, most
+  // of them moving a little at every step, some now and then far. After each step, every trigger's volume is tested
   // against the world whole (the queries' own overlap test); the pass must have told exactly what that test's
   // meetings gained and lost since the step before, exits first, each kind in the order the colliders were made.
   CrowdAgainstFullTest(Motion{0.02f, 0.7f, 0.5f, false, 0, 200});
@@ -265,7 +265,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
     things.push_back({collider, collider->GetObject().Name(), collider->IsTrigger(), body});
   };
   std::vector<std::string> names;
-  for (int i = 0; i < 48; ++i) names.push_back("thing" + std::to_string(i));
+  for (int i = 0; i < 52; ++i) names.push_back("thing" + std::to_string(i));
   int next = 0;
   for (int i = 0; i < 6; ++i) {
     auto* range = Box(names[next++].c_str(), somewhere(), {uniform(3, 8), uniform(2, 4), uniform(3, 8)}, 0, true);
@@ -285,6 +285,17 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
     auto* crate = Box(names[next++].c_str(), somewhere(), {uniform(0.4f, 1.2f), uniform(0.4f, 1.2f), 0.6f});
     crate->GetObject().SetRotation(Quat(Vec3(uniform(0, 1), uniform(0, 3), 0)));
     add(crate, false);
+  }
+  for (int i = 0; i < 4; ++i) {  // rocks: convex hulls of a dozen points
+    auto rock = std::make_shared<CollisionMesh>();
+    Vec3 size(uniform(0.5f, 2), uniform(0.5f, 1.5f), uniform(0.5f, 2));
+    for (int p = 0; p < 12; ++p) rock->vertices.push_back(size * Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+    rock->indices = {0, 1, 2};
+    auto* hull = Place(names[next++].c_str(), somewhere())->AddComponent<MeshCollider>();
+    hull->SetMesh(rock);
+    hull->SetConvex(true);
+    hull->GetObject().SetRotation(Quat(Vec3(uniform(0, 1), uniform(0, 3), 0)));
+    add(hull, false);
   }
 
   std::map<const Collider*, int> index;
@@ -337,7 +348,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
           else if (auto* sphere = dynamic_cast<SphereCollider*>(thing.collider))
             sphere->SetRadius(std::clamp(sphere->Radius() * uniform(0.7f, 1.3f), 0.2f, 3.0f));
         }
-        if (!dynamic_cast<BoxCollider*>(thing.collider)) continue;
+        if (!dynamic_cast<BoxCollider*>(thing.collider) && !dynamic_cast<MeshCollider*>(thing.collider)) continue;
         if (motion.steady)
           object.SetRotation(Quat(Vec3(0, motion.turn, 0)) * object.Rotation());
         else if (uniform(0, 1) < 0.3f)

@@ -161,7 +161,7 @@ TEST_F(TweenTest, DiesWithItsTarget) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
-TEST_F(TweenTest, AFadeThroughWeakHandlesAllocatesNothingOnceTweensHaveRun) {
+TEST_F(TweenTest, AFadeThroughWeakHandlesAndItsEndByTargetAllocateNothingOnceTweensHaveRun) {
   // A sound fade as pooled effects make one: getter and setter each hold a weak handle to the source.
   struct Source : Referable {
     float volume = 1;
@@ -180,6 +180,10 @@ TEST_F(TweenTest, AFadeThroughWeakHandlesAllocatesNothingOnceTweensHaveRun) {
   Frames(10);
   std::uint64_t before = engine_test::AllocationsSoFar();
   for (int round = 0; round < 5; ++round) {
+    fade(round % 2 ? 0.0f : 1.0f);
+    Frames(3);
+    // Cut short by its target, as an animator's layer ends its weight's fade when its state changes again.
+    EXPECT_EQ(Tweens::Kill(source), 1);
     fade(round % 2 ? 0.0f : 1.0f);
     Frames(10);
   }

@@ -175,6 +175,10 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
   auto* prompt = hud_->GetPopPreview("KnightFog");
   ASSERT_TRUE(prompt) << "the fog offers its way through";
   Screenshot("campaign_knight_fog");
+  // A player stops at the fog to step through it, rather than running on into the trial ground's edge trees.
+  Release();
+  prompt = hud_->GetPopPreview("KnightFog");
+  ASSERT_TRUE(prompt) << "the fog still offers its way through to a player who has stopped";
   TapOn(&prompt->GetObject());
   auto* fog = GameJudge::LastBFFog.Get();
   ASSERT_TRUE(fog);

@@ -112,6 +112,15 @@ void JourneyInterface::PlayFirstHero(const std::string& shape) {
   auto* error = Shown<ErorrPopUp>();
   ASSERT_TRUE(error) << "two letters are too few";
   EXPECT_EQ(error->_labelText->Text(), engine::Widgets::Text("ccerror"));
+  {
+    // The refusal covers the name window it answers: no edge of that window peeks out around it.
+    engine::Vec3 over[4], under[4];
+    Part(error, "Frame")->GetComponent<engine::Widget>()->WorldCorners(over);
+    Part(creator, "Name/Frame")->GetComponent<engine::Widget>()->WorldCorners(under);
+    EXPECT_TRUE(over[0].x <= under[0].x && over[0].y <= under[0].y && under[2].x <= over[2].x &&
+                under[2].y <= over[2].y)
+        << shape << ": the name window shows around the refusal";
+  }
   Screenshot("creator_name_error" + shape);
   TapOn(Part(error, "Frame/Ok"));
   creator->nameInput->Type("\b\bAnn");

@@ -110,7 +110,7 @@ class JourneyWorld : public testing_support::Journey {
 
   /// Spots of the first world: by the hermit, and by the chest near the start.
   static constexpr engine::Vec3 kHermit{36, 0.2f, 27.5f};
-  static constexpr engine::Vec3 kChest{6, 0.2f, -2};
+  static constexpr engine::Vec3 kChest{6, 0.2f, -3.2f};
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
   static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
   static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
@@ -308,6 +308,20 @@ TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
   EXPECT_TRUE(Shown<GamePlayWindow>());
   EXPECT_TRUE(fog->blockExit[1]->ActiveSelf()) << "the way back is barred";
   Wait(0.2f);
+  {
+    // The camera stays on the arena's side of the fog walls that bar the way out, clear of their sheets: the
+    // player sees the fight, not the fight through a wall of fog.
+    const engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
+    const engine::Vec3 pivot = Main()->SkinComponent->GetTransformWrapper()->Position() + engine::Vec3(0, 1.65f, 0);
+    for (auto& barrier : fog->blockExit) {
+      if (!barrier || !barrier->ActiveInHierarchy()) continue;
+      const engine::Vec3 at = barrier->Position(), facing = barrier->Forward();
+      const float hero = glm::dot(pivot - at, facing), lens = glm::dot(eye - at, facing);
+      if (std::fabs(glm::dot(eye - at, glm::normalize(glm::cross(facing, engine::Vec3(0, 1, 0))))) > 2.5f) continue;
+      EXPECT_GT(hero * lens, 0.0f) << barrier->Path() << ": the camera looks at the hero through the fog";
+      EXPECT_GT(std::fabs(lens), 0.6f) << barrier->Path() << ": the camera stands in the fog";
+    }
+  }
   Screenshot("world_fog_fight");
 
   // The darkening fog, out of which the second knight comes once its spot is seen.
@@ -545,8 +559,12 @@ TEST_F(JourneyWorld, TheWyvernWakesWhenTheSpiritsAreHeardAndHerFallIsRecordedAft
       30));
   Wait(0.5f);
   auto* hud = Hud();
-  WalkTo(kWyvernFog);
-  ASSERT_TRUE(hud->GetPopPreview("WyvernFog"));
+  // The player walks up to the fog from the road, seeing it in the road's strong sun.
+  WalkTo(kWyvernFog + engine::Vec3(0, 0, -9));
+  ASSERT_TRUE(WalkUpTo(
+      kWyvernFog, [hud] { return hud->GetPopPreview("WyvernFog") != nullptr; }, 30));
+  Wait(0.5f);
+  Screenshot("world_wyvern_fog");
   hud->UseFOD();
   auto* fog = GameJudge::LastBFFog.Get();
   ASSERT_TRUE(fog);

@@ -40,6 +40,9 @@
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
+#include "game/ui/framework/settings_window.hpp"
+#include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "tests/support/monkey.hpp"
 #include "tests/support/scratch_folder.hpp"
 #include "tests/support/world_journey.hpp"
@@ -249,7 +252,7 @@ class JourneyHardening : public testing_support::WorldJourney {
     std::printf(
         "%.2f game hours, %d acts, %zu errors logged, %.0f frames (%.1f game seconds) per CPU second, %.0f MB "
         "resident, %zu items, %zu objects\n",
-        played / 3600, acts, errorCount, rate, rate * frame, ResidentMegabytes(),
+        played / 3600, acts, errorCount, rate, rate * frame, testing_support::ResidentMegabytes(),
         PlayerEntity::CurrentCharacter ? PlayerEntity::CurrentCharacter->Inventory.size() : 0,
         engine::Scenes::AllObjects().size());
     std::fflush(stdout);
@@ -259,13 +262,6 @@ class JourneyHardening : public testing_support::WorldJourney {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-  }
-
-  static double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    double size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
   }
 
   /// Game seconds between two lines of the long run.
@@ -305,6 +301,24 @@ int Reap(pid_t child) {
 TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountAndASaveThatLoads) {
   const char* hours = std::getenv(kRunHours);
   Monkey(EnvInt(kRunSteps, 40), hours ? std::strtof(hours, nullptr) : 0);
+}
+
+TEST_F(JourneyHardening, TheLayoutEditorOverTheSettingsIsLeftByItsSaveAndThenTheSettingsByTheirClose) {
+  EnterWorld();
+  if (HasFatalFailure()) return;
+  auto* settings = UISingleton::Current()->ShowPopUp<SettingsWindow>();
+  ASSERT_NE(settings, nullptr);
+  Wait(0.5f);
+  // The settings page's layout button.
+  settings->ShowLayoutWindow(0);
+  Wait(0.5f);
+  ASSERT_NE(Shown<UIButtonBindPopUp>(), nullptr);
+  // A tap on the settings' close while the editor above blocks it does nothing; the editor's save leaves it.
+  EXPECT_GE(testing_support::LeaveOpenWindows([this](engine::Object* exit) { TapOn(exit); },
+                                              [this](float seconds) { Wait(seconds); }),
+            2);
+  EXPECT_EQ(Shown<UIButtonBindPopUp>(), nullptr);
+  EXPECT_EQ(Shown<SettingsWindow>(), nullptr);
 }
 
 /// Run by TheSameSeedAndInputsGiveTheSameSaveTwice in a child process of its own.

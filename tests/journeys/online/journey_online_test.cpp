@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -17,6 +19,7 @@
 
 #include "engine/assets/data_assets.hpp"
 #include "engine/assets/settings.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/screen.hpp"
@@ -32,6 +35,8 @@
 #include "game/app/states/game_state_switcher.hpp"
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
+#include "game/data/items/meta_item_object.hpp"
+#include "game/data/items/meta_item_storage.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/entities/character_entity.hpp"
@@ -69,6 +74,13 @@ constexpr const char* kGuestSwitch = "TARNMAIN_ONLINE_GUEST";
 constexpr float kVisitBudget = 120;
 /// The longest frame a live wait runs, in seconds.
 constexpr float kLongestFrame = 0.1f;
+/// Game hours the two players of the random play visit for, round after round, in place of the short run's two
+/// visits; online a game hour is a wall hour (see tests/support/monkey.hpp).
+constexpr const char* kPlayHours = "TARNMAIN_ONLINE_HOURS";
+/// The seed of the host's random play; its helper plays under the next one.
+constexpr const char* kPlaySeed = "TARNMAIN_ONLINE_SEED";
+/// Random acts the helper gives in one visit; the host plays while it stays.
+constexpr int kActsPerVisit = 40;
 /// What the device has seen before: the terms were accepted.
 constexpr const char* kTermsAccepted = R"({"ViewedTUPP": true})";
 
@@ -303,10 +315,10 @@ class JourneyOnline : public testing_support::Journey {
   /// Every status line shown during live waits, in order.
   std::vector<std::string> statusesSeen;
 
-  /// `steps` random touches, drags, key presses, pauses and deaths, as an impatient player gives them, in real time,
-  /// with the counts checked after each and every window left by its buttons at the end. Errors logged meanwhile,
-  /// but for the line the use key writes by design, are kept in `randomErrors`.
-  void PlayAtRandom(std::uint32_t pickSeed, int steps) {
+  /// `steps` random touches, drags, key presses, pauses, loot and deaths, as an impatient player gives them, in real
+  /// time, with the counts checked after each and every window left by its buttons at the end; fewer once `enough`
+  /// holds. Errors logged meanwhile, but for the line the use key writes by design, are kept in `randomErrors`.
+  void PlayAtRandom(std::uint32_t pickSeed, int steps, const std::function<bool()>& enough = {}) {
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
       if (level != engine::LogLevel::Error || line == "EInteractiveUsedFoD") return;
       std::lock_guard lock(randomErrorsMutex);
@@ -318,9 +330,19 @@ class JourneyOnline : public testing_support::Journey {
     auto point = [&] { return engine::Vec2(real(1, size.x - 1), real(1, size.y - 1)); };
     static const engine::KeyCode kKeys[] = {engine::KeyCode::W, engine::KeyCode::A,     engine::KeyCode::S,
                                             engine::KeyCode::D, engine::KeyCode::Space, engine::KeyCode::LeftShift};
-    for (int step = 0; step < steps && !HasFatalFailure(); ++step) {
+    for (int step = 0; step < steps && !HasFatalFailure() && !(enough && enough()); ++step) {
       engine::InputScript script;
-      int roll = static_cast<int>(pick() % 20);
+      ++randomActs;
+      int roll = static_cast<int>(pick() % 21);
+      if (roll == 20) {
+        // Loot: gold and an item come in, as a fallen mob or a chest gives them.
+        PlayerEntityOperator::AddGold(static_cast<std::uint32_t>(pick() % 500));
+        auto items = AppHelper::MetaItemStorage()->Items;
+        if (!items.empty()) PlayerEntityOperator::AddItemInInventory(items[pick() % items.size()]->MetaID, 0, 1, true);
+        WaitLive(0.3f);
+        testing_support::CheckCounts();
+        continue;
+      }
       if (roll < 6) {
         script.Tap(0, point());
       } else if (roll < 11) {
@@ -346,8 +368,8 @@ class JourneyOnline : public testing_support::Journey {
   /// Leaves every open window by its own buttons, live, each wait between taps as long in the game's time as offline;
   /// a failure for one that cannot be left.
   void LeaveWindowsLive() {
-    testing_support::LeaveOpenWindows([this](engine::Object* exit) { Journey::TapOn(exit); },
-                                      [this](float seconds) { WaitLiveGameTime(seconds); });
+    windowsLeft += testing_support::LeaveOpenWindows([this](engine::Object* exit) { Journey::TapOn(exit); },
+                                                     [this](float seconds) { WaitLiveGameTime(seconds); });
   }
   /// From the hero's world, once it stands in one, back to the lobby and into the world again, as a player leaving
   /// by the menu and coming back does.
@@ -359,7 +381,33 @@ class JourneyOnline : public testing_support::Journey {
     WaitLive(0.5f);
     TapOn(Shown<LobbyWindow>()->_enterWorldButton.Get());
     ASSERT_TRUE(WaitLive([] { return InState(GameStates::GamePlayState) && Main(); }, 60)) << "the world opens again";
+    ++lobbyTrips;
     testing_support::CheckCounts();
+  }
+  /// The game hours of the random play's long run, or 0 for the short run.
+  static float PlayHours() {
+    const char* hours = std::getenv(kPlayHours);
+    return hours ? std::strtof(hours, nullptr) : 0;
+  }
+  /// The seed of the host's random play.
+  static std::uint32_t PlaySeed() {
+    const char* text = std::getenv(kPlaySeed);
+    return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 11;
+  }
+  /// One line of the random play after a visit: game time played since `start`, what the player did, what it holds.
+  void Tell(const char* who, float start, int visits) {
+    std::size_t errors = 0;
+    {
+      std::lock_guard lock(randomErrorsMutex);
+      errors = randomErrors.size();
+    }
+    auto& character = *PlayerEntity::CurrentCharacter;
+    std::printf(
+        "%s: %.3f game hours, %d visits, %d acts, %d deaths, %d lobby trips, %d windows left, %zu errors logged, "
+        "%u gold, %zu items, %.0f MB resident\n",
+        who, (engine::Time::UnscaledNow() - start) / 3600, visits, randomActs, randomDeaths, lobbyTrips, windowsLeft,
+        errors, character.GetGold, character.Inventory.size(), testing_support::ResidentMegabytes());
+    std::fflush(stdout);
   }
   /// Stores the settings now and reads the account back from the file, as the game's next start does.
   void ExpectASaveThatLoads() {
@@ -372,7 +420,7 @@ class JourneyOnline : public testing_support::Journey {
     EXPECT_EQ(testing_support::AccountProblem(text.str(), &characters), "") << "the save loads";
     EXPECT_EQ(characters, 1);
   }
-  int randomDeaths = 0;
+  int randomDeaths = 0, randomActs = 0, lobbyTrips = 0, windowsLeft = 0;
   std::mutex randomErrorsMutex;
   std::vector<std::string> randomErrors;
 
@@ -590,36 +638,63 @@ TEST_F(JourneyOnline, TwoPlayersPlayingAtRandomInOneWorldLogNoErrorLeaveEveryWin
   if (IsGuest()) GTEST_SKIP() << "the host's side";
   EnterTheWorldAs("Hero");
   auto* photon = PhotonManager::Current();
-  photon->ConnectToServer();
-  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
-  pid_t helper = StartGuest("JourneyOnlineGuest.PlaysAtRandomInTheHostsWorld");
-  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && Other() != nullptr; }, kVisitBudget))
-      << "the helper never arrived";
-  PlayAtRandom(11, 80);
-  // The helper ends its own visit when it has played; then the host goes offline.
-  ASSERT_TRUE(WaitLive([] { return Other() == nullptr; }, kVisitBudget));
+  const float start = engine::Time::UnscaledNow();
+  pid_t helper = 0;
+  // Whether the helper's game has ended, its status left for AwaitGuest to take.
+  auto helperEnded = [&helper] {
+    siginfo_t info{};
+    return helper > 0 && waitid(P_PID, helper, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == helper;
+  };
+  int visits = 0;
+  // Visit after visit the host opens its world, the helper comes and plays, leaves and goes home through the lobby,
+  // and the host goes offline and through the lobby too, until the helper's run is over.
+  for (;;) {
+    photon->ConnectToServer();
+    ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20))
+        << "the world does not open after " << visits << " visits";
+    if (!helper) helper = StartGuest("JourneyOnlineGuest.PlaysAtRandomInTheHostsWorld");
+    ASSERT_TRUE(WaitLive([&] { return (PhotonManager::WeAreInGame && Other()) || helperEnded(); }, kVisitBudget))
+        << "the helper never arrived after " << visits << " visits";
+    if (!Other()) break;
+    ++visits;
+    PlayAtRandom(PlaySeed() + 1000 * visits, 1 << 30, [] { return Other() == nullptr; });
+    // The helper ends its own visit when it has played; then the host goes offline.
+    ASSERT_TRUE(WaitLive([] { return Other() == nullptr; }, kVisitBudget));
+    photon->Disconnect(nullptr);
+    WaitLive([] { return !PhotonManager::Connected; }, 10);
+    BackThroughTheLobby();
+    if (HasFatalFailure()) return;
+    Tell("host", start, visits);
+  }
   photon->Disconnect(nullptr);
   WaitLive([] { return !PhotonManager::Connected; }, 10);
   EXPECT_EQ(AwaitGuest(helper, kVisitBudget), 0) << "the helper's game failed";
-  BackThroughTheLobby();
+  EXPECT_GE(visits, 2) << "the helper came back after a trip through the lobby";
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
   ExpectASaveThatLoads();
-  std::printf("the host fell %d times\n", randomDeaths);
+  Tell("host at the end", start, visits);
 }
 
 TEST_F(JourneyOnlineGuest, PlaysAtRandomInTheHostsWorld) {
   if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
   EnterTheWorldAs("Sir");
-  PhotonManager::Current()->BeginHelp();
-  ASSERT_TRUE(
-      WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && Other() != nullptr; }, 60));
-  PlayAtRandom(12, 80);
-  PhotonManager::Current()->Disconnect(nullptr);
-  WaitLive([] { return !PhotonManager::Connected; }, 10);
-  BackThroughTheLobby();
+  const float hours = PlayHours(), start = engine::Time::UnscaledNow();
+  for (int visit = 1;; ++visit) {
+    PhotonManager::Current()->BeginHelp();
+    ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && Other() != nullptr; },
+                         kVisitBudget))
+        << "visit " << visit << " never began";
+    // A helper that falls goes home: the visit ends there, and the next one begins after a trip through the lobby.
+    PlayAtRandom(PlaySeed() + 1 + 1000 * visit, kActsPerVisit, [] { return !PhotonManager::WeAreJoined; });
+    PhotonManager::Current()->Disconnect(nullptr);
+    WaitLive([] { return !PhotonManager::Connected; }, 10);
+    BackThroughTheLobby();
+    if (HasFatalFailure()) return;
+    Tell("helper", start, visit);
+    if (hours > 0 ? engine::Time::UnscaledNow() - start >= hours * 3600 : visit >= 2) break;
+  }
   for (auto& error : randomErrors) ADD_FAILURE() << "logged: " << error;
   ExpectASaveThatLoads();
-  std::printf("the helper fell %d times\n", randomDeaths);
 }
 
 TEST_F(JourneyOnline, AnInvaderIsToldApartAndItsFallCountsForTheHostThatFelledIt) {

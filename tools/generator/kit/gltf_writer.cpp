@@ -218,7 +218,9 @@ json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool 
   for (const Corner& c : built.corners) {
     Push(positions, mesh.positions[c.vertex]);
     Push(normals, c.look.normal);
-    Push(colours, c.look.colour);
+    glm::vec4 colour = c.look.colour;
+    if (static_cast<size_t>(c.vertex) < mesh.opacity.size()) colour.a *= mesh.opacity[static_cast<size_t>(c.vertex)];
+    Push(colours, colour);
     if (mesh.tinted) Push(tints, c.look.tint);
     if (skinned) {
       const Influence& inf = mesh.influences[c.vertex];

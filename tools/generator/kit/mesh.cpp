@@ -54,6 +54,11 @@ Morph& Mesh::MorphNamed(const std::string& name) {
 
 void Mesh::Append(const Mesh& other) {
   int base = VertexCount();
+  if (!opacity.empty() || !other.opacity.empty()) {
+    opacity.resize(static_cast<size_t>(base), 1.0f);
+    opacity.insert(opacity.end(), other.opacity.begin(), other.opacity.end());
+    opacity.resize(static_cast<size_t>(base + other.VertexCount()), 1.0f);
+  }
   positions.insert(positions.end(), other.positions.begin(), other.positions.end());
   influences.insert(influences.end(), other.influences.begin(), other.influences.end());
   for (auto& m : morphs) m.offsets.resize(positions.size(), glm::vec3(0));

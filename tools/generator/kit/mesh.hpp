@@ -46,6 +46,9 @@ class Mesh {
   std::vector<Influence> influences;  ///< one per vertex; read only when the mesh is skinned
   std::vector<Triangle> triangles;
   std::vector<Morph> morphs;
+  /// How opaque each vertex is (the alpha its corners are written with, times the face colour's); vertices past the
+  /// end are opaque. Only unlit and particle materials read it: a lit face's alpha names its tint region.
+  std::vector<float> opacity;
   bool tinted = false;  ///< write the tint attribute
 
   int AddVertex(glm::vec3 p);

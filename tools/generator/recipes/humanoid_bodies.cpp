@@ -216,7 +216,8 @@ class BodyBuilder {
     std::vector<Bump> legBumps = ReadBumps(l.value("bumps", json::array()));
     for (auto& ring : legRings)
       for (auto& q : ring) q += BumpsOffset(legBumps, q);
-    Loft(leg, legRings, LoftCaps{false, true, 0, 0}, Flat(skin_), kSkinMaterial);
+    // Open at the ankle, which the foot closes.
+    Loft(leg, legRings, LoftCaps{}, Flat(skin_), kSkinMaterial);
     Mesh right = leg;
     right.MirrorX();
     mesh.Append(leg);
@@ -294,7 +295,8 @@ class BodyBuilder {
     return mesh;
   }
 
-  /// A finger of two bends, curling toward `palmSide`; three-sided, which reads well at the size it is seen.
+  /// A finger of two bends, curling toward `palmSide`; three-sided, with a flat tip, which reads well at the size it
+  /// is seen.
   void AddFinger(Mesh& mesh, glm::vec3 base, glm::vec3 dir, glm::vec3 palmSide, float length, float width,
                  std::array<float, 3> curl, float splay) {
     glm::vec3 axis = glm::normalize(glm::cross(dir, palmSide));
@@ -322,7 +324,8 @@ class BodyBuilder {
     // The flat side of the three faces the palm.
     glm::vec3 forward = -(palmSide - dir * glm::dot(palmSide, dir));
     auto ringPoints = ChainRings(points, rings, 3, glm::normalize(forward));
-    Loft(mesh, ringPoints, LoftCaps{false, true, 0, width * 0.4f}, Flat(skin_), kSkinMaterial);
+    auto ids = Loft(mesh, ringPoints, LoftCaps{}, Flat(skin_), kSkinMaterial);
+    mesh.AddTriangle(ids[2][0], ids[2][1], ids[2][2], skin_, kSkinMaterial);
   }
 
   Mesh BuildFeet() {

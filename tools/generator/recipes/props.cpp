@@ -1,6 +1,7 @@
 // Static models (weapons, shields, world pieces) described as lists of parts in content/art/props/*.json.
 // Each part is one shape maker of the kit with a place, a turn, a scale and optional copies.
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -205,10 +206,19 @@ class PartBuilder {
     float height = p.value("height", 0.1f), scale = p.value("frequency", 0.35f);
     glm::vec4 colour = Colour(p, "colour", "grass");
     uint32_t seed = seed_ + p.value("seed", 0u);
+    // With a fade, the sheet is opaque at its heart and thins to nothing at its border (the share of the way in
+    // from the border to the heart over which it does so), so no edge of it is ever seen.
+    float fade = p.value("fade", 0.0f);
+    if (fade > 0) mesh.opacity.resize(static_cast<size_t>(mesh.VertexCount()), 1.0f);
     std::vector<int> ids;
     Random jitter(seed);
     for (int z = 0; z <= nz; ++z)
       for (int x = 0; x <= nx; ++x) {
+        if (fade > 0) {
+          float u = x / static_cast<float>(nx), w = z / static_cast<float>(nz);
+          float in = glm::clamp(std::min(std::min(u, 1 - u), std::min(w, 1 - w)) * 2.0f / fade, 0.0f, 1.0f);
+          mesh.opacity.push_back(in * in * (3 - 2 * in));
+        }
         bool border = x == 0 || z == 0 || x == nx || z == nz;
         glm::vec3 q((x / static_cast<float>(nx) - 0.5f) * size.x, 0, (z / static_cast<float>(nz) - 0.5f) * size.y);
         if (!border) {
