@@ -176,6 +176,10 @@ TEST_F(TweenTest, AFadeThroughWeakHandlesAndItsEndByTargetAllocateNothingOnceTwe
                to, 0.1f)
         .SetTarget(source);
   };
+  // Once: the kept lists take their memory the first time a fade runs and the first time one is cut short.
+  fade(0);
+  Frames(3);
+  Tweens::Kill(source);
   fade(0);
   Frames(10);
   std::uint64_t before = engine_test::AllocationsSoFar();
