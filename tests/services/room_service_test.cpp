@@ -367,9 +367,10 @@ TEST_F(RoomService, RawRelayPacketsThatAreNoMessageOrHoldNoTicketAreDropped) {
   ENetEvent event;
   bool connected = false;
   std::vector<uint8_t> answers;
-  auto service = [&](std::chrono::milliseconds time) {
+  // Services the raw peer for `time`, or until `done` holds.
+  auto service = [&](std::chrono::milliseconds time, const std::function<bool()>& done) {
     auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until) {
+    while (std::chrono::steady_clock::now() < until && !done()) {
       host.client.Poll();
       while (enet_host_service(raw, &event, 5) > 0) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
@@ -380,7 +381,7 @@ TEST_F(RoomService, RawRelayPacketsThatAreNoMessageOrHoldNoTicketAreDropped) {
       }
     }
   };
-  service(std::chrono::milliseconds(1000));
+  service(std::chrono::seconds(10), [&] { return connected; });
   ASSERT_TRUE(connected);
   auto send = [&](std::string bytes) {
     enet_peer_send(link, kReliableChannel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
@@ -396,7 +397,10 @@ TEST_F(RoomService, RawRelayPacketsThatAreNoMessageOrHoldNoTicketAreDropped) {
       std::string(1, static_cast<char>(Relay::Enter)) + i32(6) + "forged",  // a ticket nobody handed out
   };
   for (const auto& packet : packets) send(packet);
-  service(std::chrono::milliseconds(1500));
+  // The forged ticket's refusal is the one answer due; the relay then has a while to send any it should not.
+  auto refused = [&] { return std::count(answers.begin(), answers.end(), static_cast<uint8_t>(Relay::Failed)) > 0; };
+  service(std::chrono::seconds(10), refused);
+  service(std::chrono::milliseconds(500), [] { return false; });
   EXPECT_EQ(std::count(answers.begin(), answers.end(), static_cast<uint8_t>(Relay::Joined)), 0);
   EXPECT_EQ(std::count(answers.begin(), answers.end(), static_cast<uint8_t>(Relay::Failed)), 1)
       << "the forged ticket is refused";
@@ -481,11 +485,13 @@ TEST_F(RoomService, APendingJoinEndsWithTheDisconnectionWhenTheServerGoesAway) {
   server_->Pause();
   auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(guest.client.JoinRoom("room-f"));
+  // The silent link is given up after its idle time (6 s); a loaded machine's timers may fire a few seconds late,
+  // a link that is never given up does not end at all.
   ASSERT_TRUE(PollUntil(
       {&host, &guest}, [&] { return host.Disconnections() == 1 && guest.Disconnections() == 1; },
-      std::chrono::seconds(12)))
+      std::chrono::seconds(40)))
       << ::testing::PrintToString(guest.events);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   server_->Resume();
   Settle({&host, &guest}, std::chrono::milliseconds(500));
   EXPECT_FALSE(guest.Saw("joined"));

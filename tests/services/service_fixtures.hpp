@@ -18,7 +18,9 @@
 
 namespace services::testing {
 
-constexpr auto kTestTimeLimit = std::chrono::seconds(120);
+/// Well above what the slowest test takes on a loaded machine under the sanitizers (the kill under many writers
+/// waits up to three minutes for its writes), and below the test runner's own limit, so that the files go first.
+constexpr auto kTestTimeLimit = std::chrono::seconds(300);
 
 /// A tarnmain-server process of the test's own. Without `--listen` among the arguments it listens on loopback,
 /// on a port the server picks itself and tells in its first line.

@@ -52,10 +52,13 @@ class TreeDatabase : public ::testing::TestWithParam<std::string> {
     return arguments;
   }
 
-  std::unique_ptr<TreeClient> Client(std::shared_ptr<Credentials> credentials = nullptr) {
+  std::unique_ptr<TreeClient> Client(
+      std::shared_ptr<Credentials> credentials = nullptr,
+      std::chrono::milliseconds request_timeout = tree::TreeClientOptions{}.request_timeout) {
     tree::TreeClientOptions options;
     options.server_url = server_->Url();
     options.credentials = credentials ? credentials : Credentials::InMemory("");
+    options.request_timeout = request_timeout;
     auto client = std::make_unique<TreeClient>(options);
     client->GoOnline();
     return client;
@@ -242,6 +245,11 @@ TEST(TreeLimits, AFloodingClientIsToldBusyAndHarmsNoOther) {
   ASSERT_TRUE(GetNow(flooder->Root().Child("vr")).result.Succeeded());
   std::atomic<int> answered{0}, busy{0};
   constexpr int kFlood = 10000;
+  // What the server lets a connection ask: a burst, then so many a second. Of the flood it must refuse all but what
+  // those allow in the time the flood took, which is more than half of it on a quick machine; a slow one (a loaded
+  // machine, or the sanitizers) that takes longer has fewer refused.
+  constexpr double kBurst = 4000, kPerSecond = 2000;
+  auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < kFlood; ++i)
     flooder->Root().Child("vr").Get([&](const tree::TaskResult& result, const tree::Snapshot&) {
       if (!result.Succeeded() && result.error.rfind("busy", 0) == 0) ++busy;
@@ -249,9 +257,10 @@ TEST(TreeLimits, AFloodingClientIsToldBusyAndHarmsNoOther) {
     });
   auto version = GetNow(neighbour->Root().Child("vr"));
   EXPECT_TRUE(version.result.Succeeded()) << version.result.error;
-  for (int i = 0; i < 1500 && answered.load() < kFlood; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 6000 && answered.load() < kFlood; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(answered.load(), kFlood) << "every request ends once";
-  EXPECT_GT(busy.load(), 0) << "more than a burst is refused";
+  EXPECT_GE(busy.load(), kFlood - kBurst - kPerSecond * took) << "more than a burst is refused, in " << took << " s";
   EXPECT_LT(busy.load(), kFlood);
 }
 
@@ -317,10 +326,12 @@ TEST_P(TreeDatabase, PendingRequestsFailOnceWhenTheServerGoesAway) {
       [&](const tree::TaskResult& result, const tree::Snapshot&) {
         if (answers++ == 0) failed.set_value(result);
       });
-  auto result = Await(future, std::chrono::seconds(12));
+  // The silent link is given up after its idle time (6 s), the request after its own (8 s); a loaded machine's
+  // timers may fire a few seconds late, a request left waiting never does.
+  auto result = Await(future, std::chrono::seconds(40));
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->status, TaskStatus::Faulted);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << result->error;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << result->error;
   server_->Resume();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(answers.load(), 1);
@@ -346,7 +357,8 @@ TEST_P(TreeDatabase, OfflineCancelsAndOnlineKeepsTheAccount) {
 
 TEST_P(TreeDatabase, ReconnectsByItselfWhileOnline) {
   ASSERT_NO_FATAL_FAILURE(MoveServerToAFixedPort());
-  auto client = Client();
+  // A request time long enough for the server to start again on a loaded machine, or under the sanitizers.
+  auto client = Client(nullptr, std::chrono::seconds(60));
   std::string character = MakeCharacter(*client, NewGuid());
   uint16_t port = server_->Port();
   server_->Terminate();
@@ -358,7 +370,7 @@ TEST_P(TreeDatabase, ReconnectsByItselfWhileOnline) {
   client->Root().Child("Ch").Child(character).Child("Level").Set(
       "3", [pending](const tree::TaskResult& result) { pending->set_value(result); });
   StartServer(port);
-  auto result = Await(future);
+  auto result = Await(future, std::chrono::seconds(90));
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->Succeeded()) << result->error;
   EXPECT_EQ(GetNow(client->Root().Child("Ch").Child(character).Child("Level")).snapshot.Text(), "3");

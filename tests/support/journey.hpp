@@ -65,6 +65,9 @@ class Journey : public ::testing::Test {
       std::lock_guard lock(errorsMutex_);
       errors_.emplace_back(line);
     });
+    // A fresh install speaks the language of the machine's locale; journeys begin in English on any machine.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES"}) unsetenv(variable);
+    setenv("LANG", "C.UTF-8", 1);
     host_ = std::make_unique<engine::Host>("tarnmain", "journey");
     auto& options = host_->MutableOptions();
     options.dataDir = DataDir();

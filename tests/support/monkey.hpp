@@ -82,14 +82,15 @@ inline std::vector<UIWindow*> OpenWindows() {
 }
 
 /// The way out of a window as a player sees it: an active button named as one, the names tried in this order (a
-/// preview's own close button closes only the preview; a tutorial of several pages is left page by page; a warning
-/// or an error is left by its acknowledgement, the layout editor by saving), or a death window's return.
+/// preview's own close button closes only the preview; a tutorial of several pages is left page by page, the bag
+/// lesson by its highlight, which moves from step to step; a warning or an error is left by its acknowledgement, the
+/// layout editor by saving), or a death window's return.
 inline engine::Object* ExitOf(UIWindow* window) {
   if (auto* death = dynamic_cast<DeathWindow*>(window);
       death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
     return &death->buttonReturn->GetObject();
-  static const char* const kExits[] = {"Close", "Cancel",       "ClosePanel", "No", "Return",
-                                       "Back",  "ClosePreview", "Next",       "Ok", "Save"};
+  static const char* const kExits[] = {"Close",        "Cancel", "ClosePanel", "No",   "Return",   "Back",
+                                       "ClosePreview", "Next",   "Ok",         "Save", "Highlight"};
   for (const char* name : kExits) {
     std::vector<engine::Object*> pending{&window->GetObject()};
     for (std::size_t at = 0; at < pending.size(); ++at) {
@@ -106,7 +107,9 @@ inline engine::Object* ExitOf(UIWindow* window) {
 /// game between taps; a failure for each window that has no way out or stays open. Gives the number of taps.
 inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, const std::function<void(float)>& wait) {
   int taps = 0;
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  // Enough for the lessons, left step by step, to be open together: the bag lesson's fifteen steps and the fight
+  // lesson's five, with a window or two more.
+  for (int attempt = 0; attempt < 40; ++attempt) {
     auto open = OpenWindows();
     if (open.empty()) return taps;
     engine::Object* exit = nullptr;
@@ -123,7 +126,11 @@ inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, con
     ++taps;
     wait(0.6f);
   }
-  for (auto* window : OpenWindows()) ADD_FAILURE() << window->GetObject().Path() << " cannot be left";
+  for (auto* window : OpenWindows()) {
+    auto* exit = ExitOf(window);
+    ADD_FAILURE() << window->GetObject().Path() << " cannot be left ("
+                  << (exit ? "its way out " + exit->Path() + " was tapped" : std::string("it shows no way out")) << ")";
+  }
   return taps;
 }
 

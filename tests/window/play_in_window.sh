@@ -114,7 +114,10 @@ done
 click 640 300 0.5
 xdotool type --delay 60 "$hero"
 sleep 0.5
-click 513 406 5 # Create
+click 513 406 1 # Create
+# The lobby lists the new hero on a gold button at the top of its list, however long the machine takes to get there.
+wait_pixel 226 217 '[ "$r" -gt 110 ] && [ "$r" -gt $((b + 30)) ]' 60 "the lobby listed the new hero"
+sleep 1
 shot 3-lobby
 click 1086 646 # Enter the world
 # The world's HUD shows the hero's health as a red bar at the top left.

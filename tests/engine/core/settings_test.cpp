@@ -156,7 +156,8 @@ TEST(Settings, AFailedWriteIsReportedAndTriedAgain) {
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return text.find("\"lang\": \"3\"") != std::string::npos;
   };
-  for (int tries = 0; tries < 50 && !stored(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The writer tries again every two seconds; a loaded machine may keep its thread waiting well past that.
+  for (int tries = 0; tries < 300 && !stored(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(stored()) << "the writer tries again without another change";
   Settings::Close();
 }

@@ -22,7 +22,8 @@ TEST(Text, SplitKeepsEmptyPieces) {
 }
 
 TEST(Text, NumbersIgnoreTheLocale) {
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  // A locale whose decimal mark is a comma (./check installs it), or the test would show nothing.
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
   struct Case {
     double value;
     int digits;

@@ -410,7 +410,8 @@ TEST_F(WidgetTest, APictureThatAVideoPlayerTargetsShowsItsPictures) {
   ASSERT_TRUE(intro);
   auto* player = intro->GetComponent<VideoPlayer>();
   auto* screen = intro->FindDeep("Screen")->GetComponent<RawImage>();
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The decoder opens the file on a thread of its own, in real time: as long as a busy machine takes.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!player->IsPlaying() && std::chrono::steady_clock::now() < until) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -48,10 +48,12 @@ class AppTest : public GameTest {
     std::ofstream(folder.Path() / "content/scenes" / (name + ".json")) << "{\"objects\": " << objects << "}";
   }
 
-  /// Runs frames until the condition holds; false when it has not within that many. Loads read their files off
-  /// the main thread, so each frame also gives them a moment of real time.
+  /// Runs frames until the condition holds; false when it has not within that many, nor within 30 real seconds.
+  /// Loads read their files off the main thread, so each frame also gives them a moment of real time, and a loaded
+  /// machine (or a sanitizer build) gets the real seconds its threads need.
   bool FramesUntil(const std::function<bool()>& done, int most = 300) {
-    for (int i = 0; i < most; ++i) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; i < most || std::chrono::steady_clock::now() < giveUp; ++i) {
       if (done()) return true;
       RunFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -2,7 +2,6 @@
 // of the test's own that it pauses and ends by its id.
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "tests/game/support/cloud_game_test.hpp"
 #include "tests/services/service_fixtures.hpp"
@@ -37,7 +36,10 @@ TEST_F(CharacterListLoad, AHeroThatCannotBeReadEndsTheLoadInsteadOfStartingItAga
   int completions = 0;
   cloud->UploadCharList([&completions] { ++completions; });
   // The list arrives while no frame runs, so the heroes' reads wait for the next one; the server stops before it.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // Answers come in the order they were asked: once a read asked after the list is answered and the client has run
+  // what its answers call, the list is in, however long a busy machine took.
+  ASSERT_TRUE(st::GetNow(CloudLink::Tree()->Root().Child("vr")).result.Succeeded());
+  CloudLink::Tree()->Drain();
   server->Pause();
   RunFrames(1);
   ASSERT_TRUE(cloud->callbackRequiredCheckSum) << "the list arrived and the heroes were asked for";

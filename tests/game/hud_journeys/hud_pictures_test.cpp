@@ -563,8 +563,9 @@ TEST_F(JourneyInterfaceHudDrawn, EachOrdersVideoShowsInTheClassMastersWindowAsIt
   const std::pair<int, const char*> orders[] = {{1, "warrior"}, {2, "ranger"}, {3, "mage"}};
   for (auto [order, name] : orders) {
     master->SelectContext(order);
-    // The decoder opens the file on a thread of its own, in real time.
-    for (int tries = 0; tries < 200 && !master->videoPlayer->IsPlaying(); ++tries) {
+    // The decoder opens the file on a thread of its own, in real time: as long as a busy machine takes.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!master->videoPlayer->IsPlaying() && std::chrono::steady_clock::now() < giveUp) {
       Wait(0.05f);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -43,9 +43,11 @@ class AudioTest : public GameTest {
     return wav;
   }
 
-  /// Runs frames until the condition holds, giving the loader time between them.
+  /// Runs frames until the condition holds, giving the loader time between them: at least that many frames, and
+  /// as many as 30 real seconds take on a machine too busy to load in time.
   bool FramesUntil(const std::function<bool()>& done, int frames = 200) {
-    for (int i = 0; i < frames && !done(); ++i) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; (i < frames || std::chrono::steady_clock::now() < giveUp) && !done(); ++i) {
       RunFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -93,7 +95,8 @@ TEST_F(AudioTest, ACrossFadeLastsAsManySecondsAsTheAmbientVolumeAndTheFirstRaise
   audio->PlayA("wind");
   // From the frame the new track starts to the one the old has fallen silent.
   int started = -1, silent = -1;
-  for (int frame = 0; frame < 300 && silent < 0; ++frame) {
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int frame = 0; (frame < 300 || std::chrono::steady_clock::now() < giveUp) && silent < 0; ++frame) {
     RunFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (started < 0 && audio->ChannelKey(inner) == "wind") started = frame;

@@ -101,14 +101,16 @@ class JourneyMotion : public testing_support::WorldJourney {
 
 TEST_F(JourneyMotion, TheCameraTakesUpTheHeroInTheWorld) {
   std::string lobbyMusic;
-  Enter("Aldric", [&lobbyMusic] {
+  Enter("Aldric", [this, &lobbyMusic] {
     auto* audio = AudioManager::Current();
+    // The theme plays once its clip has loaded, on a thread of its own, which a busy machine runs late.
+    WaitUntil([audio] { return !audio->ChannelKey(audio->channelB.Get()).empty(); }, 10);
     lobbyMusic = audio->ChannelKey(audio->channelB.Get());
   });
   EXPECT_EQ(lobbyMusic, "Brave") << "the lobby plays its theme";
   auto* audio = AudioManager::Current();
   EXPECT_TRUE(WaitUntil(
-      [audio] { return audio->ChannelKey(audio->channelB.Get()) == GameJudge::worldBuild.soundKeyGlobal; }, 3))
+      [audio] { return audio->ChannelKey(audio->channelB.Get()) == GameJudge::worldBuild.soundKeyGlobal; }, 10))
       << "the world plays its own once it has loaded";
   auto* camera = CameraProccesor::Current();
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());

@@ -344,8 +344,8 @@ TEST_F(MatchmakingTest, AWorldGoesOnlineByItselfOnlyFromLevelEightWithMoreThanOn
     }
     manager->Activate(false);
     PlayerSaveHandler::OFFLINE = true;
-    // The refused connection is reported from the client's own thread, in real time.
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The refused connection is reported from the client's own thread, in real time: as late as a busy machine runs it.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (PhotonManager::inProcces && std::chrono::steady_clock::now() < giveUp) {
       RunFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -302,6 +302,12 @@ class JourneyOnline : public testing_support::Journey {
   void WaitLive(float seconds) {
     WaitLive([] { return false; }, seconds);
   }
+  /// Runs live frames until `seconds` of the game's own time have passed: on a busy machine a frame counts for no
+  /// more than the longest a frame may last, so that fading windows and the like get their time however slow it is.
+  void WaitLiveGameTime(float seconds) {
+    const float until = engine::Time::UnscaledNow() + seconds;
+    WaitLive([until] { return engine::Time::UnscaledNow() >= until; }, 10 + seconds * 20);
+  }
   /// Whether the shared world's status line has read `text` during a live wait.
   bool StatusShown(const std::string& text) const {
     return std::find(statusesSeen.begin(), statusesSeen.end(), text) != statusesSeen.end();
@@ -360,10 +366,11 @@ class JourneyOnline : public testing_support::Journey {
     }
     LeaveWindowsLive();
   }
-  /// Leaves every open window by its own buttons, in real time; a failure for one that cannot be left.
+  /// Leaves every open window by its own buttons, live, each wait between taps as long in the game's time as offline;
+  /// a failure for one that cannot be left.
   void LeaveWindowsLive() {
     windowsLeft += testing_support::LeaveOpenWindows([this](engine::Object* exit) { Journey::TapOn(exit); },
-                                                     [this](float seconds) { WaitLive(seconds); });
+                                                     [this](float seconds) { WaitLiveGameTime(seconds); });
   }
   /// From the hero's world, once it stands in one, back to the lobby and into the world again, as a player leaving
   /// by the menu and coming back does.
@@ -492,7 +499,8 @@ TEST_F(JourneyOnline, AHeroOfLevelEightWithTwoCheckpointsOpensItsWorldByItselfAf
   photon->Activate(true);
   using Clock = std::chrono::steady_clock;
   auto activated = Clock::now();
-  ASSERT_TRUE(WaitLive(watch(online), 30)) << "the hero never went online";
+  // The wait is in game time: frames longer than the longest a frame may count (a busy machine) stretch it.
+  ASSERT_TRUE(WaitLive(watch(online), 60)) << "the hero never went online";
   EXPECT_GE(Clock::now() - activated, std::chrono::seconds(20));
   ASSERT_TRUE(WaitLive(watch([&watcher] { return !watcher.listed.empty(); }), 20)) << "the world was never listed";
   ASSERT_EQ(watcher.listed.size(), 1u);
