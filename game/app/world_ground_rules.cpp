@@ -182,15 +182,23 @@ void CheckFogs(Report& report, const std::string& file, const Node& object, cons
     for (const Node& child : object["children"]) CheckFogs(report, file, child, to, scene, depth + 1);
 }
 
+/// Entry `layout` of the array `key` of a data file: nothing when the file, the array or an object at that place is
+/// missing.
+std::optional<Node> LayoutEntry(const char* file, const char* key, int layout) {
+  auto read = ReadNode(file);
+  if (!read || !read->contains(key) || !(*read)[key].is_array()) return std::nullopt;
+  Node& all = (*read)[key];
+  if (layout < 0 || layout >= static_cast<int>(all.size()) || !all[static_cast<std::size_t>(layout)].is_object())
+    return std::nullopt;
+  return std::move(all[static_cast<std::size_t>(layout)]);
+}
+
 /// The spawn and patrol points of the NPC layout a world build places.
 void CheckLayout(Report& report, int layout, const std::string& scene, const Triangles& ground) {
   const char* file = "data/npc_layouts.json";
-  auto layouts = ReadNode(file);
-  if (!layouts || !layouts->contains("NPCBdata") || !(*layouts)["NPCBdata"].is_array()) return;
-  const Node& all = (*layouts)["NPCBdata"];
-  if (layout < 0 || layout >= static_cast<int>(all.size()) || !all[static_cast<std::size_t>(layout)].is_object())
-    return;
-  const Node& placed = all[static_cast<std::size_t>(layout)];
+  auto entry = LayoutEntry(file, "NPCBdata", layout);
+  if (!entry) return;
+  const Node& placed = *entry;
   const std::string place = fmt::format("NPCBdata[{}]", layout);
   if (placed.contains("npcPosition") && placed["npcPosition"].is_array())
     for (std::size_t i = 0; i < placed["npcPosition"].size(); ++i)
@@ -214,12 +222,9 @@ void CheckLayout(Report& report, int layout, const std::string& scene, const Tri
 /// of its model) neither floating over it nor sunk into it.
 void CheckBoxes(Report& report, int layout, const std::string& scene) {
   const char* file = "data/boxes.json";
-  auto boxes = ReadNode(file);
-  if (!boxes || !boxes->contains("worldOfBoxes") || !(*boxes)["worldOfBoxes"].is_array()) return;
-  const Node& all = (*boxes)["worldOfBoxes"];
-  if (layout < 0 || layout >= static_cast<int>(all.size()) || !all[static_cast<std::size_t>(layout)].is_object())
-    return;
-  const Node& placed = all[static_cast<std::size_t>(layout)];
+  auto entry = LayoutEntry(file, "worldOfBoxes", layout);
+  if (!entry) return;
+  const Node& placed = *entry;
   if (!placed.contains("intBoxContainers") || !placed["intBoxContainers"].is_array()) return;
   for (std::size_t i = 0; i < placed["intBoxContainers"].size(); ++i) {
     const Node& box = placed["intBoxContainers"][i];
