@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/borrowed_list.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 
@@ -210,8 +211,8 @@ void Routines::RunEndOfFrameWaiters() {
 void Routines::Reap() {
   auto& scheduler = Sched();
   if (scheduler.depth != 0) return;
-  std::vector<std::shared_ptr<State>> ended;
-  ended.swap(scheduler.reaped);
+  BorrowedList<std::shared_ptr<State>> borrowed(scheduler.reaped);
+  auto& ended = *borrowed;
   std::erase_if(scheduler.live, [&](const std::shared_ptr<State>& state) {
     if (!state->finished && !state->stopped) return false;
     ended.push_back(state);
@@ -225,9 +226,7 @@ void Routines::Reap() {
       handle.destroy();
     }
   }
-  // The frames' destructors may have reaped too (their list is then the kept one); keep the larger memory.
-  ended.clear();
-  if (scheduler.reaped.capacity() < ended.capacity()) scheduler.reaped.swap(ended);
+  // The frames' destructors may have reaped too (their list is then the kept one); the larger memory is kept.
 }
 
 std::size_t Routines::LiveCount() { return Sched().live.size(); }

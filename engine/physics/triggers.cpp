@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/borrowed_list.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/object.hpp"
@@ -634,14 +635,11 @@ void Physics::Simulate() {
     return x.key.high != y.key.high ? x.key.high < y.key.high : x.order < y.order;
   });
   // Listeners may step the world again or add and remove colliders: tell from a list of this step's own.
-  std::vector<Notice> told;
-  told.swap(notices);
-  for (const Notice& notice : told) {
+  BorrowedList<Notice> told(notices);
+  for (const Notice& notice : *told) {
     Tell(notice, true);
     Tell(notice, false);
   }
-  told.clear();
-  if (notices.capacity() < told.capacity()) notices.swap(told);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/borrowed_list.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/loop.hpp"
 #include "engine/scene/object.hpp"
@@ -336,18 +337,17 @@ int ForEachMatching(F&& match, const std::function<void(const std::shared_ptr<St
   // Those that match now, in list order: an act may start, end or kill tweens (a tween started by one is not
   // acted on; one killed by an earlier act is passed by). The list takes the memory of the last one; a look-up
   // reached from inside an act makes its own.
-  std::vector<std::shared_ptr<State>> matching;
-  matching.swap(Reg().matched);
-  for (auto& s : Reg().tweens)
-    if (!s->killed && match(*s)) matching.push_back(s);
   int count = 0;
-  for (auto& s : matching) {
-    if (s->killed || !match(*s)) continue;
-    act(s);
-    ++count;
+  {
+    BorrowedList<std::shared_ptr<State>> matching(Reg().matched);
+    for (auto& s : Reg().tweens)
+      if (!s->killed && match(*s)) matching->push_back(s);
+    for (auto& s : *matching) {
+      if (s->killed || !match(*s)) continue;
+      act(s);
+      ++count;
+    }
   }
-  matching.clear();
-  if (Reg().matched.capacity() < matching.capacity()) Reg().matched.swap(matching);
   Compact();
   return count;
 }

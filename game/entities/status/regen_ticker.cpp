@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/borrowed_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/time.hpp"
 
@@ -71,10 +72,7 @@ void RegenTicker::RemoveTickElement(const std::shared_ptr<BaseTickElement>& elem
 void RegenTicker::Tick() {
   // A tick may remove elements (a death clears an entity): walk a copy, kept in the memory of the last one (a tick
   // reached from inside a tick makes its own).
-  std::vector<std::shared_ptr<BaseTickElement>> snapshot;
-  snapshot.swap(walked);
-  snapshot.assign(elements.begin(), elements.end());
-  for (auto& element : snapshot) element->Tick(engine::Time::FixedStep());
-  snapshot.clear();
-  if (walked.capacity() < snapshot.capacity()) walked.swap(snapshot);
+  engine::BorrowedList<std::shared_ptr<BaseTickElement>> snapshot(walked);
+  snapshot->assign(elements.begin(), elements.end());
+  for (auto& element : *snapshot) element->Tick(engine::Time::FixedStep());
 }
