@@ -55,6 +55,14 @@ FontLibrary::FontLibrary() : pixels_(kAtlasSize * kAtlasSize * 4, 0) {
   library_ = library;
 }
 
+FontLibrary::~FontLibrary() {
+  for (auto& face : faces_) FT_Done_Face(face->face);
+  faces_.clear();
+  names_.clear();
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  library_ = nullptr;
+}
+
 void FontLibrary::LoadInstalled() {
   if (loaded_) return;
   loaded_ = true;
@@ -72,11 +80,11 @@ bool FontLibrary::AddFace(const std::string& name, const std::string& file) {
     Log::Error("widgets: cannot read the font file {}", file);
     return false;
   }
-  auto* entry = new Face();
+  auto entry = std::make_unique<Face>();
   entry->file = file;
   entry->face = face;
   int index = static_cast<int>(faces_.size());
-  faces_.push_back(entry);
+  faces_.push_back(std::move(entry));
   std::erase_if(names_, [&](auto& n) { return n.first == name; });
   names_.emplace_back(name, index);
   return true;
@@ -142,7 +150,7 @@ FontLibrary::LineMetrics FontLibrary::Metrics(const std::string& face) {
 }
 
 void FontLibrary::Clear() {
-  for (Face* face : faces_) face->pictures.clear();
+  for (auto& face : faces_) face->pictures.clear();
   for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i + 3] = 0;
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;

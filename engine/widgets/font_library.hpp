@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class FontLibrary {
   };
 
   static FontLibrary& Get();
+  /// Lets go of every face and of FreeType itself (the atlas's texture belongs to the graphics context).
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
 
   bool AddFace(const std::string& name, const std::string& file);
   /// The glyph for a character in the named face or the first fallback face that has it.
@@ -58,7 +63,7 @@ class FontLibrary {
   void Clear();
 
   struct Face;
-  std::vector<Face*> faces_;
+  std::vector<std::unique_ptr<Face>> faces_;
   std::vector<std::pair<std::string, int>> names_;
   void* library_ = nullptr;
   std::vector<std::uint8_t> pixels_;
