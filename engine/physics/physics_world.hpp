@@ -76,6 +76,12 @@ struct Body {
   /// them before the pass tells what it found.
   bool live = false;
   Rigidbody* held = nullptr;
+  /// What decides whether two bodies meet, as the trigger pass found it when it began: whether the collider is a
+  /// trigger, its object, the layers its layer meets, and whether the rigidbody it rides on (if any) detects
+  /// collisions, is moved by forces, and sleeps. Read for every pair, so kept beside the marks.
+  bool trigger = false, detects = true, dynamic = false, frozen = false;
+  const Object* owner = nullptr;
+  std::uint32_t meets = 0;
   /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
   /// shape is a box, as the trigger pass found them when it began.
   bool round = false, box = false;
@@ -183,8 +189,9 @@ class World {
 
  private:
   World();
-  /// Puts the body's Bullet object where its object now holds the shape.
-  void Place(Body& body, const Object& object);
+  /// Puts the body's Bullet object where its object now holds the shape; false, with nothing done, when it is there
+  /// already (unless `always`).
+  bool Place(Body& body, const Object& object, bool always = false);
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;

@@ -26,29 +26,37 @@ bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.l
 
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
-// These read the bodies' state as the pass found it when it began (`Body::held`).
-bool Dynamic(const Body& body) { return body.held && !body.held->IsKinematic(); }
+// These read the bodies' state as the pass found it when it began (`Body::held` and what `NoteMeeting` notes).
+bool Dynamic(const Body& body) { return body.dynamic; }
 
-bool Frozen(const Body& body) { return body.held && body.held->IsSleeping(); }
+bool Frozen(const Body& body) { return body.frozen; }
 
-bool Reports(const Body& body) { return body.IsTrigger() || Dynamic(body); }
+bool Reports(const Body& body) { return body.trigger || body.dynamic; }
+
+void NoteMeeting(Body& body) {
+  Rigidbody* held = body.held;
+  body.trigger = body.IsTrigger();
+  body.detects = !held || held->DetectCollisions();
+  body.dynamic = held && !held->IsKinematic();
+  body.frozen = held && held->IsSleeping();
+  body.owner = &body.collider->GetObject();
+  body.meets = Physics::CollisionMask(body.layer);
+}
 
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.
 bool MayMeet(const Body& a, const Body& b) {
   if (&a == &b) return false;
-  if (!(Physics::CollisionMask(a.layer) & (LayerMask{1} << b.layer))) return false;
-  if (&a.collider->GetObject() == &b.collider->GetObject()) return false;
+  if (!(a.meets & (LayerMask{1} << b.layer))) return false;
+  if (a.owner == b.owner) return false;
   return !a.held || a.held != b.held;
 }
 
 Meeting MeetingOf(const Body& a, const Body& b) {
   if (!MayMeet(a, b)) return Meeting::None;
-  Rigidbody* bodyA = a.held;
-  Rigidbody* bodyB = b.held;
-  if ((bodyA && !bodyA->DetectCollisions()) || (bodyB && !bodyB->DetectCollisions())) return Meeting::None;
+  if (!a.detects || !b.detects) return Meeting::None;
   if (!a.Convex() && !b.Convex()) return Meeting::None;
-  if (a.IsTrigger() || b.IsTrigger()) {
-    if (a.IsTrigger() && b.IsTrigger() && !bodyA && !bodyB) return Meeting::None;
+  if (a.trigger || b.trigger) {
+    if (a.trigger && b.trigger && !a.held && !b.held) return Meeting::None;
     return Meeting::Trigger;
   }
   return Dynamic(a) || Dynamic(b) ? Meeting::Contact : Meeting::None;
@@ -535,6 +543,7 @@ void Physics::Simulate() {
     body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
+    NoteMeeting(*body);
     NoteCore(*body);
   }
 
@@ -592,7 +601,7 @@ void Physics::Simulate() {
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
-    world.EachTree(!body->IsTrigger() || body->held,
+    world.EachTree(!body->trigger || body->held,
                    [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });

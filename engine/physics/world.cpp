@@ -1,6 +1,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/json.hpp"
@@ -157,22 +158,25 @@ bool World::Refresh(Body& body) {
   Object& object = body.collider->GetObject();
   std::uint64_t version = object.PoseVersion();
   bool poseChanged = version != body.poseVersion;
-  if (!poseChanged && !body.shapeDirty && body.layer == object.Layer()) return body.shape != nullptr;
-  body.moved = true;
+  bool layerChanged = body.layer != object.Layer();
+  if (!poseChanged && !body.shapeDirty && !layerChanged) return body.shape != nullptr;
   body.layer = object.Layer();
   // Looking up the line of parents for a rigidbody asks every component of each: only when the answer may differ.
-  if (poseChanged && RidingMayHaveChanged(body, object, rigidbodiesMade)) {
+  bool riding = poseChanged && RidingMayHaveChanged(body, object, rigidbodiesMade);
+  if (riding) {
     body.rigidbody = object.GetComponentInParent<Rigidbody>();
     body.foundRigidbody = body.rigidbody.Get() != nullptr;
   }
   Vec3 scale = object.LossyScale();
   bool added = body.object && body.object->getBroadphaseHandle();
   if (!body.shapeDirty && body.shape && scale == body.scale) {
-    // Moved or turned alone: the shape stays.
+    // Moved or turned alone: the shape stays. An object told of a pose that is the one it had (a position set to
+    // where it already was, a bone posed as it stood) has not moved: the trigger pass need not look at it again.
     body.poseVersion = version;
-    Place(body, object);
+    if (Place(body, object) || layerChanged || riding) body.moved = true;
     return true;
   }
+  body.moved = true;
   body.scale = scale;
   ShapeSpec spec = Describe(*body.collider);
   if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
@@ -191,17 +195,24 @@ bool World::Refresh(Body& body) {
   }
   body.poseVersion = version;
   if (!body.shape) return false;
-  Place(body, object);
+  Place(body, object, true);
   return true;
 }
 
-void World::Place(Body& body, const Object& object) {
+bool World::Place(Body& body, const Object& object, bool always) {
   Quat rotation = object.Rotation();
-  body.rotation = body.spec.upright ? Quat(1, 0, 0, 0) : rotation;
-  body.origin = object.Position() + Rotate(rotation, body.spec.offset);
+  Quat turned = body.spec.upright ? Quat(1, 0, 0, 0) : rotation;
+  Vec3 origin = object.Position() + Rotate(rotation, body.spec.offset);
+  // To the bit: the same figures make the same Bullet pose and bounds.
+  if (!always && std::memcmp(&turned, &body.rotation, sizeof turned) == 0 &&
+      std::memcmp(&origin, &body.origin, sizeof origin) == 0)
+    return false;
+  body.rotation = turned;
+  body.origin = origin;
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
   body.object->setWorldTransform(transform);
   if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
+  return true;
 }
 
 void World::SyncAll(bool triggers) {

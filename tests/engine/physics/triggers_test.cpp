@@ -157,10 +157,15 @@ TEST_F(TriggersTest, TheLayerMatrixKeepsLayersApart) {
   Physics::IgnoreLayerCollision(9, 0, false);
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
-  ball->GetObject().SetLayer(10);
   Physics::IgnoreLayerCollision(0, 10);
   RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
+  ball->GetObject().SetLayer(10);  // a change of layer alone, where it stands
+  RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"})) << "moving to an ignored layer is leaving";
+  ball->GetObject().SetLayer(9);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"})) << "and back, meeting again";
 }
 
 TEST_F(TriggersTest, SwitchingOffInsideACallbackCancelsWhatWasQueuedForIt) {
@@ -341,6 +346,8 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
         } else if (roll < motion.moving) {
           Vec3 at = object.Position() + Vec3(uniform(-move, move), uniform(-move, move) * 0.4f, uniform(-move, move));
           object.SetPosition(glm::clamp(at, Vec3(-9, -1.5f, -9), Vec3(9, 1.5f, 9)));
+        } else {
+          object.SetPosition(object.Position());  // told of a pose, the one it had: only a turn below moves it
         }
         if (uniform(0, 1) < 0.03f) {  // now and then a collider grows or shrinks where it stands
           if (auto* box = dynamic_cast<BoxCollider*>(thing.collider))
