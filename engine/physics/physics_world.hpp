@@ -61,13 +61,14 @@ struct Body {
   /// Moved, entered or changed since the last trigger pass.
   bool moved = true;
   std::uint64_t poseVersion = 0;
-  /// Place in the world's watch list.
-  std::size_t watchIndex = 0;
-  /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones.
+  /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones, and
+  /// this body's place in it.
   PoseWatch* poseWatch = nullptr;
+  std::size_t seenIndex = 0;
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
   /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
+  /// Between passes, the bodies it may be paired with (none: it is in no pair).
   std::vector<Body*> partners;
   std::uint64_t mark = 0;
   /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
@@ -195,14 +196,6 @@ class World {
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
-  /// The objects behind the bodies, side by side, with the pose version last seen: the sync before every query
-  /// walks this list.
-  struct Watch {
-    const Object* object;
-    std::uint64_t version;
-    Body* body;
-  };
-  std::vector<Watch> watch_;
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
   std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
   std::vector<PoseWatch*> moved_;
@@ -215,7 +208,15 @@ class World {
 
 struct PoseWatch {
   Object* object;
-  std::vector<Body*> bodies;
+  /// A body on the object, with the object's pose version when the sync last brought it up to date, and whether it
+  /// then stayed in the tree of triggers as a trigger (a sync for a query that passes triggers by leaves it). What
+  /// could make it leave that tree asks for a look (`World::Invalidate`), which clears that.
+  struct Seen {
+    Body* body;
+    std::uint64_t version;
+    bool trigger;
+  };
+  std::vector<Seen> bodies;
   bool queued = false;
   bool deferred = false;
 };

@@ -624,6 +624,13 @@ void Physics::Simulate() {
     }
   }
 
+  // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none
+  // passes by the list of pairs.
+  for (auto& [key, pair] : fresh) {
+    pair.a->partners.push_back(pair.b);
+    pair.b->partners.push_back(pair.a);
+  }
+
   // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so
   // that only the kept pairs after the first new one move.
   auto before = [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); };

@@ -73,15 +73,14 @@ void World::Add(Body& body) {
   body.moved = true;
   body.poseVersion = 0;
   bodies_.push_back(&body);
-  body.watchIndex = watch_.size();
   Object& object = body.collider->GetObject();
-  watch_.push_back({&object, 0, &body});
   auto& poseWatch = poseWatches_[&object];
   if (!poseWatch) {
     poseWatch = std::make_unique<PoseWatch>(PoseWatch{&object, {}});
     object.SetPoseWatch(poseWatch.get());
   }
-  poseWatch->bodies.push_back(&body);
+  body.seenIndex = poseWatch->bodies.size();
+  poseWatch->bodies.push_back({&body, 0, false});
   body.poseWatch = poseWatch.get();
   Queue(*poseWatch);
   byId_[body.id] = &body;
@@ -97,25 +96,21 @@ void World::Remove(Body& body) {
   ++body.generation;
   if (body.object && body.object->getBroadphaseHandle()) Leave(*this, body);
   std::erase(bodies_, &body);
-  // The last watch takes the place of the one that goes.
-  std::size_t index = body.watchIndex;
-  if (index + 1 < watch_.size()) {
-    watch_[index] = watch_.back();
-    watch_[index].body->watchIndex = index;
-  }
-  watch_.pop_back();
   PoseWatch* poseWatch = body.poseWatch;
   body.poseWatch = nullptr;
-  std::erase(poseWatch->bodies, &body);
-  if (poseWatch->bodies.empty()) {
+  auto& seen = poseWatch->bodies;
+  seen.erase(seen.begin() + static_cast<std::ptrdiff_t>(body.seenIndex));
+  for (std::size_t at = body.seenIndex; at < seen.size(); ++at) seen[at].body->seenIndex = at;
+  if (seen.empty()) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
     if (poseWatch->deferred) std::erase(deferred_, poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
     poseWatches_.erase(poseWatch->object);
   }
   byId_.erase(body.id);
-  // Leaving sends no exit: its pairs are forgotten quietly.
-  std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
+  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners is in none).
+  if (!body.partners.empty())
+    std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
 }
 
 Body* World::Find(std::uint64_t id) const {
@@ -215,6 +210,15 @@ bool World::Place(Body& body, const Object& object, bool always) {
   return true;
 }
 
+namespace {
+/// What a sync saw of a body it brought up to date.
+void Note(PoseWatch::Seen& seen) {
+  Body& body = *seen.body;
+  seen.version = body.poseVersion;
+  seen.trigger = body.inTriggerTree && body.object->getBroadphaseHandle() && body.IsTrigger();
+}
+}  // namespace
+
 void World::SyncAll(bool triggers) {
   // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
   // comes or asks for a look, which queues it too: the bodies off the list are those the full walk would pass by.
@@ -222,16 +226,17 @@ void World::SyncAll(bool triggers) {
   // left for later goes on a second list, which only a sync that sees triggers walks; a move of the object queues it
   // on the first again, for its solid bodies.
   auto refresh = [&](PoseWatch& moved) {
+    // Every body of the watch is on its object: one read of the object's version serves them all.
+    std::uint64_t now = moved.object->PoseVersion();
     bool left = false;
-    for (Body* body : moved.bodies) {
-      Watch& watch = watch_[body->watchIndex];
-      if (watch.object->PoseVersion() == watch.version) continue;
-      if (!triggers && body->inTriggerTree && body->object->getBroadphaseHandle() && body->IsTrigger()) {
+    for (PoseWatch::Seen& seen : moved.bodies) {
+      if (seen.version == now) continue;
+      if (!triggers && seen.trigger) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
         continue;
       }
-      Refresh(*body);
-      watch.version = body->poseVersion;
+      Refresh(*seen.body);
+      Note(seen);
     }
     return left;
   };
@@ -253,11 +258,12 @@ void World::SyncAll(bool triggers) {
 
 std::size_t World::SyncEvery() {
   std::size_t stale = 0;
-  for (Watch& watch : watch_) {
-    if (watch.object->PoseVersion() == watch.version) continue;
+  for (Body* body : bodies_) {
+    PoseWatch::Seen& seen = body->poseWatch->bodies[body->seenIndex];
+    if (body->poseWatch->object->PoseVersion() == seen.version) continue;
     ++stale;
-    Refresh(*watch.body);
-    watch.version = watch.body->poseVersion;
+    Refresh(*body);
+    Note(seen);
   }
   for (PoseWatch* moved : moved_) moved->queued = false;
   moved_.clear();
@@ -275,7 +281,9 @@ void World::SyncAllAndLayers() {
 void World::Invalidate(Body& body) {
   body.poseVersion = 0;
   if (!body.inWorld) return;
-  watch_[body.watchIndex].version = 0;
+  PoseWatch::Seen& seen = body.poseWatch->bodies[body.seenIndex];
+  seen.version = 0;
+  seen.trigger = false;
   Queue(*body.poseWatch);
 }
 
