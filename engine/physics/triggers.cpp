@@ -307,8 +307,11 @@ Dvec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 /// along one of the axes that can part two boxes, by more than the margins together (the distance is no less); or
 /// they overlap along every one of them (the cores then meet); or a corner of one core lies within the margins of
 /// the other core (the distance is no more: a box standing on the ground, its face on the ground's). None where it
-/// is close either way.
-std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollisionObject& second) {
+/// is close either way. When they touch, `slack` is how far the two may go in all and still plainly touch: for cores
+/// that overlap, as little as they overlap along any of the axes (no motion that small can part them, and the least
+/// overlap over every direction is found along one of these axes, unless two edges are all but parallel: then it is
+/// left unknown); for a corner within the margins, the reach left to it.
+std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollisionObject& second, float& slack) {
   auto* boxA = static_cast<const btBoxShape*>(first.getCollisionShape());
   auto* boxB = static_cast<const btBoxShape*>(second.getCollisionShape());
   const btMatrix3x3& basisA = first.getWorldTransform().getBasis();
@@ -321,17 +324,22 @@ std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollis
   }
   Dvec3 between = ToD(second.getWorldTransform().getOrigin()) - ToD(first.getWorldTransform().getOrigin());
   double reach = double(boxA->getMargin()) + double(boxB->getMargin());
-  bool deep = true;
+  bool deep = true, allAxes = true;
+  double leastOverlap = std::numeric_limits<double>::infinity();
   // True when the cores lie plainly apart along the axis.
   auto apart = [&](Dvec3 axis) {
     double length = glm::length(axis);
-    if (length < 1e-6) return false;  // parallel edges: the faces' axes stand for them
+    if (length < 1e-6) {  // parallel edges: the faces' axes stand for them
+      if (length > 0) allAxes = false;
+      return false;
+    }
     axis /= length;
     double extent = 0;
     for (int i = 0; i < 3; ++i)
       extent += halfA[i] * std::fabs(glm::dot(axesA[i], axis)) + halfB[i] * std::fabs(glm::dot(axesB[i], axis));
     double gap = std::fabs(glm::dot(between, axis)) - extent;
     if (gap > -kPlainly) deep = false;
+    leastOverlap = std::min(leastOverlap, -gap);
     return gap > reach + kPlainly;
   };
   for (int i = 0; i < 3; ++i)
@@ -339,7 +347,10 @@ std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollis
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       if (apart(glm::cross(axesA[i], axesB[j]))) return false;
-  if (deep) return true;
+  if (deep) {
+    if (allAxes) slack = static_cast<float>(leastOverlap);
+    return true;
+  }
   // The nearest corner of either core to the other core.
   Dvec3 centreA = ToD(first.getWorldTransform().getOrigin()), centreB = centreA + between;
   auto nearest = [](const Dvec3& centre, const Dvec3* axes, const Dvec3& half, const Dvec3& otherCentre,
@@ -358,9 +369,14 @@ std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollis
     return least;
   };
   double within = reach - kPlainly;
-  if (within > 0 && std::min(nearest(centreA, axesA, halfA, centreB, axesB, halfB),
-                             nearest(centreB, axesB, halfB, centreA, axesA, halfA)) <= within * within)
+  double least = std::min(nearest(centreA, axesA, halfA, centreB, axesB, halfB),
+                          nearest(centreB, axesB, halfB, centreA, axesA, halfA));
+  if (within > 0 && least <= within * within) {
+    // A corner of one core within the reach: while the two go less than what is left of it, the cores stay nearer
+    // than that, which every test finds touching.
+    slack = static_cast<float>(within - std::sqrt(least));
     return true;
+  }
   return std::nullopt;
 }
 
@@ -387,8 +403,8 @@ std::optional<bool> HullRoundOverlap(const Body& hull, const Round& round) {
 /// Whether two convex bodies that no closed form above decides touch, where the answer is plain (pairs of boxes: a
 /// character's range against the ground and the things standing on it, a weapon against a body; and a hull against a
 /// sphere or capsule: the camera's volume against the lock-on points); none otherwise.
-std::optional<bool> PlainOverlap(const Body& a, const Body& b) {
-  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object);
+std::optional<bool> PlainOverlap(const Body& a, const Body& b, float& slack) {
+  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object, slack);
   if (a.spec.kind == physics_detail::ShapeKind::ConvexHull)
     if (auto round = CoreOf(b)) return HullRoundOverlap(a, *round);
   if (b.spec.kind == physics_detail::ShapeKind::ConvexHull)
@@ -405,7 +421,7 @@ bool Overlapping(Body& a, Body& b, float& slack) {
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
   if (auto round = RoundOverlap(a, b, slack)) return *round;
-  if (auto plain = PlainOverlap(a, b)) return *plain;
+  if (auto plain = PlainOverlap(a, b, slack)) return *plain;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
     auto* convexB = static_cast<const btConvexShape*>(shapeB);

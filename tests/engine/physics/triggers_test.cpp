@@ -230,6 +230,47 @@ TEST_F(TriggersTest, ANonKinematicBodyTellsOfNewContacts) {
   EXPECT_EQ(Take(), (Lines{"ground touch crate", "crate touch ground"}));
 }
 
+TEST_F(TriggersTest, ABoxRisingOffAnotherLeavesItWhenAFullOverlapTestNoLongerFindsIt) {
+  // A range over a crate, face over face, turned about the upright or tipped onto an edge, rising by a few
+  // millimetres a step from deep inside it to clear of it and sinking back: most steps of it are passed by on the
+  // strength of the last test, so each must end where the full test does.
+  struct Case {
+    const char* what;
+    Quat turn;
+    float from;
+  };
+  const Case cases[] = {
+      {"face over face", Quat(1, 0, 0, 0), 0.5f},
+      {"turned about the upright", Quat(Vec3(0, 0.4f, 0)), 0.5f},
+      {"tipped onto an edge", Quat(Vec3(0.5f, 0.2f, 0.3f)), 1.0f},
+  };
+  for (const Case& c : cases) {
+    auto* crate = Logged(Box("crate", {0, 0, 0}, {2, 1, 2}));
+    auto* range = Logged(Box("range", {0, 0, 0}, {1.5f, 1, 1.5f}, 0, true));
+    range->GetObject().SetRotation(c.turn);
+    bool inside = false;
+    int changes = 0;
+    for (int step = 0; step < 140; ++step) {
+      float rise = 0.01f * static_cast<float>(step < 70 ? step : 140 - step);
+      range->GetObject().SetPosition({0.1f, c.from + rise, 0});
+      RunFrames(1);
+      for (const std::string& line : Take()) {
+        if (line == "range enter crate") inside = true, ++changes;
+        if (line == "range exit crate") inside = false, ++changes;
+      }
+      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
+                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      bool met = std::find(found.begin(), found.end(), crate) != found.end();
+      ASSERT_EQ(inside, met) << c.what << ", at step " << step;
+    }
+    EXPECT_EQ(changes, 3) << c.what << ": in, out and in again";
+    Object::Destroy(&crate->GetObject());
+    Object::Destroy(&range->GetObject());
+    RunFrames(1);
+    Take();
+  }
+}
+
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
 /// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size.
