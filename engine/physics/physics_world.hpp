@@ -67,10 +67,12 @@ struct Body {
   std::size_t seenIndex = 0;
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
-  /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
-  /// Between passes, the bodies it may be paired with (none: it is in no pair).
+  /// The trigger pass's marks: for a body that reports, the bodies it was paired with at the last step (between
+  /// passes, every body it may be paired with); for one that does not, only whether it was in a pair. A body with
+  /// neither is in no pair. Its place in the pass's list of bodies.
   std::vector<Body*> partners;
-  std::uint64_t mark = 0;
+  bool paired = false;
+  std::uint32_t passIndex = 0;
   /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
   std::vector<Body*> foundBy;
   /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes

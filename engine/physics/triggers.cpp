@@ -532,6 +532,14 @@ void Tell(const Notice& notice, bool toA) {
   }
 }
 
+/// Notes that `self` is paired with `other`: in full when `self` reports (its look passes its partners by).
+void Partner(Body& self, Body& other) {
+  if (Reports(self))
+    self.partners.push_back(&other);
+  else
+    self.paired = true;
+}
+
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
   Body& low = a.id < b.id ? a : b;
   Body& high = a.id < b.id ? b : a;
@@ -548,14 +556,18 @@ void Physics::Simulate() {
   static thread_local physics_detail::PairList fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
-  static std::uint64_t marks = 0;
+  // A bit per body of the list: those the present look knows of already.
+  static thread_local std::vector<std::uint64_t> known;
   fresh.clear();
   notices.clear();
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
+  known.assign((bodies.size() + 63) / 64, 0);
+  for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   for (Body* body : bodies) {
     body->partners.clear();
+    body->paired = false;
     body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
@@ -572,8 +584,8 @@ void Physics::Simulate() {
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!a.live || !b.live) continue;  // leaving quietly
-    a.partners.push_back(&b);
-    b.partners.push_back(&a);
+    Partner(a, b);
+    Partner(b, a);
     Meeting meeting = MeetingOf(a, b);
     Pair still = pair;
     still.trigger = meeting == Meeting::Trigger;
@@ -591,10 +603,10 @@ void Physics::Simulate() {
   // look in both. The cheap tests come first: a wide trigger has many neighbours, most of them known already.
   struct Finder : btBroadphaseAabbCallback {
     Body* self;
-    std::uint64_t mark;
+    const std::uint64_t* known;
     std::vector<Body*> touching;
     /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
-    bool Known(Body& other) const { return other.mark == mark; }
+    bool Known(Body& other) const { return known[other.passIndex >> 6] >> (other.passIndex & 63) & 1; }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
@@ -611,14 +623,20 @@ void Physics::Simulate() {
   for (Body* body : bodies) {
     if (!body->live || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
-    finder.mark = ++marks;
-    for (Body* partner : body->partners) partner->mark = finder.mark;
-    for (Body* seen : body->foundBy) seen->mark = finder.mark;
+    auto mark = [](Body* other, std::uint64_t set) {
+      std::uint64_t bit = std::uint64_t{1} << (other->passIndex & 63);
+      known[other->passIndex >> 6] = set ? known[other->passIndex >> 6] | bit : known[other->passIndex >> 6] & ~bit;
+    };
+    for (Body* partner : body->partners) mark(partner, 1);
+    for (Body* seen : body->foundBy) mark(seen, 1);
+    finder.known = known.data();
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
     world.EachTree(!body->trigger || body->held,
                    [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
+    for (Body* partner : body->partners) mark(partner, 0);
+    for (Body* seen : body->foundBy) mark(seen, 0);
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
@@ -643,8 +661,8 @@ void Physics::Simulate() {
   // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none
   // passes by the list of pairs.
   for (auto& [key, pair] : fresh) {
-    pair.a->partners.push_back(pair.b);
-    pair.b->partners.push_back(pair.a);
+    Partner(*pair.a, *pair.b);
+    Partner(*pair.b, *pair.a);
   }
 
   // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so

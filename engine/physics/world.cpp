@@ -108,8 +108,8 @@ void World::Remove(Body& body) {
     poseWatches_.erase(poseWatch->object);
   }
   byId_.erase(body.id);
-  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners is in none).
-  if (!body.partners.empty())
+  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none).
+  if (!body.partners.empty() || body.paired)
     std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
 }
 

@@ -106,7 +106,13 @@ TEST_F(TriggersTest, AWideTriggerHoldsWhatMovesDeepInsideAndMeetsWhatReachesItsE
 
 TEST_F(TriggersTest, EnablingReportsWhatIsAlreadyInsideAndDisablingSendsNoExit) {
   auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
-  Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+
+  // The side that does not report (a solid without a rigidbody) off and on again: the pair was forgotten too.
+  ball->SetEnabled(false);
+  ball->SetEnabled(true);
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
 
