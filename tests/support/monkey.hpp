@@ -119,10 +119,17 @@ inline bool ScreenPointOf(engine::Object* exit, engine::Vec2* point) {
   return true;
 }
 
+/// Whether the middle of `exit` lies on the screen, where a finger can tap it.
+inline bool OnScreen(engine::Object* exit) {
+  engine::Vec2 point;
+  engine::Vec2 size(engine::Widgets::ScreenSize());
+  return ScreenPointOf(exit, &point) && point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y;
+}
+
 /// Whether a finger on the middle of `exit` presses it, and not a window lying over it or nothing at all.
 inline bool Reachable(engine::Object* exit) {
   engine::Vec2 point;
-  if (!ScreenPointOf(exit, &point)) return false;
+  if (!OnScreen(exit) || !ScreenPointOf(exit, &point)) return false;
   for (auto* pressed = engine::Widgets::ObjectAt(point); pressed; pressed = pressed->Parent())
     if (pressed == exit) return true;
   return false;
@@ -183,10 +190,12 @@ inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, con
         break;
       }
     std::rotate(open.begin(), open.begin() + attempt % open.size(), open.end());
-    for (auto* window : open)
-      if (exit || (exit = ExitOf(window))) break;
+    for (auto* window : open) {
+      if (exit) break;
+      if (auto* candidate = ExitOf(window); candidate && OnScreen(candidate)) exit = candidate;
+    }
     if (!exit) {
-      trace += "\n  " + std::to_string(attempt) + ": no way out shown, waited";
+      trace += "\n  " + std::to_string(attempt) + ": no way out shown on the screen, waited";
       // A window fading in or waiting on a load offers its exit a moment later.
       wait(1.0f);
       continue;
@@ -205,8 +214,9 @@ inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, con
     auto* exit = ExitOf(window);
     stuck += "\n" + Described(window) + " cannot be left (" +
              (!exit             ? std::string("it shows no way out")
+              : !OnScreen(exit) ? "its way out " + exit->Path() + " lies off the screen"
               : Reachable(exit) ? "its way out " + exit->Path() + " was tapped"
-                                : "its way out " + exit->Path() + " lies under another window or off the screen") +
+                                : "its way out " + exit->Path() + " lies under another window") +
              ")";
   }
   if (!stuck.empty()) ADD_FAILURE() << "Windows left open:" << stuck << "\nWhat the monkey did:" << trace;
