@@ -20,6 +20,8 @@ struct LoopState {
   long long steps = 0;
   bool quit = false;
   std::vector<Component*> tracked;
+  /// How many entries of `tracked` are not empty, kept as they come and go so that a frame need not count them.
+  std::size_t live = 0;
   /// Track indices, in order, of the components the start pass looks at: every one that may start (tracked, created,
   /// enabled and active, not started), and perhaps some that no longer may, which the pass drops as it meets them.
   std::vector<std::size_t> unstarted;
@@ -185,9 +187,7 @@ void SceneCalls::Quiet(Component& component, Call call) {
 void SceneCalls::CompactTracked() {
   auto& state = State();
   auto& tracked = state.tracked;
-  if (tracked.size() < 64) return;
-  std::size_t live = std::count_if(tracked.begin(), tracked.end(), [](Component* c) { return c != nullptr; });
-  if (live * 2 > tracked.size()) return;
+  if (tracked.size() < 64 || state.live * 2 > tracked.size()) return;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tracked.size(); ++i) {
     if (!tracked[i]) continue;
@@ -255,13 +255,16 @@ void SceneCalls::Track(Component* component) {
   component->trackIndex_ = State().tracked.size();
   State().tracked.push_back(component);
   State().quiet.push_back(0);
+  ++State().live;
   Reconsider(*component);
 }
 
 void SceneCalls::Untrack(Component* component) {
   auto& tracked = State().tracked;
-  if (component->trackIndex_ < tracked.size() && tracked[component->trackIndex_] == component)
+  if (component->trackIndex_ < tracked.size() && tracked[component->trackIndex_] == component) {
     tracked[component->trackIndex_] = nullptr;
+    --State().live;
+  }
 }
 
 void SceneCalls::Awaken(Component& component) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/assets/data_assets.hpp"
+#include "engine/scene/scene_calls.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/allocations/counted_new.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
@@ -764,5 +765,46 @@ TEST_F(SceneCallsTest, TheFreedRetireInTheSceneOrderWhateverOrderTheyWereDestroy
     EXPECT_EQ(retired, expected) << c.name;
     Scenes::UnloadAll();
     RunFrames(1);
+  }
+}
+
+namespace {
+struct Ticker : Component {
+  int* updates = nullptr;
+  void Update() override { ++*updates; }
+};
+}  // namespace
+
+TEST_F(SceneCallsTest, TheTrackListClosesUpOnlyOnceMoreThanHalfOfItIsGoneAndTheRestAreStillCalled) {
+  struct Case {
+    const char* name;
+    int made, destroyed;
+    bool closesUp;
+  } cases[] = {
+      {"most gone", 100, 80, true},
+      {"a quarter gone", 100, 25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenes::UnloadAll();
+    RunFrames(2);
+    auto emptyEntries = [] {
+      return static_cast<std::size_t>(std::count(SceneCalls::Tracked().begin(), SceneCalls::Tracked().end(), nullptr));
+    };
+    std::size_t emptyBefore = emptyEntries();
+    int updates = 0;
+    std::vector<Object*> objects;
+    for (int i = 0; i < c.made; ++i) {
+      objects.push_back(Object::Create("ticker"));
+      objects.back()->AddComponent<Ticker>()->updates = &updates;
+    }
+    RunFrames(1);
+    for (int i = 0; i < c.destroyed; ++i) Object::Destroy(objects[static_cast<std::size_t>(i)]);
+    RunFrames(1);
+    updates = 0;
+    RunFrames(1);
+    EXPECT_EQ(updates, c.made - c.destroyed) << "every one left is called once";
+    // What the list holds beyond the live: nothing once it closed up, the destroyed while it did not.
+    EXPECT_EQ(emptyEntries(), c.closesUp ? 0u : emptyBefore + static_cast<std::size_t>(c.destroyed));
   }
 }
