@@ -270,6 +270,30 @@ TEST_F(AnimationTest, ATransitionIsTakenOnlyWhenEveryConditionHoldsWhicheverCome
   }
 }
 
+TEST_F(AnimationTest, AStateAFadeEndsInKeepsItsOwnLoopingForItsExitTime) {
+  // The fade leaves the looping Idle for Once, which does not loop, and ends after Once's time has passed its exit
+  // time: the way on is taken in that same step, as for a state that does not loop, not at Once's next pass.
+  WriteGraph("animators/fade_exit.json", R"({
+    "parameters": [{"name": "GO", "type": "trigger"}],
+    "clips": {"NodOnce": {"clip": "models/rig.gltf#Nod", "loop": false}},
+    "layers": [{"name": "Base", "states": [
+      {"name": "Idle", "motion": "models/rig.gltf#Idle", "transitions": [
+        {"to": "Once", "duration": 0.3, "conditions": [{"parameter": "GO"}]}]},
+      {"name": "Once", "motion": "NodOnce", "transitions": [
+        {"to": "After", "duration": 0, "hasExitTime": true, "exitTime": 0.2}]},
+      {"name": "After", "motion": "models/rig.gltf#Idle"}]}]})");
+  Animator* animator = Body("animators/fade_exit.json");
+  animator->SetTrigger("GO");
+  animator->Advance(0.1f);
+  ASSERT_TRUE(animator->IsInTransition(0));
+  animator->Advance(0.1f);
+  animator->Advance(0.1f);
+  ASSERT_TRUE(animator->IsInTransition(0));
+  animator->Advance(0.15f);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("After"));
+}
+
 TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
   WriteGraph("animators/blend.json", R"({
     "parameters": [{"name": "SPEED", "type": "float"}, {"name": "X", "type": "float"}, {"name": "Y", "type": "float"}],
