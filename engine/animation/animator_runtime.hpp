@@ -55,8 +55,12 @@ struct ClipBinding {
     const AnimationClip::Track* track;
     /// Bone slot for transforms, morph slot for weights; -1 when nothing of that name is bound.
     int slot;
+    /// A transform keyed at `keyTimes`, so sampled at the span found there once for the whole clip.
+    bool sharesKeys;
   };
   std::vector<Entry> entries;
+  /// The key times of the clip's first transform track: a clip sampled at one rate keys every track at them.
+  const std::vector<float>* keyTimes = nullptr;
   /// Tracks of the root bone, for root motion.
   const AnimationClip::Track* rootPosition = nullptr;
   const AnimationClip::Track* rootRotation = nullptr;

@@ -294,6 +294,23 @@ TEST_F(AnimationTest, AStateAFadeEndsInKeepsItsOwnLoopingForItsExitTime) {
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("After"));
 }
 
+TEST_F(AnimationTest, TracksOfOneClipKeyedAtOtherTimesArePosedAtTheirOwnKeys) {
+  // Sway's spine and knee share their key times, its head has keys of its own: each bone where its track puts it.
+  WriteGraph("animators/sway.json", R"({"layers": [{"name": "Base", "states": [
+    {"name": "Sway", "motion": "models/rig.gltf#Sway"}]}]})");
+  Animator* animator = Body("animators/sway.json");
+  struct Case {
+    float seconds, spine, head, knee;
+  } cases[] = {{0.1f, 4, 4, 3}, {0.4f, 20, 36.67f, 15}, {0.4f, 36, 79.33f, 27}};
+  for (const auto& c : cases) {
+    animator->Advance(c.seconds);
+    EXPECT_NEAR(SpineAngle(animator), c.spine, kTolerance) << c.seconds;
+    EXPECT_NEAR(HeadAngle(animator), c.head, kTolerance) << c.seconds;
+    EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), c.knee, kTolerance)
+        << c.seconds;
+  }
+}
+
 TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
   WriteGraph("animators/blend.json", R"({
     "parameters": [{"name": "SPEED", "type": "float"}, {"name": "X", "type": "float"}, {"name": "Y", "type": "float"}],
