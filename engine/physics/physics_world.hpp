@@ -186,8 +186,10 @@ class World {
   /// the tests turn it off to hold the two against each other.
   bool sweepsPassBy = true;
 
-  /// Overlapping pairs as of the last trigger pass, by key.
+  /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
+  /// world since.
   PairList pairs;
+  void ForgetPairsOfThoseThatLeft();
   std::uint64_t nextId = 1;
   /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
   /// one) is alive, rides on the one it found before while this holds.
@@ -209,6 +211,8 @@ class World {
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
   std::unordered_map<std::uint64_t, Body*> byId_;
+  /// Bodies that left the world while in a pair, since the last trigger pass.
+  std::vector<const Body*> left_;
 };
 
 struct PoseWatch {

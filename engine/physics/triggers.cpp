@@ -551,6 +551,7 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 
 void Physics::Simulate() {
   auto& world = World::Get();
+  world.ForgetPairsOfThoseThatLeft();
   world.SyncAllAndLayers();
   // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found (sorted by
   // key when they join the world's), and the bodies in the order of their ids.
