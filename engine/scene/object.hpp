@@ -211,9 +211,10 @@ class Object final : public RoutineHost {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   mutable Mat4 world_{1};
-  /// The world rotation, worked out with `world_` (readers ask for it about as often as for the position).
-  mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
+  /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;
   mutable std::uint64_t poseVersion_ = 1;
 };
 
