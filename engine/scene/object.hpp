@@ -44,6 +44,9 @@ class Object final : public RoutineHost {
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
+  /// Grows with every change of activity, parent or destruction of any object: two equal readings mean that no
+  /// object was switched on or off, moved to another parent or destroyed in between.
+  static std::uint64_t ActivityVersion() { return activityVersion_; }
   /// Activation calls enable (and creation and start, the first time) on the components; deactivation calls
   /// disable and stops the routines of the object and its children. Inactive objects remember what is set on them.
   void SetActive(bool active);
