@@ -4,12 +4,18 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/core/life.hpp"
 
 namespace engine {
+
+/// How an action hands an argument on: a reference as it stands, any other type by const reference, so that calling
+/// copies nothing (a handler that takes its argument by value makes its own copy).
+template <class T>
+using ActionArg = std::conditional_t<std::is_reference_v<T>, T, const T&>;
 
 /// One callback. Made from (object, method) it compares equal to any other made the same way and does nothing once
 /// the object is gone; a closure equals only its own copies and can be tied to an owner. Calling an empty one does
@@ -22,7 +28,7 @@ class Action {
 
   /// A closure; equal only to its own copies.
   template <class F>
-  requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Action>) Action(F function)
+  requires(std::is_invocable_v<F&, ActionArg<Args>...> && !std::is_same_v<std::decay_t<F>, Action>) Action(F function)
       : closure_(std::make_shared<char>()) {
     Function call(std::move(function));
     if (call) call_ = std::make_shared<const Function>(std::move(call));
@@ -45,7 +51,7 @@ class Action {
     return *this;
   }
 
-  void operator()(Args... args) const {
+  void operator()(ActionArg<Args>... args) const {
     if (!IsLive()) return;
     auto call = call_;  // the callback may replace the action that holds it; a shared copy allocates nothing
     (*call)(args...);
@@ -81,10 +87,11 @@ class Action {
         tied_ = true;
       }
     }
-    call_ = std::make_shared<const Function>([object, method](Args... args) { std::invoke(method, object, args...); });
+    call_ = std::make_shared<const Function>(
+        [object, method](ActionArg<Args>... args) { std::invoke(method, object, args...); });
   }
 
-  using Function = std::function<void(Args...)>;
+  using Function = std::function<void(ActionArg<Args>...)>;
   /// Never changed once made, so copies of the action share it.
   std::shared_ptr<const Function> call_;
   std::shared_ptr<char> closure_;
@@ -141,6 +148,8 @@ class Event {
     return false;
   }
 
+  /// The arguments are taken by value, once: each handler sees what the raise was given, even when one before it
+  /// changed the variable they came from.
   void Raise(Args... args) const {
     auto snapshot = entries_;  // shared: changes made meanwhile copy the list first
     if (!snapshot) return;

@@ -1,6 +1,7 @@
 #include "game/progression/player_entity.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/json.hpp"
 #include "engine/assets/settings.hpp"
@@ -50,6 +51,86 @@ bool Unparsable(const engine::json::Report& report) {
   }
   return false;
 }
+
+/// `now` as a copy that never changes, or `before` itself when that copy still holds the same.
+template <class T>
+std::shared_ptr<const T> Kept(const T& now, const std::shared_ptr<const T>* before) {
+  if (before && *before && **before == now) return *before;
+  return std::make_shared<const T>(now);
+}
+
+/// One character of a stored copy of the account: its items and its equipment apart from the rest of its record,
+/// each shared with the copy before while unchanged, so that a store copies what changed since the last one.
+struct StoredCharacter {
+  std::shared_ptr<const CharacterSlot> rest;  // its item and equipment lists empty
+  std::shared_ptr<const std::vector<KeyValSlot>> inventory, equiped;
+
+  static StoredCharacter Of(CharacterSlot& slot, const StoredCharacter* before) {
+    StoredCharacter stored;
+    stored.inventory = Kept(slot.Inventory, before ? &before->inventory : nullptr);
+    stored.equiped = Kept(slot.Equiped, before ? &before->equiped : nullptr);
+    // The rest is compared and copied with the two lists set aside; moving them out and back copies no item.
+    struct SetAside {
+      CharacterSlot& slot;
+      std::vector<KeyValSlot> inventory = std::move(slot.Inventory), equiped = std::move(slot.Equiped);
+      ~SetAside() {
+        slot.Inventory = std::move(inventory);
+        slot.Equiped = std::move(equiped);
+      }
+    } aside{slot};
+    slot.Inventory.clear();
+    slot.Equiped.clear();
+    stored.rest = Kept(slot, before ? &before->rest : nullptr);
+    return stored;
+  }
+
+  CharacterSlot Whole() const {
+    CharacterSlot slot = *rest;
+    slot.Inventory = *inventory;
+    slot.Equiped = *equiped;
+    return slot;
+  }
+};
+
+/// A copy of the account record as it stood at a store, for the settings writer's thread; nothing in it changes.
+struct StoredAccount {
+  std::string lockedOn;
+  NullableText mainGUID;
+  std::shared_ptr<const std::vector<KeyValSlot>> accountSlots;
+  std::vector<StoredCharacter> characters;
+  std::optional<CharacterSlot> current;
+
+  /// The copy of `account`, sharing with `before` (the last store's) what has not changed since.
+  static std::shared_ptr<const StoredAccount> Of(AccountData& account, const StoredAccount* before) {
+    auto stored = std::make_shared<StoredAccount>();
+    stored->lockedOn = account.LockedOn;
+    stored->mainGUID = account.MainGUID;
+    stored->accountSlots = Kept(account.AccountSlots, before ? &before->accountSlots : nullptr);
+    stored->characters.reserve(account.CharacterSlots.size());
+    for (std::size_t i = 0; i < account.CharacterSlots.size(); ++i) {
+      bool had = before && i < before->characters.size();
+      stored->characters.push_back(
+          StoredCharacter::Of(account.CharacterSlots[i], had ? &before->characters[i] : nullptr));
+    }
+    stored->current = account.CurrentCharacter;
+    return stored;
+  }
+
+  /// The record it stands for, as one `AccountData`.
+  AccountData Whole() const {
+    AccountData account;
+    account.LockedOn = lockedOn;
+    account.MainGUID = mainGUID;
+    account.AccountSlots = *accountSlots;
+    account.CharacterSlots.reserve(characters.size());
+    for (auto& character : characters) account.CharacterSlots.push_back(character.Whole());
+    account.CurrentCharacter = current;
+    return account;
+  }
+};
+
+/// What the last store copied (main thread only).
+std::shared_ptr<const StoredAccount> lastStored;
 
 }  // namespace
 
@@ -105,10 +186,14 @@ void PlayerEntity::LoadPlayerLocalData() {
 
 void PlayerEntity::SavePlayerLocalData() {
   if (!AccData) return;
-  // The record as it stands now; writing it out as text, the costly part, happens off the main thread.
-  auto record = std::make_shared<AccountData>(*AccData);
-  engine::Settings::SetStringLater(SH::ApplicationString::PrefsKeyPD,
-                                   [record] { return Base64::Encode(engine::json::Write(*record)); });
+  // The record as it stands now, sharing what has not changed since the last store; making the whole record again
+  // and writing it out as text, the costly parts, happen off the main thread.
+  auto stored = StoredAccount::Of(*AccData, lastStored.get());
+  lastStored = stored;
+  engine::Settings::SetStringLater(SH::ApplicationString::PrefsKeyPD, [stored] {
+    AccountData whole = stored->Whole();
+    return Base64::Encode(engine::json::Write(whole));
+  });
 }
 
 void PlayerEntity::NoFirstPlayer() {

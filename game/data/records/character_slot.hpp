@@ -20,6 +20,7 @@ class KeyValSlot {
   KeyValSlot(std::string key, std::string value) : key(std::move(key)), value(std::move(value)) {}
   std::string key;
   std::string value;
+  bool operator==(const KeyValSlot&) const = default;
   void Fields(engine::FieldVisitor& v) {
     v("key", key);
     v("value", value);
@@ -81,6 +82,8 @@ class CharacterSlot {
 
   /// Brings the equipment entries to the layout of that version (3: nineteen, 1: seventeen).
   void HandleVersionChange(int newVersion);
+
+  bool operator==(const CharacterSlot&) const = default;
 
   void Fields(engine::FieldVisitor& v);
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/engine/allocations/counted_new.hpp"
+
 using namespace engine;
 
 namespace {
@@ -9,6 +13,8 @@ struct Counter : Referable {
   int calls = 0;
   void Hit() { ++calls; }
   void Add(int amount) { calls += amount; }
+  std::size_t length = 0;
+  void Measure(const std::string& name) { length += name.size(); }
 };
 }  // namespace
 
@@ -75,4 +81,38 @@ TEST(Event, RemovesTheLastEqualHandler) {
   event();
   EXPECT_EQ(counter.calls, 1);
   EXPECT_TRUE(event.Contains(Action<>(&counter, &Counter::Hit)));
+}
+
+TEST(Action, HandsItsArgumentsOnWithoutCopies) {
+  // Longer than a string keeps inside itself, so that any copy of it allocates.
+  const std::string name = "a name too long to be kept inside the string";
+  Counter counter;
+  std::size_t seen = 0;
+  Action<std::string> method(&counter, &Counter::Measure);
+  Action<std::string> closure([&](const std::string& text) { seen += text.size(); });
+  Event<std::string> event;
+  event += method;
+  event += closure;
+  std::uint64_t before = engine_test::AllocationsSoFar();
+  method(name);
+  closure(name);
+  std::uint64_t called = engine_test::AllocationsSoFar() - before;
+  event.Raise(name);
+  std::uint64_t raised = engine_test::AllocationsSoFar() - before - called;
+  if (engine_test::AllocationsCounted()) {
+    EXPECT_EQ(called, 0u);
+    EXPECT_EQ(raised, 1u) << "a raise keeps one copy of what it was given, whatever its handlers";
+  }
+  EXPECT_EQ(counter.length, 2 * name.size());
+  EXPECT_EQ(seen, 2 * name.size());
+}
+
+TEST(Event, EachHandlerSeesWhatTheRaiseWasGiven) {
+  std::string source = "the name as it was raised";
+  std::string second;
+  Event<std::string> event;
+  event += Action<std::string>([&](const std::string&) { source = "changed by the first handler"; });
+  event += Action<std::string>([&](const std::string& text) { second = text; });
+  event.Raise(source);
+  EXPECT_EQ(second, "the name as it was raised");
 }

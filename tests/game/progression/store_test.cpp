@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/assets/json.hpp"
 #include "game/app/sh.hpp"
 #include "game/data/records/base64.hpp"
@@ -159,6 +163,49 @@ TEST_F(StoreTest, ASaveHoldsTheRecordAsItWasAndOneWriteStoresOnceAtItsEnd) {
   }
   EXPECT_EQ(stored().chGold, "20");
   EXPECT_EQ(stored().Exp, "5");
+  EXPECT_TRUE(engine::Settings::Flush());
+}
+
+TEST_F(StoreTest, EachStoreHoldsTheWholeRecordWhateverChangedSinceTheLast) {
+  MakeCurrentCharacter();
+  const std::string other = "c0ffee00-0000-4000-8000-000000000002";
+  PlayerEntity::CreateCharacter(other, "Brenna", "", std::vector<std::string>(19, "-1"),
+                                {"1_0_0_first-item-uid_5", "2_0_0_second-item-uid_1"}, {5, 5, 5, 5, 5, 4, 3, 3}, 3,
+                                {36});
+  auto second = [&]() -> CharacterSlot& { return *PlayerEntity::FindEquilCharSlot(other); };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"nothing yet", [] {}},
+      {"nothing since", [] {}},
+      {"the hero's gold", [&] { Stored().chGold = "55"; }},
+      {"an item of the other character", [&] { second().Inventory[1].value = "2_0_0_second-item-uid_7"; }},
+      {"an item added to the hero",
+       [&] { Stored().Inventory.emplace_back("third-item-uid", "3_0_0_third-item-uid_1"); }},
+      {"the hero's equipment", [&] { Stored().Equiped[3].value = "4_0_0_worn-item-uid_1"; }},
+      {"the other's position and an item at once",
+       [&] {
+         second().pos = "1_00?2_00?3_00";
+         second().Inventory.pop_back();
+       }},
+      {"the main GUID", [] { PlayerEntity::AccData->MainGUID = "c0ffee00-0000-4000-8000-000000000001"; }},
+      {"the other deleted", [&] { PlayerEntity::DeleteCharacter(other); }},
+      {"a character made in its place",
+       [&] {
+         PlayerEntity::CreateCharacter(other, "Cadoc", "", std::vector<std::string>(19, "-1"), {},
+                                       {1, 1, 1, 1, 1, 1, 1, 1}, 1, {36});
+       }},
+  };
+  for (auto& change : changes) {
+    change.make();
+    std::string expected = engine::json::Write(*PlayerEntity::AccData);
+    PlayerEntity::SavePlayerLocalData();
+    auto text = Base64::Decode(engine::Settings::GetString(SH::ApplicationString::PrefsKeyPD));
+    ASSERT_TRUE(text) << change.what;
+    EXPECT_EQ(*text, expected) << change.what;
+    EXPECT_EQ(engine::json::Write(*PlayerEntity::AccData), expected) << change.what << ": the record itself is kept";
+  }
   EXPECT_TRUE(engine::Settings::Flush());
 }
 
