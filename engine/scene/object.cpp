@@ -81,6 +81,7 @@ void Object::RefreshActive() {
   bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  ++activityVersion_;
   for (auto* child : children_) child->RefreshActive();
 }
 
@@ -140,6 +141,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   Vec3 scale = LossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++activityVersion_;
   if (parent_) parent_->children_.push_back(this);
   RefreshActive();
   if (worldPositionStays) {

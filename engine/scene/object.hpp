@@ -45,6 +45,9 @@ class Object final : public RoutineHost {
   bool ActiveSelf() const { return activeSelf_; }
   /// Kept as activity, parents and destruction change, so asking costs nothing.
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// Grows whenever some object's answer to `ActiveInHierarchy` changes (switched on or off, destroyed) or an object
+  /// moves to another parent: two equal readings mean that no object's place in the tree or activity changed.
+  static std::uint64_t ActivityVersion() { return activityVersion_; }
   /// Activation calls enable (and creation and start, the first time) on the components; deactivation calls
   /// disable and stops the routines of the object and its children. Inactive objects remember what is set on them.
   void SetActive(bool active);
@@ -200,6 +203,7 @@ class Object final : public RoutineHost {
   bool destroyed_ = false;
   /// Active itself, not destroyed, and so is every parent.
   bool activeInHierarchy_ = true;
+  static inline std::uint64_t activityVersion_ = 1;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
   /// Kept ahead of the components, which may clear it as they go.
