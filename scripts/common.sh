@@ -27,17 +27,43 @@ build() {
   ninja -C "build/$preset" -j "${TARNMAIN_JOBS:-$(nproc)}" "$@"
 }
 
-# tidy_changed BUILD_DIR: clang-tidy, with the checks the project keeps (.clang-tidy), on each source file of that
-# build's compile commands that changed since it last passed ($CLANG_TIDY names another program). The hash of each
-# file that passed is kept in build/checked/tidy-files, so an unchanged file costs nothing; a header is looked at
-# through the files that include it.
-tidy_changed() {
-  local record=build/checked/tidy-files config files changed failed passed=0
+# tidy_keys BUILD_DIR: "KEY FILE" for each of the project's source files in that build's compile commands (see
+# tidy_changed).
+tidy_keys() {
+  local config up includes
   config=$(sha1sum .clang-tidy | cut -c1-12)
+  up=$(realpath --relative-to="$1" .)/
+  # "SOURCE HEADER..." for each object that the dependency log knows, with the project's own files, from its root.
+  includes=$({ [ -f "$1/build.ninja" ] && ninja -C "$1" -t deps 2>/dev/null; } | awk -v up="$up" '
+    /^[^ ]/ { if (line != "") print line; line = ""; first = 1; next }
+    {
+      path = $1; source = first; first = 0
+      if (index(path, up) != 1) next
+      path = substr(path, length(up) + 1)
+      if (path ~ /^build\//) next
+      if (source) line = path; else if (line != "") line = line " " path
+    }
+    END { if (line != "") print line }' || true)
+  sed -n "s|^ *\"file\": \"$PWD/\(.*\)\",*$|\1|p" "$1/compile_commands.json" | grep -v '^build/' | sort -u |
+    awk 'FILENAME == ARGV[1] { headers[$1] = headers[$1] substr($0, length($1) + 1); next }
+         { print $0 "\t" headers[$0] }' <(printf '%s\n' "$includes") - |
+    while IFS=$'\t' read -r file headers; do
+      [ -f "$file" ] || continue
+      # shellcheck disable=SC2086
+      echo "$({ sha1sum "$file" $headers 2>/dev/null || true; } | sha1sum | cut -c1-40)$config $file"
+    done
+}
+
+# tidy_changed BUILD_DIR: clang-tidy, with the checks the project keeps (.clang-tidy), on each source file of that
+# build's compile commands that changed since it last passed ($CLANG_TIDY names another program). A file's key, kept in
+# build/checked/tidy-files once it passed, is one hash of the file, of the project's headers that the build's
+# dependency log says it includes, and of .clang-tidy, so an unchanged file costs nothing and a changed header is
+# looked at again through each file that includes it.
+tidy_changed() {
+  local record=build/checked/tidy-files files changed failed passed=0
   mkdir -p build/checked
   touch "$record"
-  files=$(sed -n "s|^ *\"file\": \"$PWD/\(.*\)\",*$|\1|p" "$1/compile_commands.json" | grep -v '^build/' | sort -u |
-    while read -r file; do [ -f "$file" ] && echo "$(sha1sum "$file" | cut -c1-40)$config $file"; done)
+  files=$(tidy_keys "$1")
   changed=$(grep -vxFf "$record" <<<"$files" | cut -d' ' -f2 || true)
   failed=$(mktemp)
   if [ -n "$changed" ]; then

@@ -20,14 +20,21 @@ struct Span {
 
 Span Locate(const std::vector<float>& times, float time) {
   Span span;
-  if (times.size() < 2 || time <= times.front()) return span;
+  std::size_t count = times.size();
+  if (count < 2 || !(time > times.front())) return span;
   if (time >= times.back()) {
-    span.key = span.next = times.size() - 1;
+    span.key = span.next = count - 1;
     return span;
   }
-  auto upper = std::upper_bound(times.begin(), times.end(), time);
-  span.next = static_cast<std::size_t>(upper - times.begin());
-  span.key = span.next - 1;
+  // Clips are sampled at a steady rate, so the key an even spacing puts the time at is the one, or next to it; from
+  // there a walk finds the last key at or before the time, whatever the spacing.
+  float first = times.front();
+  auto guess = static_cast<std::size_t>((time - first) / (times.back() - first) * static_cast<float>(count - 1));
+  std::size_t key = std::min(guess, count - 2);
+  while (key > 0 && times[key] > time) --key;
+  while (key + 2 < count && times[key + 1] <= time) ++key;
+  span.key = key;
+  span.next = key + 1;
   span.duration = times[span.next] - times[span.key];
   span.fraction = span.duration > 0 ? (time - times[span.key]) / span.duration : 0;
   return span;

@@ -128,7 +128,7 @@ void Animator::Rebind() {
 void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous) {
   std::vector<ParameterValue> old = keep ? *keep : std::vector<ParameterValue>();
   values.clear();
-  parameterIndex.clear();
+  parameterIndex.Reset(controller ? controller->parameters.size() : 0);
   if (!controller) return;
   for (std::size_t i = 0; i < controller->parameters.size(); ++i) {
     const auto& parameter = controller->parameters[i];
@@ -142,14 +142,14 @@ void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const
         value = old[before];
     }
     values.push_back(value);
-    parameterIndex[parameter.hash] = static_cast<int>(i);
+    parameterIndex.Set(parameter.hash, static_cast<int>(i));
   }
 }
 
 ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType type) {
-  auto found = parameterIndex.find(hash);
-  if (found == parameterIndex.end() || controller->parameters[found->second].type != type) return nullptr;
-  return &values[found->second];
+  int found = parameterIndex.Find(hash);
+  if (found < 0 || controller->parameters[found].type != type) return nullptr;
+  return &values[found];
 }
 
 const ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType type) const {
@@ -157,10 +157,10 @@ const ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType typ
 }
 
 const ParameterValue* AnimatorRuntime::Find(int hash, AnimatorParameterType& type) const {
-  auto found = parameterIndex.find(hash);
-  if (found == parameterIndex.end()) return nullptr;
-  type = controller->parameters[found->second].type;
-  return &values[found->second];
+  int found = parameterIndex.Find(hash);
+  if (found < 0) return nullptr;
+  type = controller->parameters[found].type;
+  return &values[found];
 }
 
 void Animator::SetFloat(int hash, float value) {
@@ -219,9 +219,7 @@ bool Animator::IsTriggerSet(int hash) const {
   return slot && slot->flag;
 }
 
-bool Animator::HasParameter(int hash) const {
-  return runtime_ && runtime_->parameterIndex.find(hash) != runtime_->parameterIndex.end();
-}
+bool Animator::HasParameter(int hash) const { return runtime_ && runtime_->parameterIndex.Find(hash) >= 0; }
 
 // Layers
 

@@ -272,6 +272,9 @@ class GraphReader {
       for (std::size_t i = 0; i < conditions.size(); ++i)
         transition.conditions.push_back(Condition(conditions[i], Place(Place(place, "conditions"), i)));
     }
+    for (const auto& condition : transition.conditions)
+      if (condition.mode == AnimatorCondition::Mode::If && transition.gate < 0)
+        transition.gate = condition.parameterIndex;
     Expect(transition.hasExitTime || !transition.conditions.empty(), place,
            "a transition without an exit time needs a condition");
     return transition;

@@ -50,6 +50,9 @@ struct AnimatorTransition {
   float offset = 0;
   /// For any-state transitions: whether it may restart the state it leads to.
   bool canTransitionToSelf = false;
+  /// The place in the graph's `parameters` of a bool or trigger one of the conditions needs set (-1: none), found
+  /// when the graph is read: while it is not set, the other conditions need no look.
+  int gate = -1;
 };
 
 /// What a state plays: one clip, or a blend tree of motions weighted by parameters.

@@ -169,6 +169,12 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
 }
 
 float AnimatorRuntime::StateLength(const AnimatorState& state) const {
+  // A state of one clip (the most of them) plays it whole at its own pace: its length, with no list made for it.
+  if (state.motion.kind == AnimatorMotion::Kind::None) return 1.0f;
+  if (state.motion.kind == AnimatorMotion::Kind::Clip) {
+    const AnimationClip* clip = state.motion.clip >= 0 ? controller->clips[state.motion.clip].get() : nullptr;
+    return clip && clip->length > 0 ? clip->length : 1.0f;
+  }
   Borrowed<ClipSample> borrowed;
   std::vector<ClipSample>& samples = *borrowed;
   MotionSamples(state.motion, 1, samples);
@@ -189,6 +195,11 @@ float AnimatorRuntime::StateSpeed(const AnimatorState& state) const {
 }
 
 bool AnimatorRuntime::StateLoops(const AnimatorState& state) const {
+  if (state.motion.kind == AnimatorMotion::Kind::None) return false;
+  if (state.motion.kind == AnimatorMotion::Kind::Clip) {
+    const AnimationClip* clip = state.motion.clip >= 0 ? controller->clips[state.motion.clip].get() : nullptr;
+    return clip && clip->loop;
+  }
   Borrowed<ClipSample> borrowed;
   std::vector<ClipSample>& samples = *borrowed;
   MotionSamples(state.motion, 1, samples);
@@ -215,6 +226,8 @@ AnimatorStateInfo AnimatorRuntime::Info(int layer, const StatePlay& play) const 
 namespace {
 
 bool ConditionsHold(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
+  if (auto gate = static_cast<std::size_t>(transition.gate); gate < runtime.values.size() && !runtime.values[gate].flag)
+    return false;
   for (const auto& condition : transition.conditions) {
     using Mode = AnimatorCondition::Mode;
     using Type = AnimatorParameterType;

@@ -26,6 +26,40 @@ std::vector<NavMeshAgent*>& Agents() {
   return agents;
 }
 
+/// Moves on at every change of the list of agents, so that a pass over a copy of it knows the copy still holds.
+std::uint64_t& AgentsVersion() {
+  static std::uint64_t version = 0;
+  return version;
+}
+
+/// The agents of one pass of `UpdateAll` by cell of the ground, for the keeping apart: an agent meets only those
+/// within its reach, and the cells around it hold every one of them. Each agent sits in the cell of where it stood
+/// when the pass began; one that has since left its cell is a stray, which every look takes in. Those met are
+/// taken in the order of the list of agents, as a walk over all of them takes them, so that the push sums alike.
+struct Cells {
+  bool byCells = true;
+  bool active = false;
+  std::uint64_t version = 0;
+  float size = 1;
+  float minX = 0, minZ = 0;
+  int columns = 0, rows = 0;
+  float widest = 0;
+  std::vector<int> cellOf;   // by place in the pass
+  std::vector<int> starts;   // by cell, into `members`; one more than the cells
+  std::vector<int> members;  // places in the pass, cell by cell
+  std::vector<int> strays;   // places of agents that left their cell
+  std::vector<int> met;      // the places of one look
+  std::vector<NavMeshAgent*>* pass = nullptr;
+
+  int Column(float x) const { return std::clamp(static_cast<int>(std::floor((x - minX) / size)), 0, columns - 1); }
+  int Row(float z) const { return std::clamp(static_cast<int>(std::floor((z - minZ) / size)), 0, rows - 1); }
+};
+
+Cells& PassCells() {
+  static Cells cells;
+  return cells;
+}
+
 const float* Data(const Vec3& v) { return &v.x; }
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -52,6 +86,8 @@ struct AgentState {
   bool stopped = false;
 
   explicit AgentState(NavMeshAgent& owner) : agent(owner) { corridor.init(kMaxPath); }
+
+  static const Vec3& PositionOf(const NavMeshAgent& other) { return other.state_->position; }
 
   Object& Body() const { return agent.GetObject(); }
   Vec3 Feet() const { return Body().Position() - Vec3(0, agent.baseOffset_, 0); }
@@ -168,21 +204,42 @@ struct AgentState {
     float lookAhead = 0.5f * static_cast<float>(agent.avoidance_);
     Vec3 right(heading.z, 0, -heading.x);
     Vec3 push{0};
-    for (NavMeshAgent* other : Agents()) {
-      if (other == &agent || !other->state_->placed || other->avoidancePriority_ > agent.avoidancePriority_) continue;
+    auto meet = [&](NavMeshAgent* other) {
+      if (other == &agent || !other->state_->placed || other->avoidancePriority_ > agent.avoidancePriority_) return;
       const Vec3& there = other->state_->position;
-      if (std::fabs(position.y - there.y) > std::max(agent.height_, other->height_)) continue;
+      if (std::fabs(position.y - there.y) > std::max(agent.height_, other->height_)) return;
       Vec3 apart = Flat(position - there);
       float reach = agent.radius_ + other->radius_ + lookAhead;
       float distance = glm::length(apart);
-      if (distance >= reach) continue;
+      if (distance >= reach) return;
       // Exactly on top of each other: step to the right.
       Vec3 away = distance > 1e-4f ? apart / distance : right;
       float closeness = (reach - distance) / reach;
       float share = other->avoidancePriority_ == agent.avoidancePriority_ ? 0.5f : 1.0f;
       push += away * (agent.speed_ * share * closeness);
       if (glm::dot(-away, heading) > 0) push += right * (agent.speed_ * std::min(1.0f, 2 * closeness));
+    };
+    Cells& cells = PassCells();
+    if (!cells.active || cells.version != AgentsVersion()) {
+      for (NavMeshAgent* other : Agents()) meet(other);
+      return push;
     }
+    // Farther off than this on the ground, no agent is within reach; a little more, for the rounding of the sums.
+    float far = (agent.radius_ + cells.widest + lookAhead) * 1.001f + 1e-3f;
+    auto& met = cells.met;
+    met.clear();
+    int west = cells.Column(position.x - far), east = cells.Column(position.x + far);
+    int low = cells.Row(position.z - far), high = cells.Row(position.z + far);
+    for (int row = low; row <= high; ++row)
+      for (int column = west; column <= east; ++column) {
+        int cell = row * cells.columns + column;
+        met.insert(met.end(), cells.members.begin() + cells.starts[cell],
+                   cells.members.begin() + cells.starts[cell + 1]);
+      }
+    met.insert(met.end(), cells.strays.begin(), cells.strays.end());
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    for (int place : met) meet((*cells.pass)[place]);
     return push;
   }
 
@@ -238,10 +295,15 @@ using navigation_detail::AgentState;
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<AgentState>(*this)) {}
 
-NavMeshAgent::~NavMeshAgent() { std::erase(Agents(), this); }
+NavMeshAgent::~NavMeshAgent() {
+  if (std::erase(Agents(), this)) ++AgentsVersion();
+}
 
 void NavMeshAgent::OnEnable() {
-  if (std::find(Agents().begin(), Agents().end(), this) == Agents().end()) Agents().push_back(this);
+  if (std::find(Agents().begin(), Agents().end(), this) == Agents().end()) {
+    Agents().push_back(this);
+    ++AgentsVersion();
+  }
   auto& state = *state_;
   if (state.Place(state.Feet())) {
     state.Plan();
@@ -250,10 +312,62 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
-  std::erase(Agents(), this);
+  if (std::erase(Agents(), this)) ++AgentsVersion();
   state_->placed = false;
   state_->velocity = Vec3(0);
 }
+
+namespace {
+
+const Vec3& AgentPosition(const NavMeshAgent& agent) { return AgentState::PositionOf(agent); }
+
+/// Sorts the agents of a pass into cells of the ground by where they stand, a cell about as wide as the reach of
+/// the widest pair of them.
+void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
+  cells.active = false;
+  cells.strays.clear();
+  if (agents.size() < 2) return;
+  float minX = std::numeric_limits<float>::infinity(), minZ = minX, maxX = -minX, maxZ = -minX, widest = 0;
+  for (NavMeshAgent* agent : agents) {
+    const Vec3& at = AgentPosition(*agent);
+    if (!IsFinite(at)) return;
+    minX = std::min(minX, at.x);
+    maxX = std::max(maxX, at.x);
+    minZ = std::min(minZ, at.z);
+    maxZ = std::max(maxZ, at.z);
+    widest = std::max(widest, agent->Radius());
+  }
+  constexpr int kMostPerSide = 128;
+  float size = std::max(2 * widest + 2.0f, 1.0f);
+  size = std::max({size, (maxX - minX) / kMostPerSide, (maxZ - minZ) / kMostPerSide});
+  cells.size = size;
+  cells.minX = minX;
+  cells.minZ = minZ;
+  cells.columns = std::min(kMostPerSide, static_cast<int>((maxX - minX) / size) + 1);
+  cells.rows = std::min(kMostPerSide, static_cast<int>((maxZ - minZ) / size) + 1);
+  cells.widest = widest;
+  std::size_t count = static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows);
+  cells.starts.assign(count + 1, 0);
+  cells.cellOf.resize(agents.size());
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    const Vec3& at = AgentPosition(*agents[i]);
+    int cell = cells.Row(at.z) * cells.columns + cells.Column(at.x);
+    cells.cellOf[i] = cell;
+    ++cells.starts[cell + 1];
+  }
+  for (std::size_t cell = 0; cell < count; ++cell) cells.starts[cell + 1] += cells.starts[cell];
+  cells.members.resize(agents.size());
+  cells.met.clear();
+  // `met` lends its room as the fill counters of the cells.
+  cells.met.assign(cells.starts.begin(), cells.starts.end() - 1);
+  for (std::size_t i = 0; i < agents.size(); ++i) cells.members[cells.met[cells.cellOf[i]]++] = static_cast<int>(i);
+  cells.met.clear();
+  cells.version = version;
+  cells.pass = &agents;
+  cells.active = true;
+}
+
+}  // namespace
 
 void NavMeshAgent::UpdateAll(float deltaTime) {
   // A copy, since agents may come and go in their updates; it takes the memory of the last one.
@@ -261,12 +375,28 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
   std::vector<NavMeshAgent*> agents;
   agents.swap(spare);
   agents.assign(Agents().begin(), Agents().end());
-  for (NavMeshAgent* agent : agents)
-    if (std::find(Agents().begin(), Agents().end(), agent) != Agents().end() && agent->IsActiveAndEnabled())
-      agent->state_->Update(deltaTime);
+  std::uint64_t version = AgentsVersion();
+  Cells& cells = PassCells();
+  if (cells.byCells) FillCells(cells, agents, version);
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    NavMeshAgent* agent = agents[i];
+    // While the list is as it was, every agent of the copy is still in it (and alive).
+    bool listed = AgentsVersion() == version || std::find(Agents().begin(), Agents().end(), agent) != Agents().end();
+    if (!listed || !agent->IsActiveAndEnabled()) continue;
+    agent->state_->Update(deltaTime);
+    if (cells.active && AgentsVersion() == version) {
+      const Vec3& now = agent->state_->position;
+      if (cells.Row(now.z) * cells.columns + cells.Column(now.x) != cells.cellOf[i])
+        cells.strays.push_back(static_cast<int>(i));
+    }
+  }
+  cells.active = false;
+  cells.pass = nullptr;
   agents.clear();
   spare.swap(agents);
 }
+
+void NavMeshAgent::SetSeparationByCells(bool byCells) { PassCells().byCells = byCells; }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   auto& state = *state_;

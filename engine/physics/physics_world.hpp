@@ -61,21 +61,30 @@ struct Body {
   /// Moved, entered or changed since the last trigger pass.
   bool moved = true;
   std::uint64_t poseVersion = 0;
-  /// Place in the world's watch list.
-  std::size_t watchIndex = 0;
-  /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones.
+  /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones, and
+  /// this body's place in it.
   PoseWatch* poseWatch = nullptr;
+  std::size_t seenIndex = 0;
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
-  /// The trigger pass's marks: the pairs this body was in at the last step, and which body's look marked it last.
+  /// The trigger pass's marks: for a body that reports, the bodies it was paired with at the last step (between
+  /// passes, every body it may be paired with); for one that does not, only whether it was in a pair. A body with
+  /// neither is in no pair. Its place in the pass's list of bodies.
   std::vector<Body*> partners;
-  std::uint64_t mark = 0;
+  bool paired = false;
+  std::uint32_t passIndex = 0;
   /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
   std::vector<Body*> foundBy;
   /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes
   /// them before the pass tells what it found.
   bool live = false;
   Rigidbody* held = nullptr;
+  /// What decides whether two bodies meet, as the trigger pass found it when it began: whether the collider is a
+  /// trigger, its object, the layers its layer meets, and whether the rigidbody it rides on (if any) detects
+  /// collisions, is moved by forces, and sleeps. Read for every pair, so kept beside the marks.
+  bool trigger = false, detects = true, dynamic = false, frozen = false;
+  const Object* owner = nullptr;
+  std::uint32_t meets = 0;
   /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
   /// shape is a box, as the trigger pass found them when it began.
   bool round = false, box = false;
@@ -183,19 +192,12 @@ class World {
 
  private:
   World();
-  /// Puts the body's Bullet object where its object now holds the shape.
-  void Place(Body& body, const Object& object);
+  /// Puts the body's Bullet object where its object now holds the shape; false, with nothing done, when it is there
+  /// already (unless `always`).
+  bool Place(Body& body, const Object& object, bool always = false);
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
-  /// The objects behind the bodies, side by side, with the pose version last seen: the sync before every query
-  /// walks this list.
-  struct Watch {
-    const Object* object;
-    std::uint64_t version;
-    Body* body;
-  };
-  std::vector<Watch> watch_;
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
   std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
   std::vector<PoseWatch*> moved_;
@@ -208,7 +210,15 @@ class World {
 
 struct PoseWatch {
   Object* object;
-  std::vector<Body*> bodies;
+  /// A body on the object, with the object's pose version when the sync last brought it up to date, and whether it
+  /// then stayed in the tree of triggers as a trigger (a sync for a query that passes triggers by leaves it). What
+  /// could make it leave that tree asks for a look (`World::Invalidate`), which clears that.
+  struct Seen {
+    Body* body;
+    std::uint64_t version;
+    bool trigger;
+  };
+  std::vector<Seen> bodies;
   bool queued = false;
   bool deferred = false;
 };

@@ -26,29 +26,37 @@ bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.l
 
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
-// These read the bodies' state as the pass found it when it began (`Body::held`).
-bool Dynamic(const Body& body) { return body.held && !body.held->IsKinematic(); }
+// These read the bodies' state as the pass found it when it began (`Body::held` and what `NoteMeeting` notes).
+bool Dynamic(const Body& body) { return body.dynamic; }
 
-bool Frozen(const Body& body) { return body.held && body.held->IsSleeping(); }
+bool Frozen(const Body& body) { return body.frozen; }
 
-bool Reports(const Body& body) { return body.IsTrigger() || Dynamic(body); }
+bool Reports(const Body& body) { return body.trigger || body.dynamic; }
+
+void NoteMeeting(Body& body) {
+  Rigidbody* held = body.held;
+  body.trigger = body.IsTrigger();
+  body.detects = !held || held->DetectCollisions();
+  body.dynamic = held && !held->IsKinematic();
+  body.frozen = held && held->IsSleeping();
+  body.owner = &body.collider->GetObject();
+  body.meets = Physics::CollisionMask(body.layer);
+}
 
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.
 bool MayMeet(const Body& a, const Body& b) {
   if (&a == &b) return false;
-  if (!(Physics::CollisionMask(a.layer) & (LayerMask{1} << b.layer))) return false;
-  if (&a.collider->GetObject() == &b.collider->GetObject()) return false;
+  if (!(a.meets & (LayerMask{1} << b.layer))) return false;
+  if (a.owner == b.owner) return false;
   return !a.held || a.held != b.held;
 }
 
 Meeting MeetingOf(const Body& a, const Body& b) {
   if (!MayMeet(a, b)) return Meeting::None;
-  Rigidbody* bodyA = a.held;
-  Rigidbody* bodyB = b.held;
-  if ((bodyA && !bodyA->DetectCollisions()) || (bodyB && !bodyB->DetectCollisions())) return Meeting::None;
+  if (!a.detects || !b.detects) return Meeting::None;
   if (!a.Convex() && !b.Convex()) return Meeting::None;
-  if (a.IsTrigger() || b.IsTrigger()) {
-    if (a.IsTrigger() && b.IsTrigger() && !bodyA && !bodyB) return Meeting::None;
+  if (a.trigger || b.trigger) {
+    if (a.trigger && b.trigger && !a.held && !b.held) return Meeting::None;
     return Meeting::Trigger;
   }
   return Dynamic(a) || Dynamic(b) ? Meeting::Contact : Meeting::None;
@@ -299,8 +307,11 @@ Dvec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 /// along one of the axes that can part two boxes, by more than the margins together (the distance is no less); or
 /// they overlap along every one of them (the cores then meet); or a corner of one core lies within the margins of
 /// the other core (the distance is no more: a box standing on the ground, its face on the ground's). None where it
-/// is close either way.
-std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollisionObject& second) {
+/// is close either way. When they touch, `slack` is how far the two may go in all and still plainly touch: for cores
+/// that overlap, as little as they overlap along any of the axes (no motion that small can part them, and the least
+/// overlap over every direction is found along one of these axes, unless two edges are all but parallel: then it is
+/// left unknown); for a corner within the margins, the reach left to it.
+std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollisionObject& second, float& slack) {
   auto* boxA = static_cast<const btBoxShape*>(first.getCollisionShape());
   auto* boxB = static_cast<const btBoxShape*>(second.getCollisionShape());
   const btMatrix3x3& basisA = first.getWorldTransform().getBasis();
@@ -313,17 +324,22 @@ std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollis
   }
   Dvec3 between = ToD(second.getWorldTransform().getOrigin()) - ToD(first.getWorldTransform().getOrigin());
   double reach = double(boxA->getMargin()) + double(boxB->getMargin());
-  bool deep = true;
+  bool deep = true, allAxes = true;
+  double leastOverlap = std::numeric_limits<double>::infinity();
   // True when the cores lie plainly apart along the axis.
   auto apart = [&](Dvec3 axis) {
     double length = glm::length(axis);
-    if (length < 1e-6) return false;  // parallel edges: the faces' axes stand for them
+    if (length < 1e-6) {  // parallel edges: the faces' axes stand for them
+      if (length > 0) allAxes = false;
+      return false;
+    }
     axis /= length;
     double extent = 0;
     for (int i = 0; i < 3; ++i)
       extent += halfA[i] * std::fabs(glm::dot(axesA[i], axis)) + halfB[i] * std::fabs(glm::dot(axesB[i], axis));
     double gap = std::fabs(glm::dot(between, axis)) - extent;
     if (gap > -kPlainly) deep = false;
+    leastOverlap = std::min(leastOverlap, -gap);
     return gap > reach + kPlainly;
   };
   for (int i = 0; i < 3; ++i)
@@ -331,7 +347,10 @@ std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollis
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       if (apart(glm::cross(axesA[i], axesB[j]))) return false;
-  if (deep) return true;
+  if (deep) {
+    if (allAxes) slack = static_cast<float>(leastOverlap);
+    return true;
+  }
   // The nearest corner of either core to the other core.
   Dvec3 centreA = ToD(first.getWorldTransform().getOrigin()), centreB = centreA + between;
   auto nearest = [](const Dvec3& centre, const Dvec3* axes, const Dvec3& half, const Dvec3& otherCentre,
@@ -350,9 +369,14 @@ std::optional<bool> BoxBoxOverlap(const btCollisionObject& first, const btCollis
     return least;
   };
   double within = reach - kPlainly;
-  if (within > 0 && std::min(nearest(centreA, axesA, halfA, centreB, axesB, halfB),
-                             nearest(centreB, axesB, halfB, centreA, axesA, halfA)) <= within * within)
+  double least = std::min(nearest(centreA, axesA, halfA, centreB, axesB, halfB),
+                          nearest(centreB, axesB, halfB, centreA, axesA, halfA));
+  if (within > 0 && least <= within * within) {
+    // A corner of one core within the reach: while the two go less than what is left of it, the cores stay nearer
+    // than that, which every test finds touching.
+    slack = static_cast<float>(within - std::sqrt(least));
     return true;
+  }
   return std::nullopt;
 }
 
@@ -379,8 +403,8 @@ std::optional<bool> HullRoundOverlap(const Body& hull, const Round& round) {
 /// Whether two convex bodies that no closed form above decides touch, where the answer is plain (pairs of boxes: a
 /// character's range against the ground and the things standing on it, a weapon against a body; and a hull against a
 /// sphere or capsule: the camera's volume against the lock-on points); none otherwise.
-std::optional<bool> PlainOverlap(const Body& a, const Body& b) {
-  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object);
+std::optional<bool> PlainOverlap(const Body& a, const Body& b, float& slack) {
+  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object, slack);
   if (a.spec.kind == physics_detail::ShapeKind::ConvexHull)
     if (auto round = CoreOf(b)) return HullRoundOverlap(a, *round);
   if (b.spec.kind == physics_detail::ShapeKind::ConvexHull)
@@ -397,7 +421,7 @@ bool Overlapping(Body& a, Body& b, float& slack) {
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
   if (auto round = RoundOverlap(a, b, slack)) return *round;
-  if (auto plain = PlainOverlap(a, b)) return *plain;
+  if (auto plain = PlainOverlap(a, b, slack)) return *plain;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
     auto* convexB = static_cast<const btConvexShape*>(shapeB);
@@ -508,6 +532,14 @@ void Tell(const Notice& notice, bool toA) {
   }
 }
 
+/// Notes that `self` is paired with `other`: in full when `self` reports (its look passes its partners by).
+void Partner(Body& self, Body& other) {
+  if (Reports(self))
+    self.partners.push_back(&other);
+  else
+    self.paired = true;
+}
+
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
   Body& low = a.id < b.id ? a : b;
   Body& high = a.id < b.id ? b : a;
@@ -524,17 +556,22 @@ void Physics::Simulate() {
   static thread_local physics_detail::PairList fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
-  static std::uint64_t marks = 0;
+  // A bit per body of the list: those the present look knows of already.
+  static thread_local std::vector<std::uint64_t> known;
   fresh.clear();
   notices.clear();
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
+  known.assign((bodies.size() + 63) / 64, 0);
+  for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   for (Body* body : bodies) {
     body->partners.clear();
+    body->paired = false;
     body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
+    NoteMeeting(*body);
     NoteCore(*body);
   }
 
@@ -547,8 +584,8 @@ void Physics::Simulate() {
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!a.live || !b.live) continue;  // leaving quietly
-    a.partners.push_back(&b);
-    b.partners.push_back(&a);
+    Partner(a, b);
+    Partner(b, a);
     Meeting meeting = MeetingOf(a, b);
     Pair still = pair;
     still.trigger = meeting == Meeting::Trigger;
@@ -566,10 +603,10 @@ void Physics::Simulate() {
   // look in both. The cheap tests come first: a wide trigger has many neighbours, most of them known already.
   struct Finder : btBroadphaseAabbCallback {
     Body* self;
-    std::uint64_t mark;
+    const std::uint64_t* known;
     std::vector<Body*> touching;
     /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
-    bool Known(Body& other) const { return other.mark == mark; }
+    bool Known(Body& other) const { return known[other.passIndex >> 6] >> (other.passIndex & 63) & 1; }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
@@ -586,14 +623,20 @@ void Physics::Simulate() {
   for (Body* body : bodies) {
     if (!body->live || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
-    finder.mark = ++marks;
-    for (Body* partner : body->partners) partner->mark = finder.mark;
-    for (Body* seen : body->foundBy) seen->mark = finder.mark;
+    auto mark = [](Body* other, std::uint64_t set) {
+      std::uint64_t bit = std::uint64_t{1} << (other->passIndex & 63);
+      known[other->passIndex >> 6] = set ? known[other->passIndex >> 6] | bit : known[other->passIndex >> 6] & ~bit;
+    };
+    for (Body* partner : body->partners) mark(partner, 1);
+    for (Body* seen : body->foundBy) mark(seen, 1);
+    finder.known = known.data();
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
-    world.EachTree(!body->IsTrigger() || body->held,
+    world.EachTree(!body->trigger || body->held,
                    [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
+    for (Body* partner : body->partners) mark(partner, 0);
+    for (Body* seen : body->foundBy) mark(seen, 0);
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
@@ -613,6 +656,13 @@ void Physics::Simulate() {
       notice.order = notices.size();
       notices.push_back(std::move(notice));
     }
+  }
+
+  // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none
+  // passes by the list of pairs.
+  for (auto& [key, pair] : fresh) {
+    Partner(*pair.a, *pair.b);
+    Partner(*pair.b, *pair.a);
   }
 
   // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so

@@ -1,6 +1,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/json.hpp"
@@ -72,15 +73,14 @@ void World::Add(Body& body) {
   body.moved = true;
   body.poseVersion = 0;
   bodies_.push_back(&body);
-  body.watchIndex = watch_.size();
   Object& object = body.collider->GetObject();
-  watch_.push_back({&object, 0, &body});
   auto& poseWatch = poseWatches_[&object];
   if (!poseWatch) {
     poseWatch = std::make_unique<PoseWatch>(PoseWatch{&object, {}});
     object.SetPoseWatch(poseWatch.get());
   }
-  poseWatch->bodies.push_back(&body);
+  body.seenIndex = poseWatch->bodies.size();
+  poseWatch->bodies.push_back({&body, 0, false});
   body.poseWatch = poseWatch.get();
   Queue(*poseWatch);
   byId_[body.id] = &body;
@@ -96,25 +96,21 @@ void World::Remove(Body& body) {
   ++body.generation;
   if (body.object && body.object->getBroadphaseHandle()) Leave(*this, body);
   std::erase(bodies_, &body);
-  // The last watch takes the place of the one that goes.
-  std::size_t index = body.watchIndex;
-  if (index + 1 < watch_.size()) {
-    watch_[index] = watch_.back();
-    watch_[index].body->watchIndex = index;
-  }
-  watch_.pop_back();
   PoseWatch* poseWatch = body.poseWatch;
   body.poseWatch = nullptr;
-  std::erase(poseWatch->bodies, &body);
-  if (poseWatch->bodies.empty()) {
+  auto& seen = poseWatch->bodies;
+  seen.erase(seen.begin() + static_cast<std::ptrdiff_t>(body.seenIndex));
+  for (std::size_t at = body.seenIndex; at < seen.size(); ++at) seen[at].body->seenIndex = at;
+  if (seen.empty()) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
     if (poseWatch->deferred) std::erase(deferred_, poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
     poseWatches_.erase(poseWatch->object);
   }
   byId_.erase(body.id);
-  // Leaving sends no exit: its pairs are forgotten quietly.
-  std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
+  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none).
+  if (!body.partners.empty() || body.paired)
+    std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
 }
 
 Body* World::Find(std::uint64_t id) const {
@@ -157,22 +153,25 @@ bool World::Refresh(Body& body) {
   Object& object = body.collider->GetObject();
   std::uint64_t version = object.PoseVersion();
   bool poseChanged = version != body.poseVersion;
-  if (!poseChanged && !body.shapeDirty && body.layer == object.Layer()) return body.shape != nullptr;
-  body.moved = true;
+  bool layerChanged = body.layer != object.Layer();
+  if (!poseChanged && !body.shapeDirty && !layerChanged) return body.shape != nullptr;
   body.layer = object.Layer();
   // Looking up the line of parents for a rigidbody asks every component of each: only when the answer may differ.
-  if (poseChanged && RidingMayHaveChanged(body, object, rigidbodiesMade)) {
+  bool riding = poseChanged && RidingMayHaveChanged(body, object, rigidbodiesMade);
+  if (riding) {
     body.rigidbody = object.GetComponentInParent<Rigidbody>();
     body.foundRigidbody = body.rigidbody.Get() != nullptr;
   }
   Vec3 scale = object.LossyScale();
   bool added = body.object && body.object->getBroadphaseHandle();
   if (!body.shapeDirty && body.shape && scale == body.scale) {
-    // Moved or turned alone: the shape stays.
+    // Moved or turned alone: the shape stays. An object told of a pose that is the one it had (a position set to
+    // where it already was, a bone posed as it stood) has not moved: the trigger pass need not look at it again.
     body.poseVersion = version;
-    Place(body, object);
+    if (Place(body, object) || layerChanged || riding) body.moved = true;
     return true;
   }
+  body.moved = true;
   body.scale = scale;
   ShapeSpec spec = Describe(*body.collider);
   if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
@@ -191,18 +190,34 @@ bool World::Refresh(Body& body) {
   }
   body.poseVersion = version;
   if (!body.shape) return false;
-  Place(body, object);
+  Place(body, object, true);
   return true;
 }
 
-void World::Place(Body& body, const Object& object) {
+bool World::Place(Body& body, const Object& object, bool always) {
   Quat rotation = object.Rotation();
-  body.rotation = body.spec.upright ? Quat(1, 0, 0, 0) : rotation;
-  body.origin = object.Position() + Rotate(rotation, body.spec.offset);
+  Quat turned = body.spec.upright ? Quat(1, 0, 0, 0) : rotation;
+  Vec3 origin = object.Position() + Rotate(rotation, body.spec.offset);
+  // To the bit: the same figures make the same Bullet pose and bounds.
+  if (!always && std::memcmp(&turned, &body.rotation, sizeof turned) == 0 &&
+      std::memcmp(&origin, &body.origin, sizeof origin) == 0)
+    return false;
+  body.rotation = turned;
+  body.origin = origin;
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
   body.object->setWorldTransform(transform);
   if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
+  return true;
 }
+
+namespace {
+/// What a sync saw of a body it brought up to date.
+void Note(PoseWatch::Seen& seen) {
+  Body& body = *seen.body;
+  seen.version = body.poseVersion;
+  seen.trigger = body.inTriggerTree && body.object->getBroadphaseHandle() && body.IsTrigger();
+}
+}  // namespace
 
 void World::SyncAll(bool triggers) {
   // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
@@ -211,16 +226,17 @@ void World::SyncAll(bool triggers) {
   // left for later goes on a second list, which only a sync that sees triggers walks; a move of the object queues it
   // on the first again, for its solid bodies.
   auto refresh = [&](PoseWatch& moved) {
+    // Every body of the watch is on its object: one read of the object's version serves them all.
+    std::uint64_t now = moved.object->PoseVersion();
     bool left = false;
-    for (Body* body : moved.bodies) {
-      Watch& watch = watch_[body->watchIndex];
-      if (watch.object->PoseVersion() == watch.version) continue;
-      if (!triggers && body->inTriggerTree && body->object->getBroadphaseHandle() && body->IsTrigger()) {
+    for (PoseWatch::Seen& seen : moved.bodies) {
+      if (seen.version == now) continue;
+      if (!triggers && seen.trigger) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
         continue;
       }
-      Refresh(*body);
-      watch.version = body->poseVersion;
+      Refresh(*seen.body);
+      Note(seen);
     }
     return left;
   };
@@ -242,11 +258,12 @@ void World::SyncAll(bool triggers) {
 
 std::size_t World::SyncEvery() {
   std::size_t stale = 0;
-  for (Watch& watch : watch_) {
-    if (watch.object->PoseVersion() == watch.version) continue;
+  for (Body* body : bodies_) {
+    PoseWatch::Seen& seen = body->poseWatch->bodies[body->seenIndex];
+    if (body->poseWatch->object->PoseVersion() == seen.version) continue;
     ++stale;
-    Refresh(*watch.body);
-    watch.version = watch.body->poseVersion;
+    Refresh(*body);
+    Note(seen);
   }
   for (PoseWatch* moved : moved_) moved->queued = false;
   moved_.clear();
@@ -264,7 +281,9 @@ void World::SyncAllAndLayers() {
 void World::Invalidate(Body& body) {
   body.poseVersion = 0;
   if (!body.inWorld) return;
-  watch_[body.watchIndex].version = 0;
+  PoseWatch::Seen& seen = body.poseWatch->bodies[body.seenIndex];
+  seen.version = 0;
+  seen.trigger = false;
   Queue(*body.poseWatch);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/render/quality.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/static_batches.hpp"
 #include "engine/render/static_batching.hpp"
 #include "engine/scene/loop.hpp"
@@ -42,6 +43,8 @@ struct State {
   /// not alive.
   std::vector<Renderer*> renderers;
   std::vector<char> visible;
+  std::vector<char> alive;
+  std::vector<std::uint32_t> layers;
   std::vector<Bounds> boxes;
   std::vector<std::function<void()>> releases;
 };
@@ -51,20 +54,37 @@ State& S() {
   return state;
 }
 
-/// Too small on the screen to be worth drawing, by the level-of-detail bias.
-bool TooSmall(const Camera& camera, const Bounds& box) {
-  float size = glm::length(box.max - box.min);
-  float screenHeight;
-  if (camera.orthographic) {
-    screenHeight = 2 * camera.orthographicSize;
-  } else {
-    Mat4 pose = camera.GetObject().LocalToWorld();
-    float distance = Distance(box.Center(), Vec3(pose[3]));
-    screenHeight = 2 * distance * std::tan(Clamp(camera.fieldOfView, 0.01f, 179.0f) * kDegToRad / 2);
+/// Too small on the screen to be worth drawing, by the level-of-detail bias: what a camera's test needs, worked out
+/// once for all the boxes it looks at.
+class SmallTest {
+ public:
+  explicit SmallTest(const Camera& camera)
+      : orthographic_(camera.orthographic),
+        orthographicSize_(camera.orthographicSize),
+        eye_(Vec3(camera.GetObject().LocalToWorld()[3])),
+        slope_(std::tan(Clamp(camera.fieldOfView, 0.01f, 179.0f) * kDegToRad / 2)),
+        least_(1.0f / (400.0f * Quality::LodBias())) {}
+
+  bool TooSmall(const Bounds& box) const {
+    float size = glm::length(box.max - box.min);
+    float screenHeight;
+    if (orthographic_) {
+      screenHeight = 2 * orthographicSize_;
+    } else {
+      float distance = Distance(box.Center(), eye_);
+      screenHeight = 2 * distance * slope_;
+    }
+    if (screenHeight <= 0) return false;
+    return size / screenHeight < least_;
   }
-  if (screenHeight <= 0) return false;
-  return size / screenHeight < 1.0f / (400.0f * Quality::LodBias());
-}
+
+ private:
+  bool orthographic_;
+  float orthographicSize_;
+  Vec3 eye_;
+  float slope_;
+  float least_;
+};
 
 /// Metres along the sun's rays that a caster's shadow is followed: past a standing figure's own height, down to ground
 /// some metres below it.
@@ -161,13 +181,27 @@ void Graphics::RenderFrame() {
   auto& renderers = s.renderers;
   renderers.clear();
   renderers.assign(Renderer::All().begin(), Renderer::All().end());
-  auto live = [&](std::size_t i) { return renderers[i]->IsAlive() ? renderers[i] : nullptr; };
+  // Whether each renderer is alive, and its layer's bit, are read once with its box: nothing runs that could destroy
+  // one until the visibility calls at the end, which look again.
+  auto& alive = s.alive;
+  alive.assign(renderers.size(), 0);
+  auto& layers = s.layers;
+  layers.assign(renderers.size(), 0);
+  auto live = [&](std::size_t i) { return alive[i] ? renderers[i] : nullptr; };
   auto& visible = s.visible;
   visible.assign(renderers.size(), 0);
   auto& boxes = s.boxes;
   boxes.assign(renderers.size(), Bounds());
-  for (std::size_t i = 0; i < renderers.size(); ++i)
-    if (auto* r = live(i)) boxes[i] = r->WorldBounds();
+  {
+    SkinnedMeshRenderer::SharedBones figures;
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      Renderer* r = renderers[i];
+      if (!r->IsAlive()) continue;
+      alive[i] = 1;
+      layers[i] = 1u << (r->GetObject().Layer() & 31);
+      boxes[i] = r->WorldBounds();
+    }
+  }
   auto& batches = StaticBatch::All();
 
   s.lists.resize(cameras.size());
@@ -176,12 +210,12 @@ void Graphics::RenderFrame() {
     DrawList& list = s.lists[c];
     list.Clear();
     Frustum frustum = camera.GetFrustum();
+    SmallTest small(camera);
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-      auto* r = live(i);
-      if (!r || !(camera.cullingMask & (1u << (r->GetObject().Layer() & 31)))) continue;
-      if (!frustum.Intersects(boxes[i]) || TooSmall(camera, boxes[i])) continue;
+      if (!alive[i] || !(camera.cullingMask & layers[i])) continue;
+      if (!frustum.Intersects(boxes[i]) || small.TooSmall(boxes[i])) continue;
       visible[i] = 1;
-      if (drawing) r->Submit(list, smoother.Smoothed(r->GetObject()));
+      if (drawing) renderers[i]->Submit(list, smoother.Smoothed(renderers[i]->GetObject()));
     }
     if (drawing)
       for (const auto& batch : batches)
@@ -232,8 +266,10 @@ void Graphics::RenderFrame() {
       ++s.stats.culledRenderers;
     }
   }
-  for (std::size_t i = 0; i < renderers.size(); ++i)
-    if (auto* r = live(i)) r->SetVisible(visible[i] != 0);
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
+    if (r->IsAlive() && r->IsVisible() != (visible[i] != 0)) r->SetVisible(visible[i] != 0);
+  }
   renderers.clear();
   smoother.EndFrame();
 }

@@ -168,34 +168,91 @@ std::vector<Vec3> SkinnedMeshRenderer::DeformedPositions() const {
   return out;
 }
 
+namespace {
+
+/// The bones one renderer follows, as they were looked up (null where a bone is missing or gone), and the corners
+/// of the box around their positions.
+struct BoneSpan {
+  std::vector<Object*> targets;
+  Vec3 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+  bool any = false;
+};
+
+struct SpanMemo {
+  bool sharing = false;
+  /// `last` holds the bones of the last box asked for while sharing, at this count of pose changes.
+  bool kept = false;
+  std::uint64_t poseVersion = 0;
+  BoneSpan last;
+  std::vector<Object*> looked;
+};
+
+SpanMemo& Memo() {
+  static SpanMemo memo;
+  return memo;
+}
+
+/// Each bone is looked up once (a look-up checks the bone is alive). The last renderer's span serves again when it
+/// followed the same objects and no pose changed since: the positions and so the box around them are the same.
+const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
+  SpanMemo& memo = Memo();
+  auto& looked = memo.looked;
+  looked.resize(bones.size());
+  bool same = memo.kept && memo.poseVersion == Object::GlobalPoseVersion() && memo.last.targets.size() == bones.size();
+  for (std::size_t j = 0; j < bones.size(); ++j) {
+    looked[j] = bones[j].Get();
+    same = same && looked[j] == memo.last.targets[j];
+  }
+  if (same) return memo.last;
+  BoneSpan& span = memo.last;
+  span.targets.swap(looked);
+  span.low = Vec3(std::numeric_limits<float>::max());
+  span.high = Vec3(std::numeric_limits<float>::lowest());
+  span.any = false;
+  for (Object* bone : span.targets) {
+    if (!bone) continue;
+    Vec3 p = bone->Position();
+    span.low = glm::min(span.low, p);
+    span.high = glm::max(span.high, p);
+    span.any = true;
+  }
+  memo.kept = memo.sharing;
+  memo.poseVersion = Object::GlobalPoseVersion();
+  return span;
+}
+
+}  // namespace
+
+SkinnedMeshRenderer::SharedBones::SharedBones() {
+  Memo().sharing = true;
+  Memo().kept = false;
+}
+
+SkinnedMeshRenderer::SharedBones::~SharedBones() {
+  Memo().sharing = false;
+  Memo().kept = false;
+}
+
 Bounds SkinnedMeshRenderer::WorldBounds() const {
   if (!mesh_) return {};
   const Bounds& local = mesh_->LocalBounds();
   if (bones.empty()) return local.Transformed(GetObject().LocalToWorld());
-  // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it. Each
-  // bone is looked up once (a look-up checks the bone is alive).
+  // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it.
   const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
   const Object* root = rootBone.Get();
+  const BoneSpan& span = SpanOf(bones);
+  const Vec3 low = span.low, high = span.high;
+  const bool any = span.any;
   // The root bone's slot is the last that holds it, or else the first.
-  Object* first = nullptr;
   Object* rootObject = nullptr;
   std::size_t rootSlot = 0;
-  Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  bool any = false;
-  for (std::size_t j = 0; j < bones.size(); ++j) {
-    Object* bone = bones[j].Get();
-    if (j == 0) first = bone;
-    if (!bone) continue;
-    if (root && bone == root) {
-      rootObject = bone;
-      rootSlot = j;
-    }
-    Vec3 p = bone->Position();
-    low = glm::min(low, p);
-    high = glm::max(high, p);
-    any = true;
-  }
-  if (!rootObject) rootObject = first;
+  if (root)
+    for (std::size_t j = 0; j < span.targets.size(); ++j)
+      if (span.targets[j] == root) {
+        rootObject = span.targets[j];
+        rootSlot = j;
+      }
+  if (!rootObject) rootObject = span.targets[0];
   Bounds box;
   if (rootObject && rootSlot < inverse.size()) box = local.Transformed(rootObject->LocalToWorld() * inverse[rootSlot]);
   float margin = glm::length(local.Extents()) * 0.35f;

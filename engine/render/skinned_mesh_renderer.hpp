@@ -64,6 +64,18 @@ class SkinnedMeshRenderer : public Renderer {
   Bounds WorldBounds() const override;
   void Submit(DrawList& list, const Mat4& world) override;
 
+  /// While one lives, renderers that follow the same bones in the same order (the parts of one figure, asked one
+  /// after another) share the look at those bones for their boxes, as long as nothing moved in between; the boxes
+  /// are the same as without it. The frame's visibility pass opens one: nothing may be freed while it lives. Main
+  /// thread only; one at a time.
+  class SharedBones {
+   public:
+    SharedBones();
+    ~SharedBones();
+    SharedBones(const SharedBones&) = delete;
+    SharedBones& operator=(const SharedBones&) = delete;
+  };
+
   // What the animation folder drives.
   /// The names of the bones the mesh is skinned to, in joint order (empty without a mesh).
   std::vector<std::string> SkinBoneNames() const;

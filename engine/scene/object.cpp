@@ -75,13 +75,13 @@ void Object::SetLayerRecursively(int layer) {
   for (auto* child : children_) child->SetLayerRecursively(layer);
 }
 
-bool Object::ActiveInHierarchy() const {
-  // Asked by every component of every object each pass; an answer holds until activity or a parent changes anywhere.
-  if (activeCheckedAt_ == activityVersion_) return activeInHierarchy_;
-  bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->ActiveInHierarchy());
+void Object::RefreshActive() {
+  // Asked by every component of every object each pass, so kept: a change walks down only as far as it changes
+  // what the objects below answer.
+  bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
-  activeCheckedAt_ = activityVersion_;
-  return active;
+  for (auto* child : children_) child->RefreshActive();
 }
 
 void Object::SetActive(bool active) {
@@ -91,7 +91,7 @@ void Object::SetActive(bool active) {
   }
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
-  ++activityVersion_;
+  RefreshActive();
   if (!parentActive) return;
   if (active) {
     SceneCalls::Reconsider(*this);
@@ -140,8 +140,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   Vec3 scale = LossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  ++activityVersion_;
   if (parent_) parent_->children_.push_back(this);
+  RefreshActive();
   if (worldPositionStays) {
     SetPositionAndRotation(position, rotation);
     Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
@@ -250,7 +250,13 @@ void Object::MarkDirty() {
 void Object::UpdateWorld() const {
   if (!worldDirty_) return;
   Mat4 local = TRS(localPosition_, localRotation_, localScale_);
-  world_ = parent_ ? parent_->LocalToWorld() * local : local;
+  if (parent_) {
+    world_ = parent_->LocalToWorld() * local;
+    worldRotation_ = Normalized(parent_->worldRotation_ * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
   worldDirty_ = false;
 }
 
@@ -303,7 +309,10 @@ void Object::SetPosition(const Vec3& position) {
   SetLocalPosition(parent_ ? engine::TransformPoint(parent_->WorldToLocal(), position) : position);
 }
 
-Quat Object::Rotation() const { return parent_ ? Normalized(parent_->Rotation() * localRotation_) : localRotation_; }
+Quat Object::Rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
 
 void Object::SetRotation(const Quat& rotation) {
   SetLocalRotation(parent_ ? Inverse(parent_->Rotation()) * Normalized(rotation) : rotation);
@@ -385,7 +394,7 @@ Component* Object::AddComponent(std::string_view className) {
 
 void Object::MarkDestroyedTree() {
   destroyed_ = true;
-  ++activityVersion_;
+  RefreshActive();
   ++SceneCalls::DestroyMarks();
   SceneCalls::DestroyedObjects().push_back(this);
   MarkDestroyed();

@@ -43,7 +43,8 @@ class Object final : public RoutineHost {
   Scene* GetScene() const { return scene_; }
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  /// Kept as activity, parents and destruction change, so asking costs nothing.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Activation calls enable (and creation and start, the first time) on the components; deactivation calls
   /// disable and stops the routines of the object and its children. Inactive objects remember what is set on them.
   void SetActive(bool active);
@@ -187,6 +188,8 @@ class Object final : public RoutineHost {
   void MarkDirty();
   void UpdateWorld() const;
   void MarkDestroyedTree();
+  /// Works out again whether the object is active in the hierarchy and passes a change on to its children.
+  void RefreshActive();
   void Activate();
   void Deactivate();
 
@@ -195,11 +198,8 @@ class Object final : public RoutineHost {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
-  /// Grows with every change of activity, parent or destruction of any object; an object's answer to
-  /// `ActiveInHierarchy` is kept with the count it was worked out at.
-  static inline std::uint64_t activityVersion_ = 1;
-  mutable std::uint64_t activeCheckedAt_ = 0;
-  mutable bool activeInHierarchy_ = false;
+  /// Active itself, not destroyed, and so is every parent.
+  bool activeInHierarchy_ = true;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
   /// Kept ahead of the components, which may clear it as they go.
@@ -211,6 +211,8 @@ class Object final : public RoutineHost {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   mutable Mat4 world_{1};
+  /// The world rotation, worked out with `world_` (readers ask for it about as often as for the position).
+  mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
   mutable std::uint64_t poseVersion_ = 1;
 };

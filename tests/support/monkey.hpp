@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -28,7 +29,11 @@
 #include "engine/assets/json_nodes.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/label.hpp"
 #include "engine/widgets/pointer.hpp"
+#include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widget.hpp"
+#include "engine/widgets/widgets.hpp"
 #include "game/app/sh.hpp"
 #include "game/data/records/base64.hpp"
 #include "game/data/records/char_info.hpp"
@@ -37,8 +42,10 @@
 #include "game/progression/player_entity.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/ui_window.hpp"
+#include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/windows/accept_window.hpp"
 #include "game/ui/hud/windows/binded_consume_pop_up.hpp"
 
 namespace testing_support {
@@ -103,34 +110,116 @@ inline engine::Object* ExitOf(UIWindow* window) {
   return nullptr;
 }
 
-/// Leaves every open window the way a player would, by its exit buttons, through `tap`, with `wait` running the
-/// game between taps; a failure for each window that has no way out or stays open. Gives the number of taps.
+/// Where a finger taps the middle of `exit`, in the widgets' screen pixels; false when it lies on no screen.
+inline bool ScreenPointOf(engine::Object* exit, engine::Vec2* point) {
+  auto* widget = exit->GetComponent<engine::Widget>();
+  auto* root = widget ? widget->Root() : nullptr;
+  if (!root) return false;
+  *point = root->WorldToScreen(widget->WorldCenter());
+  return true;
+}
+
+/// Whether the middle of `exit` lies on the screen, where a finger can tap it.
+inline bool OnScreen(engine::Object* exit) {
+  engine::Vec2 point;
+  engine::Vec2 size(engine::Widgets::ScreenSize());
+  return ScreenPointOf(exit, &point) && point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y;
+}
+
+/// Whether a finger on the middle of `exit` presses it, and not a window lying over it or nothing at all.
+inline bool Reachable(engine::Object* exit) {
+  engine::Vec2 point;
+  if (!OnScreen(exit) || !ScreenPointOf(exit, &point)) return false;
+  for (auto* pressed = engine::Widgets::ObjectAt(point); pressed; pressed = pressed->Parent())
+    if (pressed == exit) return true;
+  return false;
+}
+
+/// What a warning or an error pop-up says, title first, quoted; "" for any other window.
+inline std::string MessageOf(UIWindow* window) {
+  std::vector<const engine::Label*> labels;
+  if (auto* warning = dynamic_cast<WarningPopUp*>(window)) {
+    labels = {warning->textLabel.Get()};
+  } else if (auto* error = dynamic_cast<ErorrPopUp*>(window)) {
+    labels = {error->_labelTittle.Get(), error->_labelText.Get()};
+  }
+  std::string said;
+  for (const auto* label : labels)
+    if (label && !label->Text().empty()) said += (said.empty() ? "" : ": ") + label->Text();
+  return labels.empty() ? "" : "\"" + said + "\"";
+}
+
+/// The window's path, and what it says when it is a warning or an error.
+inline std::string Described(UIWindow* window) {
+  std::string message = MessageOf(window);
+  return window->GetObject().Path() + (message.empty() ? "" : " saying " + message);
+}
+
+/// Prints, once as it shows up, each warning and error open now, with what it says: the monkey's trace of them.
+inline void TellMessages() {
+  static std::vector<std::string> shown;
+  std::vector<std::string> now;
+  for (auto* window : OpenWindows())
+    if (!MessageOf(window).empty()) now.push_back(Described(window));
+  for (const auto& message : now)
+    if (std::find(shown.begin(), shown.end(), message) == shown.end())
+      std::printf("the monkey meets %s\n", message.c_str());
+  std::fflush(stdout);
+  shown = std::move(now);
+}
+
+/// Leaves every open window the way a player would, by its exit buttons, the one on top first, through `tap`, with
+/// `wait` running the game between taps; one failure that names each window with no way out or that stays open and
+/// tells what the monkey did. Gives the number of taps.
 inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, const std::function<void(float)>& wait) {
   int taps = 0;
+  // What each attempt found and did, for the failure to tell.
+  std::string trace;
   // Enough for the lessons, left step by step, to be open together: the bag lesson's fifteen steps and the fight
   // lesson's five, with a window or two more.
   for (int attempt = 0; attempt < 40; ++attempt) {
+    TellMessages();
     auto open = OpenWindows();
     if (open.empty()) return taps;
     engine::Object* exit = nullptr;
-    // Each attempt begins at another window: one under another's blocker is left once the one above it is.
-    std::rotate(open.begin(), open.begin() + attempt % open.size(), open.end());
+    // A player taps the way out that a finger reaches, on whichever window lies on top. Failing that, each attempt
+    // begins at another window: one fading in, or whose way out some other window hides, may take the tap.
     for (auto* window : open)
-      if ((exit = ExitOf(window))) break;
+      if (auto* candidate = ExitOf(window); candidate && Reachable(candidate)) {
+        exit = candidate;
+        break;
+      }
+    std::rotate(open.begin(), open.begin() + attempt % open.size(), open.end());
+    for (auto* window : open) {
+      if (exit) break;
+      if (auto* candidate = ExitOf(window); candidate && OnScreen(candidate)) exit = candidate;
+    }
     if (!exit) {
+      trace += "\n  " + std::to_string(attempt) + ": no way out shown on the screen, waited";
       // A window fading in or waiting on a load offers its exit a moment later.
       wait(1.0f);
       continue;
     }
+    engine::Vec2 at(0);
+    ScreenPointOf(exit, &at);
+    trace += "\n  " + std::to_string(attempt) + ": tapped " + exit->Path() + " at (" +
+             std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) + ")" +
+             (Reachable(exit) ? "" : ", out of a finger's reach");
     tap(exit);
     ++taps;
     wait(0.6f);
   }
+  std::string stuck;
   for (auto* window : OpenWindows()) {
     auto* exit = ExitOf(window);
-    ADD_FAILURE() << window->GetObject().Path() << " cannot be left ("
-                  << (exit ? "its way out " + exit->Path() + " was tapped" : std::string("it shows no way out")) << ")";
+    stuck += "\n" + Described(window) + " cannot be left (" +
+             (!exit             ? std::string("it shows no way out")
+              : !OnScreen(exit) ? "its way out " + exit->Path() + " lies off the screen"
+              : Reachable(exit) ? "its way out " + exit->Path() + " was tapped"
+                                : "its way out " + exit->Path() + " lies under another window") +
+             ")";
   }
+  if (!stuck.empty()) ADD_FAILURE() << "Windows left open:" << stuck << "\nWhat the monkey did:" << trace;
   return taps;
 }
 

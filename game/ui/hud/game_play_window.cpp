@@ -355,9 +355,11 @@ void GamePlayWindow::FixedUpdate() {
   auto* camera = MainCamera();
   auto* root = engine::UIRoot::Main();
   if (lockTargetMark) lockTargetMark->Execute(camera, root);
-  bool critical = !IsActive();
-  for (auto& label : characterLabels)
-    if (label) label->UpdateLookPosition(critical, camera, root);
+  if (IsActive() && !characterLabels.empty()) {
+    NameplateSight sight(camera, root);
+    for (auto& label : characterLabels)
+      if (label) label->UpdateLookPosition(false, sight);
+  }
   if (spellRolling) SpellRoll();
   if (srw) srw->TweenerRotation();
 }

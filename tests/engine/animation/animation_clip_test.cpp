@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,38 @@ TEST(AnimationClip, SamplesStepLinearAndCubicKeysAndHoldsTheEnds) {
     Vec3 value = AnimationClip::SampleVec3(*c.track, c.time);
     EXPECT_NEAR(value.x, c.expected.x, 1e-5f) << c.time;
     EXPECT_NEAR(value.y, c.expected.y, 1e-5f) << c.time;
+  }
+}
+
+TEST(AnimationClip, FindsTheKeyAtOrBeforeAnyTimeHoweverTheKeysAreSpaced) {
+  // A step track shows which key the search found: its value is the key's number. The key times of each case are
+  // spaced evenly, unevenly, with keys sharing a time, and bunched at either end, where a guess from an even
+  // spacing lands keys away from the one that holds the time.
+  const std::vector<std::vector<float>> spacings = {
+      {0, 0.25f, 0.5f, 0.75f, 1},
+      {0, 0.1f, 0.15f, 0.9f, 1, 4},
+      {0, 1, 1, 1, 2, 3},
+      {0, 0.001f, 0.002f, 0.003f, 0.004f, 10},
+      {0, 9.9f, 9.95f, 9.97f, 9.99f, 10},
+      {-2, -1},
+  };
+  for (const auto& times : spacings) {
+    std::vector<float> values;
+    for (std::size_t k = 0; k < times.size(); ++k) values.insert(values.end(), {static_cast<float>(k), 0, 0});
+    auto track = Track(AnimationClip::Interpolation::Step, times, values);
+    std::vector<float> probes{-100, 100};
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      probes.push_back(times[k]);
+      probes.push_back(std::nextafter(times[k], -1000.0f));
+      probes.push_back(std::nextafter(times[k], 1000.0f));
+      if (k + 1 < times.size())
+        for (float f : {0.3f, 0.5f, 0.9f}) probes.push_back(times[k] + f * (times[k + 1] - times[k]));
+    }
+    for (float time : probes) {
+      auto upper = std::upper_bound(times.begin(), times.end(), time);
+      float expected = upper == times.begin() ? 0 : static_cast<float>(upper - times.begin() - 1);
+      EXPECT_EQ(AnimationClip::SampleVec3(track, time).x, expected) << "at " << time << " of " << times.size();
+    }
   }
 }
 

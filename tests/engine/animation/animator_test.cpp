@@ -1,9 +1,13 @@
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/animation/animator_runtime.hpp"
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/assets/content_checks.hpp"
@@ -45,6 +49,31 @@ TEST_F(AnimationTest, HashesAreExactAndStable) {
   EXPECT_NE(Animator::StringToHash("ATTACK COMBO NUM"), Animator::StringToHash("ATTACK  COMBO NUM"));
   // FNV-1a of "a": the same in every run and on every machine.
   EXPECT_EQ(static_cast<std::uint32_t>(Animator::StringToHash("a")), 0xE40C292Cu);
+}
+
+TEST(ParameterTable, FindsWhatAMapWouldAmongCrowdedAndRepeatedHashes) {
+  // Random hashes, and runs of hashes that start at one slot (they differ by a multiple of the table's size after
+  // the spread), some given twice; every look, found or not, must agree with a map.
+  std::mt19937 random(3);
+  for (std::size_t count : {0u, 1u, 5u, 89u, 300u}) {
+    engine::ParameterTable table;
+    table.Reset(count);
+    std::unordered_map<int, int> map;
+    std::vector<int> asked{0, -1, 1, std::numeric_limits<int>::min()};
+    for (std::size_t i = 0; i < count; ++i) {
+      int hash = i % 3 ? static_cast<int>(random()) : static_cast<int>(i / 3) << 24;
+      if (i % 7 == 6) hash = asked[asked.size() - 2];
+      table.Set(hash, static_cast<int>(i));
+      map[hash] = static_cast<int>(i);
+      asked.push_back(hash);
+      asked.push_back(hash + 1);
+    }
+    for (int hash : asked) {
+      auto found = map.find(hash);
+      EXPECT_EQ(table.Find(hash), found == map.end() ? -1 : found->second) << hash << " among " << count;
+    }
+  }
+  EXPECT_EQ(engine::ParameterTable().Find(0), -1) << "before any graph";
 }
 
 TEST_F(AnimationTest, TriggersLatchUntilATransitionTakesThemOrTheyAreReset) {
@@ -207,6 +236,38 @@ TEST_F(AnimationTest, AnyStateTransitionsCutInAndRestartAStateOnlyWhenAllowed) {
   animator->Advance(0.1f);
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-4f) << "restarted";
+}
+
+TEST_F(AnimationTest, ATransitionIsTakenOnlyWhenEveryConditionHoldsWhicheverComesFirst) {
+  // The any-state way to Stun tests a number before its bool; the way from Idle to Hit tests two bools.
+  WriteGraph("animators/conditions.json", R"({
+    "parameters": [{"name": "VERTICAL", "type": "float"}, {"name": "STUNNED", "type": "bool"},
+                   {"name": "HURT", "type": "bool"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Idle", "motion": "models/rig.gltf#Idle", "transitions": [
+        {"to": "Hit", "duration": 0, "conditions": [{"parameter": "HURT"}, {"parameter": "STUNNED", "mode": "ifNot"}]}]},
+      {"name": "Hit", "motion": "models/rig.gltf#Nod"},
+      {"name": "Stun", "motion": "models/rig.gltf#Nod"}],
+     "anyState": [{"to": "Stun", "duration": 0, "conditions": [
+       {"parameter": "VERTICAL", "mode": "greater", "value": 0.5}, {"parameter": "STUNNED"}]}]}]})");
+  struct Case {
+    float vertical;
+    bool stunned, hurt;
+    const char* state;
+  } cases[] = {
+      {0, false, false, "Idle"}, {1, false, false, "Idle"}, {0, true, false, "Idle"}, {1, true, false, "Stun"},
+      {0, false, true, "Hit"},   {0, true, true, "Idle"},   {1, true, true, "Stun"},
+  };
+  for (const auto& c : cases) {
+    Animator* animator = Body("animators/conditions.json");
+    animator->SetFloat("VERTICAL", c.vertical);
+    animator->SetBool("STUNNED", c.stunned);
+    animator->SetBool("HURT", c.hurt);
+    animator->Advance(0.05f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.state))
+        << c.vertical << " " << c.stunned << " " << c.hurt << ": " << c.state;
+    Object::Destroy(&animator->GetObject());
+  }
 }
 
 TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {

@@ -328,4 +328,49 @@ TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersPassThrough) {
   EXPECT_GT(closest(ObstacleAvoidance::HighQuality), 0.8f);
 }
 
+/// Forty agents of several sizes, priorities and look-aheads cross the floor in both directions through each other,
+/// a few of them taken by hand now and then next to one far off, some crowding one spot; their moves are the same to
+/// the bit whether the keeping apart looks at the agents of the cells around each or at every agent.
+TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoes) {
+  ASSERT_TRUE(NavMesh::Bake());
+  auto walk = [&](bool byCells) {
+    NavMeshAgent::SetSeparationByCells(byCells);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 40; ++i) {
+      float x = -9 + 0.45f * static_cast<float>(i % 40), z = i % 2 ? -8.0f : -3.5f;
+      if (i % 7 == 0) x = 2, z = -6;  // several start on one spot
+      auto* agent = Agent({x, 0, z});
+      agent->SetRadius(0.3f + 0.1f * static_cast<float>(i % 4));
+      agent->SetSpeed(2 + 0.25f * static_cast<float>(i % 5));
+      agent->SetAvoidance(static_cast<ObstacleAvoidance>(i % 5));
+      agent->SetAvoidancePriority(i % 3 == 0 ? 50 : 10 + 7 * (i % 11));
+      agent->SetDestination({-x * 0.9f, 0, z < -5 ? -3.5f : -8.0f});
+      agents.push_back(agent);
+    }
+    std::vector<Vec3> track;
+    for (int frame = 0; frame < 160; ++frame) {
+      // moved by hand, far, next to an agent later in the list, which must then keep apart from it
+      if (frame % 40 == 20)
+        agents[frame % 13]->GetObject().SetPosition(agents[39]->GetObject().Position() + Vec3(0.2f, 0, 0));
+      RunFrames(1);
+      for (auto* agent : agents) track.push_back(agent->GetObject().Position());
+    }
+    for (auto* agent : agents) Object::Destroy(&agent->GetObject());
+    RunFrames(1);
+    NavMeshAgent::SetSeparationByCells(true);
+    return track;
+  };
+  auto byCells = walk(true);
+  auto everyAgent = walk(false);
+  ASSERT_EQ(byCells.size(), everyAgent.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < byCells.size(); ++i)
+    differing += byCells[i].x != everyAgent[i].x || byCells[i].y != everyAgent[i].y || byCells[i].z != everyAgent[i].z;
+  EXPECT_EQ(differing, 0);
+  float spread = 0;
+  for (std::size_t i = byCells.size() - 40; i < byCells.size(); ++i)
+    spread = std::max(spread, Distance(byCells[i], byCells[i - 40 * 100]));
+  EXPECT_GT(spread, 1) << "the agents walked";
+}
+
 }  // namespace

@@ -106,7 +106,13 @@ TEST_F(TriggersTest, AWideTriggerHoldsWhatMovesDeepInsideAndMeetsWhatReachesItsE
 
 TEST_F(TriggersTest, EnablingReportsWhatIsAlreadyInsideAndDisablingSendsNoExit) {
   auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
-  Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+
+  // The side that does not report (a solid without a rigidbody) off and on again: the pair was forgotten too.
+  ball->SetEnabled(false);
+  ball->SetEnabled(true);
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
 
@@ -157,10 +163,15 @@ TEST_F(TriggersTest, TheLayerMatrixKeepsLayersApart) {
   Physics::IgnoreLayerCollision(9, 0, false);
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
-  ball->GetObject().SetLayer(10);
   Physics::IgnoreLayerCollision(0, 10);
   RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
+  ball->GetObject().SetLayer(10);  // a change of layer alone, where it stands
+  RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"})) << "moving to an ignored layer is leaving";
+  ball->GetObject().SetLayer(9);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"})) << "and back, meeting again";
 }
 
 TEST_F(TriggersTest, SwitchingOffInsideACallbackCancelsWhatWasQueuedForIt) {
@@ -223,6 +234,47 @@ TEST_F(TriggersTest, ANonKinematicBodyTellsOfNewContacts) {
   crate->GetObject().SetPosition({0, 0.45f, 0});
   RunFrames(3);
   EXPECT_EQ(Take(), (Lines{"ground touch crate", "crate touch ground"}));
+}
+
+TEST_F(TriggersTest, ABoxRisingOffAnotherLeavesItWhenAFullOverlapTestNoLongerFindsIt) {
+  // A range over a crate, face over face, turned about the upright or tipped onto an edge, rising by a few
+  // millimetres a step from deep inside it to clear of it and sinking back: most steps of it are passed by on the
+  // strength of the last test, so each must end where the full test does.
+  struct Case {
+    const char* what;
+    Quat turn;
+    float from;
+  };
+  const Case cases[] = {
+      {"face over face", Quat(1, 0, 0, 0), 0.5f},
+      {"turned about the upright", Quat(Vec3(0, 0.4f, 0)), 0.5f},
+      {"tipped onto an edge", Quat(Vec3(0.5f, 0.2f, 0.3f)), 1.0f},
+  };
+  for (const Case& c : cases) {
+    auto* crate = Logged(Box("crate", {0, 0, 0}, {2, 1, 2}));
+    auto* range = Logged(Box("range", {0, 0, 0}, {1.5f, 1, 1.5f}, 0, true));
+    range->GetObject().SetRotation(c.turn);
+    bool inside = false;
+    int changes = 0;
+    for (int step = 0; step < 140; ++step) {
+      float rise = 0.01f * static_cast<float>(step < 70 ? step : 140 - step);
+      range->GetObject().SetPosition({0.1f, c.from + rise, 0});
+      RunFrames(1);
+      for (const std::string& line : Take()) {
+        if (line == "range enter crate") inside = true, ++changes;
+        if (line == "range exit crate") inside = false, ++changes;
+      }
+      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
+                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      bool met = std::find(found.begin(), found.end(), crate) != found.end();
+      ASSERT_EQ(inside, met) << c.what << ", at step " << step;
+    }
+    EXPECT_EQ(changes, 3) << c.what << ": in, out and in again";
+    Object::Destroy(&crate->GetObject());
+    Object::Destroy(&range->GetObject());
+    RunFrames(1);
+    Take();
+  }
 }
 
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
@@ -341,6 +393,8 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
         } else if (roll < motion.moving) {
           Vec3 at = object.Position() + Vec3(uniform(-move, move), uniform(-move, move) * 0.4f, uniform(-move, move));
           object.SetPosition(glm::clamp(at, Vec3(-9, -1.5f, -9), Vec3(9, 1.5f, 9)));
+        } else {
+          object.SetPosition(object.Position());  // told of a pose, the one it had: only a turn below moves it
         }
         if (uniform(0, 1) < 0.03f) {  // now and then a collider grows or shrinks where it stands
           if (auto* box = dynamic_cast<BoxCollider*>(thing.collider))

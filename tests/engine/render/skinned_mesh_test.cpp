@@ -1,5 +1,7 @@
 #include "tests/engine/render/render_fixture.hpp"
 
+#include <functional>
+
 #include "engine/render/quality.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 
@@ -124,5 +126,89 @@ TEST_F(RenderTest, ASkinnedBoxHoldsTheRootBonesBindBoxAndEveryBoneWithRoomAround
     Bounds box = renderer->WorldBounds();
     EXPECT_EQ(box.Min(), expected.Min()) << c.name;
     EXPECT_EQ(box.Max(), expected.Max()) << c.name;
+  }
+}
+
+TEST_F(RenderTest, PartsOfOneFigureAskedTogetherGetTheBoxesEachGetsAlone) {
+  auto* body = Object::Create("Body");
+  auto* hips = Object::Create("Hips", body);
+  auto* head = Object::Create("Head", hips);
+  auto* hand = Object::Create("Hand", hips);
+  auto* other = Object::Create("Other");
+  auto* otherHips = Object::Create("Hips", other);
+  auto* otherHead = Object::Create("Head", otherHips);
+  auto* otherHand = Object::Create("Hand", otherHips);
+  body->SetPosition({5, 0, 2});
+  hips->SetLocalRotation(Euler(0, 40, 0));
+  head->SetLocalPosition({0, 1, 1});
+  hand->SetLocalPosition({0.6f, 0.8f, 0});
+  other->SetPosition({-4, 0, 7});
+  otherHand->SetLocalPosition({-0.5f, 0.9f, 0.2f});
+  auto small = TwoBoneMesh();
+  auto large = TwoBoneMesh();
+  for (auto& p : large->positions) p *= 3.0f;
+  large->MarkChanged();
+
+  // The box as worked out from scratch, for a part following `bones` with its root bone at `rootSlot`.
+  auto expected = [](const Mesh& mesh, const std::vector<Object*>& bones, int rootSlot) {
+    const Bounds local = mesh.LocalBounds();
+    const float margin = glm::length(local.Extents()) * 0.35f;
+    Bounds box;
+    const auto slot = static_cast<std::size_t>(rootSlot);
+    if (bones[slot] && slot < mesh.inverseBindMatrices.size())
+      box = local.Transformed(bones[slot]->LocalToWorld() * mesh.inverseBindMatrices[slot]);
+    for (Object* bone : bones) {
+      if (!bone || !bone->IsAlive()) continue;
+      box.Encapsulate(bone->Position() - Vec3(margin));
+      box.Encapsulate(bone->Position() + Vec3(margin));
+    }
+    return box;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> before;
+    std::shared_ptr<Mesh> mesh;
+    std::vector<Object*> bones;
+    int rootSlot;
+  };
+  const std::vector<Step> steps = {
+      {"the first part", {}, small, {hips, head, hand}, 0},
+      {"the same bones with another root bone", {}, small, {hips, head, hand}, 1},
+      {"the same bones on a larger mesh", {}, large, {hips, head, hand}, 0},
+      {"a bone moved since the last part",
+       [&] {
+         hand->SetLocalPosition({0.9f, 1.4f, -0.3f});
+       },
+       small,
+       {hips, head, hand},
+       0},
+      {"the same bones in another order", {}, small, {head, hips, hand}, 1},
+      {"the first order again", {}, small, {hips, head, hand}, 0},
+      {"the parent of every bone moved",
+       [&] {
+         body->SetPosition({6, 1, 2});
+       },
+       large,
+       {hips, head, hand},
+       2},
+      {"a bone destroyed since the last part", [&] { Object::Destroy(hand); }, small, {hips, head, hand}, 0},
+      {"another figure's bones, as many", {}, small, {otherHips, otherHead, otherHand}, 0},
+      {"fewer bones of the first figure", {}, small, {hips, head}, 0},
+  };
+  std::vector<SkinnedMeshRenderer*> parts;
+  for (const auto& step : steps) {
+    auto* part = Object::Create("Part", body)->AddComponent<SkinnedMeshRenderer>();
+    part->SetMesh(step.mesh);
+    for (Object* bone : step.bones) part->bones.emplace_back(bone);
+    part->rootBone = step.bones[static_cast<std::size_t>(step.rootSlot)];
+    parts.push_back(part);
+  }
+  SkinnedMeshRenderer::SharedBones shared;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].before) steps[i].before();
+    Bounds box = parts[i]->WorldBounds();
+    Bounds alone = expected(*steps[i].mesh, steps[i].bones, steps[i].rootSlot);
+    EXPECT_EQ(box.Min(), alone.Min()) << steps[i].name;
+    EXPECT_EQ(box.Max(), alone.Max()) << steps[i].name;
   }
 }

@@ -326,6 +326,48 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   EXPECT_EQ(report.Problems().size(), 3u) << report.Text();
 }
 
+TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterEveryChange) {
+  // A forest of objects is switched on and off, reparented (kept in place or not), turned, destroyed and read in a
+  // random order; after each change every object must answer as a walk up its parents would, to the bit.
+  std::mt19937 random(7);
+  auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+  auto angle = [&random] { return std::uniform_real_distribution<float>(-180, 180)(random); };
+  std::vector<Object*> objects;
+  for (int i = 0; i < 24; ++i)
+    objects.push_back(Object::Create("o", i > 0 && i % 3 ? objects[pick(objects.size())] : nullptr));
+  std::function<Quat(const Object&)> walkedRotation = [&](const Object& object) {
+    return object.Parent() ? Normalized(walkedRotation(*object.Parent()) * object.LocalRotation())
+                           : object.LocalRotation();
+  };
+  auto walkedActive = [](const Object& object) {
+    for (const Object* at = &object; at; at = at->Parent())
+      if (!at->ActiveSelf() || at->IsDestroyed()) return false;
+    return true;
+  };
+  for (int change = 0; change < 600; ++change) {
+    Object* object = objects[pick(objects.size())];
+    Object* other = objects[pick(objects.size())];
+    switch (pick(6)) {
+      case 0: object->SetActive(!object->ActiveSelf()); break;
+      case 1:
+        if (!other->IsDestroyed() && !other->IsChildOf(*object)) object->SetParent(other, pick(2) == 0);
+        break;
+      case 2: object->SetParent(nullptr, pick(2) == 0); break;
+      case 3: object->SetLocalEulerAngles(Vec3(angle(), angle(), angle())); break;
+      case 4: object->SetPosition(Vec3(angle(), angle(), angle())); break;
+      case 5:
+        if (pick(8) == 0) Object::Destroy(object);
+        break;
+    }
+    for (const Object* at : objects) {
+      ASSERT_EQ(at->ActiveInHierarchy(), walkedActive(*at)) << "after change " << change;
+      Quat expected = walkedRotation(*at), kept = at->Rotation();
+      ASSERT_TRUE(kept.w == expected.w && kept.x == expected.x && kept.y == expected.y && kept.z == expected.z)
+          << "after change " << change;
+    }
+  }
+}
+
 TEST_F(SceneCallsTest, TransformsComposeWithScale) {
   Object* parent = Object::Create("parent");
   parent->SetLocalScale(Vec3(2));

@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
@@ -353,6 +354,60 @@ TEST_F(HudWindowsTest, ANameplateStandsAPersonsHeightOverItsBodyOrJustOverASmall
     EXPECT_NEAR(at.y, expected.y, 1e-4f) << c.body;
     EXPECT_NEAR(at.x, expected.x, 1e-4f) << c.body;
   }
+}
+
+/// A step's nameplates are placed through one sight of the camera: each lands exactly where the camera's own
+/// viewport point and the object's own world move put it, under either of two parents, in front of the camera,
+/// behind it and too far off alike.
+TEST_F(HudWindowsTest, NameplatesPlacedThroughOneSightLandWhereTheCamerasOwnPointsPutThem) {
+  auto* eye = engine::Object::Create("Eye");
+  eye->SetPosition({1, 1.7f, -7});
+  eye->SetRotation(engine::Euler({5, 15, 0}));
+  auto* camera = eye->AddComponent<engine::Camera>();
+  ASSERT_EQ(engine::Camera::Main(), camera);
+  auto* root = engine::Object::Create("Root")->AddComponent<engine::UIRoot>();
+  root->GetObject().SetPosition({3, 2, 1});
+  root->GetObject().SetLocalScale(engine::Vec3(0.01f));
+  auto* panel = engine::Object::Create("Panel", &root->GetObject());
+  panel->SetLocalPosition({40, -25, 0});
+  panel->SetLocalScale(engine::Vec3(2));
+  engine::Object* parents[] = {&root->GetObject(), panel};
+  const engine::Vec3 points[] = {{0, 0, 0},   {2, 0, 3},  {-4, 1, 8}, {0, 0, -9}, {1, 0, 14},
+                                 {-1, 0, 30}, {6, -1, 2}, {0, 5, 1},  {3, 0, -2}, {-6, 0, 5}};
+  std::vector<CharacterGameplayLabel*> labels;
+  std::vector<engine::Object*> references;
+  for (std::size_t i = 0; i < std::size(points); ++i) {
+    auto* parent = parents[i % 2];
+    auto* body = engine::Object::Create("Body");
+    body->SetPosition(points[i]);
+    auto* label = engine::Object::Create("Nameplate", parent)->AddComponent<CharacterGameplayLabel>();
+    label->SetLookTransform(body);
+    labels.push_back(label);
+    references.push_back(engine::Object::Create("Reference", parent));
+  }
+  NameplateSight sight(camera, root);
+  for (auto* label : labels) label->UpdateLookPosition(false, sight);
+  int placed = 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    engine::Vec3 at = points[i];
+    float depth = eye->InverseTransformPoint(at).z;
+    auto* reference = references[i];
+    if (depth > 0 && depth < CharacterGameplayLabel::kViewDepth) {
+      auto view = camera->WorldToViewportPoint(at + labels[i]->offsetPos);
+      reference->SetPosition(root->ScreenToWorld({view.x * static_cast<float>(engine::Screen::WindowWidth()),
+                                                  view.y * static_cast<float>(engine::Screen::WindowHeight())}));
+      ++placed;
+    } else {
+      reference->SetLocalPosition(labels[i]->fallOffPos);
+    }
+    auto got = labels[i]->GetObject().LocalPosition();
+    auto expected = reference->LocalPosition();
+    EXPECT_EQ(got.x, expected.x) << i;
+    EXPECT_EQ(got.y, expected.y) << i;
+    EXPECT_EQ(got.z, expected.z) << i;
+  }
+  EXPECT_GE(placed, 4) << "most of the points are in view";
+  EXPECT_LT(placed, static_cast<int>(labels.size())) << "some are behind the camera or too far";
 }
 
 }  // namespace

@@ -44,8 +44,11 @@
 #include "game/ui/framework/settings_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
+#include "game/ui/windows/tutorial_pop_up.hpp"
 #include "tests/support/monkey.hpp"
 #include "tests/support/scratch_folder.hpp"
 #include "tests/support/world_journey.hpp"
@@ -218,6 +221,7 @@ class JourneyHardening : public testing_support::WorldJourney {
     for (int step = 0; (hours > 0 ? engine::Time::UnscaledNow() < until : step < steps) && !HasFatalFailure();
          ++step, ++acts) {
       Act();
+      testing_support::TellMessages();
       testing_support::CheckCounts();
       if (step % 8 == 7) LeaveWindows();
       if (int told = static_cast<int>((engine::Time::UnscaledNow() - start) / kToldEvery);
@@ -306,12 +310,14 @@ TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountA
   Monkey(EnvInt(kRunSteps, 40), hours ? std::strtof(hours, nullptr) : 0);
 }
 
-TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOrOkAreLeftByIt) {
+TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOkOrNextStepAreLeftByIt) {
   EnterWorld();
   if (HasFatalFailure()) return;
   struct Case {
     const char* what;
     std::function<void()> open;
+    /// What the monkey says the window on top says, in its trace and in a failure.
+    const char* said;
   };
   const Case cases[] = {
       {"the layout editor over the settings",
@@ -321,16 +327,38 @@ TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOrOkAreLeftByIt) {
          Wait(0.5f);
          // The settings page's layout button.
          settings->ShowLayoutWindow(0);
-       }},
-      {"a warning", [] { UISingleton::Current()->ShowPopUp<WarningPopUp>()->Show("sysnetcannotuse", {}); }},
+       },
+       ""},
+      {"a warning", [] { UISingleton::Current()->ShowPopUp<WarningPopUp>()->Show("sysnetcannotuse", {}); },
+       "\"sysnetcannotuse\""},
       {"an error",
-       [] { UISingleton::Current()->ShowPopUp<ErorrPopUp>()->SetStatus("ccerror", "ccerrortitle", {}, ""); }},
+       [] { UISingleton::Current()->ShowPopUp<ErorrPopUp>()->SetStatus("ccerror", "ccerrortitle", {}, ""); },
+       "\"ccerrortitle: ccerror\""},
+      // Each lesson is left step by step by its next button or its highlight, and the bag lesson's shade, the loot
+      // and the bag it opens lie over the fight lesson: only the way out on top takes a tap.
+      {"the bag lesson and the fight lesson together",
+       [] {
+         auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+         ASSERT_NE(hud, nullptr);
+         // What the lesson's trigger does as the hero walks in, and a mob that challenges a hero with no fight pad.
+         hud->OnPopUsePreview({0, 1, 4}, "tutorialFirstPass", "icons", "control_interact", "", nullptr);
+         UISingleton::Current()->ShowPopUp<TutorialPopUp>()->Continue();
+         hud->EnableFightPad(false);
+         auto* fight = UISingleton::Current()->ShowPopUp<FightTutorialPopUp>();
+         fight->Open();
+         fight->Continue();
+       },
+       ""},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     test.open();
     Wait(0.5f);
-    ASSERT_FALSE(testing_support::OpenWindows().empty());
+    auto open = testing_support::OpenWindows();
+    ASSERT_FALSE(open.empty());
+    std::string said;
+    for (auto* window : open) said += testing_support::MessageOf(window);
+    EXPECT_EQ(said, test.said);
     // A tap on a window under another's blocker does nothing; the one above is left first.
     EXPECT_GE(testing_support::LeaveOpenWindows([this](engine::Object* exit) { TapOn(exit); },
                                                 [this](float seconds) { Wait(seconds); }),

@@ -362,6 +362,7 @@ class JourneyOnline : public testing_support::Journey {
       }
       engine::Input::Play(script);
       WaitLive([] { return !engine::Input::ScriptRunning(); }, 10);
+      testing_support::TellMessages();
       testing_support::CheckCounts();
     }
     LeaveWindowsLive();

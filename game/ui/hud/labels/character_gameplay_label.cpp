@@ -27,23 +27,58 @@ constexpr engine::Color kFoeName{0.92f, 0.28f, 0.24f, 1};
 /// Seconds the damage text takes to fade.
 constexpr float kDamageFade = 2;
 
-/// Depth of a world point in front of the camera rig (negative behind it).
-float CameraDepth(const engine::Vec3& world) {
+/// The rig the nameplates' depth is measured from: the camera processor's, else the main camera's object.
+const engine::Object* DepthRig() {
   auto* processor = CameraProccesor::Current();
-  if (auto* rig = processor ? processor->CameraTransform.Get() : nullptr) return rig->InverseTransformPoint(world).z;
-  if (auto* camera = engine::Camera::Main()) return camera->GetObject().InverseTransformPoint(world).z;
-  return -1;
-}
-
-/// The UI world point over a world point, through the main camera's picture.
-engine::Vec3 OverWorldPoint(const engine::Vec3& world, engine::Camera& camera, engine::UIRoot& root) {
-  // The world may be drawn at a lower resolution than the window the widgets use: place by the view's fractions.
-  auto view = camera.WorldToViewportPoint(world);
-  return root.ScreenToWorld({view.x * static_cast<float>(engine::Screen::WindowWidth()),
-                             view.y * static_cast<float>(engine::Screen::WindowHeight())});
+  if (auto* rig = processor ? processor->CameraTransform.Get() : nullptr) return rig;
+  if (auto* camera = engine::Camera::Main()) return &camera->GetObject();
+  return nullptr;
 }
 
 }  // namespace
+
+NameplateSight::NameplateSight(engine::Camera* mainCamera, engine::UIRoot* uiRoot) {
+  if (!mainCamera || !uiRoot) return;
+  valid_ = true;
+  if (const auto* rig = DepthRig()) {
+    hasRig_ = true;
+    rigToLocal_ = rig->WorldToLocal();
+  }
+  picture_ = mainCamera->ViewProjectionMatrix();
+  root_ = uiRoot;
+  width_ = static_cast<float>(engine::Screen::WindowWidth());
+  height_ = static_cast<float>(engine::Screen::WindowHeight());
+}
+
+float NameplateSight::Depth(const engine::Vec3& world) const {
+  return hasRig_ ? engine::TransformPoint(rigToLocal_, world).z : -1;
+}
+
+engine::Vec3 NameplateSight::Over(const engine::Vec3& world) const {
+  // The world may be drawn at a lower resolution than the window the widgets use: place by the view's fractions,
+  // the camera's own viewport point (its depth, which the place does not use, left out).
+  engine::Vec4 clip = picture_ * engine::Vec4(world, 1);
+  engine::Vec2 view(0.5f);
+  if (!(std::abs(clip.w) < 1e-12f)) view = {(clip.x / clip.w) * 0.5f + 0.5f, (clip.y / clip.w) * 0.5f + 0.5f};
+  return root_->ScreenToWorld({view.x * width_, view.y * height_});
+}
+
+void NameplateSight::Place(engine::Object& object, const engine::Vec3& world) {
+  const engine::Object* parent = object.Parent();
+  if (!parent) {
+    object.SetPosition(world);
+    return;
+  }
+  if (parent != parent_) {
+    parent_ = parent;
+    parentToLocal_ = parent->WorldToLocal();
+  }
+  if (!engine::IsFinite(world)) {
+    object.SetPosition(world);  // refused there, with its message
+    return;
+  }
+  object.SetLocalPosition(engine::TransformPoint(parentToLocal_, world));
+}
 
 void CharacterGameplayLabel::Fields(engine::FieldVisitor& v) {
   v("currentHpSlider", currentHpSlider);
@@ -86,6 +121,7 @@ void CharacterGameplayLabel::SetSide(bool side) {
 void CharacterGameplayLabel::SetLookTransform(engine::Object* target) {
   offsetView = target && target->LocalScale().y > 1 ? engine::Vec3(0, 0.5f, 0) : engine::Vec3(0);
   lookTransform.Reset(target);
+  followedBody_.Reset(target ? target->GetComponent<engine::CharacterController>() : nullptr);
 }
 
 void CharacterGameplayLabel::ShowDamage(int damage) {
@@ -118,10 +154,17 @@ void CharacterGameplayLabel::FadeDamage(float alpha) {
 
 void CharacterGameplayLabel::UpdateLookPosition(bool critical, engine::Camera* mainCamera, engine::UIRoot* uiRoot) {
   if (critical) return;
+  NameplateSight sight(mainCamera, uiRoot);
+  UpdateLookPosition(critical, sight);
+}
+
+void CharacterGameplayLabel::UpdateLookPosition(bool critical, NameplateSight& sight) {
+  if (critical) return;
   auto* followed = lookTransform.Get();
-  float depth = followed ? CameraDepth(followed->Position()) : -1;
-  if (followed && mainCamera && uiRoot && depth > 0 && depth < kViewDepth) {
-    GetObject().SetPosition(OverWorldPoint(followed->Position() + offsetView + Above(*followed), *mainCamera, *uiRoot));
+  engine::Vec3 at = followed ? followed->Position() : engine::Vec3(0);
+  float depth = followed ? sight.Depth(at) : -1;
+  if (followed && sight.Valid() && depth > 0 && depth < kViewDepth) {
+    sight.Place(GetObject(), sight.Over(at + offsetView + Above(*followed)));
     return;
   }
   GetObject().SetLocalPosition(fallOffPos);
@@ -129,7 +172,8 @@ void CharacterGameplayLabel::UpdateLookPosition(bool critical, engine::Camera* m
 
 engine::Vec3 CharacterGameplayLabel::Above(const engine::Object& followed) const {
   auto above = offsetPos;
-  if (auto* body = followed.GetComponent<engine::CharacterController>()) {
+  auto* body = followedBody_.Get();
+  if (body && &body->GetObject() == &followed) {
     float top = (body->Center().y + body->Height() * 0.5f) * followed.LocalScale().y + kOverSmallBody;
     above.y = std::min(above.y, top);
   }
@@ -178,7 +222,7 @@ void LockTargetMark::Execute(engine::Camera* mainCamera, engine::UIRoot* uiRoot)
   auto* marker = markerTransform.Get();
   if (!marker) return;
   if (auto* followed = target.Get(); followed && mainCamera && uiRoot) {
-    auto over = OverWorldPoint(followed->Position(), *mainCamera, *uiRoot);
+    auto over = NameplateSight(mainCamera, uiRoot).Over(followed->Position());
     marker->SetPosition({over.x, over.y, marker->Position().z});
   }
   if (!animation) return;

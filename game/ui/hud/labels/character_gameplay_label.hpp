@@ -9,6 +9,7 @@
 
 namespace engine {
 class Camera;
+class CharacterController;
 class Label;
 class ProgressBar;
 class UIRoot;
@@ -16,6 +17,31 @@ class Widget;
 class WidgetTween;
 }  // namespace engine
 class BaseTickElement;
+
+/// What placing a step's nameplates asks of the camera, worked out once for all of them: the rig's inverse pose,
+/// the camera's picture and the nameplates' parent's inverse pose are the same for every nameplate of the step.
+class NameplateSight {
+ public:
+  NameplateSight(engine::Camera* mainCamera, engine::UIRoot* uiRoot);
+  /// False without a camera or a UI root: every nameplate is then parked.
+  bool Valid() const { return valid_; }
+  /// Depth of a world point in front of the camera rig (negative behind it).
+  float Depth(const engine::Vec3& world) const;
+  /// The UI world point over a world point, through the camera's picture.
+  engine::Vec3 Over(const engine::Vec3& world) const;
+  /// Moves an object to a world point, as `Object::SetPosition` does, through its parent's inverse pose kept.
+  void Place(engine::Object& object, const engine::Vec3& world);
+
+ private:
+  bool valid_ = false;
+  bool hasRig_ = false;
+  engine::Mat4 rigToLocal_{1};
+  engine::Mat4 picture_{1};
+  engine::UIRoot* root_ = nullptr;
+  float width_ = 0, height_ = 0;
+  const engine::Object* parent_ = nullptr;
+  engine::Mat4 parentToLocal_{1};
+};
 
 /// A nameplate over a character (or the fixed boss bar): name, optional title, health bar and a floating damage
 /// text. Each physics step it follows a point of its character; when that point is behind the camera or 19 units or
@@ -44,6 +70,8 @@ class CharacterGameplayLabel : public engine::Component {
   void ShowDamage(const std::string& text);
   /// Places the label over its point through the main camera and the UI root; nothing moves when `critical`.
   void UpdateLookPosition(bool critical, engine::Camera* mainCamera, engine::UIRoot* uiRoot);
+  /// The same through a sight made once for the step's nameplates.
+  void UpdateLookPosition(bool critical, NameplateSight& sight);
   void Show(bool show);
 
   /// Listens to a character's health; `StopListening` detaches it again.
@@ -70,6 +98,8 @@ class CharacterGameplayLabel : public engine::Component {
   /// The height over the followed point: `offsetPos`, or less over a body smaller than a person.
   engine::Vec3 Above(const engine::Object& followed) const;
   std::weak_ptr<BaseTickElement> listened_;
+  /// The capsule of the followed body, found when the body is given rather than at every step.
+  engine::Ref<engine::CharacterController> followedBody_;
 };
 
 /// The mark over the locked target: it starts at twice its size and shrinks to its own during half a second.
