@@ -321,13 +321,16 @@ namespace {
 
 const Vec3& AgentPosition(const NavMeshAgent& agent) { return AgentState::PositionOf(agent); }
 
-/// Sorts the agents of a pass into cells of the ground by where they stand, a cell about as wide as the reach of
-/// the widest pair of them.
+/// Sorts the agents of a pass into cells of the ground by where they stand, a cell as wide as the farthest reach
+/// of any pair of them.
 void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
   cells.active = false;
   cells.strays.clear();
-  if (agents.size() < 2) return;
+  // A walk over a few agents costs less than sorting them into cells.
+  constexpr std::size_t kFewest = 64;
+  if (agents.size() < kFewest) return;
   float minX = std::numeric_limits<float>::infinity(), minZ = minX, maxX = -minX, maxZ = -minX, widest = 0;
+  int farthestLook = 0;
   for (NavMeshAgent* agent : agents) {
     const Vec3& at = AgentPosition(*agent);
     if (!IsFinite(at)) return;
@@ -336,10 +339,13 @@ void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t v
     minZ = std::min(minZ, at.z);
     maxZ = std::max(maxZ, at.z);
     widest = std::max(widest, agent->Radius());
+    farthestLook = std::max(farthestLook, static_cast<int>(agent->Avoidance()));
   }
+  // At most a few cells an agent, wider ones where the agents stand far apart.
   constexpr int kMostPerSide = 128;
-  float size = std::max(2 * widest + 2.0f, 1.0f);
-  size = std::max({size, (maxX - minX) / kMostPerSide, (maxZ - minZ) / kMostPerSide});
+  float size = std::max(2 * widest + 0.5f * static_cast<float>(farthestLook), 0.5f);
+  float room = std::sqrt((maxX - minX) * (maxZ - minZ) / (4.0f * static_cast<float>(agents.size())));
+  size = std::max({size, room, (maxX - minX) / kMostPerSide, (maxZ - minZ) / kMostPerSide});
   cells.size = size;
   cells.minX = minX;
   cells.minZ = minZ;

@@ -117,8 +117,9 @@ class NavMeshAgent : public Component {
 
   /// Moves every enabled agent by `deltaTime` seconds; the frame hook of `NavMesh::Install` calls it.
   static void UpdateAll(float deltaTime);
-  /// Whether the keeping apart looks only at the agents in the cells of the ground around each agent (the default)
-  /// or at every agent; the moves are the same either way, to the bit.
+  /// Whether the keeping apart of a crowd of agents looks only at the agents in the cells of the ground around
+  /// each (the default) or at every agent, as it always does for a few of them; the moves are the same either
+  /// way, to the bit.
   static void SetSeparationByCells(bool byCells);
 
  private:

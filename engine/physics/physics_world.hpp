@@ -49,17 +49,35 @@ struct Body {
 
   Collider* collider;
   std::unique_ptr<btCollisionObject> object;
+  // What the trigger pass reads of both bodies of every pair, side by side.
+  /// Unique and growing, so pairs have a stable order.
+  std::uint64_t id;
+  /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes
+  /// them before the pass tells what it found.
+  bool live = false;
+  /// Moved, entered or changed since the last trigger pass.
+  bool moved = true;
+  /// What decides whether two bodies meet, as the trigger pass found it when it began: whether the collider is a
+  /// trigger and its shape convex, its object, the layers its layer meets, and whether the rigidbody it rides on (if
+  /// any) detects collisions, is moved by forces, and sleeps.
+  bool trigger = false, convex = true, detects = true, dynamic = false, frozen = false;
+  /// Whether a body that does not report was in a pair (see `partners`).
+  bool paired = false;
+  int layer = 0;
+  std::uint32_t meets = 0;
+  /// Its place in the pass's list of bodies.
+  std::uint32_t passIndex = 0;
+  Rigidbody* held = nullptr;
+  const Object* owner = nullptr;
+  /// How far, at most, any point of the body's core has gone since it came (see `noted` below).
+  double travel = 0;
   std::unique_ptr<btCollisionShape> shape;
   std::shared_ptr<MeshData> meshData;
   ShapeSpec spec;
-  /// Unique and growing, so pairs have a stable order.
-  std::uint64_t id;
   /// Grows each time the collider enters the world; events queued for an older entry are dropped.
   std::uint32_t generation = 0;
   bool inWorld = false;
   bool shapeDirty = true;
-  /// Moved, entered or changed since the last trigger pass.
-  bool moved = true;
   std::uint64_t poseVersion = 0;
   /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones, and
   /// this body's place in it.
@@ -68,33 +86,19 @@ struct Body {
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
   /// The trigger pass's marks: for a body that reports, the bodies it was paired with at the last step (between
-  /// passes, every body it may be paired with); for one that does not, only whether it was in a pair. A body with
-  /// neither is in no pair. Its place in the pass's list of bodies.
+  /// passes, every body it may be paired with); for one that does not, only whether it was in a pair (`paired`). A
+  /// body with neither is in no pair.
   std::vector<Body*> partners;
-  bool paired = false;
-  std::uint32_t passIndex = 0;
   /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
   std::vector<Body*> foundBy;
-  /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes
-  /// them before the pass tells what it found.
-  bool live = false;
-  Rigidbody* held = nullptr;
-  /// What decides whether two bodies meet, as the trigger pass found it when it began: whether the collider is a
-  /// trigger, its object, the layers its layer meets, and whether the rigidbody it rides on (if any) detects
-  /// collisions, is moved by forces, and sleeps. Read for every pair, so kept beside the marks.
-  bool trigger = false, detects = true, dynamic = false, frozen = false;
-  const Object* owner = nullptr;
-  std::uint32_t meets = 0;
   /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
   /// shape is a box, as the trigger pass found them when it began.
   bool round = false, box = false;
   Vec3 coreFrom{0}, coreTo{0};
   float coreRadius = 0;
-  /// How far, at most, any point of the body's core has gone since it came, step by step (a box's corners as it
-  /// turns included), so that a pair's test may be passed by while both have gone less than the pair's slack since
-  /// it was made; a change of the core's size or kind counts as a jump further than any slack. The core as last
-  /// noted.
-  double travel = 0;
+  /// The body's `travel`, step by step, is how far any point of its core may have gone (a box's corners as it turns
+  /// included), so that a pair's test may be passed by while both have gone less than the pair's slack since it was
+  /// made; a change of the core's size or kind counts as a jump further than any slack. The core as last noted.
   bool noted = false;
   Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
   Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
@@ -104,7 +108,6 @@ struct Body {
   std::vector<const Object*> lineage;
   std::uint64_t rigidbodiesSeen = ~std::uint64_t{0};
   bool foundRigidbody = false;
-  int layer = 0;
   Ref<Rigidbody> rigidbody;
   /// The object's world scale when the shape's description was last worked out, which follows the fields and the
   /// scale alone.
@@ -183,8 +186,10 @@ class World {
   /// the tests turn it off to hold the two against each other.
   bool sweepsPassBy = true;
 
-  /// Overlapping pairs as of the last trigger pass, by key.
+  /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
+  /// world since.
   PairList pairs;
+  void ForgetPairsOfThoseThatLeft();
   std::uint64_t nextId = 1;
   /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
   /// one) is alive, rides on the one it found before while this holds.
@@ -206,6 +211,8 @@ class World {
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
   std::unordered_map<std::uint64_t, Body*> byId_;
+  /// Bodies that left the world while in a pair, since the last trigger pass.
+  std::vector<const Body*> left_;
 };
 
 struct PoseWatch {

@@ -36,6 +36,7 @@ bool Reports(const Body& body) { return body.trigger || body.dynamic; }
 void NoteMeeting(Body& body) {
   Rigidbody* held = body.held;
   body.trigger = body.IsTrigger();
+  body.convex = body.Convex();
   body.detects = !held || held->DetectCollisions();
   body.dynamic = held && !held->IsKinematic();
   body.frozen = held && held->IsSleeping();
@@ -54,7 +55,7 @@ bool MayMeet(const Body& a, const Body& b) {
 Meeting MeetingOf(const Body& a, const Body& b) {
   if (!MayMeet(a, b)) return Meeting::None;
   if (!a.detects || !b.detects) return Meeting::None;
-  if (!a.Convex() && !b.Convex()) return Meeting::None;
+  if (!a.convex && !b.convex) return Meeting::None;
   if (a.trigger || b.trigger) {
     if (a.trigger && b.trigger && !a.held && !b.held) return Meeting::None;
     return Meeting::Trigger;
@@ -550,6 +551,7 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 
 void Physics::Simulate() {
   auto& world = World::Get();
+  world.ForgetPairsOfThoseThatLeft();
   world.SyncAllAndLayers();
   // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found (sorted by
   // key when they join the world's), and the bodies in the order of their ids.

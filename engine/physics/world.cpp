@@ -108,9 +108,13 @@ void World::Remove(Body& body) {
     poseWatches_.erase(poseWatch->object);
   }
   byId_.erase(body.id);
-  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none).
-  if (!body.partners.empty() || body.paired)
-    std::erase_if(pairs, [&](const auto& entry) { return entry.second.a == &body || entry.second.b == &body; });
+  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none), by
+  // the next trigger pass, in one walk of the pairs for all that left.
+  if (!body.partners.empty() || body.paired) {
+    left_.push_back(&body);
+    body.partners.clear();
+    body.paired = false;
+  }
 }
 
 Body* World::Find(std::uint64_t id) const {
@@ -270,6 +274,15 @@ std::size_t World::SyncEvery() {
   for (PoseWatch* moved : deferred_) moved->deferred = false;
   deferred_.clear();
   return stale;
+}
+
+void World::ForgetPairsOfThoseThatLeft() {
+  if (left_.empty()) return;
+  // Only compared: a body that left may be gone, and one made since in its place is in no pair yet.
+  std::sort(left_.begin(), left_.end());
+  auto gone = [&](const Body* body) { return std::binary_search(left_.begin(), left_.end(), body); };
+  std::erase_if(pairs, [&](const auto& entry) { return gone(entry.second.a) || gone(entry.second.b); });
+  left_.clear();
 }
 
 void World::SyncAllAndLayers() {

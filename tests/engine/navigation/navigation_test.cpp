@@ -328,7 +328,7 @@ TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersPassThrough) {
   EXPECT_GT(closest(ObstacleAvoidance::HighQuality), 0.8f);
 }
 
-/// Forty agents of several sizes, priorities and look-aheads cross the floor in both directions through each other,
+/// Eighty agents of several sizes, priorities and look-aheads cross the floor in both directions through each other,
 /// a few of them taken by hand now and then next to one far off, some crowding one spot; their moves are the same to
 /// the bit whether the keeping apart looks at the agents of the cells around each or at every agent.
 TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoes) {
@@ -336,8 +336,8 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
   auto walk = [&](bool byCells) {
     NavMeshAgent::SetSeparationByCells(byCells);
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 40; ++i) {
-      float x = -9 + 0.45f * static_cast<float>(i % 40), z = i % 2 ? -8.0f : -3.5f;
+    for (int i = 0; i < 80; ++i) {
+      float x = -9 + 0.45f * static_cast<float>(i % 40), z = i % 2 ? -8.0f : (i < 40 ? -3.5f : -5.5f);
       if (i % 7 == 0) x = 2, z = -6;  // several start on one spot
       auto* agent = Agent({x, 0, z});
       agent->SetRadius(0.3f + 0.1f * static_cast<float>(i % 4));
@@ -351,7 +351,7 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
     for (int frame = 0; frame < 160; ++frame) {
       // moved by hand, far, next to an agent later in the list, which must then keep apart from it
       if (frame % 40 == 20)
-        agents[frame % 13]->GetObject().SetPosition(agents[39]->GetObject().Position() + Vec3(0.2f, 0, 0));
+        agents[frame % 13]->GetObject().SetPosition(agents[79]->GetObject().Position() + Vec3(0.2f, 0, 0));
       RunFrames(1);
       for (auto* agent : agents) track.push_back(agent->GetObject().Position());
     }
@@ -368,8 +368,8 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
     differing += byCells[i].x != everyAgent[i].x || byCells[i].y != everyAgent[i].y || byCells[i].z != everyAgent[i].z;
   EXPECT_EQ(differing, 0);
   float spread = 0;
-  for (std::size_t i = byCells.size() - 40; i < byCells.size(); ++i)
-    spread = std::max(spread, Distance(byCells[i], byCells[i - 40 * 100]));
+  for (std::size_t i = byCells.size() - 80; i < byCells.size(); ++i)
+    spread = std::max(spread, Distance(byCells[i], byCells[i - 80 * 100]));
   EXPECT_GT(spread, 1) << "the agents walked";
 }
 
