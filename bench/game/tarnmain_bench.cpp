@@ -31,6 +31,7 @@
 #include "game/entities/main_character_entity.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/progression/player_entity.hpp"
+#include "game/progression/player_save_handler.hpp"
 #include "game/world/ai/ai_entity.hpp"
 
 namespace bench {
@@ -138,6 +139,11 @@ void SaveBenchmark(benchmark::State& state) {
   PlayerEntity::SavePlayerLocalData();
   write = ThreadSeconds() - write;
   state.counters["account_write_ms"] = 1000 * write;
+  // What the periodic store of the hero's position asks of the allocator: a changed position, then a store.
+  PlayerEntity::Position(PlayerEntity::MainCharacterGUID(), 1, PlayerSaveHandler::PositionText(1, 2, 3));
+  Allocations before = ThreadAllocations();
+  PlayerEntity::SavePlayerLocalData();
+  state.counters["position_store_allocations"] = static_cast<double>(ThreadAllocations().count - before.count);
   state.counters["frame_without_death_ms"] = 1000 * baseline / static_cast<double>(state.iterations());
   state.counters["stored_items"] = static_cast<double>(StoredItems());
   state.counters["characters"] = PlayerEntity::AccData ? PlayerEntity::AccData->CharacterSlots.size() : 0;

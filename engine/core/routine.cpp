@@ -1,6 +1,8 @@
 #include "engine/core/routine.hpp"
 
 #include <algorithm>
+#include <array>
+#include <new>
 #include <vector>
 
 #include "engine/core/borrowed_list.hpp"
@@ -100,10 +102,93 @@ bool Suspend(State& state, Wait wait) {
   return true;
 }
 
+namespace {
+
+/// Blocks of up to this size are kept, in sizes that are multiples of the grain, at most so many of each size.
+constexpr std::size_t kBlockGrain = 64, kLargestKept = 4096, kKeptOfEachSize = 256;
+constexpr std::size_t kBlockSizes = kLargestKept / kBlockGrain;
+
+/// A thread's kept blocks: each size's blocks in a list through their first bytes.
+struct KeptBlocks {
+  std::array<void*, kBlockSizes> first{};
+  std::array<std::size_t, kBlockSizes> count{};
+  ~KeptBlocks();
+};
+
+/// True once the thread's kept blocks are gone (at its end), so that blocks let go later are freed at once.
+thread_local bool keptBlocksGone = false;
+thread_local KeptBlocks keptBlocks;
+
+KeptBlocks::~KeptBlocks() {
+  keptBlocksGone = true;
+  for (void* block : first) {
+    while (block) {
+      void* next = *static_cast<void**>(block);
+      ::operator delete(block);
+      block = next;
+    }
+  }
+}
+
+/// The kept size a block of `size` bytes is taken from; `kBlockSizes` for one too large to keep.
+std::size_t SizeClass(std::size_t size) {
+  std::size_t index = (std::max<std::size_t>(size, 1) + kBlockGrain - 1) / kBlockGrain - 1;
+  return std::min(index, kBlockSizes);
+}
+
+/// Keeping blocks would hide from the address checker a frame used after it ended.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+}  // namespace
+
+void* TakeBlock(std::size_t size) {
+  std::size_t index = SizeClass(size);
+  if (!kKeepBlocks || index == kBlockSizes) return ::operator new(size);
+  if (!keptBlocksGone) {
+    if (void* block = keptBlocks.first[index]) {
+      keptBlocks.first[index] = *static_cast<void**>(block);
+      --keptBlocks.count[index];
+      return block;
+    }
+  }
+  return ::operator new((index + 1) * kBlockGrain);
+}
+
+void GiveBlock(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  std::size_t index = SizeClass(size);
+  if (!kKeepBlocks || index == kBlockSizes || keptBlocksGone || keptBlocks.count[index] >= kKeptOfEachSize) {
+    ::operator delete(block);
+    return;
+  }
+  *static_cast<void**>(block) = keptBlocks.first[index];
+  keptBlocks.first[index] = block;
+  ++keptBlocks.count[index];
+}
+
+/// Hands a shared state its memory from the kept blocks.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(TakeBlock(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) noexcept { GiveBlock(block, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const {
+    return true;
+  }
+};
+
 }  // namespace routine_detail
 
 Routine Routine::promise_type::get_return_object() {
-  auto shared = std::make_shared<State>();
+  auto shared = std::allocate_shared<State>(routine_detail::BlockAllocator<State>());
   shared->handle = std::coroutine_handle<promise_type>::from_promise(*this);
   shared->owner = owner;
   shared->hasOwner = hasOwner;

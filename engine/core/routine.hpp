@@ -37,6 +37,11 @@ struct State {
 /// Sets what the suspended routine waits for; false when it should go on at once.
 bool Suspend(State& state, Wait wait);
 
+/// Memory for routines' frames and states: blocks let go are kept, a bounded number of each size, and handed out
+/// again by the thread that let them go, since routines start and end all through a fight.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* block, std::size_t size) noexcept;
+
 }  // namespace routine_detail
 
 /// A timed sequence: a coroutine that waits for frames, steps, seconds, conditions, loads or other routines.
@@ -59,6 +64,9 @@ class Routine {
         hasOwner = true;
       }
     }
+
+    static void* operator new(std::size_t size) { return routine_detail::TakeBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { routine_detail::GiveBlock(frame, size); }
 
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }

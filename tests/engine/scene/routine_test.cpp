@@ -2,6 +2,7 @@
 
 #include "engine/core/main_thread.hpp"
 #include "engine/scene/object.hpp"
+#include "tests/engine/allocations/counted_new.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
 using namespace engine;
@@ -87,9 +88,31 @@ Routine WaitsForAConditionThenALoad(const bool* open, std::shared_ptr<AsyncOpera
   log->push_back(load->Failed() ? "load failed" : "loaded");
 }
 
+Routine CountsTwice(int* count) {
+  ++*count;
+  co_await NextFrame();
+  ++*count;
+}
+
 }  // namespace
 
 using RoutineTest = SceneTest;
+
+TEST_F(RoutineTest, RoutinesStartedAndEndedOverAndOverTakeNoNewMemory) {
+  Object* host = Object::Create("host");
+  int count = 0;
+  auto round = [&] {
+    for (int i = 0; i < 3; ++i) host->StartRoutine(CountsTwice(&count));
+    RunFrames(2);
+  };
+  round();  // the first ones take their memory
+  std::uint64_t before = engine_test::AllocationsSoFar();
+  for (int i = 0; i < 4; ++i) round();
+  if (engine_test::AllocationsCounted()) {
+    EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u);
+  }
+  EXPECT_EQ(count, 30);
+}
 
 TEST_F(RoutineTest, AConditionsCapturesAreReleasedOnceWhenItsRoutineEnds) {
   std::vector<std::string> log;
