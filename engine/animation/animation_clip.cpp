@@ -10,16 +10,12 @@ namespace {
 
 constexpr float kShortestLength = 1.0f / 60.0f;
 
-// The key span holding `time`: keys k and k + 1 with the fraction between them (0 before the first, 1 after the last).
-struct Span {
-  std::size_t key = 0;
-  std::size_t next = 0;
-  float fraction = 0;
-  float duration = 0;
-};
+using Span = AnimationClip::KeySpan;
 
-Span Locate(const std::vector<float>& times, float time) {
-  Span span;
+}  // namespace
+
+AnimationClip::KeySpan AnimationClip::Locate(const std::vector<float>& times, float time) {
+  KeySpan span;
   std::size_t count = times.size();
   if (count < 2 || !(time > times.front())) return span;
   if (time >= times.back()) {
@@ -40,6 +36,8 @@ Span Locate(const std::vector<float>& times, float time) {
   return span;
 }
 
+namespace {
+
 // Component c of key k's value, in-tangent or out-tangent.
 float Value(const AnimationClip::Track& track, std::size_t key, int c) {
   if (track.interpolation == AnimationClip::Interpolation::CubicSpline)
@@ -53,12 +51,8 @@ float OutTangent(const AnimationClip::Track& track, std::size_t key, int c) {
   return track.values[(key * 3 + 2) * track.width + c];
 }
 
-void Sample(const AnimationClip::Track& track, float time, float* out) {
-  if (track.times.empty()) {
-    for (int c = 0; c < track.width; ++c) out[c] = 0;
-    return;
-  }
-  Span span = Locate(track.times, time);
+// A track's value at a span of its keys, which are not none.
+void SampleAt(const AnimationClip::Track& track, const Span& span, float* out) {
   if (span.key == span.next || track.interpolation == AnimationClip::Interpolation::Step) {
     for (int c = 0; c < track.width; ++c) out[c] = Value(track, span.key, c);
     return;
@@ -79,18 +73,33 @@ void Sample(const AnimationClip::Track& track, float time, float* out) {
              h01 * Value(track, span.next, c) + h11 * span.duration * InTangent(track, span.next, c);
 }
 
+void Sample(const AnimationClip::Track& track, float time, float* out) {
+  if (track.times.empty()) {
+    for (int c = 0; c < track.width; ++c) out[c] = 0;
+    return;
+  }
+  SampleAt(track, AnimationClip::Locate(track.times, time), out);
+}
+
 }  // namespace
 
 Vec3 AnimationClip::SampleVec3(const Track& track, float time) {
+  return SampleVec3(track, track.times.empty() ? KeySpan{} : Locate(track.times, time));
+}
+
+Vec3 AnimationClip::SampleVec3(const Track& track, const KeySpan& span) {
   float v[3] = {0, 0, 0};
-  if (track.width == 3) Sample(track, time, v);
+  if (track.width == 3 && !track.times.empty()) SampleAt(track, span, v);
   return Vec3(v[0], v[1], v[2]);
 }
 
 Quat AnimationClip::SampleQuat(const Track& track, float time) {
+  return SampleQuat(track, track.times.empty() ? KeySpan{} : Locate(track.times, time));
+}
+
+Quat AnimationClip::SampleQuat(const Track& track, const KeySpan& span) {
   if (track.width != 4 || track.times.empty()) return Quat(1, 0, 0, 0);
   if (track.interpolation == Interpolation::Linear) {
-    Span span = Locate(track.times, time);
     auto key = [&track](std::size_t k) {
       return Quat(Value(track, k, 3), Value(track, k, 0), Value(track, k, 1), Value(track, k, 2));
     };
@@ -98,7 +107,7 @@ Quat AnimationClip::SampleQuat(const Track& track, float time) {
     return Slerp(Normalized(key(span.key)), Normalized(key(span.next)), span.fraction);
   }
   float v[4];
-  Sample(track, time, v);
+  SampleAt(track, span, v);
   return Normalized(Quat(v[3], v[0], v[1], v[2]));
 }
 

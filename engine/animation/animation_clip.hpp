@@ -63,6 +63,20 @@ class AnimationClip {
   /// The value of a track at `time` seconds (clamped to its keys).
   static Vec3 SampleVec3(const Track& track, float time);
   static Quat SampleQuat(const Track& track, float time);
+
+  /// Where a time falls among keys: the key at or before it and the next (the same key before the first and after the
+  /// last), with the fraction of the way between them.
+  struct KeySpan {
+    std::size_t key = 0;
+    std::size_t next = 0;
+    float fraction = 0;
+    float duration = 0;
+  };
+  static KeySpan Locate(const std::vector<float>& times, float time);
+  /// The same values, at a span `Locate` found among keys at the very times of the track's own: the tracks of a clip
+  /// sampled at one rate share one search.
+  static Vec3 SampleVec3(const Track& track, const KeySpan& span);
+  static Quat SampleQuat(const Track& track, const KeySpan& span);
   /// Writes `track.width` weights into `out`.
   static void SampleWeights(const Track& track, float time, float* out);
 

@@ -168,44 +168,34 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
   }
 }
 
-float AnimatorRuntime::StateLength(const AnimatorState& state) const {
+AnimatorRuntime::StateShape AnimatorRuntime::ShapeOf(const AnimatorState& state) const {
   // A state of one clip (the most of them) plays it whole at its own pace: its length, with no list made for it.
-  if (state.motion.kind == AnimatorMotion::Kind::None) return 1.0f;
+  if (state.motion.kind == AnimatorMotion::Kind::None) return {1.0f, false};
   if (state.motion.kind == AnimatorMotion::Kind::Clip) {
     const AnimationClip* clip = state.motion.clip >= 0 ? controller->clips[state.motion.clip].get() : nullptr;
-    return clip && clip->length > 0 ? clip->length : 1.0f;
+    return {clip && clip->length > 0 ? clip->length : 1.0f, clip && clip->loop};
   }
   Borrowed<ClipSample> borrowed;
   std::vector<ClipSample>& samples = *borrowed;
   MotionSamples(state.motion, 1, samples);
   float length = 0, total = 0;
+  bool loops = false;
   for (const auto& sample : samples) {
     float scale = std::abs(sample.timeScale) > 0 ? std::abs(sample.timeScale) : 1.0f;
     length += sample.weight * controller->clips[sample.clip]->length / scale;
     total += sample.weight;
+    loops = loops || sample.loop;
   }
-  return total > 0 && length > 0 ? length / total : 1.0f;
+  return {total > 0 && length > 0 ? length / total : 1.0f, loops};
 }
+
+float AnimatorRuntime::StateLength(const AnimatorState& state) const { return ShapeOf(state).length; }
 
 float AnimatorRuntime::StateSpeed(const AnimatorState& state) const {
   float multiplier = 1;
   if (state.speedParameter)
     if (auto* value = Value(state.speedParameter, AnimatorParameterType::Float)) multiplier = value->number;
   return state.speed * multiplier;
-}
-
-bool AnimatorRuntime::StateLoops(const AnimatorState& state) const {
-  if (state.motion.kind == AnimatorMotion::Kind::None) return false;
-  if (state.motion.kind == AnimatorMotion::Kind::Clip) {
-    const AnimationClip* clip = state.motion.clip >= 0 ? controller->clips[state.motion.clip].get() : nullptr;
-    return clip && clip->loop;
-  }
-  Borrowed<ClipSample> borrowed;
-  std::vector<ClipSample>& samples = *borrowed;
-  MotionSamples(state.motion, 1, samples);
-  for (const auto& sample : samples)
-    if (sample.loop) return true;
-  return false;
 }
 
 AnimatorStateInfo AnimatorRuntime::Info(int layer, const StatePlay& play) const {
@@ -216,10 +206,11 @@ AnimatorStateInfo AnimatorRuntime::Info(int layer, const StatePlay& play) const 
   info.shortNameHash = state.nameHash;
   info.tagHash = state.tagHash;
   info.normalizedTime = play.time;
-  info.length = StateLength(state);
+  StateShape shape = ShapeOf(state);
+  info.length = shape.length;
   info.speed = state.speed;
   info.speedMultiplier = state.speedParameter ? StateSpeed(state) / (state.speed != 0 ? state.speed : 1) : 1;
-  info.loop = StateLoops(state);
+  info.loop = shape.loops;
   return info;
 }
 
@@ -288,21 +279,25 @@ void AnimatorRuntime::StepLayers(float seconds) {
     if (!run.started) Enter(run, index, layer.defaultState, layer.states[layer.defaultState].cycleOffset);
     auto advance = [&](StatePlay& play) {
       const auto& state = layer.states[play.state];
+      StateShape shape = ShapeOf(state);
       play.previousTime = play.time;
-      play.time += seconds * StateSpeed(state) / StateLength(state);
+      play.time += seconds * StateSpeed(state) / shape.length;
+      return shape;
     };
-    advance(run.current);
+    // Nothing changes the parameters within this pass: the shape worked out for the state that ends up current holds.
+    StateShape shape = advance(run.current);
     if (run.inTransition) {
-      advance(run.next);
+      StateShape nextShape = advance(run.next);
       run.transitionElapsed += seconds;
       if (run.transitionElapsed >= run.transitionDuration) {
         pendingExits.push_back({index, run.current.state, run.current.time});
         run.current = run.next;
         run.inTransition = false;
+        shape = nextShape;
       }
     }
     // Any-state transitions first; they may cut into a running transition. A state's own wait for the end of one.
-    bool loops = StateLoops(layer.states[run.current.state]);
+    bool loops = shape.loops;
     const AnimatorTransition* taken = nullptr;
     for (const auto& transition : layer.anyState) {
       bool self = transition.destination == run.current.state;

@@ -167,7 +167,9 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
       if (slot == rootBone && track.property == AnimationClip::Property::Translation) binding.rootPosition = &track;
       if (slot == rootBone && track.property == AnimationClip::Property::Rotation) binding.rootRotation = &track;
     }
-    binding.entries.push_back({&track, slot});
+    bool transform = track.property != AnimationClip::Property::Weights;
+    if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
+    binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
   }
   clipBindings[at] = std::make_unique<ClipBinding>(std::move(binding));
   return *clipBindings[at];
@@ -212,12 +214,14 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
   bool pinRoot = !additive && animator.ApplyRootMotion() && rootBone >= 0 && &target == &layerPose;
   RootFrame frame;
   if (pinRoot && bones[rootBone].object) frame = FrameOf(animator.GetObject(), *bones[rootBone].object);
+  AnimationClip::KeySpan keys =
+      binding.keyTimes ? AnimationClip::Locate(*binding.keyTimes, time) : AnimationClip::KeySpan{};
   for (const auto& entry : binding.entries) {
     if (entry.slot < 0) continue;
     const auto& track = *entry.track;
     switch (track.property) {
       case AnimationClip::Property::Translation: {
-        Vec3 value = AnimationClip::SampleVec3(track, time);
+        Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
         if (additive) value -= AnimationClip::SampleVec3(track, track.times.empty() ? 0 : track.times.front());
         if (pinRoot && entry.slot == rootBone) {
           // The travel since the clip's start goes to the object; the bone stays over its start.
@@ -232,7 +236,7 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
         break;
       }
       case AnimationClip::Property::Rotation: {
-        Quat value = AnimationClip::SampleQuat(track, time);
+        Quat value = entry.sharesKeys ? AnimationClip::SampleQuat(track, keys) : AnimationClip::SampleQuat(track, time);
         if (additive) value = value * Inverse(AnimationClip::SampleQuat(track, 0));
         if (pinRoot && entry.slot == rootBone) {
           Quat now = frame.parentRotation * value;
@@ -246,7 +250,7 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
         break;
       }
       case AnimationClip::Property::Scale: {
-        Vec3 value = AnimationClip::SampleVec3(track, time);
+        Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
         if (additive) {
           Vec3 first = AnimationClip::SampleVec3(track, 0);
           for (int c = 0; c < 3; ++c) value[c] = first[c] != 0 ? value[c] / first[c] : 1;

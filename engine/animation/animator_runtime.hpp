@@ -55,8 +55,12 @@ struct ClipBinding {
     const AnimationClip::Track* track;
     /// Bone slot for transforms, morph slot for weights; -1 when nothing of that name is bound.
     int slot;
+    /// A transform keyed at `keyTimes`, so sampled at the span found there once for the whole clip.
+    bool sharesKeys;
   };
   std::vector<Entry> entries;
+  /// The key times of the clip's first transform track: a clip sampled at one rate keys every track at them.
+  const std::vector<float>* keyTimes = nullptr;
   /// Tracks of the root bone, for root motion.
   const AnimationClip::Track* rootPosition = nullptr;
   const AnimationClip::Track* rootRotation = nullptr;
@@ -233,9 +237,15 @@ struct AnimatorRuntime {
   void StepLayers(float seconds);
   void Enter(LayerRun& run, int layer, int state, float normalizedTime);
   void StartTransition(LayerRun& run, int layer, int destination, float duration, bool fixed, float offset);
+  /// A state's length (the weighted length of a blend tree, 1 when it plays nothing) and whether it loops, as the
+  /// parameters stand.
+  struct StateShape {
+    float length;
+    bool loops;
+  };
+  StateShape ShapeOf(const AnimatorState& state) const;
   float StateLength(const AnimatorState& state) const;
   float StateSpeed(const AnimatorState& state) const;
-  bool StateLoops(const AnimatorState& state) const;
   AnimatorStateInfo Info(int layer, const StatePlay& play) const;
   void CollectSamples(int layer, std::vector<ClipSample>& out, bool dominantOnly) const;
   void MotionSamples(const AnimatorMotion& motion, float weight, std::vector<ClipSample>& out) const;

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -14,10 +16,23 @@ T* KnownCast(Base* object) {
   if (!object) return nullptr;
   // Keyed by the address of the class's type_info: hashing or comparing a type_index reads the class's name. A
   // class with two such records (one per shared library) only takes two entries, each answered by the language.
+  // The answers met lately sit in a small table indexed by that address, in front of the map: a pass over a tree
+  // meets few classes, over and over, and a hash's division and chain cost more than the look itself. A class whose
+  // slot another holds is answered by the map.
+  struct Recent {
+    const std::type_info* type = nullptr;
+    bool is = false;
+  };
+  static std::array<Recent, 64> recent;
   static std::unordered_map<const std::type_info*, bool> known;
-  auto [at, added] = known.try_emplace(&typeid(*object), false);
-  if (added) at->second = dynamic_cast<T*>(object) != nullptr;
-  return at->second ? static_cast<T*>(object) : nullptr;
+  const std::type_info* type = &typeid(*object);
+  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+  if (slot.type != type) {
+    auto [at, added] = known.try_emplace(type, false);
+    if (added) at->second = dynamic_cast<T*>(object) != nullptr;
+    slot = {type, at->second};
+  }
+  return slot.is ? static_cast<T*>(object) : nullptr;
 }
 
 }  // namespace engine

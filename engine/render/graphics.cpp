@@ -194,7 +194,17 @@ void Graphics::RenderFrame() {
   boxes.assign(renderers.size(), Bounds());
   {
     SkinnedMeshRenderer::SharedBones figures;
+    // Each renderer, its life flag and its object lie apart in memory, met once a frame: they are asked for some
+    // renderers ahead, so that their loads overlap instead of each waiting on the last.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
+      if (i + 2 * kAhead < renderers.size()) __builtin_prefetch(renderers[i + 2 * kAhead]);
+      if (i + kAhead < renderers.size()) {
+        const Renderer* ahead = renderers[i + kAhead];
+        __builtin_prefetch(ahead->LifeToken().get());
+        __builtin_prefetch(&ahead->GetObject());
+        __builtin_prefetch(reinterpret_cast<const char*>(&ahead->GetObject()) + 64);
+      }
       Renderer* r = renderers[i];
       if (!r->IsAlive()) continue;
       alive[i] = 1;

@@ -80,6 +80,7 @@ void Object::RefreshActive() {
   bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  ++activityVersion_;
   for (auto* child : children_) child->RefreshActive();
 }
 
@@ -139,6 +140,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   Vec3 scale = LossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++activityVersion_;
   if (parent_) parent_->children_.push_back(this);
   RefreshActive();
   if (worldPositionStays) {
@@ -244,26 +246,22 @@ void Object::SetLayer(int layer) {
 
 void Object::MarkDirty() {
   worldDirty_ = true;
+  rotationDirty_ = true;
   ++poseVersion_;
   ++globalPoseVersion;
   if (poseWatch_ && poseHook) poseHook(poseWatch_);
   // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
-  // below it (a clean object has clean ancestors): nothing below it needs telling again. A skeleton posed bone by
-  // bone from the root thus marks each bone once, not once for each bone above it.
+  // below it (a clean object has clean ancestors, for the matrix and for the rotation alike): nothing below it needs
+  // telling again. A skeleton posed bone by bone from the root thus marks each bone once, not once for each bone
+  // above it.
   for (auto* child : children_)
-    if (!child->worldDirty_) child->MarkDirty();
+    if (!child->worldDirty_ || !child->rotationDirty_) child->MarkDirty();
 }
 
 void Object::UpdateWorld() const {
   if (!worldDirty_) return;
   Mat4 local = TRS(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    world_ = parent_->LocalToWorld() * local;
-    worldRotation_ = Normalized(parent_->worldRotation_ * localRotation_);
-  } else {
-    world_ = local;
-    worldRotation_ = localRotation_;
-  }
+  world_ = parent_ ? parent_->LocalToWorld() * local : local;
   worldDirty_ = false;
 }
 
@@ -317,7 +315,10 @@ void Object::SetPosition(const Vec3& position) {
 }
 
 Quat Object::Rotation() const {
-  UpdateWorld();
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? Normalized(parent_->Rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
   return worldRotation_;
 }
 

@@ -45,6 +45,9 @@ class Object final : public RoutineHost {
   bool ActiveSelf() const { return activeSelf_; }
   /// Kept as activity, parents and destruction change, so asking costs nothing.
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// Grows whenever some object's answer to `ActiveInHierarchy` changes (switched on or off, destroyed) or an object
+  /// moves to another parent: two equal readings mean that no object's place in the tree or activity changed.
+  static std::uint64_t ActivityVersion() { return activityVersion_; }
   /// Activation calls enable (and creation and start, the first time) on the components; deactivation calls
   /// disable and stops the routines of the object and its children. Inactive objects remember what is set on them.
   void SetActive(bool active);
@@ -201,6 +204,7 @@ class Object final : public RoutineHost {
   bool destroyed_ = false;
   /// Active itself, not destroyed, and so is every parent.
   bool activeInHierarchy_ = true;
+  static inline std::uint64_t activityVersion_ = 1;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
   /// Kept ahead of the components, which may clear it as they go.
@@ -212,9 +216,10 @@ class Object final : public RoutineHost {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
   mutable Mat4 world_{1};
-  /// The world rotation, worked out with `world_` (readers ask for it about as often as for the position).
-  mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
+  /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;
   mutable std::uint64_t poseVersion_ = 1;
 };
 

@@ -2,10 +2,14 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/widgets/widgets_internal.hpp"
 
 namespace engine {
 
 TARNMAIN_COMPONENT(Grid);
+
+Grid::Grid() { widgets_internal::LayoutChanged(); }
+Grid::~Grid() { widgets_internal::LayoutChanged(); }
 
 void Grid::Fields(FieldVisitor& v) {
   v("arrangement", arrangement);

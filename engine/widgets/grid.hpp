@@ -20,6 +20,9 @@ class Grid : public Component {
  public:
   enum class Arrangement { Horizontal, Vertical };
 
+  Grid();
+  ~Grid() override;
+
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
   void Update() override;

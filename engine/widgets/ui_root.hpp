@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -7,6 +8,7 @@
 namespace engine {
 
 class Object;
+class Widget;
 
 /// The top of a widget tree: it scales its object so that the design screen is 2 world units high, shows its
 /// widgets over the 3D picture, and carries the event camera that turns touches into presses.
@@ -24,6 +26,8 @@ class Object;
 /// "eventsEnabled" (false).
 class UIRoot : public Component {
  public:
+  UIRoot();
+  ~UIRoot() override;
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
@@ -53,8 +57,19 @@ class UIRoot : public Component {
   Vec2 ScreenToDesign(const Vec2& screen) const;
   Vec2 DesignToScreen(const Vec2& design) const;
 
-  /// Runs the layout pass now: scale, anchors, grids and tables that asked to be laid out.
+  /// Runs the layout pass now: scale, anchors, grids and tables that asked to be laid out. The pass walks the whole
+  /// tree when its shape may have changed and keeps the list of what it did there (the anchored widgets in tree
+  /// order, each grid after its cells); while no object's activity or parent changes and no widget, grid or root
+  /// is made, freed or anchored anew, the next passes do that list alone.
   void UpdateLayout();
+
+  /// One thing the layout pass does: anchor `widget` under `root` (its nearest root, when it was walked), or, with
+  /// no widget, lay out the grid of `object` if it asked.
+  struct LayoutStep {
+    Widget* widget = nullptr;
+    UIRoot* root = nullptr;
+    Object* object = nullptr;
+  };
 
   /// The roots with an active object, in the order they were enabled.
   static const std::vector<UIRoot*>& All();
@@ -63,6 +78,10 @@ class UIRoot : public Component {
 
  private:
   bool eventsEnabled_ = false;
+  std::vector<LayoutStep> layout_;
+  bool layoutKept_ = false;
+  std::uint64_t layoutActivity_ = 0;
+  std::uint64_t layoutWidgets_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/ui_root.hpp"
+#include "engine/widgets/widgets_internal.hpp"
 
 namespace engine {
 
@@ -26,10 +27,12 @@ Vec2 PivotFraction(Pivot pivot) {
   return {0.5f, 0.5f};
 }
 
-Widget::Widget() = default;
-Widget::~Widget() = default;
+Widget::Widget() { widgets_internal::LayoutChanged(); }
+Widget::~Widget() { widgets_internal::LayoutChanged(); }
 
 void Widget::Fields(FieldVisitor& v) {
+  // The anchor may be read in.
+  widgets_internal::LayoutChanged();
   v("width", width_);
   v("height", height_);
   v("pivot", pivot_);
@@ -84,6 +87,7 @@ Vec3 Widget::WorldCenter() const {
 }
 
 void Widget::SetAnchor(AnchorSide side, const Vec2& offset) {
+  if (side != anchor_) widgets_internal::LayoutChanged();
   anchor_ = side;
   anchorOffset_ = offset;
   ApplyAnchor();
@@ -136,8 +140,11 @@ void Widget::MarkChanged() { ++version_; }
 
 void Widget::ApplyAnchor() {
   if (anchor_ == AnchorSide::None) return;
-  UIRoot* root = Root();
-  if (!root) return;
+  ApplyAnchor(Root());
+}
+
+void Widget::ApplyAnchor(UIRoot* root) {
+  if (anchor_ == AnchorSide::None || !root) return;
   Object& object = GetObject();
   if (&root->GetObject() == &object) return;
   Vec2 screen = root->ScreenSizeInDesignPixels();

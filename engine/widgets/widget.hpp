@@ -91,6 +91,8 @@ class Widget : public Component {
 
   /// Layout: moves an anchored widget into place for the current screen. Called by the layout pass.
   void ApplyAnchor();
+  /// The same, where `root` is known to be `Root()` (the layout pass carries it down the tree).
+  void ApplyAnchor(UIRoot* root);
   /// Drawing: adds this widget's quads (in its local units) to `mesh`. Nothing by default.
   virtual void Fill(WidgetMesh& /*mesh*/) {}
 

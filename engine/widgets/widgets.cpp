@@ -62,25 +62,39 @@ void Send(Object* object, F&& call) {
   }
 }
 
+/// Which of two boxes under a point takes it: the higher panel, then the higher widget, then the later in the tree.
+/// The place in the tree is a walk of the root's tree, counted only for a tie of both depths.
 struct HitKey {
   int panelDepth = 0;
   int widgetDepth = 0;
-  int order = 0;
+  const Object* root = nullptr;
+  const Object* object = nullptr;
+  /// The place in the tree once counted, else -1.
+  mutable int order = -1;
+  int Order() const;
   bool operator<(const HitKey& o) const {
     if (panelDepth != o.panelDepth) return panelDepth < o.panelDepth;
     if (widgetDepth != o.widgetDepth) return widgetDepth < o.widgetDepth;
-    return order < o.order;
+    return Order() < o.Order();
   }
 };
 
 /// The place of `target` in the depth-first order of the tree under `object` (a parent before its children), for
-/// ties; counted where it is asked for, as a hover asks every frame.
+/// ties; counted where it is asked for.
 int TreeIndex(const Object& object, const Object& target, int& next) {
   if (&object == &target) return next;
   ++next;
   for (Object* child : object.Children())
     if (int found = TreeIndex(*child, target, next); found >= 0) return found;
   return -1;
+}
+
+int HitKey::Order() const {
+  if (order < 0) {
+    int next = 0;
+    order = std::max(TreeIndex(*root, *object, next), 0);
+  }
+  return order;
 }
 
 Object* HitTest(const Vec2& screen, bool onlyEnabledRoots = true) {
@@ -102,9 +116,7 @@ Object* HitTest(const Vec2& screen, bool onlyEnabledRoots = true) {
     if (alpha < 0.001f) continue;
     Panel* panel = object.GetComponentInParent<Panel>();
     if (panel && !panel->IsVisible(world)) continue;
-    int next = 0;
-    HitKey key{panel ? panel->Depth() : 0, widget ? widget->Depth() : 0,
-               std::max(TreeIndex(root->GetObject(), object, next), 0)};
+    HitKey key{panel ? panel->Depth() : 0, widget ? widget->Depth() : 0, &root->GetObject(), &object};
     if (!best || bestKey < key) {
       best = &object;
       bestKey = key;
@@ -237,6 +249,11 @@ void RemoveHitBox(HitBox* box) { std::erase(S().hitBoxes, box); }
 void AddLabel(Label* label) { S().labels.push_back(label); }
 void RemoveLabel(Label* label) { std::erase(S().labels, label); }
 float FrameSeconds() { return S().frameSeconds; }
+namespace {
+std::uint64_t layoutVersion = 1;
+}
+std::uint64_t LayoutVersion() { return layoutVersion; }
+void LayoutChanged() { ++layoutVersion; }
 }  // namespace widgets_internal
 
 void Widgets::Install() {

@@ -21,5 +21,10 @@ void RemoveLabel(Label* label);
 /// The seconds of the current frame (unscaled), as the toolkit's Update was given them.
 float FrameSeconds();
 
+/// Grows whenever a widget, grid or root is made or freed, or a widget's anchor is set: with the objects' activity
+/// count, what tells the layout pass that its list of work may be out of date.
+std::uint64_t LayoutVersion();
+void LayoutChanged();
+
 }  // namespace widgets_internal
 }  // namespace engine

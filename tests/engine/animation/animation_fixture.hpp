@@ -37,6 +37,8 @@ inline std::vector<float> Join(std::vector<float> a, const std::vector<float>& b
 ///   Walk       the hips from z 0 to 2 over 1 s, events StepR at 0.25 and StepL at 0.75 (loops)
 ///   Turn       the hips turning 90 degrees to the right over 0.5 s
 ///   Smile      the skin's blend shape "Smile" from 0 to 1 over 1 s
+///   Sway       the spine from 0 to 40 and the left knee from 0 to 30 degrees about x over 1 s, keyed at its ends,
+///              and the head at 0, 10 and 90 degrees at 0, 0.25 and 1 s (loops)
 /// and a node "Skin" with a mesh skinned to the hips, spine and head.
 inline GltfBuilder Rig() {
   GltfBuilder b;
@@ -101,6 +103,11 @@ inline GltfBuilder Rig() {
   nlohmann::json smiling = {{"name", "Smile"}};
   b.Channel(smiling, skinNode, "weights", {0, 1}, {0, 1});
   b.doc["animations"].push_back(smiling);
+  nlohmann::json sway = {{"name", "Sway"}, {"extras", {{"loop", true}}}};
+  b.Channel(sway, kSpine, "rotation", {0, 1}, Join(AboutX(0), AboutX(40)));
+  b.Channel(sway, kHead, "rotation", {0, 0.25f, 1}, Join(Join(AboutX(0), AboutX(10)), AboutX(90)));
+  b.Channel(sway, kLeftLowerLeg, "rotation", {0, 1}, Join(AboutX(0), AboutX(30)));
+  b.doc["animations"].push_back(sway);
   return b;
 }
 

@@ -270,6 +270,47 @@ TEST_F(AnimationTest, ATransitionIsTakenOnlyWhenEveryConditionHoldsWhicheverCome
   }
 }
 
+TEST_F(AnimationTest, AStateAFadeEndsInKeepsItsOwnLoopingForItsExitTime) {
+  // The fade leaves the looping Idle for Once, which does not loop, and ends after Once's time has passed its exit
+  // time: the way on is taken in that same step, as for a state that does not loop, not at Once's next pass.
+  WriteGraph("animators/fade_exit.json", R"({
+    "parameters": [{"name": "GO", "type": "trigger"}],
+    "clips": {"NodOnce": {"clip": "models/rig.gltf#Nod", "loop": false}},
+    "layers": [{"name": "Base", "states": [
+      {"name": "Idle", "motion": "models/rig.gltf#Idle", "transitions": [
+        {"to": "Once", "duration": 0.3, "conditions": [{"parameter": "GO"}]}]},
+      {"name": "Once", "motion": "NodOnce", "transitions": [
+        {"to": "After", "duration": 0, "hasExitTime": true, "exitTime": 0.2}]},
+      {"name": "After", "motion": "models/rig.gltf#Idle"}]}]})");
+  Animator* animator = Body("animators/fade_exit.json");
+  animator->SetTrigger("GO");
+  animator->Advance(0.1f);
+  ASSERT_TRUE(animator->IsInTransition(0));
+  animator->Advance(0.1f);
+  animator->Advance(0.1f);
+  ASSERT_TRUE(animator->IsInTransition(0));
+  animator->Advance(0.15f);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("After"));
+}
+
+TEST_F(AnimationTest, TracksOfOneClipKeyedAtOtherTimesArePosedAtTheirOwnKeys) {
+  // Sway's spine and knee share their key times, its head has keys of its own: each bone where its track puts it.
+  WriteGraph("animators/sway.json", R"({"layers": [{"name": "Base", "states": [
+    {"name": "Sway", "motion": "models/rig.gltf#Sway"}]}]})");
+  Animator* animator = Body("animators/sway.json");
+  struct Case {
+    float seconds, spine, head, knee;
+  } cases[] = {{0.1f, 4, 4, 3}, {0.4f, 20, 36.67f, 15}, {0.4f, 36, 79.33f, 27}};
+  for (const auto& c : cases) {
+    animator->Advance(c.seconds);
+    EXPECT_NEAR(SpineAngle(animator), c.spine, kTolerance) << c.seconds;
+    EXPECT_NEAR(HeadAngle(animator), c.head, kTolerance) << c.seconds;
+    EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), c.knee, kTolerance)
+        << c.seconds;
+  }
+}
+
 TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
   WriteGraph("animators/blend.json", R"({
     "parameters": [{"name": "SPEED", "type": "float"}, {"name": "X", "type": "float"}, {"name": "Y", "type": "float"}],

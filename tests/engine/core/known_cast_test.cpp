@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -38,6 +40,30 @@ TEST(KnownCastTest, AnswersAsADynamicCastForEveryClassAskedAgainAndAgain) {
       EXPECT_EQ(KnownCast<Leaf>(object.get()), dynamic_cast<Leaf*>(object.get()));
     }
     EXPECT_EQ(KnownCast<Mid>(static_cast<Base*>(nullptr)), nullptr);
+  }
+}
+
+// Many classes, every third a Mid: more than the table of recent answers has slots, so that classes share them.
+template <int N>
+struct Numbered : std::conditional_t<N % 3 == 0, Mid, Other> {};
+
+template <int... N>
+void AddNumbered(std::vector<std::unique_ptr<Base>>& objects, std::integer_sequence<int, N...>) {
+  (objects.push_back(std::make_unique<Numbered<N>>()), ...);
+}
+
+TEST(KnownCastTest, ClassesSharingARecentSlotKeepTheirOwnAnswers) {
+  std::vector<std::unique_ptr<Base>> objects;
+  AddNumbered(objects, std::make_integer_sequence<int, 150>());
+  for (int round = 0; round < 3; ++round) {
+    for (auto& object : objects) {
+      ASSERT_EQ(KnownCast<Mid>(object.get()), dynamic_cast<Mid*>(object.get()));
+      ASSERT_EQ(KnownCast<Other>(object.get()), dynamic_cast<Other*>(object.get()));
+    }
+    // Back and forth between neighbours, which are the likeliest to share a slot.
+    for (std::size_t i = 1; i < objects.size(); ++i)
+      for (std::size_t k : {i - 1, i, i - 1})
+        ASSERT_EQ(KnownCast<Mid>(objects[k].get()), dynamic_cast<Mid*>(objects[k].get())) << k;
   }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/operations.hpp"
 #include "engine/scene/template.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/panel.hpp"
 #include "engine/widgets/sprite.hpp"
@@ -244,6 +247,154 @@ TEST_F(WidgetTest, WindowsAreAuthoredAsTemplates) {
   Tap({0, -100});
   EXPECT_EQ(popup->GetComponent<ClickCounter>()->clicks, 1) << "the binding's target is the template's root";
   EXPECT_EQ(popup->GetComponent<ClickCounter>()->last, "ok");
+}
+
+/// A root inside `parent` at `at`, fitted to a design screen of `design` pixels.
+UIRoot* InnerRoot(Object* parent, const char* name, Vec3 at, Vec2 design) {
+  auto* object = Object::Create(name, parent);
+  object->SetLocalPosition(at);
+  auto* root = object->AddComponent<UIRoot>();
+  root->designWidth = design.x;
+  root->designHeight = design.y;
+  return root;
+}
+
+TEST_F(WidgetTest, TheLayoutPassAnchorsEachWidgetToItsNearestRootAsAWidgetAloneDoes) {
+  // A root inside the main one, fitted to another design screen and placed elsewhere, with anchored widgets on
+  // its own object, below it, and below a second inner root that is destroyed but not yet freed.
+  auto* innerRoot = InnerRoot(ui, "Inner", {300, -200, 0}, {1280, 720});
+  Object* inner = &innerRoot->GetObject();
+  auto* goneRoot = InnerRoot(inner, "Gone", {0, 0, 0}, {640, 360});
+  Object* gone = &goneRoot->GetObject();
+  struct Case {
+    const char* name;
+    Object* parent;
+    AnchorSide side;
+  };
+  const Case cases[] = {
+      {"under the main root", ui, AnchorSide::TopRight},
+      {"on the inner root's own object", inner, AnchorSide::BottomLeft},
+      {"under the inner root", Object::Create("Row", inner), AnchorSide::Left},
+      {"under a destroyed root: the inner one", gone, AnchorSide::Top},
+      {"stretched under the inner root", inner, AnchorSide::Stretch},
+  };
+  std::vector<Widget*> widgets;
+  for (const auto& c : cases) {
+    auto* widget = Object::Create(c.name, c.parent)->AddComponent<Widget>();
+    widget->SetAnchor(c.side, {15, -25});
+    widget->SetStretchInsets({10, 20, 30, 40});
+    widgets.push_back(widget);
+  }
+  auto* own = inner->AddComponent<Widget>();
+  own->SetAnchor(AnchorSide::Right);
+  own->GetObject().SetLocalPosition({300, -200, 0});
+  Object::Destroy(goneRoot);
+  Widgets::SetScreenSize(2400, 1080);
+  for (auto* widget : widgets) widget->GetObject().SetLocalPosition({1, 2, 3});
+  Widgets::Update(kFrame);
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    Vec3 laidOut = widgets[i]->GetObject().LocalPosition();
+    Vec2 size = widgets[i]->Size();
+    widgets[i]->ApplyAnchor();
+    EXPECT_EQ(widgets[i]->GetObject().LocalPosition(), laidOut) << cases[i].name;
+    EXPECT_EQ(widgets[i]->Size(), size) << cases[i].name;
+    EXPECT_NE(laidOut, Vec3(1, 2, 3)) << cases[i].name;
+  }
+  EXPECT_EQ(inner->LocalPosition(), Vec3(300, -200, 0)) << "a root's own object is not anchored to itself";
+}
+
+TEST_F(WidgetTest, TheLayoutKeptBetweenFramesDoesWhatAWalkOfTheWholeTreeDoes) {
+  auto* panel = Object::Create("Panel", ui);
+  panel->SetLocalPosition({100, 50, 0});
+  auto* innerRoot = InnerRoot(ui, "Inner", {300, -200, 0}, {1280, 720});
+  Object* inner = &innerRoot->GetObject();
+  auto* closed = Object::Create("Closed", ui);
+  closed->SetActive(false);
+  std::vector<Widget*> anchored;
+  auto anchor = [&](Object* parent, AnchorSide side) {
+    auto* widget = Object::Create("Anchored", parent)->AddComponent<Widget>();
+    widget->SetAnchor(side, {15, -25});
+    anchored.push_back(widget);
+  };
+  anchor(panel, AnchorSide::TopLeft);
+  anchor(inner, AnchorSide::Bottom);
+  anchor(closed, AnchorSide::Right);
+  anchor(panel, AnchorSide::Left);
+  auto* plain = Object::Create("Plain", panel)->AddComponent<Widget>();
+  auto* list = Object::Create("List", panel);
+  std::vector<Object*> cells;
+  for (int i = 0; i < 3; ++i) cells.push_back(Object::Create("Cell", list));
+  Grid* grid = nullptr;
+
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"nothing changed", [] {}},
+      {"the screen changed its shape", [] { Widgets::SetScreenSize(2400, 1080); }},
+      {"a parent moved",
+       [&] {
+         panel->SetLocalPosition({-80, 30, 0});
+       }},
+      {"a closed window opened", [&] { closed->SetActive(true); }},
+      {"a plain widget anchored",
+       [&] {
+         plain->SetAnchor(AnchorSide::Center, {5, 5});
+         anchored.push_back(plain);
+       }},
+      {"an anchored widget added to an object in the tree",
+       [&] {
+         auto* widget = panel->AddComponent<Widget>();
+         widget->SetAnchor(AnchorSide::TopRight, {-200, -100});
+         anchored.push_back(widget);
+       }},
+      {"an anchored widget moved under the inner root", [&] { anchored[0]->GetObject().SetParent(inner, false); }},
+      {"the inner root destroyed", [&] { Object::Destroy(innerRoot); }},
+      {"the inner root freed", [] {}},
+      {"a disabled grid added, asking to lay out",
+       [&] {
+         grid = list->AddComponent<Grid>();
+         grid->SetEnabled(false);
+         grid->cellWidth = 70;
+         grid->repositionNow = true;
+       }},
+      {"the grid asked again with a cell closed",
+       [&] {
+         cells[0]->SetActive(false);
+         grid->repositionNow = true;
+       }},
+      {"the grid asked again after a change of order",
+       [&] {
+         cells[2]->SetSiblingIndex(0);
+         grid->repositionNow = true;
+       }},
+      {"the window closed again", [&] { closed->SetActive(false); }},
+  };
+  const Vec3 away{1, 2, 3};
+  for (const auto& [name, change] : steps) {
+    change();
+    for (auto* widget : anchored) widget->GetObject().SetLocalPosition(away);
+    std::vector<Vec3> placedBefore;
+    for (auto* cell : cells) placedBefore.push_back(cell->LocalPosition());
+    bool asked = grid && grid->repositionNow;
+    Widgets::Update(kFrame);
+    for (auto* widget : anchored) {
+      Vec3 laidOut = widget->GetObject().LocalPosition();
+      if (!widget->GetObject().ActiveInHierarchy()) {
+        EXPECT_EQ(laidOut, away) << name << ": a closed window's widgets wait";
+        continue;
+      }
+      widget->ApplyAnchor();
+      EXPECT_EQ(widget->GetObject().LocalPosition(), laidOut) << name;
+      EXPECT_NE(laidOut, away) << name;
+    }
+    if (asked) {
+      EXPECT_FALSE(grid->repositionNow) << name;
+      std::vector<Vec3> placed;
+      for (auto* cell : cells) placed.push_back(cell->LocalPosition());
+      grid->Reposition();
+      for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i]->LocalPosition(), placed[i]) << name;
+      EXPECT_NE(placed, placedBefore) << name;
+    }
+    RunFrames(1, kFrame);
+  }
 }
 
 }  // namespace

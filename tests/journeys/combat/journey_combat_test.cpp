@@ -111,10 +111,11 @@ class JourneyCombat : public ::testing::Test {
     Op::ResetCharInfo();
     Op::ApplyClassIndex(0, true, false, 0);
     Op::CreateCharacter("Aldric");
-    // Past the vale's first lessons, so that the whole HUD shows at once.
-    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
+    // Past the vale's first lessons, so that the whole HUD shows at once: the token goes into the record the lobby
+    // holds, which the world entry reads.
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     Op::SelectCharacterByIndex(0);
     GameJudge::SelectWorld(1);
     // The place a fresh process starts the hero at: a journey before this one in the process may have lifted it.
@@ -131,6 +132,8 @@ class JourneyCombat : public ::testing::Test {
     }
     AppHelper::Current()->AddNextState(GameStates::GamePlayState, false);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState) && MainCharacterEntity::Current; }, 60));
+    ASSERT_GE(Op::CheckConsumeChargable(GameJudge::checkIDItemForTutor), 0)
+        << "the hero carries the first lessons' token into the world";
   }
 
   MainCharacterEntity& Main() { return *MainCharacterEntity::Current; }

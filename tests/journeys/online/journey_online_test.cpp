@@ -120,10 +120,11 @@ class JourneyOnline : public testing_support::Journey {
     PlayerEntityOperator::ResetCharInfo();
     PlayerEntityOperator::ApplyClassIndex(0, true, false, 0);
     PlayerEntityOperator::CreateCharacter(name);
-    // Past the vale's first lessons, so that the whole HUD shows at once.
-    PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     AppHelper::Current()->AddNextState(GameStates::LobbyState, false);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
+    // Past the vale's first lessons, so that the whole HUD shows at once: the token goes into the record the lobby
+    // holds, which the world entry reads (given before the lobby, it went with the record the lobby read anew).
+    PlayerEntityOperator::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     auto* lobby = UISingleton::Current()->GetWindow<LobbyWindow>();
     ASSERT_NE(lobby, nullptr);
     Wait(0.5f);
@@ -135,6 +136,10 @@ class JourneyOnline : public testing_support::Journey {
         },
         60));
     Wait(1);
+    ASSERT_GE(PlayerEntityOperator::CheckConsumeChargable(GameJudge::checkIDItemForTutor), 0)
+        << "the hero carries the first lessons' token into the world";
+    auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
+    ASSERT_TRUE(hud && hud->FightPadEnabled()) << "past the first lessons the fight pad shows";
   }
 
   void TapOnPart(UIWindow* window, const char* path) {

@@ -40,11 +40,12 @@ class JourneyWorld : public testing_support::Journey {
     ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
     Wait(0.5f);
     testing_support::MakeOfflineHero(0, "Aldric");
-    // Past the vale's first lessons, so that the whole HUD shows at once.
-    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::EnterGameState); }, 30));
     AppHelper::Current()->AddNextState(GameStates::LobbyState);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::LobbyState); }, 30));
+    // Past the vale's first lessons, so that the whole HUD shows at once: the token goes into the record the lobby
+    // holds, which the world entry reads.
+    Op::AddItemInInventory(GameJudge::checkIDItemForTutor, 0, 1, true);
     bool listed = false;
     PlayerSaveHandler::UploadCharList(engine::Action<>([&] { listed = true; }));
     ASSERT_TRUE(listed);
@@ -52,6 +53,8 @@ class JourneyWorld : public testing_support::Journey {
     AppHelper::Current()->AddNextState(GameStates::GamePlayState);
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::GamePlayState); }, 60));
     ASSERT_TRUE(WaitUntil([] { return engine::Scenes::Active().Name() == "Greywater"; }, 60));
+    ASSERT_GE(Op::CheckConsumeChargable(GameJudge::checkIDItemForTutor), 0)
+        << "the hero carries the first lessons' token into the world";
   }
 
   static AIEntity* FirstMob(const std::string& key) {
