@@ -162,8 +162,9 @@ class World {
   bool Refresh(Body& body);
   /// Brings every body that moved or asked for a look since the last sync up to date; without `triggers`, those in
   /// the tree of triggers that stay triggers are left for a later sync (a query that passes triggers by, and so
-  /// walks the solids' tree alone, never sees them).
-  void SyncAll(bool triggers = true);
+  /// walks the solids' tree alone, never sees them). So are those triggers whose object's layer is not in `sees`: a
+  /// query that meets only the layers of its mask passes them by whatever their place.
+  void SyncAll(bool triggers = true, LayerMask sees = Physics::kAllLayers);
   /// The same by a walk of every body, without the list of moved ones; returns how many it found out of date.
   std::size_t SyncEvery();
   /// Also notices layers that changed; the trigger pass runs it.
@@ -206,8 +207,11 @@ class World {
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
   std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
   std::vector<PoseWatch*> moved_;
-  /// Objects with triggers that a sync for a query that passes triggers by left out of date.
-  std::vector<PoseWatch*> deferred_;
+  /// Objects with triggers that a sync for a query that passes triggers by, or their layer, left out of date, by
+  /// their object's layer; a change of the layer queues the object on `moved_`, whose walk files it anew.
+  std::array<std::vector<PoseWatch*>, Physics::kLayerCount> deferred_;
+  void Defer(PoseWatch& watch, int layer);
+  void Undefer(PoseWatch& watch);
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
   std::unordered_map<std::uint64_t, Body*> byId_;
@@ -227,7 +231,8 @@ struct PoseWatch {
   };
   std::vector<Seen> bodies;
   bool queued = false;
-  bool deferred = false;
+  /// The layer of the list of `World::deferred_` that holds it, or -1.
+  int deferred = -1;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

@@ -467,13 +467,21 @@ namespace {
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
+/// The sync before a query that meets what its filter lets in: the triggers it passes by, and those on layers out of
+/// its mask, may wait. One with no end measures the bounds of the world, every trigger's included.
+void SyncFor(const QueryFilter& filter, bool endless) {
+  if (endless)
+    World::Get().SyncAll();
+  else
+    World::Get().SyncAll(filter.triggers, filter.mask);
+}
+
 /// Rays against the world, one hit per collider. Convex shapes are met exactly here (a ray starting inside one
 /// does not meet it); Bullet's own test serves for the triangles of meshes, which it meets from the front only.
 void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
              bool nearestOnly, std::vector<RaycastHit>& hits) {
   QueryFilter filter = QueryFilter::For(mask, triggers);
-  // A ray with no end measures the bounds of the world, triggers' included.
-  World::Get().SyncAll(filter.triggers || !std::isfinite(maxDistance));
+  SyncFor(filter, !std::isfinite(maxDistance));
   physics_detail::CastRay(origin, direction, maxDistance, filter, nearestOnly, hits);
 }
 
@@ -502,7 +510,7 @@ std::vector<RaycastHit> CastSphere(const Vec3& origin, float radius, const Vec3&
   std::vector<RaycastHit> hits;
   if (!(radius > 0)) radius = 1e-4f;
   QueryFilter filter = QueryFilter::For(mask, triggers);
-  World::Get().SyncAll(filter.triggers || !std::isfinite(maxDistance));
+  SyncFor(filter, !std::isfinite(maxDistance));
   btSphereShape sphere(radius);
   auto starting = physics_detail::OverlappingShape(sphere, origin, Quat(1, 0, 0, 0), filter);
   std::unordered_set<Body*> atStart(starting.begin(), starting.end());
@@ -562,7 +570,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
 void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
   QueryFilter filter = QueryFilter::For(mask, triggers);
   bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
-  World::Get().SyncAll(filter.triggers || endless);
+  SyncFor(filter, endless);
   physics_detail::CastRays(rays, count, filter);
 }
 

@@ -103,7 +103,7 @@ void World::Remove(Body& body) {
   for (std::size_t at = body.seenIndex; at < seen.size(); ++at) seen[at].body->seenIndex = at;
   if (seen.empty()) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
-    if (poseWatch->deferred) std::erase(deferred_, poseWatch);
+    Undefer(*poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
     poseWatches_.erase(poseWatch->object);
   }
@@ -223,19 +223,22 @@ void Note(PoseWatch::Seen& seen) {
 }
 }  // namespace
 
-void World::SyncAll(bool triggers) {
+void World::SyncAll(bool triggers, LayerMask sees) {
   // A body's pose version moves on only when its object's pose changes, which queues the object, or when the body
   // comes or asks for a look, which queues it too: the bodies off the list are those the full walk would pass by.
   // Refreshing moves nothing, so the lists stay as they are while they are walked. An object whose triggers are
-  // left for later goes on a second list, which only a sync that sees triggers walks; a move of the object queues it
-  // on the first again, for its solid bodies.
+  // left for later goes on a list of its layer, which only a sync that sees triggers on that layer walks; a move of
+  // the object queues it on the first again, for its solid bodies, and so does a change of its layer, which a
+  // query's filter reads as it is now: the object is then filed under its new layer.
+  bool everyLayer = sees == Physics::kAllLayers;
   auto refresh = [&](PoseWatch& moved) {
     // Every body of the watch is on its object: one read of the object's version serves them all.
     std::uint64_t now = moved.object->PoseVersion();
+    bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << moved.object->Layer())));
     bool left = false;
     for (PoseWatch::Seen& seen : moved.bodies) {
       if (seen.version == now) continue;
-      if (!triggers && seen.trigger) {
+      if (unseen && seen.trigger) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
         continue;
       }
@@ -246,18 +249,35 @@ void World::SyncAll(bool triggers) {
   };
   for (PoseWatch* moved : moved_) {
     moved->queued = false;
-    if (refresh(*moved) && !moved->deferred) {
-      moved->deferred = true;
-      deferred_.push_back(moved);
-    }
+    if (refresh(*moved)) Defer(*moved, moved->object->Layer());
   }
   moved_.clear();
   if (!triggers) return;
-  for (PoseWatch* moved : deferred_) {
-    moved->deferred = false;
-    refresh(*moved);
+  for (int layer = 0; layer < Physics::kLayerCount; ++layer) {
+    auto& waiting = deferred_[layer];
+    if (waiting.empty() || !(sees & (LayerMask{1} << layer))) continue;
+    std::size_t kept = 0;
+    for (PoseWatch* moved : waiting) {
+      if (refresh(*moved))
+        waiting[kept++] = moved;
+      else
+        moved->deferred = -1;
+    }
+    waiting.resize(kept);
   }
-  deferred_.clear();
+}
+
+void World::Defer(PoseWatch& watch, int layer) {
+  if (watch.deferred == layer) return;
+  Undefer(watch);
+  watch.deferred = layer;
+  deferred_[layer].push_back(&watch);
+}
+
+void World::Undefer(PoseWatch& watch) {
+  if (watch.deferred < 0) return;
+  std::erase(deferred_[watch.deferred], &watch);
+  watch.deferred = -1;
 }
 
 std::size_t World::SyncEvery() {
@@ -271,8 +291,10 @@ std::size_t World::SyncEvery() {
   }
   for (PoseWatch* moved : moved_) moved->queued = false;
   moved_.clear();
-  for (PoseWatch* moved : deferred_) moved->deferred = false;
-  deferred_.clear();
+  for (auto& waiting : deferred_) {
+    for (PoseWatch* moved : waiting) moved->deferred = -1;
+    waiting.clear();
+  }
   return stale;
 }
 

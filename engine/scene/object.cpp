@@ -69,7 +69,6 @@ void Object::KeepAlive(Object* object) {
 
 bool Object::IsKeptAlive() const { return scene_ == &Scenes::KeptAlive(); }
 
-void Object::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 void Object::SetLayerRecursively(int layer) {
   SetLayer(layer);
   for (auto* child : children_) child->SetLayerRecursively(layer);
@@ -236,6 +235,14 @@ void (*poseHook)(void*) = nullptr;
 std::uint64_t Object::GlobalPoseVersion() { return globalPoseVersion; }
 
 void Object::SetPoseHook(void (*hook)(void* watch)) { poseHook = hook; }
+
+void Object::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == layer_) return;
+  layer_ = layer;
+  // Who watches the pose reads the layer beside it (a query's sight follows the layer).
+  if (poseWatch_ && poseHook) poseHook(poseWatch_);
+}
 
 void Object::MarkDirty() {
   worldDirty_ = true;

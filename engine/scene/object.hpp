@@ -111,7 +111,7 @@ class Object final : public RoutineHost {
   /// Grows whenever the world pose of any object changes: two equal readings mean that nothing moved in between.
   static std::uint64_t GlobalPoseVersion();
   /// One follower outside the scene (the physics) may ask to be told, as it happens, of each change of an object's
-  /// world pose: `SetPoseHook` names the call, `SetPoseWatch` the token it gets for this object (null: not told).
+  /// world pose or layer: `SetPoseHook` names the call, `SetPoseWatch` the token it gets for this object (null: none).
   static void SetPoseHook(void (*hook)(void* watch));
   void SetPoseWatch(void* watch) { poseWatch_ = watch; }
 

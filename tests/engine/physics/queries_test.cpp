@@ -534,3 +534,69 @@ TEST_F(QueriesTest, MeshCollidersReadTriangleListsAndModels) {
 }
 
 }  // namespace
+
+TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
+  // Balls on three layers, half of them triggers, some with a small solid ball beside a trigger on the same object,
+  // moved about a grid of cells while rays of narrow and wide masks look down into the cells. A ray meets a ball
+  // exactly when its object stands in the cell, its layer is in the mask, and the ray sees triggers or the ball is
+  // solid: whatever the sync left for later must not show.
+  constexpr int kCells = 8, kBalls = 30;
+  const int layers[] = {20, 21, 22};
+  auto cellAt = [](int cell) { return Vec3(40.0f + (cell % kCells) * 3.0f, 1, 40.0f + (cell / kCells) * 3.0f); };
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  struct Ball {
+    Object* object;
+    int cell;
+  };
+  std::vector<Ball> balls;
+  for (int i = 0; i < kBalls; ++i) {
+    int cell = pick(kCells * kCells);
+    auto* ball = Sphere("ball", cellAt(cell), 0.5f, layers[i % 3], i % 2 == 1);
+    if (i % 4 == 3) ball->GetObject().AddComponent<SphereCollider>()->SetRadius(0.2f);
+    balls.push_back({&ball->GetObject(), cell});
+  }
+  auto& world = physics_detail::World::Get();
+  const LayerMask masks[] = {LayerMask{1} << 20, LayerMask{1} << 21, LayerMask{1} << 22,
+                             (LayerMask{1} << 20) | (LayerMask{1} << 22), Physics::kAllLayers};
+  int last = 0;
+  for (int round = 0; round < 3000; ++round) {
+    // A move, now and then a change of layer (of the ball last moved, which a look may have left for later) or of
+    // the trigger choice alone; then a look into the ball's cell, into the last moved one's and into any cell.
+    int kind = pick(5);
+    Ball& changed = balls[kind == 0 ? last : pick(kBalls)];
+    switch (kind) {
+      case 0: changed.object->SetLayer(layers[pick(3)]); break;
+      case 1: {
+        auto* sphere = changed.object->GetComponent<SphereCollider>();
+        sphere->SetTrigger(!sphere->IsTrigger());
+        break;
+      }
+      default:
+        changed.cell = pick(kCells * kCells);
+        changed.object->SetPosition(cellAt(changed.cell));
+        last = static_cast<int>(&changed - balls.data());
+    }
+    for (int q = 0; q < 3; ++q) {
+      int cell = q == 0 ? changed.cell : q == 1 ? balls[last].cell : pick(kCells * kCells);
+      LayerMask mask = masks[pick(5)];
+      QueryTriggers triggers = pick(3) ? QueryTriggers::Collide : QueryTriggers::Ignore;
+      std::vector<const Collider*> expected;
+      for (const Ball& ball : balls) {
+        if (ball.cell != cell || !(mask & (LayerMask{1} << ball.object->Layer()))) continue;
+        for (auto* sphere : ball.object->GetComponents<SphereCollider>())
+          if (triggers == QueryTriggers::Collide || !sphere->IsTrigger()) expected.push_back(sphere);
+      }
+      auto hits = Physics::RaycastAll(cellAt(cell) + Vec3(0, 5, 0), {0, -1, 0}, 10, mask, triggers);
+      std::vector<const Collider*> found;
+      for (const RaycastHit& hit : hits) found.push_back(hit.collider.Get());
+      std::sort(expected.begin(), expected.end());
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected) << "round " << round << ", look " << q << ", mask " << mask;
+    }
+    if (round % 500 == 499) {
+      world.SyncAll();
+      EXPECT_EQ(world.SyncEvery(), 0u) << "round " << round << ": a full sync left bodies out of date";
+    }
+  }
+}
