@@ -131,7 +131,7 @@ engine::Routine UserAuthorization::FBroutine(engine::Action<bool> Authorized) {
 
 void UserAuthorization::ProfilePhotoCallback(std::shared_ptr<engine::Image> picture) {
   if (!picture || UserIconAction.Empty()) return;
-  UserIconAction(std::move(picture));
+  UserIconAction(picture);
 }
 
 void UserAuthorization::FBDropConnect(engine::Component& main) {

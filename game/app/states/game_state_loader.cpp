@@ -8,7 +8,7 @@ GameStateLoader::GameStateLoader(const std::shared_ptr<GameState>& state) : game
   state->LogicLoaded += engine::Action<>(this, &GameStateLoader::OnLogicLoaded);
 }
 
-void GameStateLoader::OnFallback(std::string message) { Fallback(std::move(message)); }
+void GameStateLoader::OnFallback(std::string message) { Fallback(message); }
 
 void GameStateLoader::OnDataLoaded() {
   if (auto state = gameState.lock()) state->OnLogicLoad();
