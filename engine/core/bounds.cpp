@@ -27,12 +27,9 @@ bool Bounds::Intersects(const Bounds& other) const {
 Bounds Bounds::Transformed(const Mat4& matrix) const {
   Bounds result;
   if (Empty()) return result;
-  // Encapsulate's own steps, here where they inline: every skinned part is boxed so each frame.
   for (int corner = 0; corner < 8; ++corner) {
     Vec3 p{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y, corner & 4 ? max.z : min.z};
-    Vec3 moved(matrix * Vec4(p, 1));
-    result.min = glm::min(result.min, moved);
-    result.max = glm::max(result.max, moved);
+    result.Encapsulate(Vec3(matrix * Vec4(p, 1)));
   }
   return result;
 }
