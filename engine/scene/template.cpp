@@ -243,9 +243,10 @@ class Builder {
   void FillFields() {
     for (auto& entry : pending_) {
       if (entry.fields && !entry.fields->is_null()) {
-        json::Reader reader(
-            *entry.fields, file_, report_,
-            [this](const Node& value, RefSlot slot, const std::string& place) { Resolve(value, slot, place); });
+        json::Reader reader(*entry.fields, file_, report_,
+                            [this](const Node& value, RefSlot slot, const json::Reader& at, const char* name) {
+                              Resolve(value, slot, at, name);
+                            });
         reader.SetRootPlace(entry.place);
         reader.ReadRoot(
             RecordSlot{entry.component, [](void* c, FieldVisitor& v) { static_cast<Component*>(c)->Fields(v); }});
@@ -317,25 +318,27 @@ class Builder {
     return nullptr;
   }
 
-  void Resolve(const Node& value, RefSlot slot, const std::string& place) {
+  void Resolve(const Node& value, RefSlot slot, const json::Reader& at, const char* name) {
     if (value.is_object() && value.contains("external") && externalTargets) {
       std::size_t index = value["external"].get<std::size_t>();
       slot.assign(slot.ref, index < externalTargets->size() ? (*externalTargets)[index] : nullptr);
       return;
     }
-    std::string path, component;
+    // Read in place: a copy of a long path or class name would ask for memory at every reference of every copy.
+    std::string_view path, component;
     if (value.is_string()) {
-      path = value.get<std::string>();
+      path = value.get_ref<const std::string&>();
     } else if (value.is_object() && value.contains("object") && value["object"].is_string()) {
-      path = value["object"].get<std::string>();
-      if (value.contains("component") && value["component"].is_string()) component = value["component"];
+      path = value["object"].get_ref<const std::string&>();
+      if (value.contains("component") && value["component"].is_string())
+        component = value["component"].get_ref<const std::string&>();
     } else {
-      report_.Add(file_, place, "expected a reference such as {\"object\": \"Body/Hand\"}");
+      report_.Add(file_, at.Place(name), "expected a reference such as {\"object\": \"Body/Hand\"}");
       return;
     }
     Object* target = FindObject(path);
     if (!target) {
-      report_.Add(file_, place, "no object of this copy has the path '" + path + "'");
+      report_.Add(file_, at.Place(name), "no object of this copy has the path '" + std::string(path) + "'");
       return;
     }
     if (component.empty() && slot.assign(slot.ref, target)) return;
@@ -343,9 +346,9 @@ class Builder {
       if (!component.empty() && c->ClassName() != component) continue;
       if (slot.assign(slot.ref, c.get())) return;
     }
-    report_.Add(
-        file_, place,
-        "'" + path + "' has no " + (component.empty() ? std::string("component of the field's class") : component));
+    report_.Add(file_, at.Place(name),
+                "'" + std::string(path) + "' has no " +
+                    (component.empty() ? std::string("component of the field's class") : std::string(component)));
   }
 
  public:
