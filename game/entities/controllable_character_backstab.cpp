@@ -187,7 +187,7 @@ engine::Routine ControllableCharacter::BackstabRoutine(std::string targetGuid, e
   }
   InfoComponent->MultDamage = 1;
   InfoComponent->MultDisbalance = 1;
-  SetCustomAttributes({0.2f, 0.4f});
+  SetCustomAttributes(0.2f, 0.4f);
   ExecutePhysDamage(targetGuid, cast, false, true);
   while (time <= TimeAt(times, 1, 3)) {
     time += currentFFrame;
