@@ -81,9 +81,26 @@ const Node* Find(const Node& node, const char* name) {
 }
 }  // namespace
 
+// The memory of the last reader's stack and marks, for the next: a template's copy reads each of its components
+// with a reader of its own. A reader made while another reads starts with lists of its own.
+Reader::Kept& Reader::KeptLists() {
+  static thread_local Kept kept;
+  return kept;
+}
+
 Reader::Reader(const Node& root, std::string_view file, Report& report, ResolveReference references)
     : file_(file), report_(report), references_(std::move(references)) {
+  stack_.swap(KeptLists().stack);
+  seen_.swap(KeptLists().seen);
   Push({&root});
+}
+
+Reader::~Reader() {
+  stack_.clear();
+  seen_.clear();
+  Kept& kept = KeptLists();
+  if (kept.stack.capacity() < stack_.capacity()) kept.stack.swap(stack_);
+  if (kept.seen.capacity() < seen_.capacity()) kept.seen.swap(seen_);
 }
 
 void Reader::ReadRoot(RecordSlot record) {

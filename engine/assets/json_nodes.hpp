@@ -25,6 +25,9 @@ class Reader : public FieldVisitor {
 
   /// `file` names the file in problems and must outlive the reader.
   Reader(const Node& root, std::string_view file, Report& report, ResolveReference references = {});
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
   /// Reads one record from the root; members that name no field are problems.
   void ReadRoot(RecordSlot record);
   Report& GetReport() { return report_; }
@@ -63,6 +66,11 @@ class Reader : public FieldVisitor {
     /// Where this node's marks of members read start in `seen_`.
     std::size_t seenAt = 0;
   };
+  struct Kept {
+    std::vector<Frame> stack;
+    std::vector<char> seen;
+  };
+  static Kept& KeptLists();
   /// The member (or, for a null name, the current node), marked as read; null when absent or null.
   const Node* Member(const char* name);
   void Push(Frame frame);
