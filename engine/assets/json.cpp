@@ -129,7 +129,7 @@ void Reader::Pop() {
 }
 
 std::string Reader::PlaceOf(std::size_t frame) const {
-  if (frame == 0) return rootPlace_;
+  if (frame == 0) return rootPlace_ ? rootPlace_() : std::string();
   const Frame& at = stack_[frame];
   std::string place = PlaceOf(frame - 1);
   if (at.name) place = Join(place, at.name);

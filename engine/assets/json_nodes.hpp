@@ -31,8 +31,8 @@ class Reader : public FieldVisitor {
   /// Reads one record from the root; members that name no field are problems.
   void ReadRoot(RecordSlot record);
   Report& GetReport() { return report_; }
-  /// Where the root sits in its file, for messages ("components[0].fields").
-  void SetRootPlace(std::string place) { rootPlace_ = std::move(place); }
+  /// Where the root sits in its file, for messages ("components[0].fields"); asked only for a problem.
+  void SetRootPlace(std::function<std::string()> place) { rootPlace_ = std::move(place); }
   std::string_view File() const { return file_; }
   /// The place of the member `name` of the record being read (of the record itself for a null name).
   std::string Place(const char* name) const;
@@ -86,7 +86,7 @@ class Reader : public FieldVisitor {
   std::vector<Frame> stack_;
   /// One mark for each member of each object on the stack, in order: read or not.
   std::vector<char> seen_;
-  std::string rootPlace_;
+  std::function<std::string()> rootPlace_;
   std::string_view file_;
   Report& report_;
   ResolveReference references_;
