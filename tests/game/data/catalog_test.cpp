@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "game/data/appearance/hair_storage.hpp"
 #include "game/data/appearance/special_storage.hpp"
 #include "game/data/pool/subject_entity.hpp"
@@ -86,6 +88,37 @@ TEST_F(CatalogTest, ThePoolHandsBackWhatWasReturnedFirst) {
   EXPECT_EQ(pool->Pop(0), first);
   EXPECT_EQ(pool->Pop(0), second);
   EXPECT_EQ(pool->Pop(0)->ID, 0);
+}
+
+TEST_F(CatalogTest, AnIdleQueueKeepsItsOrderThroughManyTurns) {
+  folder.Write("content/templates/spark.json", R"({"name": "Spark", "components": [{"type": "SubjectEntity",
+      "fields": {"ID": 0}}]})");
+  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+  app->subjectEntityStorage->ObjectPathes = {"templates/spark.json"};
+  auto* pool = EntityObjectsSystem::Current();
+  pool->Init();
+  std::vector<SubjectEntity*> made;
+  for (int i = 0; i < 5; ++i) made.push_back(pool->Pop(0));
+  // Runs of returns and takes of changing lengths, so that the queue fills, empties and is taken from while full.
+  IdleQueue queue;
+  std::deque<SubjectEntity*> expected;
+  for (int turn = 0; turn < 300; ++turn) {
+    bool take = !expected.empty() && ((turn / 7) % 3 == 1 || turn % 4 == 3);
+    if (take) {
+      EXPECT_EQ(queue.front().Get(), expected.front()) << "turn " << turn;
+      queue.pop_front();
+      expected.pop_front();
+    } else {
+      SubjectEntity* item = made[static_cast<std::size_t>(turn) % made.size()];
+      queue.push_back(engine::Ref<SubjectEntity>(item));
+      expected.push_back(item);
+    }
+    ASSERT_EQ(queue.size(), expected.size()) << "turn " << turn;
+    ASSERT_EQ(queue.empty(), expected.empty());
+    std::vector<SubjectEntity*> held;
+    for (const auto& item : queue) held.push_back(item.Get());
+    EXPECT_EQ(held, std::vector<SubjectEntity*>(expected.begin(), expected.end())) << "turn " << turn;
+  }
 }
 
 TEST_F(CatalogTest, ClearingThePoolDestroysEveryObjectOnce) {
