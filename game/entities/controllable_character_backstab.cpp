@@ -126,7 +126,7 @@ bool ControllableCharacter::CheckDefineBackstab(std::string& targetGuid) {
   auto* object = hit.GetObject();
   auto* body = object ? object->GetComponentInParent<EntityWrapper>() : nullptr;
   if (!body) return false;
-  std::string guid = body->OwnerGUID;
+  const std::string& guid = body->OwnerGUID;
   if (guid == prevGuid && currentTimeBackstab > 0) return false;
   auto* victim = EntityManager::Current()->GetCharacterEntity(guid);
   if (!victim || victim == this) return false;
