@@ -25,7 +25,7 @@ class Reader : public FieldVisitor {
 
   /// `file` names the file in problems and must outlive the reader.
   Reader(const Node& root, std::string_view file, Report& report, ResolveReference references = {});
-  ~Reader();
+  ~Reader() override;
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
   /// Reads one record from the root; members that name no field are problems.
