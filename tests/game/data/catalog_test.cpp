@@ -14,7 +14,19 @@
 
 namespace {
 
-class CatalogTest : public GameTest {};
+class CatalogTest : public GameTest {
+ protected:
+  /// The pool, whose only template is a plain pooled object of id 0.
+  EntityObjectsSystem* SparkPool() {
+    folder.Write("content/templates/spark.json", R"({"name": "Spark", "components": [{"type": "SubjectEntity",
+      "fields": {"ID": 0}}]})");
+    app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+    app->subjectEntityStorage->ObjectPathes = {"templates/spark.json"};
+    auto* pool = EntityObjectsSystem::Current();
+    pool->Init();
+    return pool;
+  }
+};
 
 TEST_F(CatalogTest, LookupsTakeTheFirstMatchAndGiveNoneOutside) {
   Define(7, MetaItemArchType::Weapon, ItemSlotType::Weapon).Name = "first";
@@ -68,12 +80,7 @@ TEST_F(CatalogTest, TeleportPointsAndNpcTemplatesAreFoundByKey) {
 }
 
 TEST_F(CatalogTest, ThePoolHandsBackWhatWasReturnedFirst) {
-  folder.Write("content/templates/spark.json", R"({"name": "Spark", "components": [{"type": "SubjectEntity",
-      "fields": {"ID": 0}}]})");
-  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-  app->subjectEntityStorage->ObjectPathes = {"templates/spark.json"};
-  auto* pool = EntityObjectsSystem::Current();
-  pool->Init();
+  auto* pool = SparkPool();
   SubjectEntity* first = pool->Pop(0);
   SubjectEntity* second = pool->Pop(0);
   ASSERT_TRUE(first && second);
@@ -91,12 +98,7 @@ TEST_F(CatalogTest, ThePoolHandsBackWhatWasReturnedFirst) {
 }
 
 TEST_F(CatalogTest, AnIdleQueueKeepsItsOrderThroughManyTurns) {
-  folder.Write("content/templates/spark.json", R"({"name": "Spark", "components": [{"type": "SubjectEntity",
-      "fields": {"ID": 0}}]})");
-  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-  app->subjectEntityStorage->ObjectPathes = {"templates/spark.json"};
-  auto* pool = EntityObjectsSystem::Current();
-  pool->Init();
+  auto* pool = SparkPool();
   std::vector<SubjectEntity*> made;
   for (int i = 0; i < 5; ++i) made.push_back(pool->Pop(0));
   // Runs of returns and takes of changing lengths, so that the queue fills, empties and is taken from while full.
@@ -122,12 +124,7 @@ TEST_F(CatalogTest, AnIdleQueueKeepsItsOrderThroughManyTurns) {
 }
 
 TEST_F(CatalogTest, ClearingThePoolDestroysEveryObjectOnce) {
-  folder.Write("content/templates/loot.json", R"({"name": "Loot", "components": [{"type": "SubjectEntity",
-      "fields": {"ID": 0}}]})");
-  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-  app->subjectEntityStorage->ObjectPathes = {"templates/loot.json"};
-  auto* pool = EntityObjectsSystem::Current();
-  pool->Init();
+  auto* pool = SparkPool();
   engine::Ref<SubjectEntity> idle(pool->Pop(0)), registered(pool->Pop(0)), gone(pool->Pop(0));
   pool->ReturnToPool(idle.Get());
   pool->AddSObj(registered.Get());
