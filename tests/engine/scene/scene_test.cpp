@@ -307,7 +307,9 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   folder.Write(
       "content/templates/bad.json",
       R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x", "other": {"object": "Arm"}}},
-                                                   {"type": "Nope"}]})");
+                                                   {"type": "Nope"}],
+          "children": [{"name": "A"}, {"name": "B", "layer": 40, "children": [{"name": "C", "components": [
+            {"type": "Recorder", "fields": {"label": 3}}, {"type": "Recorder", "fields": {"sizes": 1}}]}]}]})");
   folder.Write("content/templates/broken.json", R"({"name": )");
   Templates::Instantiate("templates/bad.json");
   EXPECT_EQ(Templates::Instantiate("templates/broken.json"), nullptr);
@@ -321,12 +323,14 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   EXPECT_TRUE(has("templates/bad.json: components[0].fields.labell: there is no field of this name"));
   EXPECT_TRUE(has("templates/bad.json: components[1]: there is no component class named Nope"));
   EXPECT_TRUE(has("templates/bad.json: components[0].fields.other: no object of this copy has the path 'Arm'"));
+  EXPECT_TRUE(has("templates/bad.json: children[1].layer: expected a layer number from 0 to 31"));
+  EXPECT_TRUE(has("templates/bad.json: children[1].children[0].components[1].fields.sizes: there is no field"));
   EXPECT_TRUE(has("templates/broken.json: line 1"));
   EXPECT_TRUE(has("not a path inside the content folders"));
 
   json::Report report;
   EXPECT_FALSE(Templates::Check("templates/bad.json", report));
-  EXPECT_EQ(report.Problems().size(), 3u) << report.Text();
+  EXPECT_EQ(report.Problems().size(), 5u) << report.Text();
 }
 
 TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterEveryChange) {
