@@ -260,6 +260,13 @@ struct CharacterController::KnownMoves {
   /// The bodies within a reach now, kept from look to look.
   std::vector<Seen> now;
 
+  /// The lists take room for a crowd's reach at once, so that they do not grow step by step in a fight.
+  KnownMoves() {
+    constexpr std::size_t kCrowdReach = 64;
+    for (Known& move : moves) move.seen.reserve(kCrowdReach);
+    now.reserve(kCrowdReach);
+  }
+
   /// The solid bodies whose bounds meet a reach, in the order of the tree.
   static void Look(const Reach& reach, const QueryFilter& filter, std::vector<Seen>& into) {
     struct Visit : btBroadphaseAabbCallback {
