@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/navigation/navigation_world.hpp"
 #include "engine/scene/object.hpp"
@@ -60,6 +62,11 @@ Cells& PassCells() {
   return cells;
 }
 
+bool& KnownAnswers() {
+  static bool keep = true;
+  return keep;
+}
+
 const float* Data(const Vec3& v) { return &v.x; }
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -85,7 +92,62 @@ struct AgentState {
   NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
   bool stopped = false;
 
+  /// The mesh answers the same question alike, so an agent sent again and again to a target that stands still (a
+  /// mob following a fighter, every frame) keeps the last goal found and the last path planned, with what each was
+  /// asked, to the bit, on the mesh of that generation.
+  struct GoalAsk {
+    Vec3 point{0}, reach{0};
+    std::uint64_t generation = 0;
+  };
+  struct PathAsk {
+    dtPolyRef start = 0, goal = 0;
+    Vec3 from{0}, to{0};
+    std::uint64_t generation = 0;
+  };
+  // Compared to the bit: no padding between the fields.
+  static_assert(sizeof(GoalAsk) == 2 * sizeof(Vec3) + sizeof(std::uint64_t));
+  static_assert(sizeof(PathAsk) == 2 * sizeof(dtPolyRef) + 2 * sizeof(Vec3) + sizeof(std::uint64_t));
+  bool goalKnown = false;
+  GoalAsk goalAsked;
+  std::uint32_t goalRef = 0;
+  Vec3 goalFound{0};
+  bool pathKnown = false;
+  PathAsk pathAsked;
+  bool pathFailed = false;
+  std::vector<dtPolyRef> pathFound;
+
   explicit AgentState(NavMeshAgent& owner) : agent(owner) { corridor.init(kMaxPath); }
+
+  /// `Nearest` for the goal, unless it was asked the same last time.
+  std::uint32_t Goal(const Vec3& point, const Vec3& reach, Vec3* on) {
+    GoalAsk ask{point, reach, NavMesh::Generation()};
+    if (!(KnownAnswers() && goalKnown && std::memcmp(&ask, &goalAsked, sizeof ask) == 0)) {
+      goalRef = Nearest(point, reach, &goalFound);
+      goalAsked = ask;
+      goalKnown = true;
+    }
+    if (goalRef) *on = goalFound;
+    return goalRef;
+  }
+
+  /// Detour's path search between two points on their polygons, unless it was asked the same last time; the
+  /// polygons into `polys`, their count into `count`, false when the search failed.
+  bool Search(dtNavMeshQuery& query, dtPolyRef start, dtPolyRef goal, const Vec3& from, const Vec3& to,
+              dtPolyRef* polys, int* count) {
+    PathAsk ask{start, goal, from, to, NavMesh::Generation()};
+    if (KnownAnswers() && pathKnown && std::memcmp(&ask, &pathAsked, sizeof ask) == 0) {
+      std::copy(pathFound.begin(), pathFound.end(), polys);
+      *count = static_cast<int>(pathFound.size());
+      return !pathFailed;
+    }
+    *count = 0;
+    pathFailed = dtStatusFailed(query.findPath(start, goal, Data(from), Data(to), &Filter(), polys, count, kMaxPath));
+    if (pathFailed) *count = 0;
+    pathFound.assign(polys, polys + *count);
+    pathAsked = ask;
+    pathKnown = true;
+    return !pathFailed;
+  }
 
   static const Vec3& PositionOf(const NavMeshAgent& other) { return other.state_->position; }
 
@@ -119,13 +181,10 @@ struct AgentState {
     if (!placed || !hasDestination || !query) return;
     status = NavMeshPathStatus::PathInvalid;
     Vec3 goal;
-    std::uint32_t goalRef = Nearest(requested, Reach() * 4.0f, &goal);
+    std::uint32_t goalRef = Goal(requested, Reach() * 4.0f, &goal);
     dtPolyRef polys[kMaxPath];
     int count = 0;
-    if (!goalRef ||
-        dtStatusFailed(query->findPath(corridor.getFirstPoly(), goalRef, Data(position), Data(goal), &Filter(), polys,
-                                       &count, kMaxPath)) ||
-        count == 0) {
+    if (!goalRef || !Search(*query, corridor.getFirstPoly(), goalRef, position, goal, polys, &count) || count == 0) {
       corridor.reset(corridor.getFirstPoly(), Data(position));
       return;
     }
@@ -403,6 +462,8 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
 }
 
 void NavMeshAgent::SetSeparationByCells(bool byCells) { PassCells().byCells = byCells; }
+
+void NavMeshAgent::SetKeepsKnownAnswers(bool keep) { KnownAnswers() = keep; }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   auto& state = *state_;

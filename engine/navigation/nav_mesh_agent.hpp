@@ -121,6 +121,9 @@ class NavMeshAgent : public Component {
   /// each (the default) or at every agent, as it always does for a few of them; the moves are the same either
   /// way, to the bit.
   static void SetSeparationByCells(bool byCells);
+  /// Whether an agent asked for the same goal, or the same path, as the last time (to the bit, on the same mesh)
+  /// takes the last answer again instead of searching the mesh (the default); the paths are the same either way.
+  static void SetKeepsKnownAnswers(bool keep);
 
  private:
   float speed_ = 3.5f;

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,6 +25,16 @@ namespace {
 constexpr int kSlideIterations = 5;
 constexpr float kTinyMove = 1e-5f;
 
+/// A box in world space, grown to hold what a move's queries reach.
+struct Reach {
+  Vec3 low{std::numeric_limits<float>::infinity()};
+  Vec3 high{-std::numeric_limits<float>::infinity()};
+  void Take(const Vec3& point, const Vec3& half) {
+    low = glm::min(low, point - half);
+    high = glm::max(high, point + half);
+  }
+};
+
 /// One collide-and-slide move of a capsule through the world.
 struct Mover {
   const btConvexShape* shape;
@@ -32,6 +44,10 @@ struct Mover {
   float walkable;
   /// In the side pass, a walkable contact above this height is the top of an obstacle too high to step on.
   float stepTop = std::numeric_limits<float>::infinity();
+  /// Half the capsule's extent along each axis.
+  Vec3 half{0};
+  /// Where the queries of the move reach: no body beyond it can change where the move ends.
+  Reach* reach = nullptr;
   CollisionFlags flags = kCollidedNone;
   /// This move lifted the capsule by the step offset first.
   bool stepping = false;
@@ -51,6 +67,8 @@ struct Mover {
 
   std::optional<SweepHit> Cast(const Vec3& from, const Vec3& direction, float distance) const {
     static thread_local std::vector<SweepHit> hits;
+    reach->Take(from, half);
+    reach->Take(from + direction * (distance + skin), half);
     physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, hits);
     if (hits.empty()) return std::nullopt;
     hits.front().fraction *= distance + skin;  // as a distance from here on
@@ -117,6 +135,8 @@ struct Mover {
     Vec3 out(hit.point.x - center.x, 0, hit.point.z - center.z);
     Vec3 from = hit.point + Normalized(out) * 0.01f + Vec3(0, 0.05f, 0);
     static thread_local std::vector<RaycastHit> below;
+    reach->Take(from, Vec3(0));
+    reach->Take(from + Vec3(0, -0.1f, 0), Vec3(0));
     physics_detail::CastRay(from, Vec3(0, -1, 0), 0.1f, filter, true, below);
     return below.empty() ? hit.normal : below.front().normal;
   }
@@ -146,7 +166,7 @@ struct Mover {
 
 /// Pushes the capsule at `at` out of whatever solid it overlaps. What lies plainly clear of it cannot be the deepest
 /// overlap, and is passed by before the contact test.
-Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter) {
+Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter, const Vec3& half, Reach& reach) {
   struct Deepest : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     const QueryFilter* filter;
@@ -173,6 +193,7 @@ Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   for (int i = 0; i < 4; ++i) {
+    reach.Take(at, half);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
     physics_detail::SweptRound standing(shape, at, Quat(1, 0, 0, 0), Vec3(0));
     Deepest deepest;
@@ -186,7 +207,109 @@ Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter) {
   return at;
 }
 
+bool& RepeatsKnownMoves() {
+  static bool repeat = true;
+  return repeat;
+}
+
+std::uint64_t& Repeated() {
+  static std::uint64_t count = 0;
+  return count;
+}
+
+/// Farther than this beyond what a query reaches, no body touches its answer: Bullet's casts and contact tests
+/// settle within a few millimetres, and a body's bounds in its tree are wider than the body itself.
+constexpr float kReachSlack = 0.05f;
+
 }  // namespace
+
+/// The last moves that ended where a move began (a character pressing against a wall or a neighbour ends where it
+/// began, or rocks between two places, step after step), each with what it was asked, where it ended and every
+/// body that stood within the reach of its queries.
+struct CharacterController::KnownMoves {
+  /// What a move was asked, and of what shape; compared to the bit, so all of four bytes each, with no padding.
+  struct Ask {
+    Vec3 start{0}, motion{0};
+    float stepOffset = 0, slopeLimit = 0, skinWidth = 0, radius = 0, segment = 0;
+    std::uint32_t grounded = 0;
+    LayerMask mask = 0;
+  };
+  static_assert(sizeof(Ask) == 13 * 4);
+  /// A body as the move found it: its entry into its tree (a fresh one for each), its pose, and whether the move's
+  /// queries took it in.
+  struct Seen {
+    int entry;
+    Vec3 origin;
+    Quat rotation;
+    bool accepted;
+  };
+  struct Known {
+    bool known = false;
+    Ask ask;
+    Vec3 end{0};
+    CollisionFlags flags = kCollidedNone;
+    Reach reach;
+    std::vector<Seen> seen;
+  };
+  Known moves[2];
+  /// The one to be written over next.
+  int older = 0;
+  /// Where the move before this one began.
+  bool hasPrevious = false;
+  Vec3 previousStart{0};
+  /// The bodies within a reach now, kept from look to look.
+  std::vector<Seen> now;
+
+  /// The solid bodies whose bounds meet a reach, in the order of the tree.
+  static void Look(const Reach& reach, const QueryFilter& filter, std::vector<Seen>& into) {
+    struct Visit : btBroadphaseAabbCallback {
+      const Reach* reach;
+      const QueryFilter* filter;
+      std::vector<Seen>* into;
+      bool process(const btBroadphaseProxy* proxy) override {
+        const btVector3 &low = proxy->m_aabbMin, &high = proxy->m_aabbMax;
+        if (low.x() > reach->high.x || low.y() > reach->high.y || low.z() > reach->high.z || high.x() < reach->low.x ||
+            high.y() < reach->low.y || high.z() < reach->low.z)
+          return true;
+        const Body& body = *physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        into->push_back({proxy->m_uniqueId, body.origin, body.rotation, filter->Accepts(body)});
+        return true;
+      }
+    };
+    into.clear();
+    Visit visit;
+    visit.reach = &reach;
+    visit.filter = &filter;
+    visit.into = &into;
+    Vec3 slack(kReachSlack), low = reach.low - slack, high = reach.high + slack;
+    World::Get().Bullet(false).getBroadphase()->aabbTest(btVector3(low.x, low.y, low.z),
+                                                         btVector3(high.x, high.y, high.z), visit);
+  }
+
+  /// The known move asked as `ask` whose bodies all stand as it found them, to the bit; null when there is none.
+  const Known* Find(const Ask& ask, const QueryFilter& filter) {
+    auto stands = [&](const Known& move) {
+      Look(move.reach, filter, now);
+      if (now.size() != move.seen.size()) return false;
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        const Seen &a = now[i], &b = move.seen[i];
+        if (a.entry != b.entry || a.accepted != b.accepted || std::memcmp(&a.origin, &b.origin, sizeof a.origin) != 0 ||
+            std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) != 0)
+          return false;
+      }
+      return true;
+    };
+    for (const Known& move : moves)
+      if (move.known && std::memcmp(&ask, &move.ask, sizeof ask) == 0 && stands(move)) return &move;
+    return nullptr;
+  }
+};
+
+CharacterController::CharacterController() : known_(std::make_unique<KnownMoves>()) {}
+CharacterController::~CharacterController() = default;
+
+void CharacterController::SetRepeatsKnownMoves(bool repeat) { RepeatsKnownMoves() = repeat; }
+std::uint64_t CharacterController::MovesRepeated() { return Repeated(); }
 
 CollisionFlags CharacterController::Move(const Vec3& motion) {
   if (!IsActiveAndEnabled() || !IsFinite(motion)) return kCollidedNone;
@@ -208,6 +331,20 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   auto* shape = static_cast<const btConvexShape*>(body.shape.get());
 
   Vec3 start = body.origin;
+  KnownMoves& known = *known_;
+  KnownMoves::Ask ask{start,      motion,           stepOffset_,       slopeLimit_,
+                      skinWidth_, body.spec.radius, body.spec.segment, IsGrounded() ? 1u : 0u,
+                      filter.mask};
+  const KnownMoves::Known* same = RepeatsKnownMoves() ? known.Find(ask, filter) : nullptr;
+  bool hasPrevious = known.hasPrevious;
+  Vec3 previousStart = known.previousStart;
+  known.hasPrevious = true;
+  known.previousStart = start;
+  if (same) {
+    ++Repeated();
+    Finish(same->end - start, same->flags, seconds);
+    return flags_;
+  }
   Vec3 across(motion.x, 0, motion.z);
   float rise = std::max(motion.y, 0.0f);
   float sink = std::max(-motion.y, 0.0f);
@@ -231,21 +368,41 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   float cosine = std::cos(std::clamp(slopeLimit_, 0.0f, 90.0f) * kDegToRad);
   float foot = start.y - body.spec.segment * 0.5f - body.spec.radius;
   float stepTop = foot + stepOffset_ + skinWidth_;
-  Mover mover{shape, filter, skinWidth_, cosine, stepTop};
+  Vec3 half(body.spec.radius, body.spec.radius + body.spec.segment * 0.5f, body.spec.radius);
+  KnownMoves::Known& next = known.moves[known.older];
+  next.known = false;
+  next.reach = Reach{};
+  Mover mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach};
   Vec3 end = attempt(mayStep, mover);
   if (mayStep && mover.landedSteep) {
     // A step that ends on ground too steep to stand on is no step: go again at the starting height.
-    mover = Mover{shape, filter, skinWidth_, cosine, stepTop};
+    mover = Mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach};
     end = attempt(false, mover);
   }
-  end = Recover(*static_cast<btConvexShape*>(body.shape.get()), end, filter);
+  end = Recover(*static_cast<btConvexShape*>(body.shape.get()), end, filter, half, next.reach);
 
-  Vec3 moved = end - start;
-  if (glm::length(moved) > 0) self.SetPosition(self.Position() + moved);
-  world.Refresh(body);
-  flags_ = mover.flags;
-  velocity_ = seconds > 0 ? moved / seconds : Vec3(0);
+  // A move is asked again from where it began when it ends there, or where the move before began (and that one
+  // ended where this began), unless something else puts the character back.
+  bool back =
+      std::memcmp(&end, &start, sizeof end) == 0 || (hasPrevious && std::memcmp(&end, &previousStart, sizeof end) == 0);
+  if (RepeatsKnownMoves() && back) {
+    KnownMoves::Look(next.reach, filter, next.seen);
+    next.ask = ask;
+    next.end = end;
+    next.flags = mover.flags;
+    next.known = true;
+    known.older = 1 - known.older;
+  }
+  Finish(end - start, mover.flags, seconds);
   return flags_;
+}
+
+void CharacterController::Finish(const Vec3& moved, CollisionFlags flags, float seconds) {
+  Object& self = GetObject();
+  if (glm::length(moved) > 0) self.SetPosition(self.Position() + moved);
+  World::Get().Refresh(*BodyRecord());
+  flags_ = flags;
+  velocity_ = seconds > 0 ? moved / seconds : Vec3(0);
 }
 
 bool CharacterController::SimpleMove(const Vec3& speed) {

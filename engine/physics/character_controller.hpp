@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/physics/collider.hpp"
 
@@ -61,7 +62,21 @@ class CharacterController : public Collider {
   /// "center", "radius", "height", "slopeLimit", "stepOffset", "skinWidth", "minMoveDistance".
   void Fields(FieldVisitor& v) override;
 
+  /// A move asked from where the last one began, by the same motion, among bodies that all stand as they stood
+  /// then (the same ones, posed alike, met alike), ends where that one ended, and is not worked out again (a
+  /// character pressing against a wall or a neighbour, or standing still, does so at every step). On by default;
+  /// the tests turn it off to hold the two against each other. Taken for every controller.
+  static void SetRepeatsKnownMoves(bool repeat);
+  /// How many moves were taken from the last one so, since the program started.
+  static std::uint64_t MovesRepeated();
+
+  CharacterController();
+  ~CharacterController() override;
+
  private:
+  struct KnownMoves;
+  /// Moves the object by what the move achieved and notes what it touched.
+  void Finish(const Vec3& moved, CollisionFlags flags, float seconds);
   Vec3 center_{0};
   float height_ = 2.0f;
   float radius_ = 0.5f;
@@ -73,6 +88,7 @@ class CharacterController : public Collider {
   CollisionFlags flags_ = kCollidedNone;
   Vec3 velocity_{0};
   float fallSpeed_ = 0;
+  std::unique_ptr<KnownMoves> known_;
 };
 
 }  // namespace engine

@@ -230,6 +230,11 @@ constexpr double kCoreChanged = 1e6;
 /// Every point of a segment goes at most as far as the farther of its ends; a point of a box at local coordinates q
 /// goes by the box's move plus the sum of q's components times how far each of the box's axes turned.
 void NoteCore(Body& body) {
+  if (!body.object->getCollisionShape()) {
+    // Without a shape (its mesh missing) a body meets nothing; once it has one, its core counts as changed.
+    body.round = body.box = body.noted = false;
+    return;
+  }
   auto round = RoundOf(*body.object);
   body.round = round.has_value();
   if (round) {

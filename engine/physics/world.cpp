@@ -192,10 +192,10 @@ bool World::Refresh(Body& body) {
     if (added) Leave(*this, body);
     body.spec = spec;
     body.shape = MakeShape(spec, body.meshData);
-    if (body.shape) {
-      body.object->setCollisionShape(body.shape.get());
-      if (body.inWorld) Enter(*this, body);
-    }
+    // A collider left without a shape (a mesh that failed to load, or was taken away) keeps no pointer to the one
+    // just freed.
+    body.object->setCollisionShape(body.shape.get());
+    if (body.shape && body.inWorld) Enter(*this, body);
   }
   body.poseVersion = version;
   if (!body.shape) return false;

@@ -1,6 +1,7 @@
 #include "engine/scene/object.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -274,11 +275,20 @@ Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 std::uint64_t Object::PoseVersion() const { return poseVersion_; }
 
+namespace {
+/// A value set again as it stands moves nothing. Compared bit for bit: a zero of the other sign is another matrix.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Object::SetLocalPosition(const Vec3& position) {
   if (!IsFinite(position)) {
     Log::Error("{}: refused a position that is not a number", Path());
     return;
   }
+  if (SameBits(position, localPosition_)) return;
   localPosition_ = position;
   MarkDirty();
 }
@@ -288,7 +298,9 @@ void Object::SetLocalRotation(const Quat& rotation) {
     Log::Error("{}: refused a rotation that is not a number", Path());
     return;
   }
-  localRotation_ = Normalized(rotation);
+  Quat unit = Normalized(rotation);
+  if (SameBits(unit, localRotation_)) return;
+  localRotation_ = unit;
   MarkDirty();
 }
 
@@ -300,6 +312,7 @@ void Object::SetLocalScale(const Vec3& scale) {
     Log::Error("{}: refused a scale that is not a number", Path());
     return;
   }
+  if (SameBits(scale, localScale_)) return;
   localScale_ = scale;
   MarkDirty();
 }

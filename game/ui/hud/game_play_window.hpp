@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/action.hpp"
@@ -302,5 +303,12 @@ class GamePlayWindow : public UIWindow {
   void ShowBadge(int badge, bool shown);
   void ShowPrompts();
   bool HasAttunedSpells() const;
+  /// The boss bar or the nameplate shown for a character, or null.
+  CharacterGameplayLabel* LabelOf(const std::string& guid);
+  /// Points a guid at its first nameplate left in `characterLabels`, or forgets it when none is left.
+  CharacterGameplayLabel* Remap(const std::string& guid);
   engine::Tween rollTween_;
+  /// The first nameplate in `characterLabels` of each character, by its guid, so that a hit finds its plate without
+  /// walking every plate. Kept in step with the plates made and freed.
+  std::unordered_map<std::string, engine::Ref<CharacterGameplayLabel>> labelsByGuid_;
 };

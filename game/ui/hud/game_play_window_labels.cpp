@@ -35,6 +35,11 @@ std::string Localised(const std::string& key) {
 /// The title that means none.
 constexpr const char* kNoTitle = "-";
 
+/// Whether a kept plate still stands for the character: not freed, nor shown since for another one.
+bool Live(const engine::Ref<CharacterGameplayLabel>& plate, const std::string& guid) {
+  return plate && plate->GUID == guid;
+}
+
 }  // namespace
 
 // Nameplates and the boss bar.
@@ -67,7 +72,10 @@ bool GamePlayWindow::OnCharacterJoined(engine::Object* lookTransform, const std:
     label->SetLookTransform(lookTransform);
     label->UpdateLookPosition(false, CameraProccesor::Camera(), engine::UIRoot::Main());
     label->Show(true);
+    label->GUID = guid;
     characterLabels.emplace_back(label);
+    // A second plate for the same character stays behind the first, as in the list.
+    if (!Live(labelsByGuid_[guid], guid)) Remap(guid);
   }
   label->GUID = guid;
   // The boss bar keeps listening to whoever it was shown for last; a nameplate stops with its removal.
@@ -97,36 +105,42 @@ void GamePlayWindow::OnCharacterDisconnected(const std::string& guid) {
   if (found == characterLabels.end()) return;
   auto* label = found->Get();
   characterLabels.erase(found);
+  Remap(guid);
   label->StopListening();
   engine::Object::Destroy(&label->GetObject());
 }
 
 void GamePlayWindow::SetSideExistWidget(const std::string& guid, bool side) {
-  for (auto& label : characterLabels)
-    if (label && label->GUID == guid) {
-      label->SetSide(side);
-      return;
-    }
+  auto found = labelsByGuid_.find(guid);
+  if (found == labelsByGuid_.end()) return;
+  if (auto* label = Live(found->second, guid) ? found->second.Get() : Remap(guid)) label->SetSide(side);
 }
 
-namespace {
-
-template <class Labels>
-CharacterGameplayLabel* FindLabel(CharacterGameplayLabel* boss, const Labels& labels, const std::string& guid) {
-  if (boss && boss->GUID == guid) return boss;
-  for (auto& label : labels)
-    if (label && label->GUID == guid) return label.Get();
-  return nullptr;
+CharacterGameplayLabel* GamePlayWindow::LabelOf(const std::string& guid) {
+  if (BossLbl && BossLbl->GUID == guid) return BossLbl.Get();
+  auto found = labelsByGuid_.find(guid);
+  if (found == labelsByGuid_.end()) return nullptr;
+  // A plate freed with its parent reads as null: the next one of the same character, if any, takes its place.
+  return Live(found->second, guid) ? found->second.Get() : Remap(guid);
 }
 
-}  // namespace
+CharacterGameplayLabel* GamePlayWindow::Remap(const std::string& guid) {
+  auto next = std::find_if(characterLabels.begin(), characterLabels.end(),
+                           [&guid](const auto& label) { return label && label->GUID == guid; });
+  if (next == characterLabels.end()) {
+    labelsByGuid_.erase(guid);
+    return nullptr;
+  }
+  labelsByGuid_[guid] = *next;
+  return next->Get();
+}
 
 void GamePlayWindow::ShowDamage(const std::string& guid, int damage) {
-  if (auto* label = FindLabel(BossLbl.Get(), characterLabels, guid)) label->ShowDamage(damage);
+  if (auto* label = LabelOf(guid)) label->ShowDamage(damage);
 }
 
 void GamePlayWindow::ShowDamage(const std::string& guid, const std::string& state) {
-  if (auto* label = FindLabel(BossLbl.Get(), characterLabels, guid)) label->ShowDamage(state);
+  if (auto* label = LabelOf(guid)) label->ShowDamage(state);
 }
 
 void GamePlayWindow::ClearLabels() {
@@ -136,6 +150,7 @@ void GamePlayWindow::ClearLabels() {
     engine::Object::Destroy(&label->GetObject());
   }
   characterLabels.clear();
+  labelsByGuid_.clear();
   OnPopHideAll();
   if (BossLbl) BossLbl->GetObject().SetActive(false);
   UISingleton::AvailInteractive = false;

@@ -26,6 +26,10 @@ namespace {
 /// Where the highlight waits while there is nothing to point at: off the screen.
 const engine::Vec3 kParked{0, -9999, 0};
 
+/// The step that binds entry `n` of the items (and goes on by itself), and the one that puts on the armour.
+constexpr int BindStep(int n) { return 6 + 4 * n; }
+constexpr int kWearStep = 17;
+
 /// While locked the player's input neither moves nor acts the character.
 void LockCharacter(bool locked) {
   if (auto* hero = MainCharacterEntity::Current) hero->cantControll = locked;
@@ -71,10 +75,17 @@ UIWindow* TutorialPopUp::Open() {
   }
   currentTutorialPass = -1;
   target.Reset();
+  pointed_ = false;
   return UIWindow::Open();
 }
 
 void TutorialPopUp::LateUpdate() {
+  // What the step pointed at went away while it waited (the prompt taken down, a slot redrawn): the step looks again,
+  // and passes over what is no longer there.
+  if (pointed_ && !target) {
+    pointed_ = false;
+    PassTutorial(currentTutorialPass);
+  }
   if (!hlTransform) return;
   auto* followed = target.Get();
   hlTransform->SetPosition(followed ? followed->Position() + currentOffset : kParked);
@@ -84,6 +95,7 @@ void TutorialPopUp::Continue() {
   if (currentTutorialPass >= kLastStep) return;
   ++currentTutorialPass;
   target.Reset();
+  pointed_ = false;
   PassTutorial(currentTutorialPass);
 }
 
@@ -100,6 +112,7 @@ void TutorialPopUp::Picked() {
 
 void TutorialPopUp::FocusHL(float width, float height, engine::Object* targetTransform) {
   target.Reset(targetTransform);
+  pointed_ = targetTransform != nullptr;
   if (hl) hl->SetSize({width + 10, height + 10});
 }
 
@@ -162,7 +175,15 @@ void TutorialPopUp::Release() {
   pulp.Reset();
   ipup.Reset();
   target.Reset();
+  pointed_ = false;
   Close();
+}
+
+void TutorialPopUp::SkipTo(int pass) {
+  currentTutorialPass = pass;
+  target.Reset();
+  pointed_ = false;
+  PassTutorial(pass);
 }
 
 void TutorialPopUp::PassTutorial(int pass) {
@@ -179,6 +200,8 @@ void TutorialPopUp::PassTutorial(int pass) {
       currentOffset = wantedPickUpOffset;
       LockCharacter(true);
       CameraProccesor::Current()->Lock(LookPoint.Get());
+      // With the prompt gone there is nothing to tap: the satchel is taken as pressed.
+      if (!label || !label->sprite) return Continue();
       break;
     }
     case 1:
@@ -202,11 +225,13 @@ void TutorialPopUp::PassTutorial(int pass) {
     case 3:
       Say(1, "itut4");
       if (auto* window = UISingleton::Current()->ShowPopUp<InventoryPopUp>()) ipup.Reset(window);
+      if (!Item(0)) return SkipTo(BindStep(0));
       HighlightItem(0);
       break;
     case 4:
     case 8:
     case 12:
+      if (!Item((pass - 4) / 4)) return SkipTo(BindStep((pass - 4) / 4));
       Say(1, "itut5");
       Show(invSetIcon, true);
       HighlightSprite(invSetIcon.Get(), false);
@@ -217,6 +242,7 @@ void TutorialPopUp::PassTutorial(int pass) {
     case 13: {
       static constexpr const char* kKeys[] = {"itut6", "itut8", "itut10"};
       int n = (pass - 5) / 4;
+      if (!Item(n)) return SkipTo(BindStep(n));
       Say(1, kKeys[n]);
       if (bindPanel) bindPanel->SetActive(true);
       HighlightSprite(n < static_cast<int>(bindPanelFakeIcons.size()) ? bindPanelFakeIcons[n].Get() : nullptr, false);
@@ -227,10 +253,12 @@ void TutorialPopUp::PassTutorial(int pass) {
     case 10:
     case 14: Bind((pass - 6) / 4); return Continue();
     case 7:
+      if (!Item(1)) return SkipTo(BindStep(1));
       Say(1, "itut7");
       HighlightItem(1);
       break;
     case 11:
+      if (!Item(2)) return SkipTo(BindStep(2));
       Say(1, "itut9");
       HighlightItem(2);
       break;
@@ -244,10 +272,12 @@ void TutorialPopUp::PassTutorial(int pass) {
         }
       if (itemsIds.size() < 4) itemsIds.resize(4, 0);
       itemsIds[3] = armour;
+      if (!Item(3)) return SkipTo(kWearStep);
       HighlightItem(3);
       break;
     }
     case 16:
+      if (!Item(3)) return SkipTo(kWearStep);
       Say(1, "itut12");
       Show(equipIcon, true);
       HighlightSprite(equipIcon.Get(), false);

@@ -21,7 +21,9 @@ class PopUpLootPreview;
 /// the player through a first loot pickup, the inventory, binding three consumables to the quick-use bar and
 /// wearing a piece of armour. A text box, a highlight frame and fake copies of icons sit over the real loot and
 /// inventory windows, which the tutorial drives; the character changes are ordinary character operations. While it
-/// runs the character does not answer the controls and the camera looks at the trigger.
+/// runs the character does not answer the controls and the camera looks at the trigger. What a step would point at
+/// may be missing (the prompt taken down, a consumable or the armour no longer carried): the steps about it are then
+/// passed over, so that the shade, which takes every other tap, never stays up with nothing left to tap.
 ///
 /// Authored fields: "hl", "hlTransform", "fakeIcon", "invIcon", "invSetIcon", "equipIcon", "pickUpIcon",
 /// "confirmIcon", "bindPanelFakeIcons" (3), "anchors" (2), "TextField", "textLabel", "bindPanel", "guidObject",
@@ -76,5 +78,9 @@ class TutorialPopUp : public UIWindow {
   void HighlightItem(int n);
   void Preview(int n);
   void Bind(int n);
+  /// Goes straight to step `pass`, past the ones about what is missing.
+  void SkipTo(int pass);
   void Release();
+  /// Whether the step's highlight was given something to follow.
+  bool pointed_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/navigation/nav_mesh.hpp"
@@ -371,6 +372,59 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
   for (std::size_t i = byCells.size() - 80; i < byCells.size(); ++i)
     spread = std::max(spread, Distance(byCells[i], byCells[i - 80 * 100]));
   EXPECT_GT(spread, 1) << "the agents walked";
+}
+
+/// Mobs sent every frame after targets that stand, walk, and jump from spot to spot, one of them off the mesh, some
+/// of them taken by hand now and then, on a mesh baked again halfway with a wall moved: their paths and moves are
+/// the same to the bit whether the agents take the last goal and path found again, when asked the same, or search
+/// every time.
+TEST_F(NavigationTest, AgentsAskedTheSameTakeTheSameAnswersAsASearch) {
+  ASSERT_TRUE(NavMesh::Bake());
+  auto chase = [&](bool keep) {
+    NavMeshAgent::SetKeepsKnownAnswers(keep);
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Object*> targets;
+    for (int i = 0; i < 8; ++i) {
+      agents.push_back(Agent({-6 + 1.5f * static_cast<float>(i), 0, -6}));
+      targets.push_back(Object::Create("target"));
+      targets.back()->SetPosition({-6 + 1.7f * static_cast<float>(i), 0, i % 2 ? 6.0f : -2.0f});
+    }
+    targets[7]->SetPosition({40, 0, 40});  // off the mesh
+    std::vector<Vec3> track;
+    for (int frame = 0; frame < 240; ++frame) {
+      if (frame == 120) {
+        wall->SetPosition({2, 1, 1});
+        EXPECT_TRUE(NavMesh::Bake());
+      }
+      for (int i = 2; i < 4; ++i)  // walking
+        targets[static_cast<std::size_t>(i)]->SetPosition(targets[static_cast<std::size_t>(i)]->Position() +
+                                                          Vec3(0.03f, 0, 0));
+      if (frame % 30 == 15)  // jumping
+        for (int i = 4; i < 6; ++i)
+          targets[static_cast<std::size_t>(i)]->SetPosition({frame % 60 == 15 ? -7.0f : 8.0f, 0, 3.0f + i});
+      if (frame % 50 == 25) agents[1]->GetObject().SetPosition(agents[1]->GetObject().Position() + Vec3(0, 0, 1.5f));
+      for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[i]->Position());
+      RunFrames(1);
+      for (auto* agent : agents) {
+        track.push_back(agent->GetObject().Position());
+        for (const Vec3& corner : agent->Path().corners) track.push_back(corner);
+        track.push_back(agent->Destination());
+      }
+    }
+    for (auto* agent : agents) Object::Destroy(&agent->GetObject());
+    for (auto* target : targets) Object::Destroy(target);
+    wall->SetPosition({0, 1, 0});
+    EXPECT_TRUE(NavMesh::Bake());
+    RunFrames(1);
+    NavMeshAgent::SetKeepsKnownAnswers(true);
+    return track;
+  };
+  auto searched = chase(false);
+  auto kept = chase(true);
+  ASSERT_EQ(kept.size(), searched.size());
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    ASSERT_EQ(std::memcmp(&kept[i], &searched[i], sizeof(Vec3)), 0) << "at " << i;
+  EXPECT_GT(Distance(kept[kept.size() - 1], kept[0]), 1) << "the agents walked";
 }
 
 }  // namespace

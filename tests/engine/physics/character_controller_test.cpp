@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "engine/core/time.hpp"
@@ -16,12 +17,15 @@ struct Walker : Component {
   Vec3 speed{0};
   bool simple = true;
   Vec3 motion{0};
+  /// Moves back and forth by `motion`, step by step.
+  bool rocks = false;
   void FixedUpdate() override {
     auto* controller = GetObject().GetComponent<CharacterController>();
     if (simple) {
       controller->SimpleMove(speed);
     } else {
       controller->Move(motion);
+      if (rocks) motion = -motion;
     }
   }
 };
@@ -338,6 +342,89 @@ TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHas
   }
   world.sweepsPassBy = true;
   EXPECT_GT(blocked, 40) << "the walk meets enough to tell";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterControllerTest, MovesAskedAgainAmongBodiesAsTheyStoodEndAsWorkedOut) {
+  // A ring of characters presses toward its middle and against two walls, some stand still, one rocks back and
+  // forth; a ball rolls through them, one wall creeps and then grows thicker, a crate comes and goes, a post comes
+  // before the rocker and a box beside one who stands, one wall turns to a layer the characters pass through, and
+  // a character is now and then put back where it stood: every move ends, to the bit, as when each is worked out.
+  constexpr int kWalls = 2;
+  struct Seen {
+    Vec3 at;
+    CollisionFlags flags;
+  };
+  auto play = [&](bool repeat) {
+    CharacterController::SetRepeatsKnownMoves(repeat);
+    Physics::IgnoreLayerCollision(0, 5);
+    std::vector<CharacterController*> ring;
+    for (int i = 0; i < 10; ++i) {
+      float angle = static_cast<float>(i) * 36.0f * kDegToRad;
+      auto* character = Character({std::cos(angle) * 1.6f, 0, std::sin(angle) * 1.6f});
+      character->SetRadius(0.35f + 0.02f * static_cast<float>(i % 3));
+      walker->speed = i % 4 == 3 ? Vec3(0) : Vec3(-std::cos(angle), 0, -std::sin(angle)) * 2.0f;
+      ring.push_back(character);
+    }
+    BoxCollider* walls[kWalls];
+    for (int i = 0; i < kWalls; ++i) {
+      float x = i == 0 ? 4.2f : -4.2f;
+      walls[i] = Box("wall", {x, 1, 0}, {1, 2, 3});
+      auto* pusher = Character({i == 0 ? 3.2f : -3.2f, 0, 0.3f});
+      walker->speed = Vec3(i == 0 ? 1.5f : -1.5f, 0, 0);
+      ring.push_back(pusher);
+    }
+    ring.push_back(Character({0, 0, -6}));  // stands
+    ring.push_back(Character({0, 0, -9}));
+    walker->simple = false;
+    walker->rocks = true;
+    walker->motion = {0.5f, 0, 0};
+    auto* crate = Box("crate", {0.2f, 0.2f, 1.1f}, {0.6f, 0.4f, 0.6f});
+    auto* post = Box("post", {1.15f, 1, -9}, {0.5f, 2, 0.5f});
+    auto* beside = Box("beside", {0.55f, 0.5f, -6}, {0.5f, 1, 0.5f});
+    for (BoxCollider* box : {crate, post, beside}) box->GetObject().SetActive(false);
+    auto* ball = Sphere("ball", {-3, 0.4f, -3}, 0.4f);
+    std::vector<Seen> seen;
+    for (int step = 0; step < 400; ++step) {
+      if (step % 40 == 20) walls[0]->GetObject().SetPosition(walls[0]->GetObject().Position() - Vec3(0.01f, 0, 0));
+      if (step == 120 || step == 260) crate->GetObject().SetActive(step == 120);
+      if (step == 300) walls[1]->GetObject().SetLayer(5);
+      if (step == 350) walls[0]->SetSize({1.3f, 2, 3});
+      if (step == 200) beside->GetObject().SetActive(true);
+      if (step == 230) post->GetObject().SetActive(true);
+      if (step % 50 == 49) ring[3]->GetObject().SetPosition(ring[3]->GetObject().Position() + Vec3(0, 0, 0.02f));
+      if (step >= 150 && step < 350)
+        ball->GetObject().SetPosition(ball->GetObject().Position() + Vec3(0.02f, 0, 0.02f));
+      RunFrames(1);
+      for (CharacterController* character : ring)
+        seen.push_back({character->GetObject().Position(), character->Flags()});
+    }
+    for (CharacterController* character : ring) Object::Destroy(&character->GetObject());
+    for (BoxCollider* wall : walls) Object::Destroy(&wall->GetObject());
+    for (BoxCollider* box : {crate, post, beside}) Object::Destroy(&box->GetObject());
+    Object::Destroy(&ball->GetObject());
+    RunFrames(1);
+    Physics::IgnoreLayerCollision(0, 5, false);
+    return seen;
+  };
+  play(false);  // the first play in a fresh world is left out: its last bits differ from every later play's, the full
+                // one too
+  std::vector<Seen> full = play(false);
+  std::uint64_t before = CharacterController::MovesRepeated();
+  std::vector<Seen> repeated = play(true);
+  std::uint64_t taken = CharacterController::MovesRepeated() - before;
+  ASSERT_EQ(repeated.size(), full.size());
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    ASSERT_EQ(std::memcmp(&repeated[i].at, &full[i].at, sizeof(Vec3)), 0)
+        << "character " << i % 14 << " at step " << i / 14 << ": " << repeated[i].at.x << " " << repeated[i].at.z
+        << " against " << full[i].at.x << " " << full[i].at.z;
+    ASSERT_EQ(repeated[i].flags, full[i].flags) << "character " << i % 14 << " at step " << i / 14;
+  }
+  EXPECT_GT(taken, full.size() / 3) << "enough moves are taken from the last to tell";
+  EXPECT_LT(taken, full.size()) << "and not all of them";
 }
 
 }  // namespace

@@ -168,6 +168,45 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatComesBackInsideIt) {
   EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"})) << "made anew where one was destroyed";
 }
 
+TEST_F(TriggersTest, AMeshColliderWithoutItsMeshMeetsNothingUntilItHasOne) {
+  // A model that failed to load leaves its collider with no triangles; so does a mesh taken away.
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true));
+  Logged(Sphere("ball", {0.5f, 0, 0}, 0.25f));
+  auto* rock = Logged(Place("rock", {-0.5f, 0, 0})->AddComponent<MeshCollider>());
+  rock->SetConvex(true);
+  auto cube = std::make_shared<CollisionMesh>();
+  for (float x : {-0.3f, 0.3f})
+    for (float y : {-0.3f, 0.3f})
+      for (float z : {-0.3f, 0.3f}) cube->vertices.push_back({x, y, z});
+  cube->indices = {0, 1, 2};
+  RunFrames(2);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+
+  rock->SetMesh(cube);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter rock", "rock enter zone"}));
+
+  // Its shape is freed: the passes after must neither read it nor count the rock as still inside.
+  rock->SetMesh(nullptr);
+  RunFrames(2);
+  zone->GetObject().SetPosition({0.1f, 0, 0});
+  rock->GetObject().SetPosition({-0.4f, 0, 0});
+  RunFrames(2);
+  Lines taken = Take();
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), "zone enter rock"), 0);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({-0.4f, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, Physics::kDefaultRaycastLayers,
+                                QueryTriggers::Ignore))
+      << "a collider without a shape is hit by no ray";
+
+  rock->SetMesh(cube);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter rock", "rock enter zone"}));
+  ASSERT_TRUE(Physics::Raycast({-0.4f, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, Physics::kDefaultRaycastLayers,
+                               QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider.Get(), rock);
+}
+
 TEST_F(TriggersTest, TwoTriggersMeetOnlyWhenOneHasABody) {
   Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   auto* probe = Logged(Sphere("probe", {0, 0, 0}, 0.25f, 0, true));

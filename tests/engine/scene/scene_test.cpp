@@ -1,6 +1,8 @@
 #include "engine/scene/scene.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -328,8 +330,9 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
 }
 
 TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterEveryChange) {
-  // A forest of objects is switched on and off, reparented (kept in place or not), turned, destroyed and read in a
-  // random order; after each change every object must answer as a walk up its parents would, to the bit.
+  // A forest of objects is switched on and off, reparented (kept in place or not), turned, moved, set to what they
+  // hold or to a zero of the other sign, destroyed and read in a random order; after each change every object must
+  // answer as a walk up its parents would, to the bit.
   std::mt19937 random(7);
   auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
   auto angle = [&random] { return std::uniform_real_distribution<float>(-180, 180)(random); };
@@ -340,6 +343,10 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
     return object.Parent() ? Normalized(walkedRotation(*object.Parent()) * object.LocalRotation())
                            : object.LocalRotation();
   };
+  std::function<Mat4(const Object&)> walkedWorld = [&](const Object& object) {
+    Mat4 local = TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+    return object.Parent() ? walkedWorld(*object.Parent()) * local : local;
+  };
   auto walkedActive = [](const Object& object) {
     for (const Object* at = &object; at; at = at->Parent())
       if (!at->ActiveSelf() || at->IsDestroyed()) return false;
@@ -348,8 +355,14 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
   for (int change = 0; change < 600; ++change) {
     Object* object = objects[pick(objects.size())];
     Object* other = objects[pick(objects.size())];
-    switch (pick(6)) {
+    switch (pick(8)) {
       case 0: object->SetActive(!object->ActiveSelf()); break;
+      case 6:
+        object->SetLocalPosition(object->LocalPosition());
+        object->SetLocalRotation(object->LocalRotation());
+        object->SetLocalScale(object->LocalScale());
+        break;
+      case 7: object->SetLocalPosition(Vec3(angle(), pick(2) ? 0.0f : -0.0f, angle())); break;
       case 1:
         if (!other->IsDestroyed() && !other->IsChildOf(*object)) object->SetParent(other, pick(2) == 0);
         break;
@@ -365,6 +378,8 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
       Quat expected = walkedRotation(*at), kept = at->Rotation();
       ASSERT_TRUE(kept.w == expected.w && kept.x == expected.x && kept.y == expected.y && kept.z == expected.z)
           << "after change " << change;
+      Mat4 world = walkedWorld(*at);
+      ASSERT_EQ(std::memcmp(&world, &at->LocalToWorld(), sizeof(Mat4)), 0) << "after change " << change;
     }
   }
 }
@@ -398,6 +413,26 @@ TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
   all = Object::GlobalPoseVersion();
   Object::Create("other")->SetLocalScale(Vec3(2));
   EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
+  // The values an object holds, set again, move nothing; a zero of the other sign is another pose.
+  child->SetLocalPosition(Vec3(1, 0, 2));
+  child->SetLocalRotation(Quat(0.8f, 0, 0.6f, 0));
+  child->SetLocalScale(Vec3(1, 3, 1));
+  own = child->PoseVersion();
+  all = Object::GlobalPoseVersion();
+  child->SetLocalPosition(child->LocalPosition());
+  child->SetLocalRotation(child->LocalRotation());
+  child->SetLocalScale(child->LocalScale());
+  parent->SetLocalRotation(parent->LocalRotation());
+  EXPECT_EQ(child->PoseVersion(), own) << "set as it was";
+  EXPECT_EQ(Object::GlobalPoseVersion(), all);
+  child->SetLocalPosition(Vec3(1, -0.0f, 2));
+  EXPECT_GT(child->PoseVersion(), own) << "-0 for 0";
+  own = child->PoseVersion();
+  Quat flipped = child->LocalRotation();
+  flipped.x = -flipped.x;
+  child->SetLocalRotation(flipped);
+  EXPECT_GT(child->PoseVersion(), own) << "-0 for 0";
+  EXPECT_TRUE(std::signbit(child->LocalRotation().x));
 }
 
 TEST_F(SceneCallsTest, AChainPosedFromTheRootPlacesEveryBoneAndMovesEachVersionReadSince) {

@@ -22,6 +22,7 @@
 #include "game/app/app_helper.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
+#include "game/data/items/meta_item_object.hpp"
 #include "game/data/records/character_slot.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_balance_storage.hpp"
@@ -43,6 +44,7 @@
 #include "game/ui/framework/show_by_selected_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
@@ -55,6 +57,7 @@
 #include "game/ui/hud/windows/dialogue_pop_up.hpp"
 #include "game/ui/hud/windows/event_pop_up.hpp"
 #include "game/ui/windows/inventory_pop_up.hpp"
+#include "game/ui/windows/sell_items_window.hpp"
 #include "game/ui/windows/stats_pop_up.hpp"
 #include "game/ui/windows/tutorial_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
@@ -62,6 +65,7 @@
 #include "game/world/boss/interactive_boss_fight.hpp"
 #include "tests/game/campaign_journeys/campaign_play.hpp"
 #include "tests/support/journey.hpp"
+#include "tests/support/monkey.hpp"
 #include "tests/support/world_journey.hpp"
 
 namespace {
@@ -89,45 +93,51 @@ constexpr engine::Vec3 kHale{7.6f, 0, -2.6f};
 /// The token whose possession marks the first lessons as passed.
 constexpr std::uint32_t kToken = 20440;
 
-class JourneyCampaign : public campaign_play::CampaignPlay {};
+class JourneyCampaign : public campaign_play::CampaignPlay {
+ protected:
+  /// The front end as a fresh install shows it: the terms, offline play, the creator's class page and a name, and
+  /// the lobby's way into the first world.
+  void EnterTheFirstWorldAsANewWarden(const std::string& hero) {
+    Boot();
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          engine::DataAssets::WaitAll();
+          return Shown<LoginWindow>() != nullptr;
+        },
+        30));
+    Wait(0.5f);
+    auto* login = Shown<LoginWindow>();
+    TapOn(login, "Terms/Frame/Accept");
+    TapOn(&login->_ContinueAsOffline->GetObject());
+    ASSERT_TRUE(Shown<WarningPopUp>()) << "offline play is explained first";
+    TapOn(Shown<WarningPopUp>(), "Frame/Ok");
+    ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
+    auto* creator = Shown<CharacterCreationWindow>();
+    Wait(1.5f);
+    TapOn(creator, "Continue");
+    Wait(1);
+    TapOn(creator, "Continue");
+    Wait(0.5f);
+    TapOn(&creator->nameInput->GetObject());
+    engine::InputScript name;
+    name.At(0).Type(hero);
+    Play(name);
+    TapOn(creator, "Name/Frame/Create");
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20)) << "the new warden waits in the lobby";
+    Wait(1.5f);
+    TapOn(Shown<LobbyWindow>(), "Enter");
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          engine::DataAssets::WaitAll();
+          return (hud_ = Hud()) != nullptr && Hero() && !Hero()->ChangePositionAndEventsLocked();
+        },
+        60))
+        << "the warden arrives in the first world";
+  }
+};
 
 TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToTheBarrowKingsFall) {
-  // The front end: the terms, offline play, the creator's class page and a name, and the lobby's way in.
-  Boot();
-  ASSERT_TRUE(WaitUntil(
-      [] {
-        engine::DataAssets::WaitAll();
-        return Shown<LoginWindow>() != nullptr;
-      },
-      30));
-  Wait(0.5f);
-  auto* login = Shown<LoginWindow>();
-  TapOn(login, "Terms/Frame/Accept");
-  TapOn(&login->_ContinueAsOffline->GetObject());
-  ASSERT_TRUE(Shown<WarningPopUp>()) << "offline play is explained first";
-  TapOn(Shown<WarningPopUp>(), "Frame/Ok");
-  ASSERT_TRUE(WaitUntil([] { return Shown<CharacterCreationWindow>() != nullptr; }, 20));
-  auto* creator = Shown<CharacterCreationWindow>();
-  Wait(1.5f);
-  TapOn(creator, "Continue");
-  Wait(1);
-  TapOn(creator, "Continue");
-  Wait(0.5f);
-  TapOn(&creator->nameInput->GetObject());
-  engine::InputScript name;
-  name.At(0).Type("Maren");
-  Play(name);
-  TapOn(creator, "Name/Frame/Create");
-  ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20)) << "the new warden waits in the lobby";
-  Wait(1.5f);
-  TapOn(Shown<LobbyWindow>(), "Enter");
-  ASSERT_TRUE(WaitUntil(
-      [this] {
-        engine::DataAssets::WaitAll();
-        return (hud_ = Hud()) != nullptr && Hero() && !Hero()->ChangePositionAndEventsLocked();
-      },
-      60))
-      << "the warden arrives in the first world";
+  ASSERT_NO_FATAL_FAILURE(EnterTheFirstWorldAsANewWarden("Maren"));
   EXPECT_EQ(GameJudge::currentWorld, 0);
   Wait(2);
   EXPECT_FALSE(hud_->FightPadEnabled()) << "a new warden first learns the bag, then the fight";
@@ -633,5 +643,76 @@ INSTANTIATE_TEST_SUITE_P(
                         1, 2, "Frame/Classes/Class1", 1, "Shrine1", kGateShrine, {"Wolf0", "Wolf1", "Wolf2"}, "ranger"},
                     ClassTrial{2, 3, "Frame/Classes/Class2", 3, "Shrine3", kRidgeShrine, {"Skeleton4"}, "mage"}),
     [](const testing::TestParamInfo<ClassTrial>& info) { return std::string(info.param.name); });
+
+/// The keep's quartermaster, and the vale's gate shrine as the keep's map numbers it.
+constexpr engine::Vec3 kQuartermaster{2, 0, 4};
+constexpr int kValeGateShrine = 1;
+
+/// A new warden may go down to the keep from the shrine it starts beside, before the satchel, and sell the armour it
+/// carries there; back in the vale the bag lesson has no armour to put on, and still ends, each step tapped where a
+/// finger can, since the lesson's shade takes every other tap.
+TEST_F(JourneyCampaign, AWardenWhoSoldItsArmourInTheKeepStillFinishesTheBagLesson) {
+  ASSERT_NO_FATAL_FAILURE(EnterTheFirstWorldAsANewWarden("Orla"));
+  Wait(2);
+  ASSERT_TRUE(UseAt(kGateShrine, "Shrine1", [] { return Shown<ArenaRegistrationWindow>() != nullptr; }));
+  TapOn(Shown<ArenaRegistrationWindow>(), "Frame/Descent");
+  Agree();
+  ASSERT_TRUE(ArriveIn("TarnKeep")) << "the descent ends in the keep";
+
+  ASSERT_TRUE(UseAt(kQuartermaster, "Quartermaster", [] { return Shown<ShowBySelectedWindow>() != nullptr; }));
+  auto* menu = Shown<ShowBySelectedWindow>();
+  SimpleTextButton* sale = nullptr;
+  for (auto& choice : menu->currentButtons)
+    if (choice && choice->uILabel && choice->uILabel->Text() == engine::Widgets::Text("npcdsi")) sale = choice.Get();
+  ASSERT_TRUE(sale) << "the quartermaster buys";
+  TapOn(&sale->GetObject());
+  Wait(0.5f);
+  auto* sell = Shown<SellItemsWindow>();
+  ASSERT_TRUE(sell);
+  auto isArmour = [](const ItemRef& item) {
+    return item && item->MetaItem && item->MetaItem->MetaItemArchType == MetaItemArchType::Armor;
+  };
+  auto& carried = PlayerEntity::GetInventoryItems();
+  auto armour = std::find_if(carried.begin(), carried.end(), isArmour);
+  ASSERT_NE(armour, carried.end()) << "a new warden carries a piece of armour to put on";
+  MetaItemSlot* slot = nullptr;
+  for (auto& shown : sell->cashedSlotsVendor)
+    if (shown && shown->ItemContainer == *armour && shown->GetObject().ActiveSelf()) slot = shown.Get();
+  ASSERT_TRUE(slot);
+  TapOn(&slot->GetObject());
+  TapOn(sell, "Frame/Preview/Action");
+  Agree();
+  TapOn(sell, "Frame/Close");
+  TapOn(menu, "Frame/Close");
+  Wait(0.5f);
+  ASSERT_EQ(std::count_if(carried.begin(), carried.end(), isArmour), 0) << "the armour is sold";
+
+  hud_ = Hud();
+  ASSERT_TRUE(UseAt(kTravelHub, "TravelHub", [] { return Shown<ShowGlobalTravel>() != nullptr; }));
+  auto* travel = Shown<ShowGlobalTravel>();
+  SimpleTextButton* gate = nullptr;
+  for (auto& button : travel->currentButtons)
+    if (button && button->callBackObject == kValeGateShrine) gate = button.Get();
+  ASSERT_TRUE(gate) << "the map lists the vale's gate shrine";
+  TapOn(&gate->GetObject());
+  ASSERT_TRUE(
+      WaitUntil([] { return !Hero()->ChangePositionAndEventsLocked() && !Hero()->InfoComponent->Invulnerable; }, 5));
+  TapOn(travel, "Frame/Travel");
+  ASSERT_TRUE(ArriveIn("Greywater")) << "the map leads back to the vale";
+
+  ASSERT_TRUE(WalkTo(kSatchel, 1.2f, 30, [] { return Shown<TutorialPopUp>() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([] { return Shown<TutorialPopUp>() != nullptr; }, 3)) << "the satchel starts the lesson";
+  auto* lesson = Shown<TutorialPopUp>();
+  Wait(0.5f);
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    auto* highlight = Part(lesson, "Highlight");
+    ASSERT_TRUE(testing_support::Reachable(highlight)) << "nothing to tap at step " << lesson->currentTutorialPass;
+    TapOn(highlight);
+    Wait(0.15f);
+  }
+  EXPECT_FALSE(Shown<TutorialPopUp>()) << "the lesson ends, at step " << lesson->currentTutorialPass;
+  EXPECT_GE(Op::CheckConsumeChargable(kToken), 0) << "the warden carries the pilgrim's token";
+  EXPECT_FALSE(Hero()->cantControll);
+}
 
 }  // namespace

@@ -410,4 +410,45 @@ TEST_F(HudWindowsTest, NameplatesPlacedThroughOneSightLandWhereTheCamerasOwnPoin
   EXPECT_LT(placed, static_cast<int>(labels.size())) << "some are behind the camera or too far";
 }
 
+/// A hit finds its character's plate by the guid: not a plate that stood for another character before, and, with two
+/// plates shown for one character, the first until it goes, then the other.
+TEST_F(HudWindowsTest, AHitLandsOnTheNameplateOfItsCharacterOnly) {
+  folder.Write("content/templates/ui/hud/plate.json",
+               R"({"name": "Plate", "components": [{"type": "CharacterGameplayLabel",
+                   "fields": {"damageLabel": {"object": "Damage"}}}],
+                   "children": [{"name": "Damage", "components": [{"type": "Label"}]}]})");
+  auto* hud = MakeWindow<GamePlayWindow>("Hud");
+  hud->nameplateTemplate = "templates/ui/hud/plate.json";
+  auto join = [hud](const std::string& guid) {
+    EXPECT_TRUE(hud->OnCharacterJoined(nullptr, guid, "", guid, nullptr, false, false));
+    return hud->characterLabels.back().Get();
+  };
+  auto damage = [](CharacterGameplayLabel* plate) { return plate->damageLabel->Text(); };
+
+  auto* wolf = join("wolf-1");
+  hud->ShowDamage("wolf-1", 12);
+  EXPECT_EQ(damage(wolf), "12");
+  hud->OnCharacterDisconnected("wolf-1");
+  auto* bear = join("bear-1");
+  hud->ShowDamage("wolf-1", 30);
+  hud->ShowDamage("nobody", 40);
+  EXPECT_EQ(damage(bear), "") << "the gone wolf's hit shows on the bear's plate";
+  hud->ShowDamage("bear-1", "userblock");
+  EXPECT_EQ(damage(bear), "userblock");
+
+  auto* first = join("boar-1");
+  auto* second = join("boar-1");
+  hud->ShowDamage("boar-1", 5);
+  EXPECT_EQ(damage(first), "5");
+  EXPECT_EQ(damage(second), "");
+  hud->OnCharacterDisconnected("boar-1");
+  hud->ShowDamage("boar-1", 6);
+  EXPECT_EQ(damage(second), "6");
+
+  hud->ClearLabels();
+  auto* again = join("bear-1");
+  hud->ShowDamage("bear-1", 8);
+  EXPECT_EQ(damage(again), "8");
+}
+
 }  // namespace

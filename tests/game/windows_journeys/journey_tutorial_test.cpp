@@ -1,5 +1,6 @@
 // The inventory tutorial as its trigger starts it: fifteen taps on what it points at take the loot, bind three
-// consumables to the quick bar and put on the first carried piece of armour.
+// consumables to the quick bar and put on the first carried piece of armour; with the prompt it first points at taken
+// down, it still ends.
 #include <sstream>
 
 #include "engine/scene/object.hpp"
@@ -12,6 +13,7 @@
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/ui/windows/tutorial_pop_up.hpp"
 #include "tests/game/windows_journeys/windows_journey.hpp"
+#include "tests/support/monkey.hpp"
 
 namespace {
 
@@ -30,7 +32,25 @@ void ExpectTheTipHides(TutorialPopUp* tutorial, UIWindow* window, const std::str
       << "the title of " << window->GetObject().Name() << " shows beside the tutorial's text";
 }
 
-TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) {
+class JourneyTutorial : public JourneyWindows {
+ protected:
+  /// What the trigger does when the hero first walks in: the prompt, the lesson opened and its first step, with its
+  /// completions counted in `completed`.
+  TutorialPopUp* StartAsTheTriggerDoes() {
+    hud->OnPopUsePreview({0, 1, 4}, "tutorialFirstPass", "icons", "control_interact", "", nullptr);
+    auto* tutorial = UISingleton::Current()->ShowPopUp<TutorialPopUp>();
+    EXPECT_TRUE(tutorial);
+    if (!tutorial) return nullptr;
+    tutorial->Completed = engine::Action<>([this] { ++completed; });
+    tutorial->Continue();
+    Wait(0.2f);
+    return tutorial;
+  }
+
+  int completed = 0;
+};
+
+TEST_F(JourneyTutorial, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) {
   Enter();
   ItemRef armour;
   for (auto& item : Character().Inventory)
@@ -39,14 +59,8 @@ TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) 
       break;
     }
   ASSERT_TRUE(armour) << "every hero starts with a piece of armour to put on";
-  // What the trigger does when the hero first walks in.
-  hud->OnPopUsePreview({0, 1, 4}, "tutorialFirstPass", "icons", "control_interact", "", nullptr);
-  auto* tutorial = UISingleton::Current()->ShowPopUp<TutorialPopUp>();
+  auto* tutorial = StartAsTheTriggerDoes();
   ASSERT_TRUE(tutorial);
-  int completed = 0;
-  tutorial->Completed = engine::Action<>([&completed] { ++completed; });
-  tutorial->Continue();
-  Wait(0.2f);
   EXPECT_EQ(TextOf(tutorial, "TextBox/Text"), T("itut1"));
   ASSERT_TRUE(MainCharacterEntity::Current);
   EXPECT_TRUE(MainCharacterEntity::Current->cantControll) << "the hero stands still while the tutorial runs";
@@ -90,6 +104,26 @@ TEST_F(JourneyWindows, TheInventoryTutorialBindsThreeConsumablesAndWearsArmour) 
   EXPECT_EQ(PlayerEntity::GetEquipedItems()[slot]->MetaID(), armour->MetaID());
   tutorial->Continue();
   EXPECT_EQ(completed, 1) << "a finished tutorial runs nothing more";
+}
+
+/// The prompt the lesson first points at may be taken down while it waits (the HUD clears its prompts): the lesson
+/// goes on from the loot, and the shade, which takes every tap but the lesson's own, never stays up with nothing a
+/// finger can tap.
+TEST_F(JourneyTutorial, TheInventoryTutorialGoesOnWhenItsPromptIsTakenDown) {
+  Enter();
+  auto* tutorial = StartAsTheTriggerDoes();
+  ASSERT_TRUE(tutorial);
+  hud->OnPopHideAll();
+  Wait(0.2f);
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    auto* highlight = Part(tutorial, "Highlight");
+    ASSERT_TRUE(testing_support::Reachable(highlight)) << "nothing to tap at step " << tutorial->currentTutorialPass;
+    TapOn(highlight);
+    Wait(0.1f);
+  }
+  EXPECT_FALSE(Shown<TutorialPopUp>()) << "still open at step " << tutorial->currentTutorialPass;
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(MainCharacterEntity::Current->cantControll) << "control is back";
 }
 
 }  // namespace
