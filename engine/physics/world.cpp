@@ -94,6 +94,11 @@ void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
   ++body.generation;
+  if (body.inNear) ++nearEpoch;
+  body.inNear = false;
+  body.wasLive = false;
+  body.near.clear();
+  body.nearValid = false;
   if (body.object && body.object->getBroadphaseHandle()) Leave(*this, body);
   std::erase(bodies_, &body);
   PoseWatch* poseWatch = body.poseWatch;
