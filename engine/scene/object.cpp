@@ -1,9 +1,9 @@
 #include "engine/scene/object.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/log.hpp"
+#include "engine/core/same_bits.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_calls.hpp"
@@ -275,19 +275,12 @@ Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 std::uint64_t Object::PoseVersion() const { return poseVersion_; }
 
-namespace {
-/// A value set again as it stands moves nothing. Compared bit for bit: a zero of the other sign is another matrix.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void Object::SetLocalPosition(const Vec3& position) {
   if (!IsFinite(position)) {
     Log::Error("{}: refused a position that is not a number", Path());
     return;
   }
+  // A value set again as it stands moves nothing; a zero of the other sign is another matrix.
   if (SameBits(position, localPosition_)) return;
   localPosition_ = position;
   MarkDirty();
