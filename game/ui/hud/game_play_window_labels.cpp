@@ -72,12 +72,11 @@ bool GamePlayWindow::OnCharacterJoined(engine::Object* lookTransform, const std:
     label->SetLookTransform(lookTransform);
     label->UpdateLookPosition(false, CameraProccesor::Camera(), engine::UIRoot::Main());
     label->Show(true);
-    label->GUID = guid;
     characterLabels.emplace_back(label);
-    // A second plate for the same character stays behind the first, as in the list.
-    if (!Live(labelsByGuid_[guid], guid)) Remap(guid);
   }
   label->GUID = guid;
+  // A second plate for the same character stays behind the first, as in the list.
+  if (!boss && !Live(labelsByGuid_[guid], guid)) Remap(guid);
   // The boss bar keeps listening to whoever it was shown for last; a nameplate stops with its removal.
   label->Listen(hpElement);
   return true;
