@@ -222,6 +222,7 @@ bool IsBox(const btCollisionObject& object) {
 }
 
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 /// The travel a change of a body's core counts as: beyond any slack.
 constexpr double kCoreChanged = 1e6;
@@ -584,8 +585,6 @@ bool Within(const btVector3& low, const btVector3& high, const Vec3& outerLow, c
          high.y() <= outerHigh.y && high.z() <= outerHigh.z;
 }
 
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 /// Notes how far a body went at this step: into the farthest of its tree, or, for a move that the drift should not
 /// have to allow for, onto `jumps`: a jump, a body that came or changed trees, a move of a shape whose travel is not
 /// known.
@@ -688,12 +687,15 @@ void Physics::Simulate() {
     }
     ended.emplace_back(&a, &b);
   }
-  // What jumped goes onto the lists of the wide bodies whose looks' boxes it now meets.
-  for (Body* jumped : jumps)
-    for (Body* body : wide)
-      if (jumped != body && (TreeOf(*jumped) == 0 || LooksInBoth(*body)) &&
-          InBox(*jumped, ToBt(body->nearLow), ToBt(body->nearHigh)))
-        BackNear(*body, *jumped, world.nearEpoch);
+  // What jumped goes onto the lists of the wide bodies whose looks' boxes it now meets, in the order it jumped.
+  if (!jumps.empty())
+    for (Body* body : wide) {
+      btVector3 low = ToBt(body->nearLow), high = ToBt(body->nearHigh);
+      bool both = LooksInBoth(*body);
+      for (Body* jumped : jumps)
+        if (jumped != body && (TreeOf(*jumped) == 0 || both) && InBox(*jumped, low, high))
+          BackNear(*body, *jumped, world.nearEpoch);
+    }
 
   // New pairs: each reporting collider asks the trees for its neighbours; pairs where neither side moved are known.
   // A trigger without a body meets solids alone, so it looks in their tree; triggers with a body and moving bodies
