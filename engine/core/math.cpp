@@ -40,15 +40,11 @@ Quat Lerp(const Quat& a, const Quat& b, float t) {
 
 namespace {
 
-/// `glm::slerp(x, y, 1)` worked out as it does, to the bit, less the sines whose value is known: the sine of no
-/// angle is 0, and the two others are one sine. A pose blended in whole (a layer of weight 1) asks for this.
-Quat SlerpWhole(const Quat& x, const Quat& y) {
-  Quat z = y;
-  float cosTheta = glm::dot(x, y);
-  if (cosTheta < 0) {
-    z = -y;
-    cosTheta = -cosTheta;
-  }
+/// `glm::slerp(x, z, 1)` worked out as it does, to the bit, less the sines whose value is known: the sine of no
+/// angle is 0, and the two others are one sine. A pose blended in whole (a layer of weight 1) asks for this. `z` is
+/// on `x`'s side of the sphere already (their dot is not below zero), so glm's turn to the other side never comes.
+Quat SlerpWhole(const Quat& x, const Quat& z) {
+  float cosTheta = glm::dot(x, z);
   if (cosTheta > 1.0f - glm::epsilon<float>())
     return Quat(x.w * 0.0f + z.w, x.x * 0.0f + z.x, x.y * 0.0f + z.y, x.z * 0.0f + z.z);
   float sine = std::sin(std::acos(cosTheta));
