@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animation_clip.hpp"
+#include "engine/core/same_bits.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
 
 using engine::AnimationClip;
@@ -114,10 +114,11 @@ TEST(AnimationClip, KeysNormalisedOnceSampleAsKeysNormalisedAtEachSample) {
     probes.insert(probes.end(), {times[k], std::nextafter(times[k], -9.0f), std::nextafter(times[k], 9.0f)});
     if (k + 1 < times.size()) probes.push_back(times[k] + 0.37f * (times[k + 1] - times[k]));
   }
-  auto same = [](engine::Quat a, engine::Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (float time : probes) {
-    EXPECT_TRUE(same(AnimationClip::SampleQuat(prepared, time), AnimationClip::SampleQuat(raw, time))) << time;
-    EXPECT_TRUE(same(AnimationClip::SampleQuat(stale, time), AnimationClip::SampleQuat(staleRaw, time))) << time;
+    EXPECT_TRUE(engine::SameBits(AnimationClip::SampleQuat(prepared, time), AnimationClip::SampleQuat(raw, time)))
+        << time;
+    EXPECT_TRUE(engine::SameBits(AnimationClip::SampleQuat(stale, time), AnimationClip::SampleQuat(staleRaw, time)))
+        << time;
   }
 }
 

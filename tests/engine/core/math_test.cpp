@@ -1,16 +1,15 @@
 #include "engine/core/math.hpp"
+#include "engine/core/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
 using engine::Quat;
+using engine::SameBits;
 
 namespace {
-
-bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
 
 TEST(Slerp, AWholeBlendGivesWhatTheFullFormulaGivesToTheBit) {
   // Pairs far apart and near one another (glm's two branches), on either side of the sphere, and turns about one
