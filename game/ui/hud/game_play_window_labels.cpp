@@ -110,13 +110,15 @@ void GamePlayWindow::OnCharacterDisconnected(const std::string& guid) {
 }
 
 void GamePlayWindow::SetSideExistWidget(const std::string& guid, bool side) {
-  auto found = labelsByGuid_.find(guid);
-  if (found == labelsByGuid_.end()) return;
-  if (auto* label = Live(found->second, guid) ? found->second.Get() : Remap(guid)) label->SetSide(side);
+  if (auto* label = PlateOf(guid)) label->SetSide(side);
 }
 
 CharacterGameplayLabel* GamePlayWindow::LabelOf(const std::string& guid) {
   if (BossLbl && BossLbl->GUID == guid) return BossLbl.Get();
+  return PlateOf(guid);
+}
+
+CharacterGameplayLabel* GamePlayWindow::PlateOf(const std::string& guid) {
   auto found = labelsByGuid_.find(guid);
   if (found == labelsByGuid_.end()) return nullptr;
   // A plate freed with its parent reads as null: the next one of the same character, if any, takes its place.
