@@ -42,6 +42,7 @@
 #include "game/app/sh.hpp"
 #include "game/app/states/game_state_loader.hpp"
 #include "game/app/states/game_state_switcher.hpp"
+#include "game/cloud/cloud_link.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
@@ -82,6 +83,8 @@ class Journey : public ::testing::Test {
 
   void TearDown() override {
     if (host_) host_->Close();
+    // As the program ends: the online link and the game's own server go while the process still has its libraries.
+    CloudLink::Shutdown();
     host_.reset();
     engine::Log::SetListener(nullptr);
     std::lock_guard lock(errorsMutex_);

@@ -38,6 +38,7 @@
 #include "game/data/records/char_info.hpp"
 #include "game/data/records/character_slot.hpp"
 #include "game/entities/main_character_entity.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/progression/player_entity.hpp"
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
@@ -308,6 +309,19 @@ int Reap(pid_t child) {
 TEST_F(JourneyHardening, ASeededMonkeyLeavesNoErrorNoStuckWindowNoNegativeCountAndASaveThatLoads) {
   const char* hours = std::getenv(kRunHours);
   Monkey(EnvInt(kRunSteps, 40), hours ? std::strtof(hours, nullptr) : 0);
+}
+
+TEST_F(JourneyHardening, AWorldMadeARoomOnTheGamesOwnServerEndsAsTheProgramEnds) {
+  // The monkey's taps can take its world online, which starts the game's own server; the journey then ends as the
+  // program does, with that server's threads ended before the process's libraries are taken down at exit (the leak
+  // check of the sanitizer build reads that end).
+  EnterWorld();
+  if (HasFatalFailure()) return;
+  auto* photon = PhotonManager::Current();
+  ASSERT_NE(photon, nullptr);
+  photon->ConnectToServer();
+  EXPECT_TRUE(WaitUntil([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20))
+      << "the world never became a room on the game's own server";
 }
 
 TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOkOrNextStepAreLeftByIt) {
