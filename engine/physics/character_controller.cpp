@@ -414,18 +414,25 @@ bool CharacterController::SimpleMove(const Vec3& speed) {
   return IsGrounded();
 }
 
+// A capsule given the figures it has keeps its place in the world as it stood: the body is not refreshed, nor
+// counted as moved (the foot placement sets the centre at every step, mostly to the value it had).
 void CharacterController::SetCenter(const Vec3& center) {
+  if (std::memcmp(&center, &center_, sizeof center) == 0) return;
   center_ = center;
   ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
-  height_ = std::max(height, 0.0f);
+  float value = std::max(height, 0.0f);
+  if (std::memcmp(&value, &height_, sizeof value) == 0) return;
+  height_ = value;
   ShapeChanged();
 }
 
 void CharacterController::SetRadius(float radius) {
-  radius_ = std::max(radius, 1e-3f);
+  float value = std::max(radius, 1e-3f);
+  if (std::memcmp(&value, &radius_, sizeof value) == 0) return;
+  radius_ = value;
   ShapeChanged();
 }
 
