@@ -97,14 +97,29 @@ Quat AnimationClip::SampleQuat(const Track& track, float time) {
   return SampleQuat(track, track.times.empty() ? KeySpan{} : Locate(track.times, time));
 }
 
+namespace {
+Quat RawKey(const AnimationClip::Track& track, std::size_t k) {
+  return Quat(Value(track, k, 3), Value(track, k, 0), Value(track, k, 1), Value(track, k, 2));
+}
+}  // namespace
+
+void AnimationClip::Track::PrepareKeys() {
+  unitKeys.clear();
+  if (property != Property::Rotation || width != 4 || interpolation != Interpolation::Linear) return;
+  if (values.size() < times.size() * 4) return;
+  unitKeys.reserve(times.size());
+  for (std::size_t k = 0; k < times.size(); ++k) unitKeys.push_back(Normalized(RawKey(*this, k)));
+}
+
 Quat AnimationClip::SampleQuat(const Track& track, const KeySpan& span) {
   if (track.width != 4 || track.times.empty()) return Quat(1, 0, 0, 0);
   if (track.interpolation == Interpolation::Linear) {
-    auto key = [&track](std::size_t k) {
-      return Quat(Value(track, k, 3), Value(track, k, 0), Value(track, k, 1), Value(track, k, 2));
+    const bool prepared = track.unitKeys.size() == track.times.size();
+    auto key = [&track, prepared](std::size_t k) {
+      return prepared ? track.unitKeys[k] : Normalized(RawKey(track, k));
     };
-    if (span.key == span.next) return Normalized(key(span.key));
-    return Slerp(Normalized(key(span.key)), Normalized(key(span.next)), span.fraction);
+    if (span.key == span.next) return key(span.key);
+    return Slerp(key(span.key), key(span.next), span.fraction);
   }
   float v[4];
   SampleAt(track, span, v);
@@ -145,6 +160,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromModel(const Model& model, int 
       std::size_t perKey = channel.times.empty() ? 0 : channel.values.size() / channel.times.size();
       track.width = static_cast<int>(channel.interpolation == Model::Interpolation::CubicSpline ? perKey / 3 : perKey);
     }
+    track.PrepareKeys();
     clip->tracks.push_back(std::move(track));
   }
   for (const auto& event : animation.events) clip->AddEvent({event.time, event.name, event.number, event.text});

@@ -44,6 +44,11 @@ class AnimationClip {
     std::vector<float> values;
     /// 3 for translation and scale, 4 for rotation (x, y, z, w), the number of blend shapes for weights.
     int width = 3;
+    /// A rotation track's keys normalised once (`PrepareKeys`), which sampling reads instead of normalising two
+    /// keys at every sample; empty, or out of step with `times`, and the keys are normalised as they are read.
+    std::vector<Quat> unitKeys;
+    /// Fills `unitKeys` from `values` for a rotation track interpolated linearly (clears it for any other).
+    void PrepareKeys();
   };
 
   std::string name;

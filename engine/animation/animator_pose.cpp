@@ -157,6 +157,7 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
   if (clipBindings[at]) return *clipBindings[at];
   const AnimationClip& clip = *controller->clips[at];
   ClipBinding binding;
+  binding.entries.reserve(clip.tracks.size());
   for (const auto& track : clip.tracks) {
     int slot = -1;
     if (track.property == AnimationClip::Property::Weights) {

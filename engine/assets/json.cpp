@@ -57,9 +57,50 @@ bool Parse(std::string_view text, std::string_view file, Report& report, Node& o
 
 // Reader
 
-Reader::Reader(const Node& root, std::string file, Report& report, ResolveReference references)
-    : file_(std::move(file)), report_(report), references_(std::move(references)) {
-  stack_.push_back({&root, "", {}});
+namespace {
+std::string Join(const std::string& place, const char* name) {
+  return place.empty() ? std::string(name) : place + "." + name;
+}
+
+/// The `i`th member of an object, in the order of its text.
+const auto& Entry(const Node& object, std::size_t i) {
+  return *(object.get_ref<const Node::object_t&>().begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+/// The place of the member `name` among an object's members; npos when it has none of that name or is no object.
+std::size_t MemberIndex(const Node& node, const char* name) {
+  if (!node.is_object()) return std::string::npos;
+  for (std::size_t i = 0; i < node.size(); ++i)
+    if (Entry(node, i).first == name) return i;
+  return std::string::npos;
+}
+
+const Node* Find(const Node& node, const char* name) {
+  std::size_t i = MemberIndex(node, name);
+  return i == std::string::npos ? nullptr : &Entry(node, i).second;
+}
+}  // namespace
+
+// The memory of the last reader's stack and marks, for the next: a template's copy reads each of its components
+// with a reader of its own. A reader made while another reads starts with lists of its own.
+Reader::Kept& Reader::KeptLists() {
+  static thread_local Kept kept;
+  return kept;
+}
+
+Reader::Reader(const Node& root, std::string_view file, Report& report, ResolveReference references)
+    : file_(file), report_(report), references_(std::move(references)) {
+  stack_.swap(KeptLists().stack);
+  seen_.swap(KeptLists().seen);
+  Push({&root});
+}
+
+Reader::~Reader() {
+  stack_.clear();
+  seen_.clear();
+  Kept& kept = KeptLists();
+  if (kept.stack.capacity() < stack_.capacity()) kept.stack.swap(stack_);
+  if (kept.seen.capacity() < seen_.capacity()) kept.seen.swap(seen_);
 }
 
 void Reader::ReadRoot(RecordSlot record) {
@@ -69,38 +110,61 @@ void Reader::ReadRoot(RecordSlot record) {
     return;
   }
   record.fields(record.record, *this);
-  CheckUnknown(stack_.front());
+  CheckUnknown(0);
 }
 
-void Reader::Problem(const std::string& place, std::string message) { report_.Add(file_, place, std::move(message)); }
+void Reader::Problem(const std::string& place, std::string message) {
+  report_.Add(std::string(file_), place, std::move(message));
+}
 
-void Reader::CheckUnknown(const Frame& frame) {
-  if (!frame.node->is_object()) return;
-  for (auto& [key, value] : frame.node->items()) {
-    if (key.starts_with("//")) continue;
-    if (!frame.seen.count(key)) {
-      Problem(frame.place.empty() ? key : frame.place + "." + key, "there is no field of this name");
-    }
+void Reader::Push(Frame frame) {
+  frame.seenAt = seen_.size();
+  if (frame.node->is_object()) seen_.resize(seen_.size() + frame.node->size(), 0);
+  stack_.push_back(frame);
+}
+
+void Reader::Pop() {
+  seen_.resize(stack_.back().seenAt);
+  stack_.pop_back();
+}
+
+std::string Reader::PlaceOf(std::size_t frame) const {
+  if (frame == 0) return rootPlace_ ? rootPlace_() : std::string();
+  const Frame& at = stack_[frame];
+  std::string place = PlaceOf(frame - 1);
+  if (at.name) place = Join(place, at.name);
+  if (at.key) return Join(place, at.key->c_str());
+  if (at.index != kNoIndex) place += fmt::format("[{}]", at.index);
+  return place;
+}
+
+std::string Reader::Place(const char* name) const {
+  std::string place = PlaceOf(stack_.size() - 1);
+  return name ? Join(place, name) : place;
+}
+
+void Reader::CheckUnknown(std::size_t frame) {
+  const Frame& at = stack_[frame];
+  if (!at.node->is_object()) return;
+  for (std::size_t i = 0; i < at.node->size(); ++i) {
+    const std::string& key = Entry(*at.node, i).first;
+    if (key.starts_with("//") || seen_[at.seenAt + i]) continue;
+    Problem(Join(PlaceOf(frame), key.c_str()), "there is no field of this name");
   }
 }
 
-const Node* Reader::Member(const char* name, std::string& place) {
-  Frame& frame = stack_.back();
-  if (!name) {
-    place = frame.place;
-    return frame.node->is_null() ? nullptr : frame.node;
-  }
-  place = frame.place.empty() ? name : frame.place + "." + name;
-  frame.seen.insert(name);
-  if (!frame.node->is_object()) return nullptr;
-  auto found = frame.node->find(name);
-  if (found == frame.node->end() || found->is_null()) return nullptr;
-  return &*found;
+const Node* Reader::Member(const char* name) {
+  const Frame& frame = stack_.back();
+  if (!name) return frame.node->is_null() ? nullptr : frame.node;
+  std::size_t i = MemberIndex(*frame.node, name);
+  if (i == std::string::npos) return nullptr;
+  seen_[frame.seenAt + i] = 1;
+  const Node& member = Entry(*frame.node, i).second;
+  return member.is_null() ? nullptr : &member;
 }
 
 void Reader::Leaf(const char* name, bool& value) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) return;
   if (node->is_boolean()) {
     value = node->get<bool>();
@@ -109,21 +173,20 @@ void Reader::Leaf(const char* name, bool& value) {
   } else if (node->is_string() && (*node == "true" || *node == "false")) {
     value = *node == "true";
   } else {
-    Problem(place, "expected true or false");
+    Problem(Place(name), "expected true or false");
   }
 }
 
 template <class T>
 void Reader::ReadNumber(const char* name, T& value, const char* expected) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) return;
   if constexpr (std::is_integral_v<T>) {
     if (node->is_number_integer()) {
       auto number = node->get<long long>();
       if (number < static_cast<long long>(std::numeric_limits<T>::min()) ||
           number > static_cast<long long>(std::numeric_limits<T>::max())) {
-        Problem(place, fmt::format("{} is out of range for {}", number, expected));
+        Problem(Place(name), fmt::format("{} is out of range for {}", number, expected));
         return;
       }
       value = static_cast<T>(number);
@@ -160,7 +223,7 @@ void Reader::ReadNumber(const char* name, T& value, const char* expected) {
       }
     }
   }
-  Problem(place, std::string("expected ") + expected);
+  Problem(Place(name), std::string("expected ") + expected);
 }
 
 void Reader::Leaf(const char* name, std::int32_t& value) { ReadNumber(name, value, "a whole number"); }
@@ -169,14 +232,10 @@ void Reader::Leaf(const char* name, float& value) { ReadNumber(name, value, "a n
 void Reader::Leaf(const char* name, double& value) { ReadNumber(name, value, "a number"); }
 
 void Reader::Leaf(const char* name, std::string& value) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) {
     // Absent and null read as the empty text, as stored records expect.
-    if (name && stack_.back().node->is_object()) {
-      auto found = stack_.back().node->find(name);
-      if (found != stack_.back().node->end() && found->is_null()) value.clear();
-    }
+    if (const Node* found = name ? Find(*stack_.back().node, name) : nullptr; found && found->is_null()) value.clear();
     return;
   }
   if (node->is_string()) {
@@ -188,20 +247,20 @@ void Reader::Leaf(const char* name, std::string& value) {
   } else if (node->is_boolean()) {
     value = node->get<bool>() ? "true" : "false";
   } else {
-    Problem(place, "expected a text");
+    Problem(Place(name), "expected a text");
   }
 }
 
 template <int N>
-bool Reader::ReadFloats(const Node& node, const std::string& place, const char* const* names, float* out) {
+bool Reader::ReadFloats(const Node& node, const char* name, const char* const* names, float* out) {
   if (node.is_array()) {
     if (node.size() != static_cast<std::size_t>(N)) {
-      Problem(place, fmt::format("expected {} numbers", N));
+      Problem(Place(name), fmt::format("expected {} numbers", N));
       return false;
     }
     for (int i = 0; i < N; ++i) {
       if (!node[i].is_number()) {
-        Problem(place, fmt::format("expected {} numbers", N));
+        Problem(Place(name), fmt::format("expected {} numbers", N));
         return false;
       }
       out[i] = node[i].get<float>();
@@ -212,20 +271,20 @@ bool Reader::ReadFloats(const Node& node, const std::string& place, const char* 
     for (auto& [key, value] : node.items()) {
       bool known = false;
       for (int i = 0; i < N; ++i) known |= key == names[i];
-      if (!known) Problem(place + "." + key, "there is no field of this name");
+      if (!known) Problem(Place(name) + "." + key, "there is no field of this name");
     }
     for (int i = 0; i < N; ++i) {
       auto found = node.find(names[i]);
       if (found == node.end() || found->is_null()) continue;
       if (!found->is_number()) {
-        Problem(place + "." + names[i], "expected a number");
+        Problem(Place(name) + "." + names[i], "expected a number");
         return false;
       }
       out[i] = found->get<float>();
     }
     return true;
   }
-  Problem(place, fmt::format("expected {} numbers", N));
+  Problem(Place(name), fmt::format("expected {} numbers", N));
   return false;
 }
 
@@ -235,36 +294,31 @@ const char* const kRgba[] = {"r", "g", "b", "a"};
 }  // namespace
 
 void Reader::Leaf(const char* name, Vec2& value) {
-  std::string place;
-  if (const Node* node = Member(name, place)) {
+  if (const Node* node = Member(name)) {
     float f[2] = {value.x, value.y};
-    if (ReadFloats<2>(*node, place, kXyzw, f)) value = {f[0], f[1]};
+    if (ReadFloats<2>(*node, name, kXyzw, f)) value = {f[0], f[1]};
   }
 }
 void Reader::Leaf(const char* name, Vec3& value) {
-  std::string place;
-  if (const Node* node = Member(name, place)) {
+  if (const Node* node = Member(name)) {
     float f[3] = {value.x, value.y, value.z};
-    if (ReadFloats<3>(*node, place, kXyzw, f)) value = {f[0], f[1], f[2]};
+    if (ReadFloats<3>(*node, name, kXyzw, f)) value = {f[0], f[1], f[2]};
   }
 }
 void Reader::Leaf(const char* name, Vec4& value) {
-  std::string place;
-  if (const Node* node = Member(name, place)) {
+  if (const Node* node = Member(name)) {
     float f[4] = {value.x, value.y, value.z, value.w};
-    if (ReadFloats<4>(*node, place, kXyzw, f)) value = {f[0], f[1], f[2], f[3]};
+    if (ReadFloats<4>(*node, name, kXyzw, f)) value = {f[0], f[1], f[2], f[3]};
   }
 }
 void Reader::Leaf(const char* name, Quat& value) {
-  std::string place;
-  if (const Node* node = Member(name, place)) {
+  if (const Node* node = Member(name)) {
     float f[4] = {value.x, value.y, value.z, value.w};
-    if (ReadFloats<4>(*node, place, kXyzw, f)) value = Normalized(Quat(f[3], f[0], f[1], f[2]));
+    if (ReadFloats<4>(*node, name, kXyzw, f)) value = Normalized(Quat(f[3], f[0], f[1], f[2]));
   }
 }
 void Reader::Leaf(const char* name, Color& value) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) return;
   if (node->is_string()) {
     // "#rrggbb" or "#rrggbbaa"
@@ -278,7 +332,7 @@ void Reader::Leaf(const char* name, Color& value) {
       ok = end && *end == '\0';
     }
     if (!ok) {
-      Problem(place, "expected a colour such as \"#a0b0c0\"");
+      Problem(Place(name), "expected a colour such as \"#a0b0c0\"");
       return;
     }
     value = {parts[0] / 255.0f, parts[1] / 255.0f, parts[2] / 255.0f, parts[3] / 255.0f};
@@ -286,84 +340,79 @@ void Reader::Leaf(const char* name, Color& value) {
   }
   if (node->is_array() && node->size() == 3) {
     float f[3];
-    if (ReadFloats<3>(*node, place, kRgba, f)) value = {f[0], f[1], f[2], 1};
+    if (ReadFloats<3>(*node, name, kRgba, f)) value = {f[0], f[1], f[2], 1};
     return;
   }
   float f[4] = {value.r, value.g, value.b, value.a};
-  if (ReadFloats<4>(*node, place, kRgba, f)) value = {f[0], f[1], f[2], f[3]};
+  if (ReadFloats<4>(*node, name, kRgba, f)) value = {f[0], f[1], f[2], f[3]};
 }
 
 void Reader::Record(const char* name, RecordSlot slot) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) return;
   if (!node->is_object()) {
-    Problem(place, "expected an object");
+    Problem(Place(name), "expected an object");
     return;
   }
-  stack_.push_back({node, place, {}});
+  Push({node, name});
   slot.fields(slot.record, *this);
-  CheckUnknown(stack_.back());
-  stack_.pop_back();
+  CheckUnknown(stack_.size() - 1);
+  Pop();
 }
 
 void Reader::List(const char* name, ListSlot slot) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) return;
   if (!node->is_array()) {
-    Problem(place, "expected a list");
+    Problem(Place(name), "expected a list");
     return;
   }
   if (!slot.resize(slot.list, node->size())) {
-    Problem(place, fmt::format("expected exactly {} elements", slot.size));
+    Problem(Place(name), fmt::format("expected exactly {} elements", slot.size));
     return;
   }
   for (std::size_t i = 0; i < node->size(); ++i) {
-    stack_.push_back({&(*node)[i], fmt::format("{}[{}]", place, i), {}});
+    Push({&(*node)[i], name, i});
     slot.element(slot.list, i, *this);
-    stack_.pop_back();
+    Pop();
   }
 }
 
 void Reader::Map(const char* name, MapSlot slot) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) return;
   if (!node->is_object()) {
-    Problem(place, "expected an object of named entries");
+    Problem(Place(name), "expected an object of named entries");
     return;
   }
   slot.clear(slot.map);
-  for (auto& [key, value] : node->items()) {
-    stack_.push_back({&value, place.empty() ? key : place + "." + key, {}});
+  for (const auto& [key, value] : node->get_ref<const Node::object_t&>()) {
+    Push({&value, name, kNoIndex, &key});
     slot.element(slot.map, key, *this);
-    stack_.pop_back();
+    Pop();
   }
 }
 
 void Reader::Optional(const char* name, OptionalSlot slot) {
-  std::string place;
-  if (Member(name, place)) {
+  if (Member(name)) {
     slot.visit(slot.optional, name, *this);
-  } else if (!name || (stack_.back().node->is_object() && stack_.back().node->contains(name))) {
+  } else if (!name || Find(*stack_.back().node, name)) {
     // Null holds nothing; an absent member leaves the field as it was.
     slot.reset(slot.optional);
   }
 }
 
 void Reader::Reference(const char* name, RefSlot slot) {
-  std::string place;
-  const Node* node = Member(name, place);
+  const Node* node = Member(name);
   if (!node) {
     slot.assign(slot.ref, nullptr);
     return;
   }
   if (!references_) {
-    Problem(place, "a reference can only point into a template or a scene");
+    Problem(Place(name), "a reference can only point into a template or a scene");
     return;
   }
-  references_(*node, slot, place);
+  references_(*node, slot, *this, name);
 }
 
 // Writer
@@ -460,7 +509,7 @@ bool ReadRecord(RecordSlot record, std::string_view text, std::string_view file,
   Node root;
   if (!Parse(text, file, report, root)) return false;
   std::size_t before = report.Problems().size();
-  Reader reader(root, std::string(file), report);
+  Reader reader(root, file, report);
   reader.ReadRoot(record);
   return report.Problems().size() == before;
 }

@@ -3,9 +3,10 @@
 // library is slow to compile; everything else goes through json.hpp.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/json.hpp"
@@ -15,17 +16,26 @@ namespace engine::json {
 using Node = nlohmann::ordered_json;
 
 /// Reads fields out of a JSON tree. `references` resolves reference members; without it they are problems.
+/// A place ("slots[1].hq") is put together only for a problem, so that reading asks no memory for each field.
 class Reader : public FieldVisitor {
  public:
-  using ResolveReference = std::function<void(const Node& value, RefSlot slot, const std::string& place)>;
+  /// Resolves the reference `value` of the member `name` of the record being read; `reader.Place(name)` tells where
+  /// it sits, for a problem.
+  using ResolveReference = std::function<void(const Node& value, RefSlot slot, const Reader& reader, const char* name)>;
 
-  Reader(const Node& root, std::string file, Report& report, ResolveReference references = {});
+  /// `file` names the file in problems and must outlive the reader.
+  Reader(const Node& root, std::string_view file, Report& report, ResolveReference references = {});
+  ~Reader() override;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
   /// Reads one record from the root; members that name no field are problems.
   void ReadRoot(RecordSlot record);
   Report& GetReport() { return report_; }
-  /// Where the root sits in its file, for messages ("components[0].fields").
-  void SetRootPlace(std::string place) { stack_.front().place = std::move(place); }
-  const std::string& File() const { return file_; }
+  /// Where the root sits in its file, for messages ("components[0].fields"); asked only for a problem.
+  void SetRootPlace(std::function<std::string()> place) { rootPlace_ = std::move(place); }
+  std::string_view File() const { return file_; }
+  /// The place of the member `name` of the record being read (of the record itself for a null name).
+  std::string Place(const char* name) const;
 
   void Leaf(const char* name, bool& value) override;
   void Leaf(const char* name, std::int32_t& value) override;
@@ -45,22 +55,39 @@ class Reader : public FieldVisitor {
   void Optional(const char* name, OptionalSlot slot) override;
 
  private:
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  /// A node being read, and how it was reached from the one below it: by a member's name (none for the node
+  /// itself), then by a list's index or a map's key, if any.
   struct Frame {
     const Node* node;
-    std::string place;
-    std::set<std::string> seen;
+    const char* name = nullptr;
+    std::size_t index = kNoIndex;
+    const std::string* key = nullptr;
+    /// Where this node's marks of members read start in `seen_`.
+    std::size_t seenAt = 0;
   };
-  /// The member (or, for a null name, the current node) with its place; null when absent or null.
-  const Node* Member(const char* name, std::string& place);
+  struct Kept {
+    std::vector<Frame> stack;
+    std::vector<char> seen;
+  };
+  static Kept& KeptLists();
+  /// The member (or, for a null name, the current node), marked as read; null when absent or null.
+  const Node* Member(const char* name);
+  void Push(Frame frame);
+  void Pop();
+  std::string PlaceOf(std::size_t frame) const;
   void Problem(const std::string& place, std::string message);
-  void CheckUnknown(const Frame& frame);
+  void CheckUnknown(std::size_t frame);
   template <class T>
   void ReadNumber(const char* name, T& value, const char* expected);
   template <int N>
-  bool ReadFloats(const Node& node, const std::string& place, const char* const* names, float* out);
+  bool ReadFloats(const Node& node, const char* name, const char* const* names, float* out);
 
   std::vector<Frame> stack_;
-  std::string file_;
+  /// One mark for each member of each object on the stack, in order: read or not.
+  std::vector<char> seen_;
+  std::function<std::string()> rootPlace_;
+  std::string_view file_;
   Report& report_;
   ResolveReference references_;
 };

@@ -38,10 +38,26 @@ Quat Lerp(const Quat& a, const Quat& b, float t) {
   return Normalized(mixed);
 }
 
+namespace {
+
+/// `glm::slerp(x, z, 1)` worked out as it does, to the bit, less the sines whose value is known: the sine of no
+/// angle is 0, and the two others are one sine. A pose blended in whole (a layer of weight 1) asks for this. `z` is
+/// on `x`'s side of the sphere already (their dot is not below zero), so glm's turn to the other side never comes.
+Quat SlerpWhole(const Quat& x, const Quat& z) {
+  float cosTheta = glm::dot(x, z);
+  if (cosTheta > 1.0f - glm::epsilon<float>())
+    return Quat(x.w * 0.0f + z.w, x.x * 0.0f + z.x, x.y * 0.0f + z.y, x.z * 0.0f + z.z);
+  float sine = std::sin(std::acos(cosTheta));
+  return Quat((x.w * 0.0f + z.w * sine) / sine, (x.x * 0.0f + z.x * sine) / sine, (x.y * 0.0f + z.y * sine) / sine,
+              (x.z * 0.0f + z.z * sine) / sine);
+}
+
+}  // namespace
+
 Quat Slerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   Quat end = glm::dot(a, b) < 0 ? -b : b;
-  return Normalized(glm::slerp(a, end, t));
+  return Normalized(t == 1 ? SlerpWhole(a, end) : glm::slerp(a, end, t));
 }
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/scene/object.hpp"
@@ -260,6 +261,13 @@ struct CharacterController::KnownMoves {
   /// The bodies within a reach now, kept from look to look.
   std::vector<Seen> now;
 
+  /// The lists take room for a crowd's reach at once, so that they do not grow step by step in a fight.
+  KnownMoves() {
+    constexpr std::size_t kCrowdReach = 64;
+    for (Known& move : moves) move.seen.reserve(kCrowdReach);
+    now.reserve(kCrowdReach);
+  }
+
   /// The solid bodies whose bounds meet a reach, in the order of the tree.
   static void Look(const Reach& reach, const QueryFilter& filter, std::vector<Seen>& into) {
     struct Visit : btBroadphaseAabbCallback {
@@ -417,21 +425,21 @@ bool CharacterController::SimpleMove(const Vec3& speed) {
 // A capsule given the figures it has keeps its place in the world as it stood: the body is not refreshed, nor
 // counted as moved (the foot placement sets the centre at every step, mostly to the value it had).
 void CharacterController::SetCenter(const Vec3& center) {
-  if (std::memcmp(&center, &center_, sizeof center) == 0) return;
+  if (SameBits(center, center_)) return;
   center_ = center;
   ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
   float value = std::max(height, 0.0f);
-  if (std::memcmp(&value, &height_, sizeof value) == 0) return;
+  if (SameBits(value, height_)) return;
   height_ = value;
   ShapeChanged();
 }
 
 void CharacterController::SetRadius(float radius) {
   float value = std::max(radius, 1e-3f);
-  if (std::memcmp(&value, &radius_, sizeof value) == 0) return;
+  if (SameBits(value, radius_)) return;
   radius_ = value;
   ShapeChanged();
 }

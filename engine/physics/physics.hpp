@@ -122,6 +122,9 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                             LayerMask mask = kDefaultRaycastLayers,
                                             QueryTriggers triggers = QueryTriggers::UseGlobal);
+  /// The same into `hits`, emptied first: a caller that keeps the list asks no memory of a steady run of rays.
+  static void RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                         QueryTriggers triggers, std::vector<RaycastHit>& hits);
   /// The ray from `start` to `end`; a zero-length line meets nothing.
   static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers,
                        QueryTriggers triggers = QueryTriggers::UseGlobal);

@@ -115,6 +115,21 @@ struct Body {
   /// The shape's world pose.
   Vec3 origin{0};
   Quat rotation{1, 0, 0, 0};
+  /// For a wide body that reports (an aggro range around a character): what its last look in the trees found around
+  /// it, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then the bodies whose pair
+  /// with it ended and those that came near it by a jump. While it keeps within that box by more than any body in the
+  /// trees it looks in may have gone since (`World::drift`, from `nearDrift`), whatever it may meet is on the list,
+  /// and the trees need not be walked. Valid while `nearValid` and the world's `nearEpoch` is still `nearEpoch`.
+  std::vector<Body*> near;
+  bool nearValid = false, nearBoth = false;
+  /// On the list of some wide body: its leaving the world makes every list start again.
+  bool inNear = false;
+  std::uint64_t nearEpoch = 0;
+  double nearDrift[2] = {0, 0};
+  Vec3 nearLow{0}, nearHigh{0};
+  /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
+  bool wasLive = false, wasInTriggerTree = false;
+  double travelBefore = 0;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -187,6 +202,12 @@ class World {
   /// the tests turn it off to hold the two against each other.
   bool sweepsPassBy = true;
 
+  /// For each tree (solids, triggers), a sum, step by step, of the farthest any body in it went at that step, among
+  /// those that went by less than a jump (a body that jumps, comes, changes its shape's kind or moves with a shape
+  /// whose travel is not known is put on the lists of the wide bodies near where it then is).
+  double drift[2] = {0, 0};
+  /// Grows when a body on some wide body's list leaves the world, so that no list holds a body that may be gone.
+  std::uint64_t nearEpoch = 1;
   /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
   /// world since.
   PairList pairs;

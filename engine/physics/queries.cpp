@@ -567,6 +567,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   return hits;
 }
 
+void Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                         QueryTriggers triggers, std::vector<RaycastHit>& hits) {
+  CastRay(origin, direction, maxDistance, mask, triggers, false, hits);
+}
+
 void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
   QueryFilter filter = QueryFilter::For(mask, triggers);
   bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });

@@ -222,6 +222,7 @@ bool IsBox(const btCollisionObject& object) {
 }
 
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 /// The travel a change of a body's core counts as: beyond any slack.
 constexpr double kCoreChanged = 1e6;
@@ -552,6 +553,69 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
   return {kind, KeyOf(a, b), low.id, high.id, low.generation, high.generation, {}};
 }
 
+/// A body whose box is at least this wide across keeps what its look in the trees found, from step to step: an aggro
+/// range around a character (20 m across) holds a hundred bodies and more in a crowd, nearly all of them paired with
+/// it already, where a hit box or a lock-on point meets a few and walks a few centimetres of tree.
+constexpr btScalar kWideLook = 5;
+/// How much wider than its box a wide body looks when it makes its list.
+constexpr btScalar kNearMargin = 1;
+/// A move at one step of at least this much is a jump: the body goes onto the lists of the wide bodies near where it
+/// lands, rather than into the drift that every list must allow for.
+constexpr double kJump = 0.25;
+/// Rounding of the boxes and of the travel, at the distances from the origin a world has, is far below this.
+constexpr btScalar kNearRounding = 0.01f;
+
+int TreeOf(const Body& body) { return body.inTriggerTree ? 1 : 0; }
+
+/// Whether a body's look for new pairs walks the triggers' tree as well as the solids'.
+bool LooksInBoth(const Body& body) { return !body.trigger || body.held; }
+
+bool Wide(const btVector3& low, const btVector3& high) {
+  return high.x() - low.x() >= kWideLook || high.z() - low.z() >= kWideLook;
+}
+
+/// Whether the body's box in the trees meets the given one.
+bool InBox(const Body& body, const btVector3& low, const btVector3& high) {
+  const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+  return proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, low, high);
+}
+
+bool Within(const btVector3& low, const btVector3& high, const Vec3& outerLow, const Vec3& outerHigh) {
+  return low.x() >= outerLow.x && low.y() >= outerLow.y && low.z() >= outerLow.z && high.x() <= outerHigh.x &&
+         high.y() <= outerHigh.y && high.z() <= outerHigh.z;
+}
+
+/// Notes how far a body went at this step: into the farthest of its tree, or, for a move that the drift should not
+/// have to allow for, onto `jumps`: a jump, a body that came or changed trees, a move of a shape whose travel is not
+/// known.
+void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
+  double went = body.travel - body.travelBefore;
+  body.travelBefore = body.travel;
+  if (body.live) {
+    bool jumped = !body.wasLive || body.inTriggerTree != body.wasInTriggerTree;
+    if (!body.noted) {
+      jumped = jumped || body.moved;
+      went = 0;
+    }
+    jumped = jumped || went >= kJump;
+    if (jumped)
+      jumps.push_back(&body);
+    else
+      farthest[TreeOf(body)] = std::max(farthest[TreeOf(body)], went);
+  }
+  body.wasLive = body.live;
+  body.wasInTriggerTree = body.inTriggerTree;
+}
+
+bool NearHolds(const Body& body, std::uint64_t epoch) { return body.nearValid && body.nearEpoch == epoch; }
+
+/// Puts `other` on a wide body's list, when it keeps one.
+void BackNear(Body& self, Body& other, std::uint64_t epoch) {
+  if (!NearHolds(self, epoch)) return;
+  self.near.push_back(&other);
+  other.inNear = true;
+}
+
 }  // namespace
 
 void Physics::Simulate() {
@@ -565,8 +629,17 @@ void Physics::Simulate() {
   static thread_local std::vector<Notice> notices;
   // A bit per body of the list: those the present look knows of already.
   static thread_local std::vector<std::uint64_t> known;
+  // The bodies that jumped at this step (see `kJump`), and those that keep a list of what is near them.
+  static thread_local std::vector<Body*> jumps, wide;
+  // The bodies of the pairs that ended, which go onto their wide partners' lists once the looks below are done (a
+  // look passes them by at this step, as it passes every partner by, and may make its list anew).
+  static thread_local std::vector<std::pair<Body*, Body*>> ended;
   fresh.clear();
   notices.clear();
+  jumps.clear();
+  wide.clear();
+  ended.clear();
+  double farthest[2] = {0, 0};
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
@@ -580,7 +653,11 @@ void Physics::Simulate() {
     body->held = body->rigidbody.Get();
     NoteMeeting(*body);
     NoteCore(*body);
+    NoteDrift(*body, jumps, farthest);
+    if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
+    if (NearHolds(*body, world.nearEpoch)) wide.push_back(body);
   }
+  for (int tree = 0; tree < 2; ++tree) world.drift[tree] += farthest[tree];
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
   // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
@@ -590,7 +667,10 @@ void Physics::Simulate() {
     auto& [key, pair] = world.pairs[at];
     Body& a = *pair.a;
     Body& b = *pair.b;
-    if (!a.live || !b.live) continue;  // leaving quietly
+    if (!a.live || !b.live) {  // leaving quietly
+      ended.emplace_back(&a, &b);
+      continue;
+    }
     Partner(a, b);
     Partner(b, a);
     Meeting meeting = MeetingOf(a, b);
@@ -599,11 +679,23 @@ void Physics::Simulate() {
     bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(still));
     if (keep) {
       world.pairs[kept++] = {key, still};
-    } else if (pair.trigger) {
+      continue;
+    }
+    if (pair.trigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
       notices.back().order = notices.size() - 1;
     }
+    ended.emplace_back(&a, &b);
   }
+  // What jumped goes onto the lists of the wide bodies whose looks' boxes it now meets, in the order it jumped.
+  if (!jumps.empty())
+    for (Body* body : wide) {
+      btVector3 low = ToBt(body->nearLow), high = ToBt(body->nearHigh);
+      bool both = LooksInBoth(*body);
+      for (Body* jumped : jumps)
+        if (jumped != body && (TreeOf(*jumped) == 0 || both) && InBox(*jumped, low, high))
+          BackNear(*body, *jumped, world.nearEpoch);
+    }
 
   // New pairs: each reporting collider asks the trees for its neighbours; pairs where neither side moved are known.
   // A trigger without a body meets solids alone, so it looks in their tree; triggers with a body and moving bodies
@@ -612,21 +704,72 @@ void Physics::Simulate() {
     Body* self;
     const std::uint64_t* known;
     std::vector<Body*> touching;
+    /// For a wide body: its box, which what it meets must meet, and the list its walk of the trees fills (or none).
+    bool wide = false;
+    btVector3 low, high;
+    std::vector<Body*>* near = nullptr;
     /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
     bool Known(Body& other) const { return known[other.passIndex >> 6] >> (other.passIndex & 63) & 1; }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
       Body* other = physics_detail::BodyOf(object);
-      if (other == self || (!self->moved && !other->moved)) return true;
-      if (Known(*other)) return true;
-      if (!other->live || Frozen(*other)) return true;
-      if (MeetingOf(*self, *other) == Meeting::None) return true;
-      if (Overlapping(*self, *other)) touching.push_back(other);
+      if (other == self) return true;
+      if (near && !Known(*other)) {
+        near->push_back(other);
+        other->inNear = true;
+      }
+      Consider(*other);
       return true;
+    }
+    void Consider(Body& other) {
+      if (!self->moved && !other.moved) return;
+      if (Known(other)) return;
+      if (!other.live || Frozen(other)) return;
+      if (MeetingOf(*self, other) == Meeting::None) return;
+      if (wide && !InBox(other, low, high)) return;
+      if (Overlapping(*self, other)) touching.push_back(&other);
     }
   };
   static thread_local Finder finder;
+  // A wide body looks at its list while it keeps within the box the list was made for by more than any body may have
+  // gone since; else it walks the trees over a wider box and makes its list anew.
+  auto look = [&](Body& body, const btVector3& low, const btVector3& high) {
+    bool both = LooksInBoth(body);
+    finder.wide = Wide(low, high);
+    finder.near = nullptr;
+    if (!finder.wide) {
+      body.nearValid = false;
+      body.near.clear();
+      world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
+      return;
+    }
+    finder.low = low;
+    finder.high = high;
+    double drift = world.drift[0] - body.nearDrift[0];
+    if (both) drift = std::max(drift, world.drift[1] - body.nearDrift[1]);
+    btVector3 reach(1, 1, 1);
+    reach *= static_cast<btScalar>(drift) + kNearRounding;
+    if (NearHolds(body, world.nearEpoch) && body.nearBoth == both &&
+        Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
+      for (Body* other : body.near)
+        if (TreeOf(*other) == 0 || both) finder.Consider(*other);
+      return;
+    }
+    body.near.clear();
+    btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
+    btVector3 nearLow = low - margin, nearHigh = high + margin;
+    body.nearLow = FromBt(nearLow);
+    body.nearHigh = FromBt(nearHigh);
+    body.nearValid = true;
+    body.nearBoth = both;
+    body.nearEpoch = world.nearEpoch;
+    body.nearDrift[0] = world.drift[0];
+    body.nearDrift[1] = world.drift[1];
+    finder.near = &body.near;
+    world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
+    finder.near = nullptr;
+  };
   for (Body* body : bodies) {
     if (!body->live || !Reports(*body) || Frozen(*body)) continue;
     finder.self = body;
@@ -640,8 +783,7 @@ void Physics::Simulate() {
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
-    world.EachTree(!body->trigger || body->held,
-                   [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
+    look(*body, low, high);
     for (Body* partner : body->partners) mark(partner, 0);
     for (Body* seen : body->foundBy) mark(seen, 0);
     std::vector<Body*>& touching = finder.touching;
@@ -663,6 +805,11 @@ void Physics::Simulate() {
       notice.order = notices.size();
       notices.push_back(std::move(notice));
     }
+  }
+
+  for (auto [a, b] : ended) {
+    BackNear(*a, *b, world.nearEpoch);
+    BackNear(*b, *a, world.nearEpoch);
   }
 
   // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none

@@ -1,11 +1,11 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/json.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/same_bits.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/loop.hpp"
@@ -94,6 +94,11 @@ void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
   ++body.generation;
+  if (body.inNear) ++nearEpoch;
+  body.inNear = false;
+  body.wasLive = false;
+  body.near.clear();
+  body.nearValid = false;
   if (body.object && body.object->getBroadphaseHandle()) Leave(*this, body);
   std::erase(bodies_, &body);
   PoseWatch* poseWatch = body.poseWatch;
@@ -203,9 +208,7 @@ bool World::Place(Body& body, const Object& object, bool always) {
   Quat turned = body.spec.upright ? Quat(1, 0, 0, 0) : rotation;
   Vec3 origin = object.Position() + Rotate(rotation, body.spec.offset);
   // To the bit: the same figures make the same Bullet pose and bounds.
-  if (!always && std::memcmp(&turned, &body.rotation, sizeof turned) == 0 &&
-      std::memcmp(&origin, &body.origin, sizeof origin) == 0)
-    return false;
+  if (!always && SameBits(turned, body.rotation) && SameBits(origin, body.origin)) return false;
   body.rotation = turned;
   body.origin = origin;
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));

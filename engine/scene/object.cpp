@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/core/same_bits.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_calls.hpp"
@@ -279,6 +280,8 @@ void Object::SetLocalPosition(const Vec3& position) {
     Log::Error("{}: refused a position that is not a number", Path());
     return;
   }
+  // A value set again as it stands moves nothing; a zero of the other sign is another matrix.
+  if (SameBits(position, localPosition_)) return;
   localPosition_ = position;
   MarkDirty();
 }
@@ -288,7 +291,9 @@ void Object::SetLocalRotation(const Quat& rotation) {
     Log::Error("{}: refused a rotation that is not a number", Path());
     return;
   }
-  localRotation_ = Normalized(rotation);
+  Quat unit = Normalized(rotation);
+  if (SameBits(unit, localRotation_)) return;
+  localRotation_ = unit;
   MarkDirty();
 }
 
@@ -300,6 +305,7 @@ void Object::SetLocalScale(const Vec3& scale) {
     Log::Error("{}: refused a scale that is not a number", Path());
     return;
   }
+  if (SameBits(scale, localScale_)) return;
   localScale_ = scale;
   MarkDirty();
 }

@@ -71,7 +71,7 @@ class Object final : public RoutineHost {
   /// The path of names from the root, for messages.
   std::string Path() const;
 
-  // Transform
+  // Transform. Setting a local value to the very one it holds (bit for bit) is no move: no version grows.
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& position);
   Quat LocalRotation() const { return localRotation_; }

@@ -211,42 +211,20 @@ class Builder {
  public:
   Builder(std::string file, json::Report& report) : file_(std::move(file)), report_(report) {}
 
-  Object* Make(const Node& node, Object* parent, const std::string& place) {
-    Object* object = Object::Create(node.value("name", std::string("Object")), parent);
-    if (!parent) roots_.push_back(object);
-    ReadProperties(*object, node, place);
-    if (node.contains("components")) {
-      const Node& components = node["components"];
-      for (std::size_t i = 0; i < components.size(); ++i) {
-        std::string type = components[i].value("type", "");
-        std::string at = fmt::format("{}components[{}]", place.empty() ? "" : place + ".", i);
-        auto created = ComponentRegistry::Create(type);
-        if (!created) {
-          report_.Add(file_, at, "there is no component class named " + type);
-          continue;
-        }
-        Component* component = created.get();
-        if (components[i].contains("enabled")) component->SetEnabled(components[i]["enabled"].get<bool>());
-        SceneCalls::Attach(*object, std::move(created));
-        pending_.push_back({component, &components[i]["fields"], at + ".fields"});
-      }
-    }
-    if (node.contains("children")) {
-      const Node& children = node["children"];
-      for (std::size_t i = 0; i < children.size(); ++i)
-        Make(children[i], object, fmt::format("{}children[{}]", place.empty() ? "" : place + ".", i));
-    }
-    return object;
+  Object* Make(const Node& node, Object* parent, std::string place) {
+    places_.push_back({kNoPlace, 0, std::move(place)});
+    return MakeAt(node, parent, places_.size() - 1);
   }
 
   /// Fills the fields of every component made, resolving references into the copy.
   void FillFields() {
     for (auto& entry : pending_) {
       if (entry.fields && !entry.fields->is_null()) {
-        json::Reader reader(
-            *entry.fields, file_, report_,
-            [this](const Node& value, RefSlot slot, const std::string& place) { Resolve(value, slot, place); });
-        reader.SetRootPlace(entry.place);
+        json::Reader reader(*entry.fields, file_, report_,
+                            [this](const Node& value, RefSlot slot, const json::Reader& at, const char* name) {
+                              Resolve(value, slot, at, name);
+                            });
+        reader.SetRootPlace([this, &entry] { return ComponentPlace(entry.place, entry.index) + ".fields"; });
         reader.ReadRoot(
             RecordSlot{entry.component, [](void* c, FieldVisitor& v) { static_cast<Component*>(c)->Fields(v); }});
       }
@@ -259,14 +237,70 @@ class Builder {
   const std::vector<Referable*>* externalTargets = nullptr;
 
  private:
+  static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+  /// Where an object of the copy sits: a root's place as given, or its parent's place and its own among the
+  /// parent's children. Put into words only for a problem, so that a copy asks no memory for the places.
+  struct ObjectPlace {
+    std::size_t parent;
+    std::size_t child;
+    std::string root;
+  };
   struct Pending {
     Component* component;
     const Node* fields;
-    std::string place;
+    std::size_t place;
+    std::size_t index;
   };
 
-  void ReadProperties(Object& object, const Node& node, const std::string& place) {
-    auto at = [&](const char* key) { return place.empty() ? std::string(key) : place + "." + key; };
+  std::string PlaceText(std::size_t place) const {
+    const ObjectPlace& at = places_[place];
+    if (at.parent == kNoPlace) return at.root;
+    std::string parent = PlaceText(at.parent);
+    return fmt::format("{}children[{}]", parent.empty() ? "" : parent + ".", at.child);
+  }
+  std::string ComponentPlace(std::size_t place, std::size_t index) const {
+    std::string object = PlaceText(place);
+    return fmt::format("{}components[{}]", object.empty() ? "" : object + ".", index);
+  }
+
+  Object* MakeAt(const Node& node, Object* parent, std::size_t place) {
+    Object* object = Object::Create(node.value("name", std::string("Object")), parent);
+    if (!parent) roots_.push_back(object);
+    ReadProperties(*object, node, place);
+    if (auto found = node.find("components"); found != node.end()) {
+      const Node& components = *found;
+      for (std::size_t i = 0; i < components.size(); ++i) {
+        const Node& entry = components[i];
+        auto type = entry.find("type");
+        std::string_view name =
+            type != entry.end() && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : "";
+        auto created = ComponentRegistry::Create(name);
+        if (!created) {
+          report_.Add(file_, ComponentPlace(place, i), "there is no component class named " + std::string(name));
+          continue;
+        }
+        Component* component = created.get();
+        if (auto enabled = entry.find("enabled"); enabled != entry.end()) component->SetEnabled(enabled->get<bool>());
+        SceneCalls::Attach(*object, std::move(created));
+        auto fields = entry.find("fields");
+        pending_.push_back({component, fields != entry.end() ? &*fields : nullptr, place, i});
+      }
+    }
+    if (auto found = node.find("children"); found != node.end()) {
+      const Node& children = *found;
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        places_.push_back({place, i, {}});
+        MakeAt(children[i], object, places_.size() - 1);
+      }
+    }
+    return object;
+  }
+
+  void ReadProperties(Object& object, const Node& node, std::size_t place) {
+    auto at = [&](const char* key) {
+      std::string text = PlaceText(place);
+      return text.empty() ? std::string(key) : text + "." + key;
+    };
     auto floats = [&](const char* key, Vec3& out) {
       if (!node.contains(key)) return;
       const Node& v = node[key];
@@ -317,25 +351,27 @@ class Builder {
     return nullptr;
   }
 
-  void Resolve(const Node& value, RefSlot slot, const std::string& place) {
+  void Resolve(const Node& value, RefSlot slot, const json::Reader& at, const char* name) {
     if (value.is_object() && value.contains("external") && externalTargets) {
       std::size_t index = value["external"].get<std::size_t>();
       slot.assign(slot.ref, index < externalTargets->size() ? (*externalTargets)[index] : nullptr);
       return;
     }
-    std::string path, component;
+    // Read in place: a copy of a long path or class name would ask for memory at every reference of every copy.
+    std::string_view path, component;
     if (value.is_string()) {
-      path = value.get<std::string>();
+      path = value.get_ref<const std::string&>();
     } else if (value.is_object() && value.contains("object") && value["object"].is_string()) {
-      path = value["object"].get<std::string>();
-      if (value.contains("component") && value["component"].is_string()) component = value["component"];
+      path = value["object"].get_ref<const std::string&>();
+      if (value.contains("component") && value["component"].is_string())
+        component = value["component"].get_ref<const std::string&>();
     } else {
-      report_.Add(file_, place, "expected a reference such as {\"object\": \"Body/Hand\"}");
+      report_.Add(file_, at.Place(name), "expected a reference such as {\"object\": \"Body/Hand\"}");
       return;
     }
     Object* target = FindObject(path);
     if (!target) {
-      report_.Add(file_, place, "no object of this copy has the path '" + path + "'");
+      report_.Add(file_, at.Place(name), "no object of this copy has the path '" + std::string(path) + "'");
       return;
     }
     if (component.empty() && slot.assign(slot.ref, target)) return;
@@ -343,9 +379,9 @@ class Builder {
       if (!component.empty() && c->ClassName() != component) continue;
       if (slot.assign(slot.ref, c.get())) return;
     }
-    report_.Add(
-        file_, place,
-        "'" + path + "' has no " + (component.empty() ? std::string("component of the field's class") : component));
+    report_.Add(file_, at.Place(name),
+                "'" + std::string(path) + "' has no " +
+                    (component.empty() ? std::string("component of the field's class") : std::string(component)));
   }
 
  public:
@@ -356,6 +392,7 @@ class Builder {
   json::Report& report_;
   std::vector<Object*> roots_;
   std::vector<Pending> pending_;
+  std::vector<ObjectPlace> places_;
 };
 
 void LogProblems(const json::Report& report) {

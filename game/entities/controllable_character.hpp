@@ -82,7 +82,7 @@ class ControllableCharacter : public CharacterEntity {
   virtual void PayAttack(int /*countSt*/) {}
   virtual void AfterAttack();
   virtual void CustomAttackAction(const HitSegment& segment, bool& shooted, float time);
-  virtual void SetCustomAttributes(const std::vector<float>& /*values*/) {}
+  virtual void SetCustomAttributes(float /*shakeDuration*/, float /*shakeStrength*/) {}
   virtual void CustomRotation(float time);
   virtual void ActiveHitCollision(int weaponBoxNumber);
   virtual int GetStaminaPenalty() { return 0; }
@@ -180,8 +180,11 @@ class ControllableCharacter : public CharacterEntity {
   void RenderAffectBackstab(const std::string& sender, int affectIndex) override;
 
  protected:
-  engine::Routine AttackRoutine(HitInfo hitInfo);
-  engine::Routine Net_AttackRoutine(HitInfo hitInfo);
+  /// A copy of `hit` for a swing's routine, which must not see the attack set change under it (a weapon changed
+  /// mid-swing). The copy is made into the memory of an earlier swing's once no routine holds that any more.
+  std::shared_ptr<const HitInfo> SwingCopy(const HitInfo& hit);
+  engine::Routine AttackRoutine(std::shared_ptr<const HitInfo> hitInfo);
+  engine::Routine Net_AttackRoutine(std::shared_ptr<const HitInfo> hitInfo);
   engine::Routine DisbalancedRoutine(float time);
   engine::Routine FallingRoutine();
   engine::Routine RessurectionRoutine(bool immediately);
@@ -210,4 +213,6 @@ class ControllableCharacter : public CharacterEntity {
   /// The release a swing and a backstab share: events unlocked, the animator back on the frame, turning and
   /// walking as before, balance unprotected.
   void EndStrike();
+
+  std::array<std::shared_ptr<HitInfo>, 2> keptSwings_;
 };

@@ -102,7 +102,7 @@ void ControllableCharacter::ExecuteAttack(int number) {
   if (number < 0 || number >= static_cast<int>(combo.size())) return;
   if (Replica()) {
     InfoComponent->RoutineCurrentEvent.Stop();
-    InfoComponent->RoutineCurrentEvent = StartOnRegistry(Net_AttackRoutine(combo[number]));
+    InfoComponent->RoutineCurrentEvent = StartOnRegistry(Net_AttackRoutine(SwingCopy(combo[number])));
   }
   CharacterEntity::ExecuteAttack(number);
 }
@@ -111,14 +111,28 @@ void ControllableCharacter::StartRenderAttack(const HitInfo& hitInfo) {
   if (Owned()) {
     InfoComponent->CurrentlyEventsLocked = true;
     InfoComponent->RoutineCurrentEvent.Stop();
-    InfoComponent->RoutineCurrentEvent = StartOnRegistry(AttackRoutine(hitInfo));
+    InfoComponent->RoutineCurrentEvent = StartOnRegistry(AttackRoutine(SwingCopy(hitInfo)));
   } else {
     InfoComponent->RoutineCurrentEvent.Stop();
-    InfoComponent->RoutineCurrentEvent = StartOnRegistry(Net_AttackRoutine(hitInfo));
+    InfoComponent->RoutineCurrentEvent = StartOnRegistry(Net_AttackRoutine(SwingCopy(hitInfo)));
   }
 }
 
-engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
+std::shared_ptr<const HitInfo> ControllableCharacter::SwingCopy(const HitInfo& hit) {
+  // A routine stopped or ended lets its share go when its frame is freed, at the end of the frame; one forgotten
+  // but still running keeps its own. Two kept copies let a swing follow another in the same frame.
+  for (auto& kept : keptSwings_) {
+    if (kept && kept.use_count() == 1) {
+      *kept = hit;
+      return kept;
+    }
+  }
+  auto& place = keptSwings_[0] ? keptSwings_[1] : keptSwings_[0];
+  place = std::make_shared<HitInfo>(hit);
+  return place;
+}
+
+engine::Routine ControllableCharacter::AttackRoutine(std::shared_ptr<const HitInfo> hitInfo) {
   InfoComponent->CanParry = false;
   StopSprint();
   AnimatorAlways(true);
@@ -144,8 +158,8 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
     if (InfoComponent->Sync() && StreamComponent) StreamComponent->PrepareNuke();
   }
   bool paid = false;
-  for (const HitSegment& segment : hitInfo.HSegments) {
-    SetCustomAttributes({segment.ShakeDuration, segment.ShakeStrength});
+  for (const HitSegment& segment : hitInfo->HSegments) {
+    SetCustomAttributes(segment.ShakeDuration, segment.ShakeStrength);
     InfoComponent->MultDamage = segment.multDmg;
     InfoComponent->MultDisbalance = segment.multDsbl;
     bool trail = false;
@@ -160,7 +174,7 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
       CustomAttackAction(segment, shooted, time);
       if (!trail && time > segment.ProtectBalanceStartAt) {
         if (!paid) {
-          PayAttack(hitInfo.StaminaCost);
+          PayAttack(hitInfo->StaminaCost);
           paid = true;
         }
         if (auto* weapon = Weapon()) weapon->ShowXTrail(segment.Duration, segment.WeaponBoxNumber);
@@ -171,7 +185,7 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
       co_await engine::NextPhysicsStep();
     }
   }
-  float remaining = hitInfo.ExtraTimeOut;
+  float remaining = hitInfo->ExtraTimeOut;
   while (nextEventPQ == kNone && remaining > 0) {
     remaining -= currentFFrame;
     if (remaining < 0.1f && MovementComponent) MovementComponent->ExecuteB();
@@ -180,10 +194,10 @@ engine::Routine ControllableCharacter::AttackRoutine(HitInfo hitInfo) {
   EndStrike();
 }
 
-engine::Routine ControllableCharacter::Net_AttackRoutine(HitInfo hitInfo) {
+engine::Routine ControllableCharacter::Net_AttackRoutine(std::shared_ptr<const HitInfo> hitInfo) {
   InfoComponent->CanParry = false;
   StopSprint();
-  for (const HitSegment& segment : hitInfo.HSegments) {
+  for (const HitSegment& segment : hitInfo->HSegments) {
     if (auto* weapon = Weapon()) weapon->ShowXTrail(segment.Duration - segment.Duration / 3, segment.WeaponBoxNumber);
     float time = 0;
     while (time <= segment.Duration) {

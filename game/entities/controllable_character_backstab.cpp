@@ -126,7 +126,7 @@ bool ControllableCharacter::CheckDefineBackstab(std::string& targetGuid) {
   auto* object = hit.GetObject();
   auto* body = object ? object->GetComponentInParent<EntityWrapper>() : nullptr;
   if (!body) return false;
-  std::string guid = body->OwnerGUID;
+  const std::string& guid = body->OwnerGUID;
   if (guid == prevGuid && currentTimeBackstab > 0) return false;
   auto* victim = EntityManager::Current()->GetCharacterEntity(guid);
   if (!victim || victim == this) return false;
@@ -187,7 +187,7 @@ engine::Routine ControllableCharacter::BackstabRoutine(std::string targetGuid, e
   }
   InfoComponent->MultDamage = 1;
   InfoComponent->MultDisbalance = 1;
-  SetCustomAttributes({0.2f, 0.4f});
+  SetCustomAttributes(0.2f, 0.4f);
   ExecutePhysDamage(targetGuid, cast, false, true);
   while (time <= TimeAt(times, 1, 3)) {
     time += currentFFrame;

@@ -156,7 +156,7 @@ engine::Routine ControllableCharacter::ArmBoxSpellCastRoutine(std::shared_ptr<Me
   DecreaseCosts(costs);
   float p = 0;
   for (const HitSegment& segment : spell->hitInfo.HSegments) {
-    SetCustomAttributes({segment.ShakeDuration, segment.ShakeStrength});
+    SetCustomAttributes(segment.ShakeDuration, segment.ShakeStrength);
     InfoComponent->MultDamage = segment.multDmg;
     InfoComponent->MultDisbalance = segment.multDsbl;
     protectBalance = false;

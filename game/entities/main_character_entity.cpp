@@ -335,10 +335,9 @@ void MainCharacterEntity::AfterAttack() {
   ControllableCharacter::AfterAttack();
 }
 
-void MainCharacterEntity::SetCustomAttributes(const std::vector<float>& values) {
-  if (values.size() < 2) return;
-  lastShakeDuration = values[0];
-  lastShakeStrenght = values[1];
+void MainCharacterEntity::SetCustomAttributes(float shakeDuration, float shakeStrength) {
+  lastShakeDuration = shakeDuration;
+  lastShakeStrenght = shakeStrength;
 }
 
 void MainCharacterEntity::Warn(const std::string& key) {

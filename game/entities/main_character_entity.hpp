@@ -82,7 +82,7 @@ class MainCharacterEntity : public ControllableCharacter {
   void PayAttack(int countSt) override;
   void CheckStaminaCustomEvent() override;
   void AfterAttack() override;
-  void SetCustomAttributes(const std::vector<float>& values) override;
+  void SetCustomAttributes(float shakeDuration, float shakeStrength) override;
   void ExecuteBlockShield() override;
   void ExecuteCastSpell(int id, float castSpeed, int level, std::shared_ptr<MetaSpell> spell) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/borrowed_list.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -16,7 +17,6 @@
 namespace {
 const int kRimColor = engine::Material::PropertyId("_RimColor");
 const int kRimWidth = engine::Material::PropertyId("_RimWidth");
-constexpr std::size_t kMostChained = 4;
 }  // namespace
 
 void WeaponObject::Fields(engine::FieldVisitor& v) {
@@ -38,19 +38,20 @@ void WeaponObject::Fields(engine::FieldVisitor& v) {
   v("xWeaponTrail", xWeaponTrail);
 }
 
-std::vector<WeaponObject*> WeaponObject::Chain() {
-  std::vector<WeaponObject*> chain{this};
-  for (WeaponObject* at = Second(); at && chain.size() < kMostChained; at = at->Second()) {
+WeaponLinks WeaponObject::Chain() {
+  WeaponLinks chain;
+  chain.push_back(this);
+  for (WeaponObject* at = Second(); at && chain.size() < WeaponLinks::kMost; at = at->Second()) {
     if (std::find(chain.begin(), chain.end(), at) != chain.end()) break;
     chain.push_back(at);
   }
   return chain;
 }
 
-std::vector<WeaponObject*> WeaponObject::SelectByBox(int weaponBoxNumber) {
-  auto chain = Chain();
+WeaponLinks WeaponObject::SelectByBox(int weaponBoxNumber) {
+  WeaponLinks chain = Chain();
   auto pick = [&chain](std::initializer_list<std::size_t> places) {
-    std::vector<WeaponObject*> picked;
+    WeaponLinks picked;
     for (std::size_t place : places)
       if (place < chain.size()) picked.push_back(chain[place]);
     return picked;
@@ -113,9 +114,12 @@ void WeaponObject::CastHandle(engine::Vec3 from, engine::Vec3 to) {
   engine::Vec3 path = to - from;
   float length = engine::Magnitude(path);
   if (length <= 0) return;
-  auto hits = engine::Physics::RaycastAll(from, path / length, length, engine::LayerMask{1} << hitBoxLayer,
-                                          engine::QueryTriggers::Collide);
-  for (auto& hit : hits) {
+  // A report may reach another weapon's ray: each walk borrows the kept list, or makes its own when it is taken.
+  static thread_local std::vector<engine::RaycastHit> kept;
+  engine::BorrowedList<engine::RaycastHit> hits(kept);
+  engine::Physics::RaycastAll(from, path / length, length, engine::LayerMask{1} << hitBoxLayer,
+                              engine::QueryTriggers::Collide, *hits);
+  for (auto& hit : *hits) {
     auto* collider = hit.collider.Get();
     if (!collider) continue;
     if (CheckIfCollisMine(*collider)) continue;

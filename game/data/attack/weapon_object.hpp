@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,25 @@ class MeshRenderer;
 class Rigidbody;
 class WeaponTrail;
 }  // namespace engine
+
+class WeaponObject;
+
+/// Objects of a weapon chain, held in place: a swing picks some at each segment, and asks no memory for it.
+class WeaponLinks {
+ public:
+  static constexpr std::size_t kMost = 4;
+  void push_back(WeaponObject* link) {
+    if (size_ < kMost) links_[size_++] = link;
+  }
+  WeaponObject* const* begin() const { return links_.data(); }
+  WeaponObject* const* end() const { return links_.data() + size_; }
+  std::size_t size() const { return size_; }
+  WeaponObject* operator[](std::size_t i) const { return links_[i]; }
+
+ private:
+  std::array<WeaponObject*, kMost> links_{};
+  std::size_t size_ = 0;
+};
 
 /// A pooled weapon: its trigger box and the sweep of its blade report each character hit once per hit segment of
 /// a swing. A weapon may be a chain of up to four objects (dual weapons): this one and, while `useSecond` is set,
@@ -87,9 +108,9 @@ class WeaponObject : public SubjectEntity {
   void BindPos(int i);
   void Show(bool showing);
   /// The objects of the chain a hit segment's weapon box number selects.
-  std::vector<WeaponObject*> SelectByBox(int weaponBoxNumber);
+  WeaponLinks SelectByBox(int weaponBoxNumber);
   /// The chain: this object and the seconds that follow while `useSecond` is set, four at most.
-  std::vector<WeaponObject*> Chain();
+  WeaponLinks Chain();
 
   void Enable() override;
   void Disable() override;

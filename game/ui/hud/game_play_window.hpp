@@ -305,6 +305,8 @@ class GamePlayWindow : public UIWindow {
   bool HasAttunedSpells() const;
   /// The boss bar or the nameplate shown for a character, or null.
   CharacterGameplayLabel* LabelOf(const std::string& guid);
+  /// The first nameplate shown for a character, or null.
+  CharacterGameplayLabel* PlateOf(const std::string& guid);
   /// Points a guid at its first nameplate left in `characterLabels`, or forgets it when none is left.
   CharacterGameplayLabel* Remap(const std::string& guid);
   engine::Tween rollTween_;

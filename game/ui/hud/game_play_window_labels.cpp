@@ -72,12 +72,11 @@ bool GamePlayWindow::OnCharacterJoined(engine::Object* lookTransform, const std:
     label->SetLookTransform(lookTransform);
     label->UpdateLookPosition(false, CameraProccesor::Camera(), engine::UIRoot::Main());
     label->Show(true);
-    label->GUID = guid;
     characterLabels.emplace_back(label);
-    // A second plate for the same character stays behind the first, as in the list.
-    if (!Live(labelsByGuid_[guid], guid)) Remap(guid);
   }
   label->GUID = guid;
+  // A second plate for the same character stays behind the first, as in the list.
+  if (!boss && !Live(labelsByGuid_[guid], guid)) Remap(guid);
   // The boss bar keeps listening to whoever it was shown for last; a nameplate stops with its removal.
   label->Listen(hpElement);
   return true;
@@ -111,13 +110,15 @@ void GamePlayWindow::OnCharacterDisconnected(const std::string& guid) {
 }
 
 void GamePlayWindow::SetSideExistWidget(const std::string& guid, bool side) {
-  auto found = labelsByGuid_.find(guid);
-  if (found == labelsByGuid_.end()) return;
-  if (auto* label = Live(found->second, guid) ? found->second.Get() : Remap(guid)) label->SetSide(side);
+  if (auto* label = PlateOf(guid)) label->SetSide(side);
 }
 
 CharacterGameplayLabel* GamePlayWindow::LabelOf(const std::string& guid) {
   if (BossLbl && BossLbl->GUID == guid) return BossLbl.Get();
+  return PlateOf(guid);
+}
+
+CharacterGameplayLabel* GamePlayWindow::PlateOf(const std::string& guid) {
   auto found = labelsByGuid_.find(guid);
   if (found == labelsByGuid_.end()) return nullptr;
   // A plate freed with its parent reads as null: the next one of the same character, if any, takes its place.

@@ -92,11 +92,7 @@ void TutorialPopUp::LateUpdate() {
 }
 
 void TutorialPopUp::Continue() {
-  if (currentTutorialPass >= kLastStep) return;
-  ++currentTutorialPass;
-  target.Reset();
-  pointed_ = false;
-  PassTutorial(currentTutorialPass);
+  if (currentTutorialPass < kLastStep) SkipTo(currentTutorialPass + 1);
 }
 
 void TutorialPopUp::Picked() {

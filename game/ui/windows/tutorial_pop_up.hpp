@@ -78,7 +78,7 @@ class TutorialPopUp : public UIWindow {
   void HighlightItem(int n);
   void Preview(int n);
   void Bind(int n);
-  /// Goes straight to step `pass`, past the ones about what is missing.
+  /// Goes to step `pass`: the next one, or the first past those about what is missing.
   void SkipTo(int pass);
   void Release();
   /// Whether the step's highlight was given something to follow.

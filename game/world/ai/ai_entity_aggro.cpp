@@ -18,8 +18,16 @@ int AIEntity::HateIndex(const std::string& guid) const {
 }
 
 void AIEntity::SortHate() {
-  std::stable_sort(net_hateDictionary.begin(), net_hateDictionary.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  // The most hated first, ties in the order they came: a stable sort, by insertion, as the list is a handful long
+  // and sorted again at every blow (the library's stable sort asks for a buffer each time).
+  auto& hate = net_hateDictionary;
+  for (std::size_t i = 1; i < hate.size(); ++i) {
+    std::size_t at = i;
+    while (at > 0 && hate[at - 1].second < hate[i].second) --at;
+    if (at != i)
+      std::rotate(hate.begin() + static_cast<std::ptrdiff_t>(at), hate.begin() + static_cast<std::ptrdiff_t>(i),
+                  hate.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
 }
 
 void AIEntity::AgrBoxCallback(const std::string& guid, bool force) {
@@ -49,11 +57,17 @@ void AIEntity::RecalcMobAgr(const std::string& sender) {
     if (WantFightMessage && !WantFightCallback.Empty()) WantFightCallback(sender, true);
     return;
   }
-  std::string previousTop = net_hateDictionary.front().first;  // a copy: the list is rebuilt below
+  // The sort brings the first of the most hated to the front: the top changes unless that is the front already.
+  auto first = std::max_element(net_hateDictionary.begin(), net_hateDictionary.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
+  bool topChanged = first != net_hateDictionary.begin();
   SortHate();
-  std::string top = net_hateDictionary.front().first;
-  std::string current = AI_Behaviour ? AI_Behaviour->CurrentTargetGUID : std::string();
-  if (top != previousTop || top != current) WantFightCallback(top, true);
+  const std::string& top = net_hateDictionary.front().first;
+  bool targeted = AI_Behaviour ? top == AI_Behaviour->CurrentTargetGUID : top.empty();
+  if (topChanged || !targeted) {
+    std::string target = top;  // a copy: what the call does may change the list
+    WantFightCallback(target, true);
+  }
 }
 
 void AIEntity::AddHateVal(const std::string& sender, int val) {

@@ -71,12 +71,12 @@ void AIEntity::CallSpecialSealed(int number) {
     InfoComponent->CurrentlyEventsLocked = true;
     InfoComponent->RoutineCurrentEvent.Stop();
     InfoComponent->RoutineCurrentEvent =
-        EntityManager::Current()->StartRoutine(AttackRoutine(_sealedSpells.ComboHits[number]));
+        EntityManager::Current()->StartRoutine(AttackRoutine(SwingCopy(_sealedSpells.ComboHits[number])));
     if (InfoComponent->Sync() && StreamComponent) StreamComponent->ExecuteSealedSpell(number);
   } else {
     InfoComponent->RoutineCurrentEvent.Stop();
     InfoComponent->RoutineCurrentEvent =
-        EntityManager::Current()->StartRoutine(Net_AttackRoutine(_sealedSpells.ComboHits[number]));
+        EntityManager::Current()->StartRoutine(Net_AttackRoutine(SwingCopy(_sealedSpells.ComboHits[number])));
   }
 }
 

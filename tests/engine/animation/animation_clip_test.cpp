@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/animation/animation.hpp"
 #include "engine/animation/animation_clip.hpp"
+#include "engine/core/same_bits.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
 
 using engine::AnimationClip;
@@ -83,6 +85,41 @@ TEST(AnimationClip, InterpolatesRotationsTheShortWay) {
   auto track = Track(AnimationClip::Interpolation::Linear, {0, 1}, {a.x, a.y, a.z, a.w, -b.x, -b.y, -b.z, -b.w}, 4);
   engine::Quat half = AnimationClip::SampleQuat(track, 0.5f);
   EXPECT_NEAR(engine::Angle(half, engine::AngleAxis(20, engine::axis::kUp)), 0, 0.01f);
+}
+
+TEST(AnimationClip, KeysNormalisedOnceSampleAsKeysNormalisedAtEachSample) {
+  // Keys of many lengths, one of them no turn at all (which normalises to none), sampled before, at, just off and
+  // between keys: the prepared track answers to the bit what the raw one does, and a stale preparation is passed by.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1, 1), length(0.2f, 3);
+  std::vector<float> times{0, 0.1f, 0.2f, 0.35f, 0.4f, 1};
+  std::vector<float> values;
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    float scale = k == 2 ? 0.0f : length(random);
+    for (int c = 0; c < 4; ++c) values.push_back(unit(random) * scale);
+  }
+  auto raw = Track(AnimationClip::Interpolation::Linear, times, values, 4);
+  raw.property = AnimationClip::Property::Rotation;
+  auto prepared = raw;
+  prepared.PrepareKeys();
+  ASSERT_EQ(prepared.unitKeys.size(), times.size());
+  auto stale = prepared;
+  stale.times.push_back(2);
+  stale.values.insert(stale.values.end(), {0, 0.6f, 0, 0.8f});
+  auto staleRaw = raw;
+  staleRaw.times = stale.times;
+  staleRaw.values = stale.values;
+  std::vector<float> probes{-1, 5};
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    probes.insert(probes.end(), {times[k], std::nextafter(times[k], -9.0f), std::nextafter(times[k], 9.0f)});
+    if (k + 1 < times.size()) probes.push_back(times[k] + 0.37f * (times[k + 1] - times[k]));
+  }
+  for (float time : probes) {
+    EXPECT_TRUE(engine::SameBits(AnimationClip::SampleQuat(prepared, time), AnimationClip::SampleQuat(raw, time)))
+        << time;
+    EXPECT_TRUE(engine::SameBits(AnimationClip::SampleQuat(stale, time), AnimationClip::SampleQuat(staleRaw, time)))
+        << time;
+  }
 }
 
 TEST_F(AnimationTest, ClipsLoadByNameOrIndexWithEventsSorted) {

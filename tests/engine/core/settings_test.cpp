@@ -16,6 +16,7 @@
 
 #include "engine/assets/json.hpp"
 #include "engine/core/log.hpp"
+#include "tests/engine/allocations/counted_new.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 using namespace engine;
@@ -270,4 +271,74 @@ TEST(Records, ReadingReportsThePlaceAndKeepsDefaults) {
   ASSERT_EQ(report.Problems().size(), 2u);
   EXPECT_EQ(report.Problems()[0].Text(), "save.json: slots[1].hq: there is no field of this name");
   EXPECT_EQ(report.Problems()[1].Text(), "save.json: rate: expected a number");
+
+  // Each element is judged on what it holds itself: a member read in one is no excuse for another.
+  struct Case {
+    const char* text;
+    std::vector<std::string> places;
+  };
+  const Case cases[] = {
+      {R"({"slots": [{"hp": 1, "pos": [1, 2, 3]}, {"pos": {"x": 1, "q": 2}, "hp": 2}]})", {"slots[1].pos.q"}},
+      {R"({"slots": [{"hq": 1}, {"hp": 1, "hq": 2}, {"hp": "x"}]})", {"slots[0].hq", "slots[1].hq", "slots[2].hp"}},
+      {R"({"named": {"a": 1, "b": "x"}, "flag": 2.5, "slots": [{"pos": [1]}]})", {"slots[0].pos", "named.b", "flag"}},
+      {R"({"slots": {"hp": 1}, "named": [1], "// note": 0, "extra": {"hp": 1}})", {"slots", "named", "extra"}},
+  };
+  for (const Case& c : cases) {
+    json::Report each;
+    Outer read;
+    json::Read(read, c.text, "save.json", each);
+    std::vector<std::string> places;
+    for (auto& problem : each.Problems()) places.push_back(problem.place);
+    EXPECT_EQ(places, c.places) << c.text << "\n" << each.Text();
+  }
+}
+
+namespace {
+/// A record that lists many fields, of which a text names few.
+struct Wide {
+  static constexpr int kCount = 40;
+  int values[kCount] = {};
+  void Fields(FieldVisitor& v) {
+    static const std::string names = [] {
+      std::string all;
+      for (int i = 0; i < kCount; ++i) all += "aFieldWithALongName" + std::to_string(i) + '\0';
+      return all;
+    }();
+    const char* name = names.c_str();
+    for (int& value : values) {
+      v(name, value);
+      name += std::char_traits<char>::length(name) + 1;
+    }
+  }
+};
+struct Narrow {
+  int values[2] = {};
+  void Fields(FieldVisitor& v) {
+    v("aFieldWithALongName0", values[0]);
+    v("aFieldWithALongName1", values[1]);
+  }
+};
+template <class Element>
+struct Rows {
+  std::vector<Element> rows;
+  void Fields(FieldVisitor& v) { v("rows", rows); }
+};
+}  // namespace
+
+TEST(Records, ReadingAsksNoMemoryForEachFieldARecordLists) {
+  if (!engine_test::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the address checker";
+  const char* text = R"({"rows": [{"aFieldWithALongName0": 1}, {"aFieldWithALongName1": 2}, {}]})";
+  auto count = [&](auto& record) {
+    json::Report report;
+    std::uint64_t before = engine_test::AllocationsSoFar();
+    EXPECT_TRUE(json::Read(record, text, "rows.json", report)) << report.Text();
+    return engine_test::AllocationsSoFar() - before;
+  };
+  Rows<Wide> first, wide;
+  Rows<Narrow> narrow;
+  count(first);  // the names' first use
+  std::uint64_t wideCount = count(wide), narrowCount = count(narrow);
+  EXPECT_EQ(wide.rows.at(1).values[1], 2);
+  EXPECT_EQ(narrow.rows.at(0).values[0], 1);
+  EXPECT_EQ(wideCount, narrowCount) << "forty fields a row should cost what two do";
 }

@@ -144,6 +144,30 @@ TEST_F(TriggersTest, EnablingReportsWhatIsAlreadyInsideAndDisablingSendsNoExit) 
   EXPECT_EQ(Take(), Lines{}) << "no exit on destruction";
 }
 
+TEST_F(TriggersTest, AWideRangeMeetsWhatComesBackInsideIt) {
+  // The ball was met while the range was narrow; widened, the range keeps a list of what is near it but not met.
+  auto* range = Logged(Box("range", {0, 0, 0}, {3, 2, 3}, 0, true));
+  auto* ball = Logged(Sphere("ball", {0.5f, 0, 0}, 0.25f));
+  Logged(Sphere("near", {4, 0, 0}, 0.25f));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"}));
+  range->SetSize({12, 2, 12});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"range enter near", "near enter range"}));
+  for (int again = 0; again < 2; ++again) {
+    ball->SetEnabled(false);
+    RunFrames(1);
+    ball->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"})) << "switched on again, time " << again;
+  }
+  Object::Destroy(&ball->GetObject());
+  RunFrames(1);
+  ball = Logged(Sphere("ball", {1, 0, 0}, 0.25f));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"})) << "made anew where one was destroyed";
+}
+
 TEST_F(TriggersTest, AMeshColliderWithoutItsMeshMeetsNothingUntilItHasOne) {
   // A model that failed to load leaves its collider with no triangles; so does a mesh taken away.
   auto* zone = Logged(Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true));
@@ -318,12 +342,15 @@ TEST_F(TriggersTest, ABoxRisingOffAnotherLeavesItWhenAFullOverlapTestNoLongerFin
 
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
-/// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size.
+/// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size. With a
+/// `stride`, the wide boxes stand still and everything else walks straight on by that much a step, turning back at
+/// the crowd's edge.
 struct Motion {
   float jump, moving, move;
   bool steady;
   float turn;
   int enough;
+  float stride = 0;
 };
 
 TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
@@ -338,6 +365,11 @@ TEST_F(TriggersTest, ACreepingCrowdOfSteadilyTurningRangesMeetsWhatAFullOverlapT
   // Most pairs end a little less deep or a little nearer at each step, and the wide boxes' corners sweep slowly
   // through what stands still, as the ranges around characters turn with them.
   CrowdAgainstFullTest(Motion{0.002f, 0.6f, 0.06f, true, 0.03f, 60});
+}
+
+TEST_F(TriggersTest, ACrowdWalkingThroughStandingRangesMeetsWhatAFullOverlapTestFindsAtEveryStep) {
+  // What walks into a wide box that keeps still comes from beyond where the box looked some steps before.
+  CrowdAgainstFullTest(Motion{0.01f, 0, 0, false, 0, 60, 0.15f});
 }
 
 void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
@@ -420,15 +452,29 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
     return lines;
   };
 
+  std::vector<Vec3> heading(things.size(), Vec3(0));
+  if (motion.stride > 0)
+    for (auto& ahead : heading)
+      ahead = motion.stride * glm::normalize(Vec3(uniform(-1, 1), uniform(-0.1f, 0.1f), uniform(-1, 1)));
+
   std::set<std::pair<int, int>> before;
   int enters = 0, exits = 0;
   for (int step = 0; step < 150; ++step) {
     if (step > 0) {
-      for (auto& thing : things) {
+      for (std::size_t i = 0; i < things.size(); ++i) {
+        auto& thing = things[i];
         Object& object = thing.collider->GetObject();
         float roll = uniform(0, 1), move = motion.move;
+        Vec3 ahead = object.Position() + heading[i];
+        if (motion.stride > 0 && i < 6) {
+          object.SetPosition(object.Position());
+          continue;
+        }
         if (roll < motion.jump) {
           object.SetPosition(somewhere());
+        } else if (motion.stride > 0) {
+          if (glm::any(glm::greaterThan(glm::abs(ahead), Vec3(9, 1.5f, 9)))) heading[i] = -heading[i];
+          object.SetPosition(object.Position() + heading[i]);
         } else if (roll < motion.moving) {
           Vec3 at = object.Position() + Vec3(uniform(-move, move), uniform(-move, move) * 0.4f, uniform(-move, move));
           object.SetPosition(glm::clamp(at, Vec3(-9, -1.5f, -9), Vec3(9, 1.5f, 9)));

@@ -1,6 +1,8 @@
 #include "engine/scene/scene.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -305,7 +307,9 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   folder.Write(
       "content/templates/bad.json",
       R"({"name": "Bad", "components": [{"type": "Recorder", "fields": {"labell": "x", "other": {"object": "Arm"}}},
-                                                   {"type": "Nope"}]})");
+                                                   {"type": "Nope"}],
+          "children": [{"name": "A"}, {"name": "B", "layer": 40, "children": [{"name": "C", "components": [
+            {"type": "Recorder", "fields": {"label": 3}}, {"type": "Recorder", "fields": {"sizes": 1}}]}]}]})");
   folder.Write("content/templates/broken.json", R"({"name": )");
   Templates::Instantiate("templates/bad.json");
   EXPECT_EQ(Templates::Instantiate("templates/broken.json"), nullptr);
@@ -319,17 +323,20 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   EXPECT_TRUE(has("templates/bad.json: components[0].fields.labell: there is no field of this name"));
   EXPECT_TRUE(has("templates/bad.json: components[1]: there is no component class named Nope"));
   EXPECT_TRUE(has("templates/bad.json: components[0].fields.other: no object of this copy has the path 'Arm'"));
+  EXPECT_TRUE(has("templates/bad.json: children[1].layer: expected a layer number from 0 to 31"));
+  EXPECT_TRUE(has("templates/bad.json: children[1].children[0].components[1].fields.sizes: there is no field"));
   EXPECT_TRUE(has("templates/broken.json: line 1"));
   EXPECT_TRUE(has("not a path inside the content folders"));
 
   json::Report report;
   EXPECT_FALSE(Templates::Check("templates/bad.json", report));
-  EXPECT_EQ(report.Problems().size(), 3u) << report.Text();
+  EXPECT_EQ(report.Problems().size(), 5u) << report.Text();
 }
 
 TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterEveryChange) {
-  // A forest of objects is switched on and off, reparented (kept in place or not), turned, destroyed and read in a
-  // random order; after each change every object must answer as a walk up its parents would, to the bit.
+  // A forest of objects is switched on and off, reparented (kept in place or not), turned, moved, set to what they
+  // hold or to a zero of the other sign, destroyed and read in a random order; after each change every object must
+  // answer as a walk up its parents would, to the bit.
   std::mt19937 random(7);
   auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
   auto angle = [&random] { return std::uniform_real_distribution<float>(-180, 180)(random); };
@@ -340,6 +347,10 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
     return object.Parent() ? Normalized(walkedRotation(*object.Parent()) * object.LocalRotation())
                            : object.LocalRotation();
   };
+  std::function<Mat4(const Object&)> walkedWorld = [&](const Object& object) {
+    Mat4 local = TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+    return object.Parent() ? walkedWorld(*object.Parent()) * local : local;
+  };
   auto walkedActive = [](const Object& object) {
     for (const Object* at = &object; at; at = at->Parent())
       if (!at->ActiveSelf() || at->IsDestroyed()) return false;
@@ -348,8 +359,14 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
   for (int change = 0; change < 600; ++change) {
     Object* object = objects[pick(objects.size())];
     Object* other = objects[pick(objects.size())];
-    switch (pick(6)) {
+    switch (pick(8)) {
       case 0: object->SetActive(!object->ActiveSelf()); break;
+      case 6:
+        object->SetLocalPosition(object->LocalPosition());
+        object->SetLocalRotation(object->LocalRotation());
+        object->SetLocalScale(object->LocalScale());
+        break;
+      case 7: object->SetLocalPosition(Vec3(angle(), pick(2) ? 0.0f : -0.0f, angle())); break;
       case 1:
         if (!other->IsDestroyed() && !other->IsChildOf(*object)) object->SetParent(other, pick(2) == 0);
         break;
@@ -365,6 +382,8 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
       Quat expected = walkedRotation(*at), kept = at->Rotation();
       ASSERT_TRUE(kept.w == expected.w && kept.x == expected.x && kept.y == expected.y && kept.z == expected.z)
           << "after change " << change;
+      Mat4 world = walkedWorld(*at);
+      ASSERT_EQ(std::memcmp(&world, &at->LocalToWorld(), sizeof(Mat4)), 0) << "after change " << change;
     }
   }
 }
@@ -398,6 +417,26 @@ TEST_F(SceneCallsTest, PoseVersionsGrowWithEveryMoveAndOnlyThen) {
   all = Object::GlobalPoseVersion();
   Object::Create("other")->SetLocalScale(Vec3(2));
   EXPECT_GT(Object::GlobalPoseVersion(), all) << "any object's change counts";
+  // The values an object holds, set again, move nothing; a zero of the other sign is another pose.
+  child->SetLocalPosition(Vec3(1, 0, 2));
+  child->SetLocalRotation(Quat(0.8f, 0, 0.6f, 0));
+  child->SetLocalScale(Vec3(1, 3, 1));
+  own = child->PoseVersion();
+  all = Object::GlobalPoseVersion();
+  child->SetLocalPosition(child->LocalPosition());
+  child->SetLocalRotation(child->LocalRotation());
+  child->SetLocalScale(child->LocalScale());
+  parent->SetLocalRotation(parent->LocalRotation());
+  EXPECT_EQ(child->PoseVersion(), own) << "set as it was";
+  EXPECT_EQ(Object::GlobalPoseVersion(), all);
+  child->SetLocalPosition(Vec3(1, -0.0f, 2));
+  EXPECT_GT(child->PoseVersion(), own) << "-0 for 0";
+  own = child->PoseVersion();
+  Quat flipped = child->LocalRotation();
+  flipped.x = -flipped.x;
+  child->SetLocalRotation(flipped);
+  EXPECT_GT(child->PoseVersion(), own) << "-0 for 0";
+  EXPECT_TRUE(std::signbit(child->LocalRotation().x));
 }
 
 TEST_F(SceneCallsTest, AChainPosedFromTheRootPlacesEveryBoneAndMovesEachVersionReadSince) {

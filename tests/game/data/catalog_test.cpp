@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "game/data/appearance/hair_storage.hpp"
 #include "game/data/appearance/special_storage.hpp"
 #include "game/data/pool/subject_entity.hpp"
@@ -12,7 +14,19 @@
 
 namespace {
 
-class CatalogTest : public GameTest {};
+class CatalogTest : public GameTest {
+ protected:
+  /// The pool, whose only template is a plain pooled object of id 0.
+  EntityObjectsSystem* SparkPool() {
+    folder.Write("content/templates/spark.json", R"({"name": "Spark", "components": [{"type": "SubjectEntity",
+      "fields": {"ID": 0}}]})");
+    app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
+    app->subjectEntityStorage->ObjectPathes = {"templates/spark.json"};
+    auto* pool = EntityObjectsSystem::Current();
+    pool->Init();
+    return pool;
+  }
+};
 
 TEST_F(CatalogTest, LookupsTakeTheFirstMatchAndGiveNoneOutside) {
   Define(7, MetaItemArchType::Weapon, ItemSlotType::Weapon).Name = "first";
@@ -66,12 +80,7 @@ TEST_F(CatalogTest, TeleportPointsAndNpcTemplatesAreFoundByKey) {
 }
 
 TEST_F(CatalogTest, ThePoolHandsBackWhatWasReturnedFirst) {
-  folder.Write("content/templates/spark.json", R"({"name": "Spark", "components": [{"type": "SubjectEntity",
-      "fields": {"ID": 0}}]})");
-  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-  app->subjectEntityStorage->ObjectPathes = {"templates/spark.json"};
-  auto* pool = EntityObjectsSystem::Current();
-  pool->Init();
+  auto* pool = SparkPool();
   SubjectEntity* first = pool->Pop(0);
   SubjectEntity* second = pool->Pop(0);
   ASSERT_TRUE(first && second);
@@ -88,13 +97,34 @@ TEST_F(CatalogTest, ThePoolHandsBackWhatWasReturnedFirst) {
   EXPECT_EQ(pool->Pop(0)->ID, 0);
 }
 
+TEST_F(CatalogTest, AnIdleQueueKeepsItsOrderThroughManyTurns) {
+  auto* pool = SparkPool();
+  std::vector<SubjectEntity*> made;
+  for (int i = 0; i < 5; ++i) made.push_back(pool->Pop(0));
+  // Runs of returns and takes of changing lengths, so that the queue fills, empties and is taken from while full.
+  IdleQueue queue;
+  std::deque<SubjectEntity*> expected;
+  for (int turn = 0; turn < 300; ++turn) {
+    bool take = !expected.empty() && ((turn / 7) % 3 == 1 || turn % 4 == 3);
+    if (take) {
+      EXPECT_EQ(queue.front().Get(), expected.front()) << "turn " << turn;
+      queue.pop_front();
+      expected.pop_front();
+    } else {
+      SubjectEntity* item = made[static_cast<std::size_t>(turn) % made.size()];
+      queue.push_back(engine::Ref<SubjectEntity>(item));
+      expected.push_back(item);
+    }
+    ASSERT_EQ(queue.size(), expected.size()) << "turn " << turn;
+    ASSERT_EQ(queue.empty(), expected.empty());
+    std::vector<SubjectEntity*> held;
+    for (const auto& item : queue) held.push_back(item.Get());
+    EXPECT_EQ(held, std::vector<SubjectEntity*>(expected.begin(), expected.end())) << "turn " << turn;
+  }
+}
+
 TEST_F(CatalogTest, ClearingThePoolDestroysEveryObjectOnce) {
-  folder.Write("content/templates/loot.json", R"({"name": "Loot", "components": [{"type": "SubjectEntity",
-      "fields": {"ID": 0}}]})");
-  app->subjectEntityStorage = std::make_shared<SubjectEntityStorage>();
-  app->subjectEntityStorage->ObjectPathes = {"templates/loot.json"};
-  auto* pool = EntityObjectsSystem::Current();
-  pool->Init();
+  auto* pool = SparkPool();
   engine::Ref<SubjectEntity> idle(pool->Pop(0)), registered(pool->Pop(0)), gone(pool->Pop(0));
   pool->ReturnToPool(idle.Get());
   pool->AddSObj(registered.Get());

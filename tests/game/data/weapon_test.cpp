@@ -112,9 +112,13 @@ TEST_F(WeaponTest, AChainIsSelectedByBoxNumberAndPutAwayWhole) {
     int box;
     std::vector<WeaponObject*> selected;
   };
-  for (const Case& c : {Case{0, {weapon}}, Case{1, {second}}, Case{2, {weapon, second}}, Case{3, {third}}, Case{4, {}},
-                        Case{5, {weapon, second, third}}, Case{6, {second, third}}, Case{7, {}}})
-    EXPECT_EQ(weapon->SelectByBox(c.box), c.selected) << c.box;
+  const Case cases[] = {{0, {weapon}},        {1, {second}}, {2, {weapon, second}},
+                        {3, {third}},         {4, {}},       {5, {weapon, second, third}},
+                        {6, {second, third}}, {7, {}}};
+  for (const Case& c : cases) {
+    WeaponLinks links = weapon->SelectByBox(c.box);
+    EXPECT_EQ(std::vector<WeaponObject*>(links.begin(), links.end()), c.selected) << c.box;
+  }
   second->EnableCollision(true);
   weapon->EnableCollision(false);
   EXPECT_FALSE(second->castEnabled) << "switching the main object off switches the chain off";

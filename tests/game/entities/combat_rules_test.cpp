@@ -613,6 +613,38 @@ TEST_F(FighterTest, AComboNumberFromAPeerThatNamesNoHitIsDropped) {
   EXPECT_TRUE(fighter->InfoComponent->RoutineCurrentEvent.Empty());
 }
 
+TEST_F(FighterTest, EachSwingPlaysItsOwnAttackThoughSwingsShareTheirCopies) {
+  // A long swing and a short one; the swing's copy of its attack is made into memory an earlier swing used.
+  HitInfo slow, quick;
+  slow.HSegments.resize(1);
+  slow.HSegments[0].Duration = 0.6f;
+  slow.ExtraTimeOut = 0.2f;
+  quick.HSegments.resize(1);
+  quick.HSegments[0].Duration = 0.1f;
+  quick.ExtraTimeOut = 0;
+  auto swing = [&](const HitInfo& hit) {
+    fighter->StartRenderAttack(hit);
+    return Info().RoutineCurrentEvent;
+  };
+  for (const HitInfo* first : {&slow, &quick, &slow}) {
+    engine::Routine played = swing(*first);
+    RunFrames(static_cast<int>(0.3f / kStep));
+    EXPECT_EQ(played.IsRunning(), first == &slow) << "a swing lasts as long as its own attack";
+    RunFrames(static_cast<int>(0.7f / kStep));
+    EXPECT_TRUE(played.IsDone());
+  }
+  // A swing forgotten but not stopped (a body changed under it) plays on while the next one starts.
+  engine::Routine forgotten = swing(slow);
+  RunFrames(2);
+  Info().RoutineCurrentEvent = engine::Routine();
+  engine::Routine next = swing(quick);
+  RunFrames(static_cast<int>(0.3f / kStep));
+  EXPECT_TRUE(next.IsDone());
+  EXPECT_TRUE(forgotten.IsRunning()) << "the next swing's attack was copied over the one still playing";
+  RunFrames(static_cast<int>(0.7f / kStep));
+  EXPECT_TRUE(forgotten.IsDone());
+}
+
 }  // namespace
 
 namespace {
