@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/scene/object.hpp"
@@ -421,18 +422,25 @@ bool CharacterController::SimpleMove(const Vec3& speed) {
   return IsGrounded();
 }
 
+// A capsule given the figures it has keeps its place in the world as it stood: the body is not refreshed, nor
+// counted as moved (the foot placement sets the centre at every step, mostly to the value it had).
 void CharacterController::SetCenter(const Vec3& center) {
+  if (SameBits(center, center_)) return;
   center_ = center;
   ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
-  height_ = std::max(height, 0.0f);
+  float value = std::max(height, 0.0f);
+  if (SameBits(value, height_)) return;
+  height_ = value;
   ShapeChanged();
 }
 
 void CharacterController::SetRadius(float radius) {
-  radius_ = std::max(radius, 1e-3f);
+  float value = std::max(radius, 1e-3f);
+  if (SameBits(value, radius_)) return;
+  radius_ = value;
   ShapeChanged();
 }
 

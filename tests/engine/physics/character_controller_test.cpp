@@ -428,3 +428,49 @@ TEST_F(CharacterControllerTest, MovesAskedAgainAmongBodiesAsTheyStoodEndAsWorked
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharacterControllerTest, ACapsuleGivenTheFiguresItHasStandsAsItStoodAndAnyOtherReshapesIt) {
+  // The foot placement sets the centre at every step, mostly to what it was: such a write leaves the body as it
+  // stood, not counted as moved. A figure one float away still reshapes the capsule, exactly as a capsule made
+  // with it from the start.
+  struct Case {
+    const char* name;
+    Vec3 center;
+    float height, radius;
+  };
+  const Case cases[] = {
+      {"the same", {0, 1, 0}, 2, 0.5f},
+      {"centre one float up", {0, std::nextafter(1.0f, 2.0f), 0}, 2, 0.5f},
+      {"centre one float aside", {std::nextafter(0.0f, 1.0f), 1, 0}, 2, 0.5f},
+      {"height one float down", {0, 1, 0}, std::nextafter(2.0f, 0.0f), 0.5f},
+      {"radius one float up", {0, 1, 0}, 2, std::nextafter(0.5f, 1.0f)},
+  };
+  auto& world = physics_detail::World::Get();
+  for (const Case& c : cases) {
+    auto* character = Character({0, 0, 0});
+    auto* fresh = Character({0, 0, 3});
+    fresh->SetCenter(c.center);
+    fresh->SetHeight(c.height);
+    fresh->SetRadius(c.radius);
+    RunFrames(2);
+    physics_detail::Body& body = *character->BodyRecord();
+    ASSERT_FALSE(body.moved) << c.name;
+    character->SetCenter(c.center);
+    character->SetHeight(c.height);
+    character->SetRadius(c.radius);
+    bool same = std::strcmp(c.name, "the same") == 0;
+    EXPECT_EQ(body.moved, !same) << c.name;
+    world.SyncAll(false);
+    const physics_detail::Body& made = *fresh->BodyRecord();
+    EXPECT_TRUE(body.spec == made.spec) << c.name;
+    Vec3 wanted = character->GetObject().Position() + made.spec.offset;
+    EXPECT_EQ(std::memcmp(&body.origin, &wanted, sizeof wanted), 0) << c.name;
+    Object::Destroy(&character->GetObject());
+    Object::Destroy(&fresh->GetObject());
+    RunFrames(1);
+  }
+}
+
+}  // namespace
