@@ -92,7 +92,18 @@ inline std::vector<UIWindow*> OpenWindows() {
 /// preview's own close button closes only the preview; a tutorial of several pages is left page by page, the bag
 /// lesson by its highlight, which moves from step to step; a warning or an error is left by its acknowledgement, the
 /// layout editor by saving), or a death window's return.
-inline engine::Object* ExitOf(UIWindow* window) {
+inline engine::Object* ExitOf(UIWindow* window, bool agree = false) {
+  // A question that a way out asks ("stop searching?") is answered no at first; asked again and again, a player who
+  // means to leave answers yes.
+  if (agree && dynamic_cast<AcceptWindow*>(window)) {
+    std::vector<engine::Object*> pending{&window->GetObject()};
+    for (std::size_t at = 0; at < pending.size(); ++at) {
+      auto* object = pending[at];
+      if (!object->ActiveInHierarchy()) continue;
+      if (object->Name() == "Apply" && object->GetComponent<engine::PointerHandler>()) return object;
+      for (auto* child : object->Children()) pending.push_back(child);
+    }
+  }
   if (auto* death = dynamic_cast<DeathWindow*>(window);
       death && death->buttonReturn && death->buttonReturn->GetObject().ActiveInHierarchy())
     return &death->buttonReturn->GetObject();
@@ -177,22 +188,25 @@ inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, con
   std::string trace;
   // Enough for the lessons, left step by step, to be open together: the bag lesson's fifteen steps and the fight
   // lesson's five, with a window or two more.
+  // How many questions the monkey has answered no to while leaving: from the third on it answers yes.
+  int declined = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
     TellMessages();
     auto open = OpenWindows();
     if (open.empty()) return taps;
+    const bool agree = declined >= 2;
     engine::Object* exit = nullptr;
     // A player taps the way out that a finger reaches, on whichever window lies on top. Failing that, each attempt
     // begins at another window: one fading in, or whose way out some other window hides, may take the tap.
     for (auto* window : open)
-      if (auto* candidate = ExitOf(window); candidate && Reachable(candidate)) {
+      if (auto* candidate = ExitOf(window, agree); candidate && Reachable(candidate)) {
         exit = candidate;
         break;
       }
     std::rotate(open.begin(), open.begin() + attempt % open.size(), open.end());
     for (auto* window : open) {
       if (exit) break;
-      if (auto* candidate = ExitOf(window); candidate && OnScreen(candidate)) exit = candidate;
+      if (auto* candidate = ExitOf(window, agree); candidate && OnScreen(candidate)) exit = candidate;
     }
     if (!exit) {
       trace += "\n  " + std::to_string(attempt) + ": no way out shown on the screen, waited";
@@ -205,6 +219,7 @@ inline int LeaveOpenWindows(const std::function<void(engine::Object*)>& tap, con
     trace += "\n  " + std::to_string(attempt) + ": tapped " + exit->Path() + " at (" +
              std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) + ")" +
              (Reachable(exit) ? "" : ", out of a finger's reach");
+    if (exit->Name() == "Cancel" && exit->GetComponentInParent<AcceptWindow>()) ++declined;
     tap(exit);
     ++taps;
     wait(0.6f);

@@ -46,6 +46,7 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/hud/game_play_window.hpp"
+#include "game/ui/hud/online/search_worlds_pop_up.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
 #include "game/ui/hud/ui_button_bind_pop_up.hpp"
 #include "game/ui/hud/windows/accept_window.hpp"
@@ -324,7 +325,7 @@ TEST_F(JourneyHardening, AWorldMadeARoomOnTheGamesOwnServerEndsAsTheProgramEnds)
       << "the world never became a room on the game's own server";
 }
 
-TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOkOrNextStepAreLeftByIt) {
+TEST_F(JourneyHardening, WindowsLeftOnlyByTheirSaveOkNextStepOrAYesAreLeftByIt) {
   EnterWorld();
   if (HasFatalFailure()) return;
   struct Case {
@@ -363,6 +364,9 @@ TEST_F(JourneyHardening, WindowsWhoseOnlyWayOutIsTheirSaveOkOrNextStepAreLeftByI
          fight->Continue();
        },
        ""},
+      // Its close asks whether to stop searching; the question's no leads back to the search.
+      {"the search for worlds to visit",
+       [] { ASSERT_NE(UISingleton::Current()->ShowPopUp<SearchWorldsPopUP>(), nullptr); }, ""},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
