@@ -130,6 +130,13 @@ struct Body {
   /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
   bool wasLive = false, wasInTriggerTree = false;
   double travelBefore = 0;
+  /// What decided whether it meets others at the last trigger pass (`trigger` and the rest as found then), and
+  /// whether there was one: while neither body of a pair changed any of it, the pair meets as it did.
+  bool metNoted = false, metTrigger = false, metConvex = true, metDetects = true, metDynamic = false;
+  int metLayer = 0;
+  std::uint32_t metMeets = 0;
+  const Object* metOwner = nullptr;
+  Rigidbody* metHeld = nullptr;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -153,6 +160,9 @@ struct Pair {
   /// The two bodies' travel added up, below which the last test's answer (that they touch) holds; the sum at that
   /// test plus the test's slack, or nothing when the slack is unknown.
   double reach = 0;
+  /// Where the pass last found `a` and `b` in its list of bodies (`Body::passIndex`), which holds while the list
+  /// there still holds them.
+  std::uint32_t placeA = 0, placeB = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;

@@ -44,6 +44,35 @@ void NoteMeeting(Body& body) {
   body.meets = Physics::CollisionMask(body.layer);
 }
 
+/// Whether what decides the body's meetings (as `NoteMeeting` noted it) is as it was at the last pass; keeps it for
+/// the next.
+bool MeetsAsBefore(Body& body) {
+  bool same = body.metNoted && body.metTrigger == body.trigger && body.metConvex == body.convex &&
+              body.metDetects == body.detects && body.metDynamic == body.dynamic && body.metLayer == body.layer &&
+              body.metMeets == body.meets && body.metOwner == body.owner && body.metHeld == body.held;
+  body.metNoted = true;
+  body.metTrigger = body.trigger;
+  body.metConvex = body.convex;
+  body.metDetects = body.detects;
+  body.metDynamic = body.dynamic;
+  body.metLayer = body.layer;
+  body.metMeets = body.meets;
+  body.metOwner = body.owner;
+  body.metHeld = body.held;
+  return same;
+}
+
+/// What the pass's walk of the kept pairs reads of a body, side by side with the other bodies' (by
+/// `Body::passIndex`): a pair whose test can be passed by is passed by without touching its bodies.
+struct Slot {
+  double travel;
+  bool live, moved, frozen, reports;
+  /// Meets as it did at the last pass (`MeetsAsBefore`).
+  bool same;
+  /// Found in a kept pair as a body that does not report (`Body::paired`, set once the walk is done).
+  bool paired;
+};
+
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.
 bool MayMeet(const Body& a, const Body& b) {
   if (&a == &b) return false;
@@ -634,6 +663,7 @@ void Physics::Simulate() {
   // The bodies of the pairs that ended, which go onto their wide partners' lists once the looks below are done (a
   // look passes them by at this step, as it passes every partner by, and may make its list anew).
   static thread_local std::vector<std::pair<Body*, Body*>> ended;
+  static thread_local std::vector<Slot> slots;
   fresh.clear();
   notices.clear();
   jumps.clear();
@@ -645,6 +675,7 @@ void Physics::Simulate() {
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
   known.assign((bodies.size() + 63) / 64, 0);
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
+  slots.resize(bodies.size());
   for (Body* body : bodies) {
     body->partners.clear();
     body->paired = false;
@@ -654,6 +685,8 @@ void Physics::Simulate() {
     NoteMeeting(*body);
     NoteCore(*body);
     NoteDrift(*body, jumps, farthest);
+    slots[body->passIndex] = {body->travel,   body->live,           body->moved, Frozen(*body),
+                              Reports(*body), MeetsAsBefore(*body), false};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (NearHolds(*body, world.nearEpoch)) wide.push_back(body);
   }
@@ -661,18 +694,44 @@ void Physics::Simulate() {
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
   // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
-  // list, in their order, closed up over those that went.
+  // list, in their order, closed up over those that went. A pair whose bodies meet as they did, and that is kept
+  // without a test, is kept from the bodies' slots alone.
+  // A body out of the list (the pass forgets the pairs of those that left first) would read as gone.
+  static thread_local Slot away;
+  auto slotOf = [&](Body* body, std::uint32_t& place) -> Slot& {
+    auto holds = [&] { return place < bodies.size() && bodies[place] == body; };
+    if (!holds()) place = body->passIndex;
+    if (!holds()) {
+      away = {};
+      return away;
+    }
+    return slots[place];
+  };
+  auto partner = [](Slot& slot, Body& self, Body& other) {
+    if (slot.reports)
+      self.partners.push_back(&other);
+    else
+      slot.paired = true;
+  };
   std::size_t kept = 0;
   for (std::size_t at = 0; at < world.pairs.size(); ++at) {
     auto& [key, pair] = world.pairs[at];
+    Slot& first = slotOf(pair.a, pair.placeA);
+    Slot& second = slotOf(pair.b, pair.placeB);
     Body& a = *pair.a;
     Body& b = *pair.b;
-    if (!a.live || !b.live) {  // leaving quietly
+    if (!first.live || !second.live) {  // leaving quietly
       ended.emplace_back(&a, &b);
       continue;
     }
-    Partner(a, b);
-    Partner(b, a);
+    partner(first, a, b);
+    partner(second, b, a);
+    if (first.same && second.same &&
+        (first.frozen || second.frozen || (!first.moved && !second.moved) ||
+         first.travel + second.travel + kSlackRounding < pair.reach)) {
+      world.pairs[kept++] = world.pairs[at];
+      continue;
+    }
     Meeting meeting = MeetingOf(a, b);
     Pair still = pair;
     still.trigger = meeting == Meeting::Trigger;
@@ -687,6 +746,8 @@ void Physics::Simulate() {
     }
     ended.emplace_back(&a, &b);
   }
+  for (std::uint32_t at = 0; at < bodies.size(); ++at)
+    if (slots[at].paired) bodies[at]->paired = true;
   // What jumped goes onto the lists of the wide bodies whose looks' boxes it now meets, in the order it jumped.
   if (!jumps.empty())
     for (Body* body : wide) {
@@ -795,6 +856,8 @@ void Physics::Simulate() {
       if (Reports(*other)) other->foundBy.push_back(body);
       Meeting meeting = MeetingOf(*body, *other);
       Pair made{body, other, meeting == Meeting::Trigger};
+      made.placeA = body->passIndex;
+      made.placeB = other->passIndex;
       TestPair(made);
       fresh.emplace_back(key, made);
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);

@@ -303,9 +303,17 @@ std::size_t World::SyncEvery() {
 
 void World::ForgetPairsOfThoseThatLeft() {
   if (left_.empty()) return;
-  // Only compared: a body that left may be gone, and one made since in its place is in no pair yet.
+  // Only compared: a body that left may be gone, and one made since in its place is in no pair yet. A few leave at a
+  // step, and the crowd's pairs are many: a bit for each, by its address, lets nearly every pair pass at one read.
   std::sort(left_.begin(), left_.end());
-  auto gone = [&](const Body* body) { return std::binary_search(left_.begin(), left_.end(), body); };
+  std::array<std::uint64_t, 16> marked{};
+  auto bit = [](const Body* body) {
+    return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(body) * 0x9E3779B97F4A7C15ull) >> 54);
+  };
+  for (const Body* body : left_) marked[bit(body) >> 6] |= std::uint64_t{1} << (bit(body) & 63);
+  auto gone = [&](const Body* body) {
+    return (marked[bit(body) >> 6] >> (bit(body) & 63) & 1) && std::binary_search(left_.begin(), left_.end(), body);
+  };
   std::erase_if(pairs, [&](const auto& entry) { return gone(entry.second.a) || gone(entry.second.b); });
   left_.clear();
 }

@@ -351,6 +351,8 @@ struct Motion {
   float turn;
   int enough;
   float stride = 0;
+  /// How often a collider is switched off for a step: its pairs end quietly, and those it makes again are told.
+  float blink = 0;
 };
 
 TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
@@ -370,6 +372,12 @@ TEST_F(TriggersTest, ACreepingCrowdOfSteadilyTurningRangesMeetsWhatAFullOverlapT
 TEST_F(TriggersTest, ACrowdWalkingThroughStandingRangesMeetsWhatAFullOverlapTestFindsAtEveryStep) {
   // What walks into a wide box that keeps still comes from beyond where the box looked some steps before.
   CrowdAgainstFullTest(Motion{0.01f, 0, 0, false, 0, 60, 0.15f});
+}
+
+TEST_F(TriggersTest, ACrowdWhoseCollidersGoAndComeMeetsWhatAFullOverlapTestFindsAtEveryStep) {
+  // Each collider switched off leaves the world and comes back after the others made before it, which moves the
+  // bodies that came after it, and the pairs it left, to other places.
+  CrowdAgainstFullTest(Motion{0.02f, 0.7f, 0.5f, false, 0, 40, 0, 0.04f});
 }
 
 void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
@@ -426,7 +434,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
   auto meetings = [&] {
     std::set<std::pair<int, int>> met;
     for (int i = 0; i < static_cast<int>(things.size()); ++i) {
-      if (!things[i].trigger) continue;
+      if (!things[i].trigger || !things[i].collider->Enabled()) continue;
       Object& object = things[i].collider->GetObject();
       std::vector<Collider*> inside;
       if (auto* box = dynamic_cast<BoxCollider*>(things[i].collider))
@@ -464,6 +472,11 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
       for (std::size_t i = 0; i < things.size(); ++i) {
         auto& thing = things[i];
         Object& object = thing.collider->GetObject();
+        if (motion.blink > 0) {
+          bool off = !thing.collider->Enabled() || uniform(0, 1) < motion.blink;
+          thing.collider->SetEnabled(!off);
+          if (off) std::erase_if(before, [&](auto pair) { return pair.first == int(i) || pair.second == int(i); });
+        }
         float roll = uniform(0, 1), move = motion.move;
         Vec3 ahead = object.Position() + heading[i];
         if (motion.stride > 0 && i < 6) {
