@@ -85,10 +85,10 @@ struct Body {
   std::size_t seenIndex = 0;
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
-  /// The trigger pass's marks: for a body that reports, the bodies it was paired with at the last step (between
-  /// passes, every body it may be paired with); for one that does not, only whether it was in a pair (`paired`). A
-  /// body with neither is in no pair.
-  std::vector<Body*> partners;
+  /// The trigger pass's marks: for a body that reports, the places in the pass's list (`passIndex`) of the bodies it
+  /// was paired with at the last step (between passes, of every body it may be paired with, which only tells whether
+  /// there is one); for one that does not, only whether it was in a pair (`paired`). A body with neither is in no pair.
+  std::vector<std::uint32_t> partners;
   /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
   std::vector<Body*> foundBy;
   /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the

@@ -571,7 +571,7 @@ void Tell(const Notice& notice, bool toA) {
 /// Notes that `self` is paired with `other`: in full when `self` reports (its look passes its partners by).
 void Partner(Body& self, Body& other) {
   if (Reports(self))
-    self.partners.push_back(&other);
+    self.partners.push_back(other.passIndex);
   else
     self.paired = true;
 }
@@ -707,9 +707,9 @@ void Physics::Simulate() {
     }
     return slots[place];
   };
-  auto partner = [](Slot& slot, Body& self, Body& other) {
+  auto partner = [](Slot& slot, Body& self, std::uint32_t other) {
     if (slot.reports)
-      self.partners.push_back(&other);
+      self.partners.push_back(other);
     else
       slot.paired = true;
   };
@@ -724,8 +724,8 @@ void Physics::Simulate() {
       ended.emplace_back(&a, &b);
       continue;
     }
-    partner(first, a, b);
-    partner(second, b, a);
+    partner(first, a, pair.placeB);
+    partner(second, b, pair.placeA);
     if (first.same && second.same &&
         (first.frozen || second.frozen || (!first.moved && !second.moved) ||
          first.travel + second.travel + kSlackRounding < pair.reach)) {
@@ -831,22 +831,24 @@ void Physics::Simulate() {
     world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
     finder.near = nullptr;
   };
-  for (Body* body : bodies) {
-    if (!body->live || !Reports(*body) || Frozen(*body)) continue;
+  for (std::uint32_t at = 0; at < bodies.size(); ++at) {
+    const Slot& slot = slots[at];
+    if (!slot.live || !slot.reports || slot.frozen) continue;
+    Body* body = bodies[at];
     finder.self = body;
-    auto mark = [](Body* other, std::uint64_t set) {
-      std::uint64_t bit = std::uint64_t{1} << (other->passIndex & 63);
-      known[other->passIndex >> 6] = set ? known[other->passIndex >> 6] | bit : known[other->passIndex >> 6] & ~bit;
+    auto mark = [](std::uint32_t place, std::uint64_t set) {
+      std::uint64_t bit = std::uint64_t{1} << (place & 63);
+      known[place >> 6] = set ? known[place >> 6] | bit : known[place >> 6] & ~bit;
     };
-    for (Body* partner : body->partners) mark(partner, 1);
-    for (Body* seen : body->foundBy) mark(seen, 1);
+    for (std::uint32_t partner : body->partners) mark(partner, 1);
+    for (Body* seen : body->foundBy) mark(seen->passIndex, 1);
     finder.known = known.data();
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
     look(*body, low, high);
-    for (Body* partner : body->partners) mark(partner, 0);
-    for (Body* seen : body->foundBy) mark(seen, 0);
+    for (std::uint32_t partner : body->partners) mark(partner, 0);
+    for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
