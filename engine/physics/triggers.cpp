@@ -218,12 +218,10 @@ btScalar BoxSegmentDistance2(const btVector3& half, const btVector3& p, const bt
 /// Whether a box and a sphere or capsule touch: the distance from the round core to the box's core within their
 /// margins, as the general test finds. When they touch, `slack` is how far the two may go in all and still touch:
 /// the reach left, and as deep as an end of the core lies inside the box's core.
-bool BoxRoundOverlap(const btCollisionObject& boxObject, const Round& round, float& slack) {
-  auto* box = static_cast<const btBoxShape*>(boxObject.getCollisionShape());
-  const btTransform& pose = boxObject.getWorldTransform();
+bool BoxRoundOverlap(const btTransform& pose, const btVector3& half, btScalar margin, const Round& round,
+                     float& slack) {
   btVector3 from = pose.invXform(round.from), to = pose.invXform(round.to);
-  btScalar reach = box->getMargin() + round.radius;
-  const btVector3& half = box->getHalfExtentsWithoutMargin();
+  btScalar reach = margin + round.radius;
   // Most pairs are plain: the core wholly inside the box, or beyond one face's reach.
   bool inside = true;
   for (int i = 0; i < 3; ++i) {
@@ -313,23 +311,49 @@ std::optional<Round> CoreOf(const Body& body) {
                body.coreRadius};
 }
 
+/// What the closed forms below read of a body's shape: its round core, or its box's pose, half extents (without the
+/// margin) and margin; copied for each body when the pass begins, so that the kept pairs' tests read them side by side.
+struct Form {
+  bool round = false, box = false;
+  Round core{};
+  btTransform pose;
+  btVector3 half{0, 0, 0};
+  btScalar margin = 0;
+};
+
+Form FormOf(const Body& body) {
+  Form form;
+  form.round = body.round;
+  form.box = body.box;
+  if (auto core = CoreOf(body)) form.core = *core;
+  if (body.box) {
+    auto* box = static_cast<const btBoxShape*>(body.object->getCollisionShape());
+    form.pose = body.object->getWorldTransform();
+    form.half = box->getHalfExtentsWithoutMargin();
+    form.margin = box->getMargin();
+  }
+  return form;
+}
+
 /// Whether two spheres or capsules, or a box and one of them, touch, worked out in closed form (they are the most
 /// common pairs by far: the wide triggers around characters against their bodies); none for other shapes. The
 /// cores are those noted when the pass began (nothing moves before it tells what it found).
 /// When they touch, `slack` is how far the two may go in all (by the bodies' travel) and still touch.
-std::optional<bool> RoundOverlap(const Body& a, const Body& b, float& slack) {
-  auto first = CoreOf(a);
-  auto second = CoreOf(b);
-  if (first && second) {
-    btScalar reach = first->radius + second->radius;
-    btScalar distance2 = SegmentDistance2(first->from, first->to, second->from, second->to);
+std::optional<bool> FormOverlap(const Form& a, const Form& b, float& slack) {
+  if (a.round && b.round) {
+    btScalar reach = a.core.radius + b.core.radius;
+    btScalar distance2 = SegmentDistance2(a.core.from, a.core.to, b.core.from, b.core.to);
     if (distance2 > reach * reach) return false;
     slack = reach - btSqrt(distance2);
     return true;
   }
-  if (second && a.box) return BoxRoundOverlap(*a.object, *second, slack);
-  if (first && b.box) return BoxRoundOverlap(*b.object, *first, slack);
+  if (b.round && a.box) return BoxRoundOverlap(a.pose, a.half, a.margin, b.core, slack);
+  if (a.round && b.box) return BoxRoundOverlap(b.pose, b.half, b.margin, a.core, slack);
   return std::nullopt;
+}
+
+std::optional<bool> RoundOverlap(const Body& a, const Body& b, float& slack) {
+  return FormOverlap(FormOf(a), FormOf(b), slack);
 }
 
 /// How far beyond the general test's tolerance a plain answer below must lie: GJK settles distances to a small part
@@ -664,6 +688,7 @@ void Physics::Simulate() {
   // look passes them by at this step, as it passes every partner by, and may make its list anew).
   static thread_local std::vector<std::pair<Body*, Body*>> ended;
   static thread_local std::vector<Slot> slots;
+  static thread_local std::vector<Form> forms;
   fresh.clear();
   notices.clear();
   jumps.clear();
@@ -676,6 +701,7 @@ void Physics::Simulate() {
   known.assign((bodies.size() + 63) / 64, 0);
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   slots.resize(bodies.size());
+  forms.resize(bodies.size());
   for (Body* body : bodies) {
     body->partners.clear();
     body->paired = false;
@@ -687,6 +713,7 @@ void Physics::Simulate() {
     NoteDrift(*body, jumps, farthest);
     slots[body->passIndex] = {body->travel,   body->live,           body->moved, Frozen(*body),
                               Reports(*body), MeetsAsBefore(*body), false};
+    forms[body->passIndex] = FormOf(*body);
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (NearHolds(*body, world.nearEpoch)) wide.push_back(body);
   }
@@ -726,16 +753,26 @@ void Physics::Simulate() {
     }
     partner(first, a, pair.placeB);
     partner(second, b, pair.placeA);
-    if (first.same && second.same &&
-        (first.frozen || second.frozen || (!first.moved && !second.moved) ||
-         first.travel + second.travel + kSlackRounding < pair.reach)) {
-      world.pairs[kept++] = world.pairs[at];
-      continue;
-    }
-    Meeting meeting = MeetingOf(a, b);
     Pair still = pair;
-    still.trigger = meeting == Meeting::Trigger;
-    bool keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(still));
+    bool keep;
+    if (first.same && second.same) {
+      // Met as before: only whether they still touch is in question, which the closed forms tell from the forms
+      // side by side where they can.
+      keep = first.frozen || second.frozen || (!first.moved && !second.moved) ||
+             first.travel + second.travel + kSlackRounding < pair.reach;
+      if (keep) {
+        world.pairs[kept++] = world.pairs[at];
+        continue;
+      }
+      float slack = -1;
+      auto plain = FormOverlap(forms[pair.placeA], forms[pair.placeB], slack);
+      keep = plain ? *plain : TestPair(still);
+      if (plain && keep) still.reach = slack >= 0 ? first.travel + second.travel + slack : 0;
+    } else {
+      Meeting meeting = MeetingOf(a, b);
+      still.trigger = meeting == Meeting::Trigger;
+      keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(still));
+    }
     if (keep) {
       world.pairs[kept++] = {key, still};
       continue;
