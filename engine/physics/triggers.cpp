@@ -721,9 +721,10 @@ void Physics::Simulate() {
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
   // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
-  // list, in their order, closed up over those that went. A pair whose bodies meet as they did, and that is kept
-  // without a test, is kept from the bodies' slots alone.
-  // A body out of the list (the pass forgets the pairs of those that left first) would read as gone.
+  // list, in their order, closed up over those that went. A pair whose bodies meet as they did is passed by, or
+  // tested in closed form, from its bodies' slots and forms side by side: only a pair that ends, or one that no
+  // closed form decides, reads its bodies. A body out of the list (the pass forgets the pairs of those that left
+  // first) would read as gone.
   static thread_local Slot away;
   auto slotOf = [&](Body* body, std::uint32_t& place) -> Slot& {
     auto holds = [&] { return place < bodies.size() && bodies[place] == body; };
@@ -756,8 +757,7 @@ void Physics::Simulate() {
     Pair still = pair;
     bool keep;
     if (first.same && second.same) {
-      // Met as before: only whether they still touch is in question, which the closed forms tell from the forms
-      // side by side where they can.
+      // Met as before: only whether they still touch is in question.
       keep = first.frozen || second.frozen || (!first.moved && !second.moved) ||
              first.travel + second.travel + kSlackRounding < pair.reach;
       if (keep) {
