@@ -71,6 +71,8 @@ struct Slot {
   bool same;
   /// Found in a kept pair as a body that does not report (`Body::paired`, set once the walk is done).
   bool paired;
+  /// Its form is copied into the pass's list of forms (on the first test of one of its pairs there).
+  bool formed;
 };
 
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.
@@ -312,7 +314,8 @@ std::optional<Round> CoreOf(const Body& body) {
 }
 
 /// What the closed forms below read of a body's shape: its round core, or its box's pose, half extents (without the
-/// margin) and margin; copied for each body when the pass begins, so that the kept pairs' tests read them side by side.
+/// margin) and margin; copied for a body at its first kept pair's test in a pass, so that the others' read them side by
+/// side.
 struct Form {
   bool round = false, box = false;
   Round core{};
@@ -711,9 +714,14 @@ void Physics::Simulate() {
     NoteMeeting(*body);
     NoteCore(*body);
     NoteDrift(*body, jumps, farthest);
-    slots[body->passIndex] = {body->travel,   body->live,           body->moved, Frozen(*body),
-                              Reports(*body), MeetsAsBefore(*body), false};
-    forms[body->passIndex] = FormOf(*body);
+    slots[body->passIndex] = {.travel = body->travel,
+                              .live = body->live,
+                              .moved = body->moved,
+                              .frozen = Frozen(*body),
+                              .reports = Reports(*body),
+                              .same = MeetsAsBefore(*body),
+                              .paired = false,
+                              .formed = false};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (NearHolds(*body, world.nearEpoch)) wide.push_back(body);
   }
@@ -741,6 +749,11 @@ void Physics::Simulate() {
     else
       slot.paired = true;
   };
+  auto formOf = [&](Slot& slot, const Body& body, std::uint32_t place) -> const Form& {
+    if (!slot.formed) forms[place] = FormOf(body);
+    slot.formed = true;
+    return forms[place];
+  };
   std::size_t kept = 0;
   for (std::size_t at = 0; at < world.pairs.size(); ++at) {
     auto& [key, pair] = world.pairs[at];
@@ -765,7 +778,7 @@ void Physics::Simulate() {
         continue;
       }
       float slack = -1;
-      auto plain = FormOverlap(forms[pair.placeA], forms[pair.placeB], slack);
+      auto plain = FormOverlap(formOf(first, a, pair.placeA), formOf(second, b, pair.placeB), slack);
       keep = plain ? *plain : TestPair(still);
       if (plain && keep) still.reach = slack >= 0 ? first.travel + second.travel + slack : 0;
     } else {
