@@ -40,7 +40,27 @@ struct ShapeSpec {
 };
 
 struct MeshData;
-struct PoseWatch;
+struct Body;
+
+struct PoseWatch {
+  Object* object;
+  /// A body on the object, with the object's pose version when the sync last brought it up to date, and whether it
+  /// then stayed in the tree of triggers as a trigger (a sync for a query that passes triggers by leaves it). What
+  /// could make it leave that tree asks for a look (`World::Invalidate`), which clears that.
+  struct Seen {
+    Body* body;
+    std::uint64_t version;
+    bool trigger;
+  };
+  std::vector<Seen> bodies;
+  bool queued = false;
+  /// The layer of the list of `World::deferred_` that holds it, or -1.
+  int deferred = -1;
+};
+
+/// The world's index of the bodies on each watched object, and of every body by its id.
+using PoseWatches = std::unordered_map<const Object*, std::unique_ptr<PoseWatch>>;
+using BodiesById = std::unordered_map<std::uint64_t, Body*>;
 
 /// The world's record of one collider.
 struct Body {
@@ -130,6 +150,10 @@ struct Body {
   /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
   bool wasLive = false, wasInTriggerTree = false;
   double travelBefore = 0;
+  /// What the world's indexes held for the body when it left (its entry by id, and its object's record when it was
+  /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
+  BodiesById::node_type keptId;
+  PoseWatches::node_type keptWatch;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -226,7 +250,7 @@ class World {
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
-  std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
+  PoseWatches poseWatches_;
   std::vector<PoseWatch*> moved_;
   /// Objects with triggers that a sync for a query that passes triggers by, or their layer, left out of date, by
   /// their object's layer; a change of the layer queues the object on `moved_`, whose walk files it anew.
@@ -235,25 +259,9 @@ class World {
   void Undefer(PoseWatch& watch);
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
-  std::unordered_map<std::uint64_t, Body*> byId_;
+  BodiesById byId_;
   /// Bodies that left the world while in a pair, since the last trigger pass.
   std::vector<const Body*> left_;
-};
-
-struct PoseWatch {
-  Object* object;
-  /// A body on the object, with the object's pose version when the sync last brought it up to date, and whether it
-  /// then stayed in the tree of triggers as a trigger (a sync for a query that passes triggers by leaves it). What
-  /// could make it leave that tree asks for a look (`World::Invalidate`), which clears that.
-  struct Seen {
-    Body* body;
-    std::uint64_t version;
-    bool trigger;
-  };
-  std::vector<Seen> bodies;
-  bool queued = false;
-  /// The layer of the list of `World::deferred_` that holds it, or -1.
-  int deferred = -1;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

@@ -74,16 +74,27 @@ void World::Add(Body& body) {
   body.poseVersion = 0;
   bodies_.push_back(&body);
   Object& object = body.collider->GetObject();
-  auto& poseWatch = poseWatches_[&object];
-  if (!poseWatch) {
-    poseWatch = std::make_unique<PoseWatch>(PoseWatch{&object, {}});
-    object.SetPoseWatch(poseWatch.get());
+  auto found = poseWatches_.find(&object);
+  if (found == poseWatches_.end()) {
+    if (body.keptWatch) {
+      // The record the body's object had when the body left it last, room for its bodies included.
+      body.keptWatch.key() = &object;
+      *body.keptWatch.mapped() = PoseWatch{&object, std::move(body.keptWatch.mapped()->bodies)};
+      found = poseWatches_.insert(std::move(body.keptWatch)).position;
+    } else {
+      found = poseWatches_.emplace(&object, std::make_unique<PoseWatch>(PoseWatch{&object, {}})).first;
+    }
+    object.SetPoseWatch(found->second.get());
   }
-  body.seenIndex = poseWatch->bodies.size();
-  poseWatch->bodies.push_back({&body, 0, false});
-  body.poseWatch = poseWatch.get();
-  Queue(*poseWatch);
-  byId_[body.id] = &body;
+  PoseWatch& poseWatch = *found->second;
+  body.seenIndex = poseWatch.bodies.size();
+  poseWatch.bodies.push_back({&body, 0, false});
+  body.poseWatch = &poseWatch;
+  Queue(poseWatch);
+  if (body.keptId)
+    byId_.insert(std::move(body.keptId));
+  else
+    byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
     Enter(*this, body);
@@ -110,9 +121,9 @@ void World::Remove(Body& body) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
     Undefer(*poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
-    poseWatches_.erase(poseWatch->object);
+    body.keptWatch = poseWatches_.extract(poseWatch->object);
   }
-  byId_.erase(body.id);
+  body.keptId = byId_.extract(body.id);
   // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none), by
   // the next trigger pass, in one walk of the pairs for all that left.
   if (!body.partners.empty() || body.paired) {

@@ -346,6 +346,55 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
   }
 }
 
+TEST_F(QueriesTest, ColliderSwitchedOffAndOnAgainAndAgainIsSeenWhereItIsAndFoundByItsId) {
+  // A crate with a trigger knob above it, and a lone box beside it, as a weapon's hit box is switched on at each
+  // swing: the world keeps what it held for them while they are out.
+  auto* crate = Box("crate", {0, 1, 20}, {1, 1, 1});
+  auto* knob = crate->GetObject().AddComponent<SphereCollider>();
+  knob->SetRadius(0.2f);
+  knob->SetCenter({0, 2, 0});
+  knob->SetTrigger(true);
+  auto* lone = Box("lone", {3, 1, 20}, {1, 1, 1}, kHitBoxLayer, true);
+  Collider* colliders[] = {crate, knob, lone};
+  auto& world = physics_detail::World::Get();
+  RaycastHit hit;
+  auto seen = [&](Collider* collider) {
+    Vec3 above = collider->GetObject().Position() + Vec3(0, 6, 0);
+    bool trigger = collider->IsTrigger();
+    return Physics::Raycast(above, {0, -1, 0}, hit, 10, Physics::kAllLayers,
+                            trigger ? QueryTriggers::Collide : QueryTriggers::Ignore) &&
+           hit.collider.Get() == collider;
+  };
+  for (int round = 1; round < 16; ++round) {
+    float z = 20.0f + static_cast<float>(round);
+    // Some of them out, the last in first out; their objects moved while they are out, and once more before,
+    // so that some leave while their object waits for the next sync.
+    std::vector<Collider*> out;
+    for (int i = 0; i < 3; ++i)
+      if (round & (1 << i)) out.push_back(colliders[(i + round) % 3]);
+    if (round & 8) crate->GetObject().SetPosition({0, 1, z - 0.5f});
+    for (Collider* collider : out) collider->SetEnabled(false);
+    crate->GetObject().SetPosition({0, 1, z});
+    lone->GetObject().SetPosition({3, 1, z});
+    for (Collider* collider : out) {
+      EXPECT_FALSE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " is out";
+      EXPECT_EQ(world.Find(collider->BodyRecord()->id), nullptr) << "round " << round;
+    }
+    for (auto at = out.rbegin(); at != out.rend(); ++at) (*at)->SetEnabled(true);
+    for (Collider* collider : colliders) {
+      EXPECT_TRUE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " back";
+      EXPECT_EQ(world.Find(collider->BodyRecord()->id), collider->BodyRecord()) << "round " << round;
+    }
+    // Moved after the sync that saw them come back: their object's moves must still reach the world.
+    crate->GetObject().SetPosition({0, 1, z + 0.25f});
+    lone->GetObject().SetPosition({3, 1, z + 0.25f});
+    for (Collider* collider : colliders)
+      EXPECT_TRUE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " moved on";
+    world.SyncAll();
+    EXPECT_EQ(world.SyncEvery(), 0u) << "round " << round;
+  }
+}
+
 TEST_F(QueriesTest, ACollidersCentreAndTriggerChoiceTakeEffectAtTheNextQuery) {
   auto* wall = Scenes::Find("wall")->GetComponent<BoxCollider>();
   RaycastHit hit;
