@@ -150,6 +150,10 @@ struct Body {
   /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
   bool wasLive = false, wasInTriggerTree = false;
   double travelBefore = 0;
+  /// The layer and kind whose count of changes (`World::changes`) the body's changes go to: its object's layer, and
+  /// whether it is a trigger, as the last sync found them.
+  int countedLayer = 0;
+  bool countedTrigger = false;
   /// What the world's indexes held for the body when it left (its entry by id, and its object's record when it was
   /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
   BodiesById::node_type keptId;
@@ -232,6 +236,13 @@ class World {
   double drift[2] = {0, 0};
   /// Grows when a body on some wide body's list leaves the world, so that no list holds a body that may be gone.
   std::uint64_t nearEpoch = 1;
+  /// For solids and for triggers, on each layer, how many times a body came, left, moved, changed its shape, its
+  /// layer or whether it is a trigger, as the syncs found them: a query that meets only some layers, or passes
+  /// triggers by, finds what it found before while their counts stay.
+  std::array<std::array<std::uint64_t, Physics::kLayerCount>, 2> changes{};
+  /// Counts a change of the body where it was counted last.
+  void Changed(const Body& body);
+  std::uint64_t ChangesOn(LayerMask mask, bool triggers) const;
   /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
   /// world since.
   PairList pairs;

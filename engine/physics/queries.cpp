@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/object.hpp"
@@ -577,6 +578,49 @@ void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, Que
   bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
   SyncFor(filter, endless);
   physics_detail::CastRays(rays, count, filter);
+}
+
+namespace {
+
+/// Whether the memo holds these rays, cast against the world as it is now. A collider it found that is going
+/// (destroyed this frame, before it leaves the world) is no longer met; one it did not find and that goes cannot
+/// change what the rays find.
+bool Recalls(const RayMemo& memo, const RayQuery* rays, std::size_t count, const QueryFilter& filter,
+             std::uint64_t changes) {
+  if (memo.count != count || memo.mask != filter.mask || memo.triggers != filter.triggers || memo.changes != changes)
+    return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const RayQuery& kept = memo.rays[i];
+    if (!SameBits(kept.origin, rays[i].origin) || !SameBits(kept.direction, rays[i].direction) ||
+        !SameBits(kept.maxDistance, rays[i].maxDistance))
+      return false;
+    if (!kept.found) continue;
+    const Collider* met = kept.hit.collider.Get();
+    if (!met || !met->InWorld()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers, RayMemo& memo) {
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
+  SyncFor(filter, endless);
+  bool kept = !endless && count <= RayMemo::kMost;
+  std::uint64_t changes = World::Get().ChangesOn(filter.mask, filter.triggers);
+  if (kept && Recalls(memo, rays, count, filter, changes)) {
+    std::copy(memo.rays.begin(), memo.rays.begin() + static_cast<std::ptrdiff_t>(count), rays);
+    return;
+  }
+  physics_detail::CastRays(rays, count, filter);
+  memo.count = 0;
+  if (!kept) return;
+  std::copy(rays, rays + count, memo.rays.begin());
+  memo.count = count;
+  memo.mask = filter.mask;
+  memo.triggers = filter.triggers;
+  memo.changes = changes;
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask, QueryTriggers triggers) {

@@ -69,6 +69,9 @@ bool OnlyMoved(const ShapeSpec& a, const ShapeSpec& b) {
 void World::Add(Body& body) {
   if (body.inWorld) return;
   body.inWorld = true;
+  body.countedLayer = body.collider->GetObject().Layer();
+  body.countedTrigger = body.IsTrigger();
+  Changed(body);
   ++body.generation;
   body.moved = true;
   body.poseVersion = 0;
@@ -104,6 +107,7 @@ void World::Add(Body& body) {
 void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
+  Changed(body);
   ++body.generation;
   if (body.inNear) ++nearEpoch;
   body.inNear = false;
@@ -131,6 +135,17 @@ void World::Remove(Body& body) {
     body.partners.clear();
     body.paired = false;
   }
+}
+
+void World::Changed(const Body& body) {
+  ++changes[body.countedTrigger][static_cast<std::size_t>(body.countedLayer) & (Physics::kLayerCount - 1)];
+}
+
+std::uint64_t World::ChangesOn(LayerMask mask, bool triggers) const {
+  std::uint64_t sum = 0;
+  for (std::size_t layer = 0; mask; ++layer, mask >>= 1)
+    if (mask & 1) sum += changes[0][layer] + (triggers ? changes[1][layer] : 0);
+  return sum;
 }
 
 Body* World::Find(std::uint64_t id) const {
@@ -192,6 +207,9 @@ bool World::Refresh(Body& body) {
     return true;
   }
   body.moved = true;
+  Changed(body);
+  body.countedTrigger = body.IsTrigger();
+  Changed(body);
   body.scale = scale;
   ShapeSpec spec = Describe(*body.collider);
   if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
@@ -220,6 +238,7 @@ bool World::Place(Body& body, const Object& object, bool always) {
   Vec3 origin = object.Position() + Rotate(rotation, body.spec.offset);
   // To the bit: the same figures make the same Bullet pose and bounds.
   if (!always && SameBits(turned, body.rotation) && SameBits(origin, body.origin)) return false;
+  Changed(body);
   body.rotation = turned;
   body.origin = origin;
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
@@ -248,9 +267,16 @@ void World::SyncAll(bool triggers, LayerMask sees) {
   auto refresh = [&](PoseWatch& moved) {
     // Every body of the watch is on its object: one read of the object's version serves them all.
     std::uint64_t now = moved.object->PoseVersion();
-    bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << moved.object->Layer())));
+    int layer = moved.object->Layer();
+    bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << layer)));
     bool left = false;
     for (PoseWatch::Seen& seen : moved.bodies) {
+      if (Body& body = *seen.body; body.countedLayer != layer) {
+        // Seen by the queries of another layer from now on, whether or not it is brought up to date.
+        Changed(body);
+        body.countedLayer = layer;
+        Changed(body);
+      }
       if (seen.version == now) continue;
       if (unseen && seen.trigger) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
@@ -297,6 +323,11 @@ void World::Undefer(PoseWatch& watch) {
 std::size_t World::SyncEvery() {
   std::size_t stale = 0;
   for (Body* body : bodies_) {
+    if (int layer = body->poseWatch->object->Layer(); body->countedLayer != layer) {
+      Changed(*body);
+      body->countedLayer = layer;
+      Changed(*body);
+    }
     PoseWatch::Seen& seen = body->poseWatch->bodies[body->seenIndex];
     if (body->poseWatch->object->PoseVersion() == seen.version) continue;
     ++stale;

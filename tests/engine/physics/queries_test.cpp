@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/core/text.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
@@ -201,6 +203,123 @@ TEST_F(QueriesTest, RaysCastTogetherMeetWhatEachMeetsAlone) {
   }
   EXPECT_GT(met, 300) << "the rays meet enough to tell";
   EXPECT_GT(meshes, 20) << "and the triangles among it";
+}
+
+TEST_F(QueriesTest, RaysCastAgainFromMemoFindWhatTheyFindAfresh) {
+  // Groups of three rays down, as under a character and its feet, each with a memo, over crates, balls and a ramp on
+  // the layer they see, a few triggers there, and others on a layer they do not see; between the rounds the world
+  // changes in one of many ways, and a group's rays often stay where they were. What each group finds with its memo
+  // must be, to the bit, what the same rays find without one.
+  std::mt19937 random(11);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+  auto somewhere = [&](float y) { return Vec3(uniform(-3, 3), y, uniform(-3, 3)); };
+  std::vector<Collider*> bodies;
+  auto crate = [&](int layer, bool trigger) {
+    auto* box = Box("crate", somewhere(uniform(0.2f, 1)), {uniform(0.3f, 1.5f), uniform(0.2f, 1), 1}, layer, trigger);
+    box->GetObject().SetRotation(Euler(0, uniform(0, 90), 0));
+    bodies.push_back(box);
+  };
+  for (int i = 0; i < 8; ++i) crate(0, false);
+  for (int i = 0; i < 3; ++i) crate(0, true);
+  for (int i = 0; i < 4; ++i) crate(kAnchorLayer, false);
+  for (int i = 0; i < 3; ++i) bodies.push_back(Sphere("ball", somewhere(uniform(0.2f, 1)), uniform(0.2f, 0.5f)));
+  auto* ramp = Place("ramp", {0, 0, -2})->AddComponent<MeshCollider>();
+  ramp->SetMesh(Ramp(3, 0, 3, 1.2f));
+  bodies.push_back(ramp);
+
+  struct Group {
+    RayQuery rays[3];
+    RayMemo memo;
+    LayerMask mask = 1;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+  };
+  Group groups[6];
+  // Half the time, what some ray met last.
+  auto some = [&]() -> Collider& {
+    const RayQuery& ray = groups[pick(6)].rays[pick(3)];
+    Collider* met = ray.found ? ray.hit.collider.Get() : nullptr;
+    bool there = met && std::find(bodies.begin(), bodies.end(), met) != bodies.end();
+    return there && uniform(0, 1) < 0.5f ? *met : *bodies[pick(bodies.size())];
+  };
+  int destroyed = 0;
+  const std::function<void()> changes[] = {
+      [&] { some().GetObject().SetPosition(somewhere(uniform(0.2f, 1))); },
+      [&] {
+        Object& object = some().GetObject();
+        object.SetPosition(object.Position());  // where it stood
+      },
+      [&] { some().GetObject().SetRotation(Euler(0, uniform(0, 90), 0)); },
+      [&] { some().GetObject().SetLayer(some().GetObject().Layer() == 0 ? kAnchorLayer : 0); },
+      [&] {
+        Collider& collider = some();
+        collider.SetEnabled(false);
+        if (uniform(0, 1) < 0.7f) collider.SetEnabled(true);
+      },
+      [&] {
+        for (Collider* collider : bodies) collider->SetEnabled(true);
+      },
+      [&] {
+        Collider& collider = some();
+        if (&collider != ramp) collider.SetTrigger(!collider.IsTrigger());
+      },
+      [&] {
+        if (auto* box = dynamic_cast<BoxCollider*>(&some())) box->SetSize({uniform(0.3f, 1.5f), uniform(0.2f, 2), 1});
+      },
+      [&] {
+        // Going this frame: no query meets it, though it has not left the world yet.
+        Collider& going = some();
+        if (&going == ramp) return;
+        Object::Destroy(&going.GetObject());
+        std::erase(bodies, &going);
+        ++destroyed;
+      },
+      [&] {
+        for (; destroyed > 0; --destroyed) crate(uniform(0, 1) < 0.7f ? 0 : kAnchorLayer, uniform(0, 1) < 0.2f);
+      },
+      [&] { RunFrames(1); },  // what was destroyed leaves the world
+      [] {},
+  };
+  groups[4].triggers = QueryTriggers::Collide;
+  groups[5].mask = Physics::kAllLayers;
+  auto aim = [&](Group& group) {
+    Vec3 around = somewhere(uniform(1.5f, 3));
+    for (RayQuery& ray : group.rays) {
+      ray.origin = around + Vec3(uniform(-0.8f, 0.8f), 0, uniform(-0.8f, 0.8f));
+      ray.maxDistance = uniform(1.5f, 3.5f);
+    }
+  };
+  for (Group& group : groups) aim(group);
+  int recalled = 0, met = 0;
+  for (int round = 0; round < 400; ++round) {
+    changes[pick(std::size(changes))]();
+    for (int g = 0; g < 6; ++g) {
+      Group& group = groups[g];
+      bool aimed = uniform(0, 1) < 0.3f;
+      if (aimed) aim(group);
+      RayQuery fresh[3];
+      std::copy(std::begin(group.rays), std::end(group.rays), fresh);
+      std::uint64_t before = group.memo.changes;
+      bool held = group.memo.count == 3;
+      Physics::RaycastEach(group.rays, 3, group.mask, group.triggers, group.memo);
+      recalled += held && !aimed && group.memo.changes == before;
+      Physics::RaycastEach(fresh, 3, group.mask, group.triggers);
+      for (int i = 0; i < 3; ++i) {
+        std::string where =
+            "round " + std::to_string(round) + " group " + std::to_string(g) + " ray " + std::to_string(i);
+        ASSERT_EQ(group.rays[i].found, fresh[i].found) << where;
+        if (!fresh[i].found) continue;
+        ++met;
+        EXPECT_EQ(group.rays[i].hit.collider.Get(), fresh[i].hit.collider.Get()) << where;
+        EXPECT_TRUE(SameBits(group.rays[i].hit.point, fresh[i].hit.point)) << where;
+        EXPECT_TRUE(SameBits(group.rays[i].hit.normal, fresh[i].hit.normal)) << where;
+        EXPECT_TRUE(SameBits(group.rays[i].hit.distance, fresh[i].hit.distance)) << where;
+        EXPECT_EQ(group.rays[i].hit.triangleIndex, fresh[i].hit.triangleIndex) << where;
+      }
+    }
+  }
+  EXPECT_GT(recalled, 300) << "enough rays are answered from their memo to tell";
+  EXPECT_GT(met, 2000) << "and they meet enough";
 }
 
 TEST_F(QueriesTest, MeshTrianglesAreHitFromTheFrontOnly) {
