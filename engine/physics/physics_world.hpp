@@ -56,6 +56,8 @@ struct PoseWatch {
   bool queued = false;
   /// The layer of the list of `World::deferred_` that holds it, or -1.
   int deferred = -1;
+  /// The object's layer as the last sync that walked the record found it (see `Body::countedLayer`).
+  int countedLayer = 0;
 };
 
 /// The world's index of the bodies on each watched object, and of every body by its id.
@@ -241,7 +243,9 @@ class World {
   /// triggers by, finds what it found before while their counts stay.
   std::array<std::array<std::uint64_t, Physics::kLayerCount>, 2> changes{};
   /// Counts a change of the body where it was counted last.
-  void Changed(const Body& body);
+  void Changed(const Body& body) {
+    ++changes[body.countedTrigger][static_cast<std::size_t>(body.countedLayer) & (Physics::kLayerCount - 1)];
+  }
   std::uint64_t ChangesOn(LayerMask mask, bool triggers) const;
   /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
   /// world since.

@@ -83,9 +83,11 @@ void World::Add(Body& body) {
       // The record the body's object had when the body left it last, room for its bodies included.
       body.keptWatch.key() = &object;
       *body.keptWatch.mapped() = PoseWatch{&object, std::move(body.keptWatch.mapped()->bodies)};
+      body.keptWatch.mapped()->countedLayer = object.Layer();
       found = poseWatches_.insert(std::move(body.keptWatch)).position;
     } else {
       found = poseWatches_.emplace(&object, std::make_unique<PoseWatch>(PoseWatch{&object, {}})).first;
+      found->second->countedLayer = object.Layer();
     }
     object.SetPoseWatch(found->second.get());
   }
@@ -135,10 +137,6 @@ void World::Remove(Body& body) {
     body.partners.clear();
     body.paired = false;
   }
-}
-
-void World::Changed(const Body& body) {
-  ++changes[body.countedTrigger][static_cast<std::size_t>(body.countedLayer) & (Physics::kLayerCount - 1)];
 }
 
 std::uint64_t World::ChangesOn(LayerMask mask, bool triggers) const {
@@ -270,13 +268,18 @@ void World::SyncAll(bool triggers, LayerMask sees) {
     int layer = moved.object->Layer();
     bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << layer)));
     bool left = false;
-    for (PoseWatch::Seen& seen : moved.bodies) {
-      if (Body& body = *seen.body; body.countedLayer != layer) {
-        // Seen by the queries of another layer from now on, whether or not it is brought up to date.
-        Changed(body);
-        body.countedLayer = layer;
-        Changed(body);
+    if (moved.countedLayer != layer) {
+      // Seen by the queries of another layer from now on, whether or not they are brought up to date.
+      for (PoseWatch::Seen& seen : moved.bodies) {
+        if (Body& body = *seen.body; body.countedLayer != layer) {
+          Changed(body);
+          body.countedLayer = layer;
+          Changed(body);
+        }
       }
+      moved.countedLayer = layer;
+    }
+    for (PoseWatch::Seen& seen : moved.bodies) {
       if (seen.version == now) continue;
       if (unseen && seen.trigger) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
