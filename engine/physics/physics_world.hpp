@@ -255,6 +255,9 @@ class World {
   /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
   /// one) is alive, rides on the one it found before while this holds.
   std::uint64_t rigidbodiesMade = 0;
+  /// A character's move gathers the solids near it once, and its sweeps, contact tests and looks walk that list in
+  /// place of the tree; the tests turn it off to hold the two against each other.
+  bool sweepsNear = true;
 
  private:
   World();
