@@ -1,5 +1,6 @@
 // The animator's state machines: times, transitions, blend weights and state behaviours.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/animation/animator_runtime.hpp"
@@ -71,6 +72,8 @@ void AnimatorRuntime::ResetLayers() {
         if (behaviour) retired.push_back(std::move(behaviour));
   if (!evaluating) retired.clear();
   layers.clear();
+  // The trees may be another graph's from here on.
+  for (const auto& entry : blendWeights) entry->motion = nullptr;
   pendingExits.clear();
   pendingEnters.clear();
   if (!controller) return;
@@ -147,17 +150,7 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
     }
     case AnimatorMotion::Kind::Blend1D:
     case AnimatorMotion::Kind::Blend2D: {
-      Borrowed<float> borrowed;
-      std::vector<float>& weights = *borrowed;
-      auto number = [this](int hash) {
-        if (auto* value = Value(hash, AnimatorParameterType::Float)) return value->number;
-        if (auto* value = Value(hash, AnimatorParameterType::Int)) return static_cast<float>(value->integer);
-        return 0.0f;
-      };
-      if (motion.kind == AnimatorMotion::Kind::Blend1D)
-        Weights1D(motion, number(motion.parameterX), weights);
-      else
-        Weights2D(motion, Vec2(number(motion.parameterX), number(motion.parameterY)), weights);
+      const std::vector<float>& weights = ChildWeights(motion);
       for (std::size_t i = 0; i < motion.children.size(); ++i) {
         std::size_t first = out.size();
         MotionSamples(motion.children[i].motion, weight * weights[i], out);
@@ -166,6 +159,40 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
       return;
     }
   }
+}
+
+const std::vector<float>& AnimatorRuntime::ChildWeights(const AnimatorMotion& motion) const {
+  auto number = [this](int hash) {
+    if (auto* value = Value(hash, AnimatorParameterType::Float)) return value->number;
+    if (auto* value = Value(hash, AnimatorParameterType::Int)) return static_cast<float>(value->integer);
+    return 0.0f;
+  };
+  bool plane = motion.kind == AnimatorMotion::Kind::Blend2D;
+  float x = number(motion.parameterX);
+  float y = plane ? number(motion.parameterY) : 0.0f;
+  auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  BlendWeights* kept = nullptr;
+  for (const auto& entry : blendWeights)
+    if (entry->motion == &motion) {
+      if (entry->x == bits(x) && entry->y == bits(y)) return entry->weights;
+      kept = entry.get();
+      break;
+    }
+  if (!kept)
+    for (const auto& entry : blendWeights)
+      if (!entry->motion) {
+        kept = entry.get();
+        break;
+      }
+  if (!kept) kept = blendWeights.emplace_back(std::make_unique<BlendWeights>()).get();
+  kept->motion = &motion;
+  kept->x = bits(x);
+  kept->y = bits(y);
+  if (plane)
+    Weights2D(motion, Vec2(x, y), kept->weights);
+  else
+    Weights1D(motion, x, kept->weights);
+  return kept->weights;
 }
 
 AnimatorRuntime::StateShape AnimatorRuntime::ShapeOf(const AnimatorState& state) const {
