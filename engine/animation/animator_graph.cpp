@@ -152,8 +152,11 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
     case AnimatorMotion::Kind::Blend2D: {
       const std::vector<float>& weights = ChildWeights(motion);
       for (std::size_t i = 0; i < motion.children.size(); ++i) {
+        // Most children of a tree weigh nothing where its parameters stand.
+        float childWeight = weight * weights[i];
+        if (childWeight <= 0) continue;
         std::size_t first = out.size();
-        MotionSamples(motion.children[i].motion, weight * weights[i], out);
+        MotionSamples(motion.children[i].motion, childWeight, out);
         for (std::size_t s = first; s < out.size(); ++s) out[s].timeScale *= motion.children[i].timeScale;
       }
       return;
@@ -243,9 +246,15 @@ AnimatorStateInfo AnimatorRuntime::Info(int layer, const StatePlay& play) const 
 
 namespace {
 
+// Whether the bool or trigger that a transition waits for is set (true when it waits for none): a field read that
+// passes by most of a graph's transitions, looked at before anything else of them.
+inline bool GateOpen(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
+  auto gate = static_cast<std::size_t>(transition.gate);
+  return gate >= runtime.values.size() || runtime.values[gate].flag;
+}
+
 bool ConditionsHold(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
-  if (auto gate = static_cast<std::size_t>(transition.gate); gate < runtime.values.size() && !runtime.values[gate].flag)
-    return false;
+  if (!GateOpen(runtime, transition)) return false;
   for (const auto& condition : transition.conditions) {
     using Mode = AnimatorCondition::Mode;
     using Type = AnimatorParameterType;
@@ -327,6 +336,7 @@ void AnimatorRuntime::StepLayers(float seconds) {
     bool loops = shape.loops;
     const AnimatorTransition* taken = nullptr;
     for (const auto& transition : layer.anyState) {
+      if (!GateOpen(*this, transition)) continue;
       bool self = transition.destination == run.current.state;
       if (run.inTransition && transition.destination == run.next.state) continue;
       if (!run.inTransition && self && !transition.canTransitionToSelf) continue;
@@ -337,7 +347,8 @@ void AnimatorRuntime::StepLayers(float seconds) {
     }
     if (!taken && !run.inTransition)
       for (const auto& transition : layer.states[run.current.state].transitions)
-        if (ConditionsHold(*this, transition) && ExitTimeMet(transition, run.current, loops)) {
+        if (GateOpen(*this, transition) && ConditionsHold(*this, transition) &&
+            ExitTimeMet(transition, run.current, loops)) {
           taken = &transition;
           break;
         }
