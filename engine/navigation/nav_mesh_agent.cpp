@@ -39,7 +39,19 @@ std::uint64_t& AgentsVersion() {
 /// when the pass began; one that has since left its cell is a stray, which every look takes in. Those met are
 /// taken in the order of the list of agents, as a walk over all of them takes them, so that the push sums alike.
 struct Cells {
+  /// What the keeping apart reads of an agent, kept side by side for a pass: taken when the pass begins and again
+  /// as each agent has moved, so that each reads as the agent itself would.
+  struct Seen {
+    Vec3 position{0};
+    float radius = 0, height = 0;
+    std::int32_t priority = 0;
+    bool placed = false;
+  };
   bool byCells = true;
+  /// `seen` holds the pass's agents, and `self` is the place of the one moving.
+  bool seeing = false;
+  int self = -1;
+  std::vector<Seen> seen;  // by place in the pass
   bool active = false;
   std::uint64_t version = 0;
   float size = 1;
@@ -51,7 +63,6 @@ struct Cells {
   std::vector<int> members;  // places in the pass, cell by cell
   std::vector<int> strays;   // places of agents that left their cell
   std::vector<int> met;      // the places of one look
-  std::vector<NavMeshAgent*>* pass = nullptr;
 
   int Column(float x) const { return std::clamp(static_cast<int>(std::floor((x - minX) / size)), 0, columns - 1); }
   int Row(float z) const { return std::clamp(static_cast<int>(std::floor((z - minZ) / size)), 0, rows - 1); }
@@ -256,6 +267,10 @@ struct AgentState {
     return position;
   }
 
+  static Cells::Seen SeenOf(const NavMeshAgent& other) {
+    return {other.state_->position, other.radius_, other.height_, other.avoidancePriority_, other.state_->placed};
+  }
+
   /// How nearby agents turn this one aside, as a velocity: away from those it crowds, and to its right round those
   /// ahead of it, so that two agents meeting head on pass each other.
   Vec3 Separation(const Vec3& heading) const {
@@ -263,24 +278,36 @@ struct AgentState {
     float lookAhead = 0.5f * static_cast<float>(agent.avoidance_);
     Vec3 right(heading.z, 0, -heading.x);
     Vec3 push{0};
-    auto meet = [&](NavMeshAgent* other) {
-      if (other == &agent || !other->state_->placed || other->avoidancePriority_ > agent.avoidancePriority_) return;
-      const Vec3& there = other->state_->position;
-      if (std::fabs(position.y - there.y) > std::max(agent.height_, other->height_)) return;
+    bool byCells = PassCells().byCells;
+    auto meet = [&](const Cells::Seen& other) {
+      if (!other.placed || other.priority > agent.avoidancePriority_) return;
+      const Vec3& there = other.position;
+      if (std::fabs(position.y - there.y) > std::max(agent.height_, other.height)) return;
       Vec3 apart = Flat(position - there);
-      float reach = agent.radius_ + other->radius_ + lookAhead;
+      float reach = agent.radius_ + other.radius + lookAhead;
+      // Far beyond reach by the squares, with room for their rounding, so the root below decides every near one
+      // (the full look, with the cells switched off, takes every root).
+      if (byCells && glm::dot(apart, apart) >= reach * reach * 1.0001f) return;
       float distance = glm::length(apart);
       if (distance >= reach) return;
       // Exactly on top of each other: step to the right.
       Vec3 away = distance > 1e-4f ? apart / distance : right;
       float closeness = (reach - distance) / reach;
-      float share = other->avoidancePriority_ == agent.avoidancePriority_ ? 0.5f : 1.0f;
+      float share = other.priority == agent.avoidancePriority_ ? 0.5f : 1.0f;
       push += away * (agent.speed_ * share * closeness);
       if (glm::dot(-away, heading) > 0) push += right * (agent.speed_ * std::min(1.0f, 2 * closeness));
     };
     Cells& cells = PassCells();
-    if (!cells.active || cells.version != AgentsVersion()) {
-      for (NavMeshAgent* other : Agents()) meet(other);
+    if (!cells.seeing || cells.version != AgentsVersion()) {
+      for (NavMeshAgent* other : Agents())
+        if (other != &agent) meet(SeenOf(*other));
+      return push;
+    }
+    auto meetAt = [&](int place) {
+      if (place != cells.self) meet(cells.seen[place]);
+    };
+    if (!cells.active) {
+      for (int place = 0; place < static_cast<int>(cells.seen.size()); ++place) meetAt(place);
       return push;
     }
     // Farther off than this on the ground, no agent is within reach; a little more, for the rounding of the sums.
@@ -298,7 +325,7 @@ struct AgentState {
     met.insert(met.end(), cells.strays.begin(), cells.strays.end());
     std::sort(met.begin(), met.end());
     met.erase(std::unique(met.begin(), met.end()), met.end());
-    for (int place : met) meet((*cells.pass)[place]);
+    for (int place : met) meetAt(place);
     return push;
   }
 
@@ -380,9 +407,17 @@ namespace {
 
 const Vec3& AgentPosition(const NavMeshAgent& agent) { return AgentState::PositionOf(agent); }
 
+/// Takes what the keeping apart reads of each agent of the pass.
+void See(Cells& cells, const std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
+  cells.seen.resize(agents.size());
+  for (std::size_t i = 0; i < agents.size(); ++i) cells.seen[i] = AgentState::SeenOf(*agents[i]);
+  cells.version = version;
+  cells.seeing = true;
+}
+
 /// Sorts the agents of a pass into cells of the ground by where they stand, a cell as wide as the farthest reach
 /// of any pair of them.
-void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
+void FillCells(Cells& cells, const std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
   cells.active = false;
   cells.strays.clear();
   // A walk over a few agents costs less than sorting them into cells.
@@ -428,7 +463,6 @@ void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t v
   for (std::size_t i = 0; i < agents.size(); ++i) cells.members[cells.met[cells.cellOf[i]]++] = static_cast<int>(i);
   cells.met.clear();
   cells.version = version;
-  cells.pass = &agents;
   cells.active = true;
 }
 
@@ -442,21 +476,27 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
   agents.assign(Agents().begin(), Agents().end());
   std::uint64_t version = AgentsVersion();
   Cells& cells = PassCells();
-  if (cells.byCells) FillCells(cells, agents, version);
+  if (cells.byCells) {
+    See(cells, agents, version);
+    FillCells(cells, agents, version);
+  }
   for (std::size_t i = 0; i < agents.size(); ++i) {
     NavMeshAgent* agent = agents[i];
     // While the list is as it was, every agent of the copy is still in it (and alive).
     bool listed = AgentsVersion() == version || std::find(Agents().begin(), Agents().end(), agent) != Agents().end();
     if (!listed || !agent->IsActiveAndEnabled()) continue;
+    cells.self = static_cast<int>(i);
     agent->state_->Update(deltaTime);
+    if (cells.seeing && AgentsVersion() == version) cells.seen[i] = AgentState::SeenOf(*agent);
     if (cells.active && AgentsVersion() == version) {
       const Vec3& now = agent->state_->position;
       if (cells.Row(now.z) * cells.columns + cells.Column(now.x) != cells.cellOf[i])
         cells.strays.push_back(static_cast<int>(i));
     }
   }
+  cells.seeing = false;
+  cells.self = -1;
   cells.active = false;
-  cells.pass = nullptr;
   agents.clear();
   spare.swap(agents);
 }

@@ -329,15 +329,16 @@ TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersPassThrough) {
   EXPECT_GT(closest(ObstacleAvoidance::HighQuality), 0.8f);
 }
 
-/// Eighty agents of several sizes, priorities and look-aheads cross the floor in both directions through each other,
-/// a few of them taken by hand now and then next to one far off, some crowding one spot; their moves are the same to
-/// the bit whether the keeping apart looks at the agents of the cells around each or at every agent.
+/// Eighty agents (and thirty, too few for cells) of several sizes, priorities and look-aheads cross the floor in both
+/// directions through each other, a few of them taken by hand now and then next to one far off, some crowding one
+/// spot; their moves are the same to the bit whether the keeping apart reads the copy of the pass and looks at the
+/// agents of the cells around each, or reads every agent itself.
 TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoes) {
   ASSERT_TRUE(NavMesh::Bake());
-  auto walk = [&](bool byCells) {
+  auto walk = [&](bool byCells, int count) {
     NavMeshAgent::SetSeparationByCells(byCells);
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < count; ++i) {
       float x = -9 + 0.45f * static_cast<float>(i % 40), z = i % 2 ? -8.0f : (i < 40 ? -3.5f : -5.5f);
       if (i % 7 == 0) x = 2, z = -6;  // several start on one spot
       auto* agent = Agent({x, 0, z});
@@ -352,7 +353,7 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
     for (int frame = 0; frame < 160; ++frame) {
       // moved by hand, far, next to an agent later in the list, which must then keep apart from it
       if (frame % 40 == 20)
-        agents[frame % 13]->GetObject().SetPosition(agents[79]->GetObject().Position() + Vec3(0.2f, 0, 0));
+        agents[frame % 13]->GetObject().SetPosition(agents.back()->GetObject().Position() + Vec3(0.2f, 0, 0));
       RunFrames(1);
       for (auto* agent : agents) track.push_back(agent->GetObject().Position());
     }
@@ -361,17 +362,21 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
     NavMeshAgent::SetSeparationByCells(true);
     return track;
   };
-  auto byCells = walk(true);
-  auto everyAgent = walk(false);
-  ASSERT_EQ(byCells.size(), everyAgent.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < byCells.size(); ++i)
-    differing += byCells[i].x != everyAgent[i].x || byCells[i].y != everyAgent[i].y || byCells[i].z != everyAgent[i].z;
-  EXPECT_EQ(differing, 0);
-  float spread = 0;
-  for (std::size_t i = byCells.size() - 80; i < byCells.size(); ++i)
-    spread = std::max(spread, Distance(byCells[i], byCells[i - 80 * 100]));
-  EXPECT_GT(spread, 1) << "the agents walked";
+  for (int count : {80, 30}) {
+    auto byCells = walk(true, count);
+    auto everyAgent = walk(false, count);
+    ASSERT_EQ(byCells.size(), everyAgent.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < byCells.size(); ++i)
+      differing +=
+          byCells[i].x != everyAgent[i].x || byCells[i].y != everyAgent[i].y || byCells[i].z != everyAgent[i].z;
+    EXPECT_EQ(differing, 0) << count << " agents";
+    float spread = 0;
+    auto agents = static_cast<std::size_t>(count);
+    for (std::size_t i = byCells.size() - agents; i < byCells.size(); ++i)
+      spread = std::max(spread, Distance(byCells[i], byCells[i - agents * 100]));
+    EXPECT_GT(spread, 1) << "the agents walked";
+  }
 }
 
 /// Mobs sent every frame after targets that stand, walk, and jump from spot to spot, one of them off the mesh, some
