@@ -279,15 +279,20 @@ struct AgentState {
     Vec3 right(heading.z, 0, -heading.x);
     Vec3 push{0};
     bool byCells = PassCells().byCells;
-    auto meet = [&](const Cells::Seen& other) {
-      if (!other.placed || other.priority > agent.avoidancePriority_) return;
-      const Vec3& there = other.position;
-      if (std::fabs(position.y - there.y) > std::max(agent.height_, other.height)) return;
-      Vec3 apart = Flat(position - there);
+    // Whether the other may be within reach: of a priority this one gives way to, at its height, and not far beyond
+    // reach by the squares, with room for their rounding, so that the root decides every near one (the full look,
+    // with the cells switched off, takes every root).
+    auto mayMeet = [&](const Cells::Seen& other) {
+      if (!other.placed || other.priority > agent.avoidancePriority_) return false;
+      if (std::fabs(position.y - other.position.y) > std::max(agent.height_, other.height)) return false;
+      Vec3 apart = Flat(position - other.position);
       float reach = agent.radius_ + other.radius + lookAhead;
-      // Far beyond reach by the squares, with room for their rounding, so the root below decides every near one
-      // (the full look, with the cells switched off, takes every root).
-      if (byCells && glm::dot(apart, apart) >= reach * reach * 1.0001f) return;
+      return !byCells || glm::dot(apart, apart) < reach * reach * 1.0001f;
+    };
+    // The push of one that may be met.
+    auto pushBy = [&](const Cells::Seen& other) {
+      Vec3 apart = Flat(position - other.position);
+      float reach = agent.radius_ + other.radius + lookAhead;
       float distance = glm::length(apart);
       if (distance >= reach) return;
       // Exactly on top of each other: step to the right.
@@ -296,6 +301,9 @@ struct AgentState {
       float share = other.priority == agent.avoidancePriority_ ? 0.5f : 1.0f;
       push += away * (agent.speed_ * share * closeness);
       if (glm::dot(-away, heading) > 0) push += right * (agent.speed_ * std::min(1.0f, 2 * closeness));
+    };
+    auto meet = [&](const Cells::Seen& other) {
+      if (mayMeet(other)) pushBy(other);
     };
     Cells& cells = PassCells();
     if (!cells.seeing || cells.version != AgentsVersion()) {
@@ -316,16 +324,19 @@ struct AgentState {
     met.clear();
     int west = cells.Column(position.x - far), east = cells.Column(position.x + far);
     int low = cells.Row(position.z - far), high = cells.Row(position.z + far);
+    // Only those that may be met need their order: the push sums in the order of the list.
+    auto take = [&](int place) {
+      if (place != cells.self && mayMeet(cells.seen[place])) met.push_back(place);
+    };
     for (int row = low; row <= high; ++row)
       for (int column = west; column <= east; ++column) {
         int cell = row * cells.columns + column;
-        met.insert(met.end(), cells.members.begin() + cells.starts[cell],
-                   cells.members.begin() + cells.starts[cell + 1]);
+        for (int i = cells.starts[cell]; i < cells.starts[cell + 1]; ++i) take(cells.members[i]);
       }
-    met.insert(met.end(), cells.strays.begin(), cells.strays.end());
+    for (int place : cells.strays) take(place);
     std::sort(met.begin(), met.end());
     met.erase(std::unique(met.begin(), met.end()), met.end());
-    for (int place : met) meetAt(place);
+    for (int place : met) pushBy(cells.seen[place]);
     return push;
   }
 
