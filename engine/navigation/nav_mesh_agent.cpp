@@ -1,5 +1,7 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
@@ -76,6 +78,11 @@ Cells& PassCells() {
 bool& KnownAnswers() {
   static bool keep = true;
   return keep;
+}
+
+bool& CornersOnce() {
+  static bool once = true;
+  return once;
 }
 
 const float* Data(const Vec3& v) { return &v.x; }
@@ -243,12 +250,9 @@ struct AgentState {
                                                              &Filter());
   }
 
-  float Remaining() const {
-    if (!HasPath()) return std::numeric_limits<float>::infinity();
-    float corners[kMaxCorners * 3];
-    int count = Corners(corners, kMaxCorners);
+  static float LengthOf(const Vec3& from, const float* corners, int count) {
     float length = 0;
-    Vec3 at = position;
+    Vec3 at = from;
     for (int i = 0; i < count; ++i) {
       Vec3 next(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
       length += Distance(at, next);
@@ -257,14 +261,69 @@ struct AgentState {
     return length;
   }
 
-  Vec3 Steering() const {
-    float corners[3 * 4];
-    int count = Corners(corners, 4);
+  static Vec3 SteeringOf(const Vec3& from, const float* corners, int count) {
     for (int i = 0; i < count; ++i) {
       Vec3 corner(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
-      if (glm::length(Flat(corner - position)) > 1e-3f || i == count - 1) return corner;
+      if (glm::length(Flat(corner - from)) > 1e-3f || i == count - 1) return corner;
     }
-    return position;
+    return from;
+  }
+
+  static constexpr int kSteeringCorners = 4;
+
+  float Remaining() const {
+    if (!HasPath()) return std::numeric_limits<float>::infinity();
+    float corners[kMaxCorners * 3];
+    int count = Corners(corners, kMaxCorners);
+    return LengthOf(position, corners, count);
+  }
+
+  Vec3 Steering() const {
+    float corners[3 * kSteeringCorners];
+    int count = Corners(corners, kSteeringCorners);
+    return SteeringOf(position, corners, count);
+  }
+
+  /// Of the first `count` points of the straight path, the corners that the corridor's own search for that many
+  /// gives: those at the start too near the agent dropped, and those after a link off the mesh; the first corner
+  /// into `first`.
+  int Pruned(const float* points, const unsigned char* flags, int count, int* first) const {
+    constexpr float kNear = 0.01f;
+    const float* at = corridor.getPos();
+    int start = 0;
+    while (start < count && !(flags[start] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+           !(dtVdist2DSqr(&points[start * 3], at) > dtSqr(kNear)))
+      ++start;
+    int end = count;
+    for (int i = start; i < count; ++i)
+      if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+        end = i + 1;
+        break;
+      }
+    *first = start;
+    return end - start;
+  }
+
+  /// `Remaining` and `Steering` from one search of the straight path: the search for a few points gives the first
+  /// points of the search for many, so both are read from the longer one.
+  void RemainingAndSteering(float* remaining, Vec3* steering) const {
+    dtNavMeshQuery* query = Query();
+    if (!CornersOnce() || !HasPath() || !query) {
+      *remaining = Remaining();
+      if (HasPath()) *steering = Steering();
+      return;
+    }
+    float points[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int count = 0;
+    query->findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                            points, flags, refs, &count, kMaxCorners);
+    int first = 0;
+    int corners = Pruned(points, flags, count, &first);
+    *remaining = LengthOf(position, points + first * 3, corners);
+    corners = Pruned(points, flags, std::min(count, kSteeringCorners), &first);
+    *steering = SteeringOf(position, points + first * 3, corners);
   }
 
   static Cells::Seen SeenOf(const NavMeshAgent& other) {
@@ -352,7 +411,9 @@ struct AgentState {
     if (!placed || !(seconds > 0)) return;
     if (HasPath() && !corridor.isValid(8, Query(), &Filter())) Plan();
 
-    float remaining = Remaining();
+    float remaining = 0;
+    Vec3 steer{0};
+    RemainingAndSteering(&remaining, &steer);
     bool arrived = !HasPath() || remaining <= std::max(agent.stoppingDistance_, kArrived);
     if (stopped || arrived) {
       desired = Vec3(0);
@@ -360,7 +421,6 @@ struct AgentState {
       if (arrived && HasPath() && agent.updatePosition_) Write();
       return;
     }
-    Vec3 steer = Steering();
     Vec3 heading = Normalized(Flat(steer - position));
     float speed = agent.speed_;
     if (agent.autoBraking_ && agent.acceleration_ > 0) {
@@ -515,6 +575,8 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
 void NavMeshAgent::SetSeparationByCells(bool byCells) { PassCells().byCells = byCells; }
 
 void NavMeshAgent::SetKeepsKnownAnswers(bool keep) { KnownAnswers() = keep; }
+
+void NavMeshAgent::SetFindsCornersOnce(bool once) { CornersOnce() = once; }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   auto& state = *state_;

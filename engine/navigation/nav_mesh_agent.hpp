@@ -124,6 +124,9 @@ class NavMeshAgent : public Component {
   /// Whether an agent asked for the same goal, or the same path, as the last time (to the bit, on the same mesh)
   /// takes the last answer again instead of searching the mesh (the default); the paths are the same either way.
   static void SetKeepsKnownAnswers(bool keep);
+  /// Whether an agent's step reads its remaining distance and the corner it heads for from one search of the
+  /// path's corners (the default) or searches for each; the moves are the same either way, to the bit.
+  static void SetFindsCornersOnce(bool once);
 
  private:
   float speed_ = 3.5f;
