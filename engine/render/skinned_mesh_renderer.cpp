@@ -180,11 +180,13 @@ struct BoneSpan {
 
 struct SpanMemo {
   bool sharing = false;
-  /// `last` holds the bones of the last box asked for while sharing, at this count of pose changes.
+  /// `last` holds the bones of the last box asked for while sharing, at these counts of pose changes and of
+  /// destructions, looked up through `handles`.
   bool kept = false;
   std::uint64_t poseVersion = 0;
+  std::uint64_t destroyMarks = 0;
   BoneSpan last;
-  std::vector<Object*> looked;
+  std::vector<std::pair<const Object*, const Life*>> handles;
 };
 
 SpanMemo& Memo() {
@@ -192,24 +194,32 @@ SpanMemo& Memo() {
   return memo;
 }
 
-/// Each bone is looked up once (a look-up checks the bone is alive). The last renderer's span serves again when it
-/// followed the same objects and no pose changed since: the positions and so the box around them are the same.
+/// The last renderer's span serves again when its handles were made for the same bones, and no pose changed and
+/// nothing was destroyed since: each handle then reads as it did, and the positions and so the box around them are
+/// the same. Telling that costs no look at the bones (a look-up checks a bone is alive, a miss in memory for each).
+bool SameSpan(const SpanMemo& memo, const std::vector<Ref<Object>>& bones) {
+  if (!memo.kept || memo.poseVersion != Object::GlobalPoseVersion() ||
+      memo.destroyMarks != Object::DestructionVersion() || memo.handles.size() != bones.size())
+    return false;
+  for (std::size_t j = 0; j < bones.size(); ++j)
+    if (bones[j].Handle() != memo.handles[j]) return false;
+  return true;
+}
+
+/// Each bone is looked up once; see `SameSpan` for when the last renderer's span serves.
 const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
   SpanMemo& memo = Memo();
-  auto& looked = memo.looked;
-  looked.resize(bones.size());
-  bool same = memo.kept && memo.poseVersion == Object::GlobalPoseVersion() && memo.last.targets.size() == bones.size();
-  for (std::size_t j = 0; j < bones.size(); ++j) {
-    looked[j] = bones[j].Get();
-    same = same && looked[j] == memo.last.targets[j];
-  }
-  if (same) return memo.last;
+  if (SameSpan(memo, bones)) return memo.last;
   BoneSpan& span = memo.last;
-  span.targets.swap(looked);
+  span.targets.resize(bones.size());
+  memo.handles.resize(bones.size());
   span.low = Vec3(std::numeric_limits<float>::max());
   span.high = Vec3(std::numeric_limits<float>::lowest());
   span.any = false;
-  for (Object* bone : span.targets) {
+  for (std::size_t j = 0; j < bones.size(); ++j) {
+    Object* bone = bones[j].Get();
+    span.targets[j] = bone;
+    memo.handles[j] = bones[j].Handle();
     if (!bone) continue;
     Vec3 p = bone->Position();
     span.low = glm::min(span.low, p);
@@ -218,6 +228,7 @@ const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
   }
   memo.kept = memo.sharing;
   memo.poseVersion = Object::GlobalPoseVersion();
+  memo.destroyMarks = Object::DestructionVersion();
   return span;
 }
 
