@@ -69,9 +69,15 @@ TEST_F(RenderTest, ARenderersBoxIsKeptWhileItStandsStillAndFollowsEveryChange) {
   auto other = Mesh::Cube(3);
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"nothing changed", [] {}},
-      {"its object moved", [&] { cube->GetObject().SetLocalPosition({4, 0, -1}); }},
+      {"its object moved",
+       [&] {
+         cube->GetObject().SetLocalPosition({4, 0, -1});
+       }},
       {"its object turned", [&] { cube->GetObject().SetLocalRotation(Euler(0, 30, 10)); }},
-      {"a parent moved", [&] { middle->SetLocalPosition({0, 5, 0}); }},
+      {"a parent moved",
+       [&] {
+         middle->SetLocalPosition({0, 5, 0});
+       }},
       {"the topmost parent grew and turned",
        [&] {
          top->SetLocalScale({2, 1, 3});
@@ -90,7 +96,10 @@ TEST_F(RenderTest, ARenderersBoxIsKeptWhileItStandsStillAndFollowsEveryChange) {
          mesh->MarkChanged();
        }},
       {"another mesh", [&] { cube->SetMesh(other); }},
-      {"another object moved", [&] { middle->SetLocalPosition({9, 9, 9}); }},
+      {"another object moved",
+       [&] {
+         middle->SetLocalPosition({9, 9, 9});
+       }},
   };
   for (const auto& [name, change] : steps) {
     change();
