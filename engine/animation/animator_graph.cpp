@@ -1,5 +1,6 @@
 // The animator's state machines: times, transitions, blend weights and state behaviours.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/animation/animator_runtime.hpp"
@@ -71,6 +72,8 @@ void AnimatorRuntime::ResetLayers() {
         if (behaviour) retired.push_back(std::move(behaviour));
   if (!evaluating) retired.clear();
   layers.clear();
+  // The trees may be another graph's from here on.
+  for (const auto& entry : blendWeights) entry->motion = nullptr;
   pendingExits.clear();
   pendingEnters.clear();
   if (!controller) return;
@@ -147,25 +150,52 @@ void AnimatorRuntime::MotionSamples(const AnimatorMotion& motion, float weight, 
     }
     case AnimatorMotion::Kind::Blend1D:
     case AnimatorMotion::Kind::Blend2D: {
-      Borrowed<float> borrowed;
-      std::vector<float>& weights = *borrowed;
-      auto number = [this](int hash) {
-        if (auto* value = Value(hash, AnimatorParameterType::Float)) return value->number;
-        if (auto* value = Value(hash, AnimatorParameterType::Int)) return static_cast<float>(value->integer);
-        return 0.0f;
-      };
-      if (motion.kind == AnimatorMotion::Kind::Blend1D)
-        Weights1D(motion, number(motion.parameterX), weights);
-      else
-        Weights2D(motion, Vec2(number(motion.parameterX), number(motion.parameterY)), weights);
+      const std::vector<float>& weights = ChildWeights(motion);
       for (std::size_t i = 0; i < motion.children.size(); ++i) {
+        // Most children of a tree weigh nothing where its parameters stand.
+        float childWeight = weight * weights[i];
+        if (childWeight <= 0) continue;
         std::size_t first = out.size();
-        MotionSamples(motion.children[i].motion, weight * weights[i], out);
+        MotionSamples(motion.children[i].motion, childWeight, out);
         for (std::size_t s = first; s < out.size(); ++s) out[s].timeScale *= motion.children[i].timeScale;
       }
       return;
     }
   }
+}
+
+const std::vector<float>& AnimatorRuntime::ChildWeights(const AnimatorMotion& motion) const {
+  auto number = [this](int hash) {
+    if (auto* value = Value(hash, AnimatorParameterType::Float)) return value->number;
+    if (auto* value = Value(hash, AnimatorParameterType::Int)) return static_cast<float>(value->integer);
+    return 0.0f;
+  };
+  bool plane = motion.kind == AnimatorMotion::Kind::Blend2D;
+  float x = number(motion.parameterX);
+  float y = plane ? number(motion.parameterY) : 0.0f;
+  auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  BlendWeights* kept = nullptr;
+  for (const auto& entry : blendWeights)
+    if (entry->motion == &motion) {
+      if (entry->x == bits(x) && entry->y == bits(y)) return entry->weights;
+      kept = entry.get();
+      break;
+    }
+  if (!kept)
+    for (const auto& entry : blendWeights)
+      if (!entry->motion) {
+        kept = entry.get();
+        break;
+      }
+  if (!kept) kept = blendWeights.emplace_back(std::make_unique<BlendWeights>()).get();
+  kept->motion = &motion;
+  kept->x = bits(x);
+  kept->y = bits(y);
+  if (plane)
+    Weights2D(motion, Vec2(x, y), kept->weights);
+  else
+    Weights1D(motion, x, kept->weights);
+  return kept->weights;
 }
 
 AnimatorRuntime::StateShape AnimatorRuntime::ShapeOf(const AnimatorState& state) const {
@@ -216,9 +246,15 @@ AnimatorStateInfo AnimatorRuntime::Info(int layer, const StatePlay& play) const 
 
 namespace {
 
+// Whether the bool or trigger that a transition waits for is set (true when it waits for none): a field read that
+// passes by most of a graph's transitions, looked at before anything else of them.
+inline bool GateOpen(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
+  auto gate = static_cast<std::size_t>(transition.gate);
+  return gate >= runtime.values.size() || runtime.values[gate].flag;
+}
+
 bool ConditionsHold(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
-  if (auto gate = static_cast<std::size_t>(transition.gate); gate < runtime.values.size() && !runtime.values[gate].flag)
-    return false;
+  if (!GateOpen(runtime, transition)) return false;
   for (const auto& condition : transition.conditions) {
     using Mode = AnimatorCondition::Mode;
     using Type = AnimatorParameterType;
@@ -300,6 +336,7 @@ void AnimatorRuntime::StepLayers(float seconds) {
     bool loops = shape.loops;
     const AnimatorTransition* taken = nullptr;
     for (const auto& transition : layer.anyState) {
+      if (!GateOpen(*this, transition)) continue;
       bool self = transition.destination == run.current.state;
       if (run.inTransition && transition.destination == run.next.state) continue;
       if (!run.inTransition && self && !transition.canTransitionToSelf) continue;
@@ -310,7 +347,8 @@ void AnimatorRuntime::StepLayers(float seconds) {
     }
     if (!taken && !run.inTransition)
       for (const auto& transition : layer.states[run.current.state].transitions)
-        if (ConditionsHold(*this, transition) && ExitTimeMet(transition, run.current, loops)) {
+        if (GateOpen(*this, transition) && ConditionsHold(*this, transition) &&
+            ExitTimeMet(transition, run.current, loops)) {
           taken = &transition;
           break;
         }

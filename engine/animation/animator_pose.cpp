@@ -1,5 +1,6 @@
 // The animator's bones: binding by name, sampling and blending clips into a pose, root motion and clip events.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -176,6 +177,22 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
   return *clipBindings[at];
 }
 
+ClipBinding::RootSample ClipBinding::RootAt(float seconds) const {
+  auto bits = std::bit_cast<std::uint32_t>(seconds);
+  for (std::size_t i : {rootLatest, 1 - rootLatest})
+    if (rootSamples[i].taken && rootSamples[i].seconds == bits) {
+      rootLatest = i;
+      return rootSamples[i];
+    }
+  rootLatest = 1 - rootLatest;
+  RootSample& sample = rootSamples[rootLatest];
+  sample.taken = true;
+  sample.seconds = bits;
+  sample.position = rootPosition ? AnimationClip::SampleVec3(*rootPosition, seconds) : Vec3(0);
+  sample.rotation = rootRotation ? AnimationClip::SampleQuat(*rootRotation, seconds) : Quat(1, 0, 0, 0);
+  return sample;
+}
+
 Object* AnimatorRuntime::Bone(HumanBone bone) const {
   int slot = human[static_cast<int>(bone)];
   return slot >= 0 ? bones[slot].object.Get() : nullptr;
@@ -189,11 +206,11 @@ float ClipTime(const AnimationClip& clip, float normalizedTime, bool loop) {
   return t * clip.length;
 }
 
-/// The root bone's frame: where its parent puts it relative to the animator's object.
+/// The root bone's frame: where its parent puts it relative to the animator's object. Root motion needs no way
+/// back; a root bone pinned over its start does (`rootToParent`, worked out only there).
 struct RootFrame {
   Mat4 parentToRoot{1};
   Quat parentRotation{1, 0, 0, 0};
-  Mat4 rootToParent{1};
 };
 
 RootFrame FrameOf(const Object& root, const Object& bone) {
@@ -202,24 +219,29 @@ RootFrame FrameOf(const Object& root, const Object& bone) {
     frame.parentToRoot = root.WorldToLocal() * parent->LocalToWorld();
     frame.parentRotation = Inverse(root.Rotation()) * parent->Rotation();
   }
-  frame.rootToParent = glm::inverse(frame.parentToRoot);
   return frame;
 }
 
 }  // namespace
 
-void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive) {
+void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive,
+                                 const std::vector<bool>& mask) {
   const AnimationClip& clip = *controller->clips[sample.clip];
   const ClipBinding& binding = BindingOf(sample.clip);
   float time = ClipTime(clip, sample.normalizedTime, sample.loop);
   bool pinRoot = !additive && animator.ApplyRootMotion() && rootBone >= 0 && &target == &layerPose;
   RootFrame frame;
-  if (pinRoot && bones[rootBone].object) frame = FrameOf(animator.GetObject(), *bones[rootBone].object);
+  Mat4 rootToParent{1};
+  if (pinRoot && bones[rootBone].object) {
+    frame = FrameOf(animator.GetObject(), *bones[rootBone].object);
+    rootToParent = glm::inverse(frame.parentToRoot);
+  }
   AnimationClip::KeySpan keys =
       binding.keyTimes ? AnimationClip::Locate(*binding.keyTimes, time) : AnimationClip::KeySpan{};
   for (const auto& entry : binding.entries) {
     if (entry.slot < 0) continue;
     const auto& track = *entry.track;
+    if (track.property != AnimationClip::Property::Weights && !mask[entry.slot]) continue;
     switch (track.property) {
       case AnimationClip::Property::Translation: {
         Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
@@ -230,7 +252,7 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
           Vec3 start = TransformPoint(frame.parentToRoot, AnimationClip::SampleVec3(track, 0));
           now.x = start.x;
           now.z = start.z;
-          value = TransformPoint(frame.rootToParent, now);
+          value = TransformPoint(rootToParent, now);
         }
         target.positions[entry.slot] += weight * value;
         target.given[entry.slot][0] += weight;
@@ -305,8 +327,8 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
         CollectSamples(static_cast<int>(i), samples, false);
       if (samples.empty()) continue;
       layerPose.Reset(count, morphWeightCount);
-      for (const auto& sample : samples) SampleInto(layerPose, sample, sample.weight, additive);
       const auto& mask = masks[i];
+      for (const auto& sample : samples) SampleInto(layerPose, sample, sample.weight, additive, mask);
       for (std::size_t b = 0; b < count; ++b) {
         if (!mask[b]) continue;
         const auto& given = layerPose.given[b];
@@ -392,19 +414,17 @@ void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
       const AnimationClip& clip = *controller->clips[sample.clip];
       const ClipBinding& binding = BindingOf(sample.clip);
       if (!binding.rootPosition && !binding.rootRotation) continue;
-      auto position = [&](float seconds) {
-        return binding.rootPosition
-                   ? TransformPoint(frame.parentToRoot, AnimationClip::SampleVec3(*binding.rootPosition, seconds))
-                   : Vec3(0);
+      auto position = [&](const ClipBinding::RootSample& at) {
+        return binding.rootPosition ? TransformPoint(frame.parentToRoot, at.position) : Vec3(0);
       };
-      auto rotation = [&](float seconds) {
-        return binding.rootRotation ? frame.parentRotation * AnimationClip::SampleQuat(*binding.rootRotation, seconds)
-                                    : Quat(1, 0, 0, 0);
+      auto rotation = [&](const ClipBinding::RootSample& at) {
+        return binding.rootRotation ? frame.parentRotation * at.rotation : Quat(1, 0, 0, 0);
       };
       // Travel and turn between two times of one pass.
       auto segment = [&](float from, float to, Vec3& moved, float& turned) {
-        moved += position(to) - position(from);
-        turned += YawOf(rotation(to) * Inverse(rotation(from)));
+        ClipBinding::RootSample start = binding.RootAt(from), end = binding.RootAt(to);
+        moved += position(end) - position(start);
+        turned += YawOf(rotation(end) * Inverse(rotation(start)));
       };
       float a = sample.previousNormalizedTime, b = sample.normalizedTime;
       float sign = 1;

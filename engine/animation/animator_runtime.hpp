@@ -64,6 +64,19 @@ struct ClipBinding {
   /// Tracks of the root bone, for root motion.
   const AnimationClip::Track* rootPosition = nullptr;
   const AnimationClip::Track* rootRotation = nullptr;
+  /// The root's tracks as sampled at a time of the clip, by the time's bits.
+  struct RootSample {
+    bool taken = false;
+    std::uint32_t seconds = 0;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  };
+  /// The last two times root motion sampled, the latest at `rootLatest`: a step's motion starts at the time where the
+  /// step before ended, so one of its two ends was sampled then.
+  mutable std::array<RootSample, 2> rootSamples{};
+  mutable std::size_t rootLatest = 0;
+  /// The root's tracks at `seconds` into the clip (what a missing track gives where it is missing).
+  RootSample RootAt(float seconds) const;
 };
 
 /// Where one state of a layer is.
@@ -110,6 +123,15 @@ struct ClipSample {
   bool fresh = false;
   bool loop = false;
   float timeScale = 1;
+};
+
+/// The weights a blend tree gave its children, and the bits of the parameters they were worked out from.
+struct BlendWeights {
+  /// The tree they belong to; null for a free entry.
+  const AnimatorMotion* motion = nullptr;
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::vector<float> weights;
 };
 
 struct IKGoal {
@@ -249,6 +271,13 @@ struct AnimatorRuntime {
   AnimatorStateInfo Info(int layer, const StatePlay& play) const;
   void CollectSamples(int layer, std::vector<ClipSample>& out, bool dominantOnly) const;
   void MotionSamples(const AnimatorMotion& motion, float weight, std::vector<ClipSample>& out) const;
+  /// The weights of a blend tree's children as its parameters stand. A tree is asked for them several times a step
+  /// (its state's length, the pose, the events, the behaviours' state info) while the parameters stand still, and
+  /// working them out is most of what a tree costs: they are kept for the parameters' bits they came from.
+  const std::vector<float>& ChildWeights(const AnimatorMotion& motion) const;
+  /// Kept by tree, their room kept when the graph changes; entries never move, so that a tree's weights stay put
+  /// while its children's are worked out.
+  mutable std::vector<std::unique_ptr<BlendWeights>> blendWeights;
   void RunBehaviours();
   std::vector<StateChange> pendingExits, pendingEnters;
 
@@ -256,7 +285,9 @@ struct AnimatorRuntime {
   void Bind();
   const ClipBinding& BindingOf(int clipIndex);
   void Evaluate(bool writeBones);
-  void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive);
+  /// Adds a clip's sample to the pose of the bones in `mask` (by bone slot) and to every blend-shape weight: a
+  /// layer reads its pose of the bones its mask lets in, and no other.
+  void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive, const std::vector<bool>& mask);
   void WritePose();
   void RootMotion(const std::vector<ClipSample>& samples);
   void FireEvents(const std::vector<ClipSample>& samples);

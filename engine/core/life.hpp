@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -59,6 +60,10 @@ class Ref {
   Ref<U> As() const {
     return Ref<U>(dynamic_cast<U*>(Get()));
   }
+
+  /// What tells handles apart without looking at their target: two with the same one were made for the same object
+  /// (its same life), so they read alike at any moment.
+  std::pair<const T*, const Life*> Handle() const { return {target_, flag_}; }
 
   void Reset(T* target = nullptr) {
     target_ = target;

@@ -1,5 +1,7 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
@@ -39,7 +41,19 @@ std::uint64_t& AgentsVersion() {
 /// when the pass began; one that has since left its cell is a stray, which every look takes in. Those met are
 /// taken in the order of the list of agents, as a walk over all of them takes them, so that the push sums alike.
 struct Cells {
+  /// What the keeping apart reads of an agent, kept side by side for a pass: taken when the pass begins and again
+  /// as each agent has moved, so that each reads as the agent itself would.
+  struct Seen {
+    Vec3 position{0};
+    float radius = 0, height = 0;
+    std::int32_t priority = 0;
+    bool placed = false;
+  };
   bool byCells = true;
+  /// `seen` holds the pass's agents, and `self` is the place of the one moving.
+  bool seeing = false;
+  int self = -1;
+  std::vector<Seen> seen;  // by place in the pass
   bool active = false;
   std::uint64_t version = 0;
   float size = 1;
@@ -51,7 +65,6 @@ struct Cells {
   std::vector<int> members;  // places in the pass, cell by cell
   std::vector<int> strays;   // places of agents that left their cell
   std::vector<int> met;      // the places of one look
-  std::vector<NavMeshAgent*>* pass = nullptr;
 
   int Column(float x) const { return std::clamp(static_cast<int>(std::floor((x - minX) / size)), 0, columns - 1); }
   int Row(float z) const { return std::clamp(static_cast<int>(std::floor((z - minZ) / size)), 0, rows - 1); }
@@ -65,6 +78,11 @@ Cells& PassCells() {
 bool& KnownAnswers() {
   static bool keep = true;
   return keep;
+}
+
+bool& CornersOnce() {
+  static bool once = true;
+  return once;
 }
 
 const float* Data(const Vec3& v) { return &v.x; }
@@ -232,12 +250,9 @@ struct AgentState {
                                                              &Filter());
   }
 
-  float Remaining() const {
-    if (!HasPath()) return std::numeric_limits<float>::infinity();
-    float corners[kMaxCorners * 3];
-    int count = Corners(corners, kMaxCorners);
+  static float LengthOf(const Vec3& from, const float* corners, int count) {
     float length = 0;
-    Vec3 at = position;
+    Vec3 at = from;
     for (int i = 0; i < count; ++i) {
       Vec3 next(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
       length += Distance(at, next);
@@ -246,14 +261,73 @@ struct AgentState {
     return length;
   }
 
-  Vec3 Steering() const {
-    float corners[3 * 4];
-    int count = Corners(corners, 4);
+  static Vec3 SteeringOf(const Vec3& from, const float* corners, int count) {
     for (int i = 0; i < count; ++i) {
       Vec3 corner(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
-      if (glm::length(Flat(corner - position)) > 1e-3f || i == count - 1) return corner;
+      if (glm::length(Flat(corner - from)) > 1e-3f || i == count - 1) return corner;
     }
-    return position;
+    return from;
+  }
+
+  static constexpr int kSteeringCorners = 4;
+
+  float Remaining() const {
+    if (!HasPath()) return std::numeric_limits<float>::infinity();
+    float corners[kMaxCorners * 3];
+    int count = Corners(corners, kMaxCorners);
+    return LengthOf(position, corners, count);
+  }
+
+  Vec3 Steering() const {
+    float corners[3 * kSteeringCorners];
+    int count = Corners(corners, kSteeringCorners);
+    return SteeringOf(position, corners, count);
+  }
+
+  /// Of the first `count` points of the straight path, the corners that the corridor's own search for that many
+  /// gives: those at the start too near the agent dropped, and those after a link off the mesh; the first corner
+  /// into `first`.
+  int Pruned(const float* points, const unsigned char* flags, int count, int* first) const {
+    constexpr float kNear = 0.01f;
+    const float* at = corridor.getPos();
+    int start = 0;
+    while (start < count && !(flags[start] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+           !(dtVdist2DSqr(&points[start * 3], at) > dtSqr(kNear)))
+      ++start;
+    int end = count;
+    for (int i = start; i < count; ++i)
+      if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+        end = i + 1;
+        break;
+      }
+    *first = start;
+    return end - start;
+  }
+
+  /// `Remaining` and `Steering` from one search of the straight path: the search for a few points gives the first
+  /// points of the search for many, so both are read from the longer one.
+  void RemainingAndSteering(float* remaining, Vec3* steering) const {
+    dtNavMeshQuery* query = Query();
+    if (!CornersOnce() || !HasPath() || !query) {
+      *remaining = Remaining();
+      if (HasPath()) *steering = Steering();
+      return;
+    }
+    float points[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int count = 0;
+    query->findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                            points, flags, refs, &count, kMaxCorners);
+    int first = 0;
+    int corners = Pruned(points, flags, count, &first);
+    *remaining = LengthOf(position, points + first * 3, corners);
+    corners = Pruned(points, flags, std::min(count, kSteeringCorners), &first);
+    *steering = SteeringOf(position, points + first * 3, corners);
+  }
+
+  static Cells::Seen SeenOf(const NavMeshAgent& other) {
+    return {other.state_->position, other.radius_, other.height_, other.avoidancePriority_, other.state_->placed};
   }
 
   /// How nearby agents turn this one aside, as a velocity: away from those it crowds, and to its right round those
@@ -263,24 +337,44 @@ struct AgentState {
     float lookAhead = 0.5f * static_cast<float>(agent.avoidance_);
     Vec3 right(heading.z, 0, -heading.x);
     Vec3 push{0};
-    auto meet = [&](NavMeshAgent* other) {
-      if (other == &agent || !other->state_->placed || other->avoidancePriority_ > agent.avoidancePriority_) return;
-      const Vec3& there = other->state_->position;
-      if (std::fabs(position.y - there.y) > std::max(agent.height_, other->height_)) return;
-      Vec3 apart = Flat(position - there);
-      float reach = agent.radius_ + other->radius_ + lookAhead;
+    bool byCells = PassCells().byCells;
+    // Whether the other may be within reach: of a priority this one gives way to, at its height, and not far beyond
+    // reach by the squares, with room for their rounding, so that the root decides every near one (the full look,
+    // with the cells switched off, takes every root).
+    auto mayMeet = [&](const Cells::Seen& other) {
+      if (!other.placed || other.priority > agent.avoidancePriority_) return false;
+      if (std::fabs(position.y - other.position.y) > std::max(agent.height_, other.height)) return false;
+      Vec3 apart = Flat(position - other.position);
+      float reach = agent.radius_ + other.radius + lookAhead;
+      return !byCells || glm::dot(apart, apart) < reach * reach * 1.0001f;
+    };
+    // The push of one that may be met.
+    auto pushBy = [&](const Cells::Seen& other) {
+      Vec3 apart = Flat(position - other.position);
+      float reach = agent.radius_ + other.radius + lookAhead;
       float distance = glm::length(apart);
       if (distance >= reach) return;
       // Exactly on top of each other: step to the right.
       Vec3 away = distance > 1e-4f ? apart / distance : right;
       float closeness = (reach - distance) / reach;
-      float share = other->avoidancePriority_ == agent.avoidancePriority_ ? 0.5f : 1.0f;
+      float share = other.priority == agent.avoidancePriority_ ? 0.5f : 1.0f;
       push += away * (agent.speed_ * share * closeness);
       if (glm::dot(-away, heading) > 0) push += right * (agent.speed_ * std::min(1.0f, 2 * closeness));
     };
+    auto meet = [&](const Cells::Seen& other) {
+      if (mayMeet(other)) pushBy(other);
+    };
     Cells& cells = PassCells();
-    if (!cells.active || cells.version != AgentsVersion()) {
-      for (NavMeshAgent* other : Agents()) meet(other);
+    if (!cells.seeing || cells.version != AgentsVersion()) {
+      for (NavMeshAgent* other : Agents())
+        if (other != &agent) meet(SeenOf(*other));
+      return push;
+    }
+    auto meetAt = [&](int place) {
+      if (place != cells.self) meet(cells.seen[place]);
+    };
+    if (!cells.active) {
+      for (int place = 0; place < static_cast<int>(cells.seen.size()); ++place) meetAt(place);
       return push;
     }
     // Farther off than this on the ground, no agent is within reach; a little more, for the rounding of the sums.
@@ -289,16 +383,19 @@ struct AgentState {
     met.clear();
     int west = cells.Column(position.x - far), east = cells.Column(position.x + far);
     int low = cells.Row(position.z - far), high = cells.Row(position.z + far);
+    // Only those that may be met need their order: the push sums in the order of the list.
+    auto take = [&](int place) {
+      if (place != cells.self && mayMeet(cells.seen[place])) met.push_back(place);
+    };
     for (int row = low; row <= high; ++row)
       for (int column = west; column <= east; ++column) {
         int cell = row * cells.columns + column;
-        met.insert(met.end(), cells.members.begin() + cells.starts[cell],
-                   cells.members.begin() + cells.starts[cell + 1]);
+        for (int i = cells.starts[cell]; i < cells.starts[cell + 1]; ++i) take(cells.members[i]);
       }
-    met.insert(met.end(), cells.strays.begin(), cells.strays.end());
+    for (int place : cells.strays) take(place);
     std::sort(met.begin(), met.end());
     met.erase(std::unique(met.begin(), met.end()), met.end());
-    for (int place : met) meet((*cells.pass)[place]);
+    for (int place : met) pushBy(cells.seen[place]);
     return push;
   }
 
@@ -314,7 +411,9 @@ struct AgentState {
     if (!placed || !(seconds > 0)) return;
     if (HasPath() && !corridor.isValid(8, Query(), &Filter())) Plan();
 
-    float remaining = Remaining();
+    float remaining = 0;
+    Vec3 steer{0};
+    RemainingAndSteering(&remaining, &steer);
     bool arrived = !HasPath() || remaining <= std::max(agent.stoppingDistance_, kArrived);
     if (stopped || arrived) {
       desired = Vec3(0);
@@ -322,7 +421,6 @@ struct AgentState {
       if (arrived && HasPath() && agent.updatePosition_) Write();
       return;
     }
-    Vec3 steer = Steering();
     Vec3 heading = Normalized(Flat(steer - position));
     float speed = agent.speed_;
     if (agent.autoBraking_ && agent.acceleration_ > 0) {
@@ -380,9 +478,17 @@ namespace {
 
 const Vec3& AgentPosition(const NavMeshAgent& agent) { return AgentState::PositionOf(agent); }
 
+/// Takes what the keeping apart reads of each agent of the pass.
+void See(Cells& cells, const std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
+  cells.seen.resize(agents.size());
+  for (std::size_t i = 0; i < agents.size(); ++i) cells.seen[i] = AgentState::SeenOf(*agents[i]);
+  cells.version = version;
+  cells.seeing = true;
+}
+
 /// Sorts the agents of a pass into cells of the ground by where they stand, a cell as wide as the farthest reach
 /// of any pair of them.
-void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
+void FillCells(Cells& cells, const std::vector<NavMeshAgent*>& agents, std::uint64_t version) {
   cells.active = false;
   cells.strays.clear();
   // A walk over a few agents costs less than sorting them into cells.
@@ -428,7 +534,6 @@ void FillCells(Cells& cells, std::vector<NavMeshAgent*>& agents, std::uint64_t v
   for (std::size_t i = 0; i < agents.size(); ++i) cells.members[cells.met[cells.cellOf[i]]++] = static_cast<int>(i);
   cells.met.clear();
   cells.version = version;
-  cells.pass = &agents;
   cells.active = true;
 }
 
@@ -442,21 +547,27 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
   agents.assign(Agents().begin(), Agents().end());
   std::uint64_t version = AgentsVersion();
   Cells& cells = PassCells();
-  if (cells.byCells) FillCells(cells, agents, version);
+  if (cells.byCells) {
+    See(cells, agents, version);
+    FillCells(cells, agents, version);
+  }
   for (std::size_t i = 0; i < agents.size(); ++i) {
     NavMeshAgent* agent = agents[i];
     // While the list is as it was, every agent of the copy is still in it (and alive).
     bool listed = AgentsVersion() == version || std::find(Agents().begin(), Agents().end(), agent) != Agents().end();
     if (!listed || !agent->IsActiveAndEnabled()) continue;
+    cells.self = static_cast<int>(i);
     agent->state_->Update(deltaTime);
+    if (cells.seeing && AgentsVersion() == version) cells.seen[i] = AgentState::SeenOf(*agent);
     if (cells.active && AgentsVersion() == version) {
       const Vec3& now = agent->state_->position;
       if (cells.Row(now.z) * cells.columns + cells.Column(now.x) != cells.cellOf[i])
         cells.strays.push_back(static_cast<int>(i));
     }
   }
+  cells.seeing = false;
+  cells.self = -1;
   cells.active = false;
-  cells.pass = nullptr;
   agents.clear();
   spare.swap(agents);
 }
@@ -464,6 +575,8 @@ void NavMeshAgent::UpdateAll(float deltaTime) {
 void NavMeshAgent::SetSeparationByCells(bool byCells) { PassCells().byCells = byCells; }
 
 void NavMeshAgent::SetKeepsKnownAnswers(bool keep) { KnownAnswers() = keep; }
+
+void NavMeshAgent::SetFindsCornersOnce(bool once) { CornersOnce() = once; }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   auto& state = *state_;

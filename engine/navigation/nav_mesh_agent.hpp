@@ -117,13 +117,16 @@ class NavMeshAgent : public Component {
 
   /// Moves every enabled agent by `deltaTime` seconds; the frame hook of `NavMesh::Install` calls it.
   static void UpdateAll(float deltaTime);
-  /// Whether the keeping apart of a crowd of agents looks only at the agents in the cells of the ground around
-  /// each (the default) or at every agent, as it always does for a few of them; the moves are the same either
-  /// way, to the bit.
+  /// Whether the keeping apart reads the agents of a pass from a copy of what it needs, kept beside them, and for
+  /// a crowd looks only at the agents in the cells of the ground around each (the default), or reads every agent
+  /// itself; the moves are the same either way, to the bit.
   static void SetSeparationByCells(bool byCells);
   /// Whether an agent asked for the same goal, or the same path, as the last time (to the bit, on the same mesh)
   /// takes the last answer again instead of searching the mesh (the default); the paths are the same either way.
   static void SetKeepsKnownAnswers(bool keep);
+  /// Whether an agent's step reads its remaining distance and the corner it heads for from one search of the
+  /// path's corners (the default) or searches for each; the moves are the same either way, to the bit.
+  static void SetFindsCornersOnce(bool once);
 
  private:
   float speed_ = 3.5f;

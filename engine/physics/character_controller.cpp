@@ -17,6 +17,7 @@
 namespace engine {
 
 using physics_detail::Body;
+using physics_detail::NearSolids;
 using physics_detail::QueryFilter;
 using physics_detail::SweepHit;
 using physics_detail::World;
@@ -49,6 +50,8 @@ struct Mover {
   Vec3 half{0};
   /// Where the queries of the move reach: no body beyond it can change where the move ends.
   Reach* reach = nullptr;
+  /// The solids around the move, which its queries walk in place of the tree; null for none.
+  const NearSolids* near = nullptr;
   CollisionFlags flags = kCollidedNone;
   /// This move lifted the capsule by the step offset first.
   bool stepping = false;
@@ -70,7 +73,12 @@ struct Mover {
     static thread_local std::vector<SweepHit> hits;
     reach->Take(from, half);
     reach->Take(from + direction * (distance + skin), half);
-    physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, hits);
+    physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, hits, near);
+    if (const auto& watch = physics_detail::WatchSweeps(); watch && near) {
+      static thread_local std::vector<SweepHit> whole;
+      physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, whole);
+      watch(hits, whole);
+    }
     if (hits.empty()) return std::nullopt;
     hits.front().fraction *= distance + skin;  // as a distance from here on
     return hits.front();
@@ -138,6 +146,7 @@ struct Mover {
     static thread_local std::vector<RaycastHit> below;
     reach->Take(from, Vec3(0));
     reach->Take(from + Vec3(0, -0.1f, 0), Vec3(0));
+    NearSolids::Served served(near);
     physics_detail::CastRay(from, Vec3(0, -1, 0), 0.1f, filter, true, below);
     return below.empty() ? hit.normal : below.front().normal;
   }
@@ -167,7 +176,8 @@ struct Mover {
 
 /// Pushes the capsule at `at` out of whatever solid it overlaps. What lies plainly clear of it cannot be the deepest
 /// overlap, and is passed by before the contact test.
-Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter, const Vec3& half, Reach& reach) {
+Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter, const Vec3& half, Reach& reach,
+             const NearSolids* near) {
   struct Deepest : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     const QueryFilter* filter;
@@ -201,6 +211,7 @@ Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter, const Vec
     deepest.self = &probe;
     deepest.filter = &filter;
     deepest.standing = &standing;
+    NearSolids::Served served(near);
     World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
     if (deepest.depth <= 0) break;
     at += deepest.push;
@@ -221,6 +232,10 @@ std::uint64_t& Repeated() {
 /// Farther than this beyond what a query reaches, no body touches its answer: Bullet's casts and contact tests
 /// settle within a few millimetres, and a body's bounds in its tree are wider than the body itself.
 constexpr float kReachSlack = 0.05f;
+
+/// Room around a move's reach for the solids gathered near it: a push out of an overlap or a slide down steep ground
+/// ends a little further off than the motion itself.
+constexpr float kNearMargin = 0.1f;
 
 }  // namespace
 
@@ -260,6 +275,8 @@ struct CharacterController::KnownMoves {
   Vec3 previousStart{0};
   /// The bodies within a reach now, kept from look to look.
   std::vector<Seen> now;
+  /// The solids around the move being worked out.
+  NearSolids near;
 
   /// The lists take room for a crowd's reach at once, so that they do not grow step by step in a fight.
   KnownMoves() {
@@ -380,20 +397,29 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   KnownMoves::Known& next = known.moves[known.older];
   next.known = false;
   next.reach = Reach{};
-  Mover mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach};
+  // Every query of the move keeps near where it starts: the solids around are gathered once, with room for a step,
+  // the motion and the skin; a query that reaches past them walks the tree.
+  const NearSolids* near = nullptr;
+  if (world.sweepsNear) {
+    Vec3 around = half + Vec3(glm::length(motion) + stepOffset_ + skinWidth_ + kNearMargin);
+    known.near.Gather(start - around, start + around);
+    near = &known.near;
+  }
+  Mover mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach, near};
   Vec3 end = attempt(mayStep, mover);
   if (mayStep && mover.landedSteep) {
     // A step that ends on ground too steep to stand on is no step: go again at the starting height.
-    mover = Mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach};
+    mover = Mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach, near};
     end = attempt(false, mover);
   }
-  end = Recover(*static_cast<btConvexShape*>(body.shape.get()), end, filter, half, next.reach);
+  end = Recover(*static_cast<btConvexShape*>(body.shape.get()), end, filter, half, next.reach, near);
 
   // A move is asked again from where it began when it ends there, or where the move before began (and that one
   // ended where this began), unless something else puts the character back.
   bool back =
       std::memcmp(&end, &start, sizeof end) == 0 || (hasPrevious && std::memcmp(&end, &previousStart, sizeof end) == 0);
   if (RepeatsKnownMoves() && back) {
+    NearSolids::Served served(near);
     KnownMoves::Look(next.reach, filter, next.seen);
     next.ask = ask;
     next.end = end;
@@ -401,6 +427,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     next.known = true;
     known.older = 1 - known.older;
   }
+  known.near.Forget();
   Finish(end - start, mover.flags, seconds);
   return flags_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -62,6 +63,20 @@ struct RayQuery {
   RaycastHit hit;
 };
 
+/// What a group of rays cast together last found (`Physics::RaycastEach` with a memo), for a caller that may cast
+/// the same rays again, as a character standing still does under its feet at every step: rays cast from the same
+/// starts, to the bit, while nothing on the layers they see has come, gone, moved or changed, find what they found,
+/// and the world need not be walked for them.
+struct RayMemo {
+  static constexpr std::size_t kMost = 4;
+  std::array<RayQuery, kMost> rays;
+  std::size_t count = 0;
+  LayerMask mask = 0;
+  bool triggers = false;
+  /// The world's count of changes on the layers of `mask` when they were cast.
+  std::uint64_t changes = 0;
+};
+
 /// The physics world: 32 layers with a collision matrix, queries, and the triggers computed in each physics step.
 ///
 /// Queries see the colliders where their objects are now: a teleport is seen by the next query. They skip
@@ -118,6 +133,9 @@ class Physics {
   /// close together, as those under a character and its feet.
   static void RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask = kDefaultRaycastLayers,
                           QueryTriggers triggers = QueryTriggers::UseGlobal);
+  /// The same, answered from `memo` when it holds these rays and nothing they may meet has changed since; it is
+  /// then filled with what they find. Rays without an end, and more than `RayMemo::kMost`, are always cast.
+  static void RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers, RayMemo& memo);
   /// Every collider the ray meets, nearest first; empty for a zero direction.
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                             LayerMask mask = kDefaultRaycastLayers,

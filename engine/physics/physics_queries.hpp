@@ -1,6 +1,7 @@
 #pragma once
 // Queries shared by the sources of engine/physics; not for use elsewhere.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/physics_world.hpp"
@@ -8,6 +9,7 @@
 class btCollisionObject;
 class btCollisionShape;
 class btConvexShape;
+struct btDbvtNode;
 
 namespace engine::physics_detail {
 
@@ -59,9 +61,57 @@ void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const
              std::vector<RaycastHit>& hits);
 /// Each ray's nearest hit, as `CastRay` finds it, in one walk of the trees over the box around all of them.
 void CastRays(RayQuery* rays, std::size_t count, const QueryFilter& filter);
+
+/// The solid bodies whose bounds in the solids' tree meet a box, gathered by one walk of the tree, in the order its
+/// walks reach them. While the tree stands as it stood then (nothing in it added, moved or taken out) and the list is
+/// served, a walk of the tree for a query that keeps within the box (a sweep, a ray, a contact test, a look at
+/// bounds) goes over the list instead, and reaches the same bodies in the same order: a walk comes down to a leaf
+/// exactly when the leaf's own bounds pass its test, since every node above a leaf holds the leaf's bounds. A
+/// character's move makes several such queries around one place.
+class NearSolids {
+ public:
+  NearSolids();
+  ~NearSolids();
+  NearSolids(const NearSolids&) = delete;
+  NearSolids& operator=(const NearSolids&) = delete;
+
+  /// Walks the solids' tree for the bodies whose bounds there meet the box from `low` to `high`.
+  void Gather(const Vec3& low, const Vec3& high);
+  /// Holds nothing: every walk goes to the tree.
+  void Forget();
+  /// Whether a query whose walk keeps within `low`..`high` finds all it may reach on the list.
+  bool Holds(const Vec3& low, const Vec3& high) const;
+  std::size_t Size() const { return leaves_.size(); }
+
+  /// While it lives, the solids' tree's walks within the list's box go over the list; none when given null.
+  class Served {
+   public:
+    explicit Served(const NearSolids* near);
+    ~Served();
+    Served(const Served&) = delete;
+    Served& operator=(const Served&) = delete;
+
+   private:
+    const NearSolids* near_;
+  };
+
+ private:
+  struct Tree;
+  std::unique_ptr<Tree> tree_;
+  std::vector<const btDbvtNode*> leaves_;
+  Vec3 low_{0}, high_{-1};
+  bool holds_ = false;
+};
+
 /// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first, into
-/// `hits` (emptied first).
+/// `hits` (emptied first). Given a list of the solids near, it walks that instead of the solids' tree where the
+/// list holds the sweep's path.
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
-           const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits);
+           const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits, const NearSolids* near = nullptr);
+
+/// Called, when set, after each sweep of a character's move made over a list of the solids near it, with what it
+/// found and what the same sweep over the whole tree finds; the tests hold the two against each other.
+using SweepWatch = std::function<void(const std::vector<SweepHit>& near, const std::vector<SweepHit>& whole)>;
+SweepWatch& WatchSweeps();
 
 }  // namespace engine::physics_detail

@@ -40,7 +40,29 @@ struct ShapeSpec {
 };
 
 struct MeshData;
-struct PoseWatch;
+struct Body;
+
+struct PoseWatch {
+  Object* object;
+  /// A body on the object, with the object's pose version when the sync last brought it up to date, and whether it
+  /// then stayed in the tree of triggers as a trigger (a sync for a query that passes triggers by leaves it). What
+  /// could make it leave that tree asks for a look (`World::Invalidate`), which clears that.
+  struct Seen {
+    Body* body;
+    std::uint64_t version;
+    bool trigger;
+  };
+  std::vector<Seen> bodies;
+  bool queued = false;
+  /// The layer of the list of `World::deferred_` that holds it, or -1.
+  int deferred = -1;
+  /// The object's layer as the last sync that walked the record found it (see `Body::countedLayer`).
+  int countedLayer = 0;
+};
+
+/// The world's index of the bodies on each watched object, and of every body by its id.
+using PoseWatches = std::unordered_map<const Object*, std::unique_ptr<PoseWatch>>;
+using BodiesById = std::unordered_map<std::uint64_t, Body*>;
 
 /// The world's record of one collider.
 struct Body {
@@ -137,6 +159,14 @@ struct Body {
   std::uint32_t metMeets = 0;
   const Object* metOwner = nullptr;
   Rigidbody* metHeld = nullptr;
+  /// The layer and kind whose count of changes (`World::changes`) the body's changes go to: its object's layer, and
+  /// whether it is a trigger, as the last sync found them.
+  int countedLayer = 0;
+  bool countedTrigger = false;
+  /// What the world's indexes held for the body when it left (its entry by id, and its object's record when it was
+  /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
+  BodiesById::node_type keptId;
+  PoseWatches::node_type keptWatch;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -218,6 +248,15 @@ class World {
   double drift[2] = {0, 0};
   /// Grows when a body on some wide body's list leaves the world, so that no list holds a body that may be gone.
   std::uint64_t nearEpoch = 1;
+  /// For solids and for triggers, on each layer, how many times a body came, left, moved, changed its shape, its
+  /// layer or whether it is a trigger, as the syncs found them: a query that meets only some layers, or passes
+  /// triggers by, finds what it found before while their counts stay.
+  std::array<std::array<std::uint64_t, Physics::kLayerCount>, 2> changes{};
+  /// Counts a change of the body where it was counted last.
+  void Changed(const Body& body) {
+    ++changes[body.countedTrigger][static_cast<std::size_t>(body.countedLayer) & (Physics::kLayerCount - 1)];
+  }
+  std::uint64_t ChangesOn(LayerMask mask, bool triggers) const;
   /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
   /// world since.
   PairList pairs;
@@ -226,6 +265,9 @@ class World {
   /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
   /// one) is alive, rides on the one it found before while this holds.
   std::uint64_t rigidbodiesMade = 0;
+  /// A character's move gathers the solids near it once, and its sweeps, contact tests and looks walk that list in
+  /// place of the tree; the tests turn it off to hold the two against each other.
+  bool sweepsNear = true;
 
  private:
   World();
@@ -236,7 +278,7 @@ class World {
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
-  std::unordered_map<const Object*, std::unique_ptr<PoseWatch>> poseWatches_;
+  PoseWatches poseWatches_;
   std::vector<PoseWatch*> moved_;
   /// Objects with triggers that a sync for a query that passes triggers by, or their layer, left out of date, by
   /// their object's layer; a change of the layer queues the object on `moved_`, whose walk files it anew.
@@ -245,25 +287,9 @@ class World {
   void Undefer(PoseWatch& watch);
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
-  std::unordered_map<std::uint64_t, Body*> byId_;
+  BodiesById byId_;
   /// Bodies that left the world while in a pair, since the last trigger pass.
   std::vector<const Body*> left_;
-};
-
-struct PoseWatch {
-  Object* object;
-  /// A body on the object, with the object's pose version when the sync last brought it up to date, and whether it
-  /// then stayed in the tree of triggers as a trigger (a sync for a query that passes triggers by leaves it). What
-  /// could make it leave that tree asks for a look (`World::Invalidate`), which clears that.
-  struct Seen {
-    Body* body;
-    std::uint64_t version;
-    bool trigger;
-  };
-  std::vector<Seen> bodies;
-  bool queued = false;
-  /// The layer of the list of `World::deferred_` that holds it, or -1.
-  int deferred = -1;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

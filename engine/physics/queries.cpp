@@ -1,3 +1,4 @@
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/object.hpp"
@@ -149,8 +151,123 @@ bool SweptRound::Clear(const Body& body) const {
   return false;
 }
 
+/// The solids' tree as the list serves it: walks within the list's box go over the list, in its order, each leaf
+/// tested as the tree's own walk tests it; everything else goes to the tree. A change to the tree makes the list
+/// hold nothing.
+struct NearSolids::Tree final : btBroadphaseInterface {
+  NearSolids* near = nullptr;
+  btBroadphaseInterface* tree = nullptr;
+
+  /// The list's room for the bodies around a character in a crowd, taken at once.
+  static constexpr std::size_t kCrowdReach = 64;
+
+  bool Holds(const btVector3& low, const btVector3& high) const {
+    return near->Holds(Vec3(low.x(), low.y(), low.z()), Vec3(high.x(), high.y(), high.z()));
+  }
+  btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType, void* user, int group,
+                                 int mask, btDispatcher* dispatcher) override {
+    near->Forget();
+    return tree->createProxy(low, high, shapeType, user, group, mask, dispatcher);
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    near->Forget();
+    tree->destroyProxy(proxy, dispatcher);
+  }
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high,
+               btDispatcher* dispatcher) override {
+    near->Forget();
+    tree->setAabb(proxy, low, high, dispatcher);
+  }
+  void getAabb(btBroadphaseProxy* proxy, btVector3& low, btVector3& high) const override {
+    tree->getAabb(proxy, low, high);
+  }
+  void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& shapeLow,
+               const btVector3& shapeHigh) override {
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    if (!Holds(low + shapeLow, high + shapeHigh)) return tree->rayTest(from, to, callback, shapeLow, shapeHigh);
+    btVector3 bounds[2];
+    for (const btDbvtNode* leaf : near->leaves_) {
+      bounds[0] = leaf->volume.Mins() - shapeHigh;
+      bounds[1] = leaf->volume.Maxs() - shapeLow;
+      btScalar enter = 1;
+      if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0, callback.m_lambda_max))
+        callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+  }
+  void aabbTest(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& callback) override {
+    if (!Holds(low, high)) return tree->aabbTest(low, high, callback);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    for (const btDbvtNode* leaf : near->leaves_)
+      if (Intersect(leaf->volume, bounds)) callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override { tree->calculateOverlappingPairs(dispatcher); }
+  btOverlappingPairCache* getOverlappingPairCache() override { return tree->getOverlappingPairCache(); }
+  const btOverlappingPairCache* getOverlappingPairCache() const override {
+    return static_cast<const btBroadphaseInterface*>(tree)->getOverlappingPairCache();
+  }
+  void getBroadphaseAabb(btVector3& low, btVector3& high) const override { tree->getBroadphaseAabb(low, high); }
+  void resetPool(btDispatcher* dispatcher) override { tree->resetPool(dispatcher); }
+  void printStats() override { tree->printStats(); }
+};
+
+NearSolids::NearSolids() : tree_(std::make_unique<Tree>()) {
+  tree_->near = this;
+  leaves_.reserve(Tree::kCrowdReach);
+}
+NearSolids::~NearSolids() = default;
+
+void NearSolids::Gather(const Vec3& low, const Vec3& high) {
+  struct Collect : btBroadphaseAabbCallback {
+    std::vector<const btDbvtNode*>* leaves;
+    bool process(const btBroadphaseProxy* proxy) override {
+      leaves->push_back(static_cast<const btDbvtProxy*>(proxy)->leaf);
+      return true;
+    }
+  };
+  leaves_.clear();
+  Collect collect;
+  collect.leaves = &leaves_;
+  World::Get().Bullet(false).getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
+  low_ = low;
+  high_ = high;
+  holds_ = true;
+}
+
+void NearSolids::Forget() {
+  leaves_.clear();
+  holds_ = false;
+}
+
+bool NearSolids::Holds(const Vec3& low, const Vec3& high) const {
+  // A ray's walk tests each leaf in rounded figures: a centimetre within the box leaves room for them.
+  constexpr float kWithin = 0.01f;
+  return holds_ && glm::all(glm::greaterThanEqual(low, low_ + kWithin)) &&
+         glm::all(glm::lessThanEqual(high, high_ - kWithin));
+}
+
+NearSolids::Served::Served(const NearSolids* near) : near_(near) {
+  btCollisionWorld& solids = World::Get().Bullet(false);
+  if (near_ && (!near_->holds_ || solids.getBroadphase() == near_->tree_.get())) near_ = nullptr;
+  if (!near_) return;
+  near_->tree_->tree = solids.getBroadphase();
+  solids.setBroadphase(near_->tree_.get());
+}
+
+NearSolids::Served::~Served() {
+  if (!near_) return;
+  World::Get().Bullet(false).setBroadphase(near_->tree_->tree);
+  near_->tree_->tree = nullptr;
+}
+
+SweepWatch& WatchSweeps() {
+  static SweepWatch watch;
+  return watch;
+}
+
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
-           const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits) {
+           const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits, const NearSolids* near) {
   struct Callback : btCollisionWorld::ConvexResultCallback {
     const QueryFilter* filter;
     const SweptRound* swept;
@@ -190,8 +307,11 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   callback.best = &best;
   btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
-  World::Get().EachTree(filter.triggers,
-                        [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
+  {
+    NearSolids::Served served(near);
+    World::Get().EachTree(filter.triggers,
+                          [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
+  }
   hits.assign(best.begin(), best.end());
   std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
@@ -577,6 +697,49 @@ void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, Que
   bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
   SyncFor(filter, endless);
   physics_detail::CastRays(rays, count, filter);
+}
+
+namespace {
+
+/// Whether the memo holds these rays, cast against the world as it is now. A collider it found that is going
+/// (destroyed this frame, before it leaves the world) is no longer met; one it did not find and that goes cannot
+/// change what the rays find.
+bool Recalls(const RayMemo& memo, const RayQuery* rays, std::size_t count, const QueryFilter& filter,
+             std::uint64_t changes) {
+  if (memo.count != count || memo.mask != filter.mask || memo.triggers != filter.triggers || memo.changes != changes)
+    return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const RayQuery& kept = memo.rays[i];
+    if (!SameBits(kept.origin, rays[i].origin) || !SameBits(kept.direction, rays[i].direction) ||
+        !SameBits(kept.maxDistance, rays[i].maxDistance))
+      return false;
+    if (!kept.found) continue;
+    const Collider* met = kept.hit.collider.Get();
+    if (!met || !met->InWorld()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers, RayMemo& memo) {
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
+  SyncFor(filter, endless);
+  bool kept = !endless && count <= RayMemo::kMost;
+  std::uint64_t changes = World::Get().ChangesOn(filter.mask, filter.triggers);
+  if (kept && Recalls(memo, rays, count, filter, changes)) {
+    std::copy(memo.rays.begin(), memo.rays.begin() + static_cast<std::ptrdiff_t>(count), rays);
+    return;
+  }
+  physics_detail::CastRays(rays, count, filter);
+  memo.count = 0;
+  if (!kept) return;
+  std::copy(rays, rays + count, memo.rays.begin());
+  memo.count = count;
+  memo.mask = filter.mask;
+  memo.triggers = filter.triggers;
+  memo.changes = changes;
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask, QueryTriggers triggers) {

@@ -69,21 +69,37 @@ bool OnlyMoved(const ShapeSpec& a, const ShapeSpec& b) {
 void World::Add(Body& body) {
   if (body.inWorld) return;
   body.inWorld = true;
+  body.countedLayer = body.collider->GetObject().Layer();
+  body.countedTrigger = body.IsTrigger();
+  Changed(body);
   ++body.generation;
   body.moved = true;
   body.poseVersion = 0;
   bodies_.push_back(&body);
   Object& object = body.collider->GetObject();
-  auto& poseWatch = poseWatches_[&object];
-  if (!poseWatch) {
-    poseWatch = std::make_unique<PoseWatch>(PoseWatch{&object, {}});
-    object.SetPoseWatch(poseWatch.get());
+  auto found = poseWatches_.find(&object);
+  if (found == poseWatches_.end()) {
+    if (body.keptWatch) {
+      // The record the body's object had when the body left it last, room for its bodies included.
+      body.keptWatch.key() = &object;
+      *body.keptWatch.mapped() = PoseWatch{&object, std::move(body.keptWatch.mapped()->bodies)};
+      body.keptWatch.mapped()->countedLayer = object.Layer();
+      found = poseWatches_.insert(std::move(body.keptWatch)).position;
+    } else {
+      found = poseWatches_.emplace(&object, std::make_unique<PoseWatch>(PoseWatch{&object, {}})).first;
+      found->second->countedLayer = object.Layer();
+    }
+    object.SetPoseWatch(found->second.get());
   }
-  body.seenIndex = poseWatch->bodies.size();
-  poseWatch->bodies.push_back({&body, 0, false});
-  body.poseWatch = poseWatch.get();
-  Queue(*poseWatch);
-  byId_[body.id] = &body;
+  PoseWatch& poseWatch = *found->second;
+  body.seenIndex = poseWatch.bodies.size();
+  poseWatch.bodies.push_back({&body, 0, false});
+  body.poseWatch = &poseWatch;
+  Queue(poseWatch);
+  if (body.keptId)
+    byId_.insert(std::move(body.keptId));
+  else
+    byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
     Enter(*this, body);
@@ -93,6 +109,7 @@ void World::Add(Body& body) {
 void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
+  Changed(body);
   ++body.generation;
   if (body.inNear) ++nearEpoch;
   body.inNear = false;
@@ -110,9 +127,9 @@ void World::Remove(Body& body) {
     if (poseWatch->queued) std::erase(moved_, poseWatch);
     Undefer(*poseWatch);
     poseWatch->object->SetPoseWatch(nullptr);
-    poseWatches_.erase(poseWatch->object);
+    body.keptWatch = poseWatches_.extract(poseWatch->object);
   }
-  byId_.erase(body.id);
+  body.keptId = byId_.extract(body.id);
   // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none), by
   // the next trigger pass, in one walk of the pairs for all that left.
   if (!body.partners.empty() || body.paired) {
@@ -120,6 +137,13 @@ void World::Remove(Body& body) {
     body.partners.clear();
     body.paired = false;
   }
+}
+
+std::uint64_t World::ChangesOn(LayerMask mask, bool triggers) const {
+  std::uint64_t sum = 0;
+  for (std::size_t layer = 0; mask; ++layer, mask >>= 1)
+    if (mask & 1) sum += changes[0][layer] + (triggers ? changes[1][layer] : 0);
+  return sum;
 }
 
 Body* World::Find(std::uint64_t id) const {
@@ -181,6 +205,9 @@ bool World::Refresh(Body& body) {
     return true;
   }
   body.moved = true;
+  Changed(body);
+  body.countedTrigger = body.IsTrigger();
+  Changed(body);
   body.scale = scale;
   ShapeSpec spec = Describe(*body.collider);
   if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
@@ -209,6 +236,7 @@ bool World::Place(Body& body, const Object& object, bool always) {
   Vec3 origin = object.Position() + Rotate(rotation, body.spec.offset);
   // To the bit: the same figures make the same Bullet pose and bounds.
   if (!always && SameBits(turned, body.rotation) && SameBits(origin, body.origin)) return false;
+  Changed(body);
   body.rotation = turned;
   body.origin = origin;
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
@@ -237,8 +265,20 @@ void World::SyncAll(bool triggers, LayerMask sees) {
   auto refresh = [&](PoseWatch& moved) {
     // Every body of the watch is on its object: one read of the object's version serves them all.
     std::uint64_t now = moved.object->PoseVersion();
-    bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << moved.object->Layer())));
+    int layer = moved.object->Layer();
+    bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << layer)));
     bool left = false;
+    if (moved.countedLayer != layer) {
+      // Seen by the queries of another layer from now on, whether or not they are brought up to date.
+      for (PoseWatch::Seen& seen : moved.bodies) {
+        if (Body& body = *seen.body; body.countedLayer != layer) {
+          Changed(body);
+          body.countedLayer = layer;
+          Changed(body);
+        }
+      }
+      moved.countedLayer = layer;
+    }
     for (PoseWatch::Seen& seen : moved.bodies) {
       if (seen.version == now) continue;
       if (unseen && seen.trigger) {
@@ -286,6 +326,11 @@ void World::Undefer(PoseWatch& watch) {
 std::size_t World::SyncEvery() {
   std::size_t stale = 0;
   for (Body* body : bodies_) {
+    if (int layer = body->poseWatch->object->Layer(); body->countedLayer != layer) {
+      Changed(*body);
+      body->countedLayer = layer;
+      Changed(*body);
+    }
     PoseWatch::Seen& seen = body->poseWatch->bodies[body->seenIndex];
     if (body->poseWatch->object->PoseVersion() == seen.version) continue;
     ++stale;

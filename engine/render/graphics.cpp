@@ -277,8 +277,10 @@ void Graphics::RenderFrame() {
     }
   }
   for (std::size_t i = 0; i < renderers.size(); ++i) {
+    // Whether it is still alive is asked only of those whose sight changed: a destroyed renderer is not freed
+    // before the frame ends, and the look at its life flag is a miss in memory for each.
     Renderer* r = renderers[i];
-    if (r->IsAlive() && r->IsVisible() != (visible[i] != 0)) r->SetVisible(visible[i] != 0);
+    if (r->IsVisible() != (visible[i] != 0) && r->IsAlive()) r->SetVisible(visible[i] != 0);
   }
   renderers.clear();
   smoother.EndFrame();

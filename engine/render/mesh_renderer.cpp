@@ -24,7 +24,14 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh)
 
 Bounds MeshRenderer::WorldBounds() const {
   if (!mesh_) return {};
-  return mesh_->LocalBounds().Transformed(GetObject().LocalToWorld());
+  const Object& object = GetObject();
+  const Bounds& local = mesh_->LocalBounds();
+  // The pose version read after the pose is worked out: it grows with every later move of the object or a parent.
+  if (boxPose_ == object.PoseVersion() && boxFrom_.min == local.min && boxFrom_.max == local.max) return box_;
+  box_ = local.Transformed(object.LocalToWorld());
+  boxFrom_ = local;
+  boxPose_ = object.PoseVersion();
+  return box_;
 }
 
 void MeshRenderer::Submit(DrawList& list, const Mat4& world) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,11 @@ class MeshRenderer : public Renderer {
  private:
   std::shared_ptr<Mesh> mesh_;
   bool batched_ = false;
+  /// The last box worked out, and what it came from: the object's pose version and the mesh's own box. Most
+  /// renderers stand still (the dressing of a world), and their boxes are asked for every frame.
+  mutable Bounds box_;
+  mutable Bounds boxFrom_;
+  mutable std::uint64_t boxPose_ = 0;
 };
 
 }  // namespace engine

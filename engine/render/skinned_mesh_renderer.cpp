@@ -170,21 +170,23 @@ std::vector<Vec3> SkinnedMeshRenderer::DeformedPositions() const {
 
 namespace {
 
-/// The bones one renderer follows, as they were looked up (null where a bone is missing or gone), and the corners
-/// of the box around their positions.
+/// The bones one renderer follows, as they were looked up (null where a bone is missing or gone) through these
+/// handles, and the corners of the box around their positions.
 struct BoneSpan {
   std::vector<Object*> targets;
+  std::vector<std::pair<const Object*, const Life*>> handles;
   Vec3 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
   bool any = false;
 };
 
 struct SpanMemo {
   bool sharing = false;
-  /// `last` holds the bones of the last box asked for while sharing, at this count of pose changes.
+  /// `last` holds the bones of the last box asked for while sharing, at these counts of pose changes and of
+  /// destructions.
   bool kept = false;
   std::uint64_t poseVersion = 0;
+  std::uint64_t destroyMarks = 0;
   BoneSpan last;
-  std::vector<Object*> looked;
 };
 
 SpanMemo& Memo() {
@@ -192,24 +194,32 @@ SpanMemo& Memo() {
   return memo;
 }
 
-/// Each bone is looked up once (a look-up checks the bone is alive). The last renderer's span serves again when it
-/// followed the same objects and no pose changed since: the positions and so the box around them are the same.
+/// The last renderer's span serves again when its handles were made for the same bones, and no pose changed and
+/// nothing was destroyed since: each handle then reads as it did, and the positions and so the box around them are
+/// the same. Telling that costs no look at the bones (a look-up checks a bone is alive, a miss in memory for each).
+bool SameSpan(const SpanMemo& memo, const std::vector<Ref<Object>>& bones) {
+  if (!memo.kept || memo.poseVersion != Object::GlobalPoseVersion() ||
+      memo.destroyMarks != Object::DestructionVersion() || memo.last.handles.size() != bones.size())
+    return false;
+  for (std::size_t j = 0; j < bones.size(); ++j)
+    if (bones[j].Handle() != memo.last.handles[j]) return false;
+  return true;
+}
+
+/// Each bone is looked up once; see `SameSpan` for when the last renderer's span serves.
 const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
   SpanMemo& memo = Memo();
-  auto& looked = memo.looked;
-  looked.resize(bones.size());
-  bool same = memo.kept && memo.poseVersion == Object::GlobalPoseVersion() && memo.last.targets.size() == bones.size();
-  for (std::size_t j = 0; j < bones.size(); ++j) {
-    looked[j] = bones[j].Get();
-    same = same && looked[j] == memo.last.targets[j];
-  }
-  if (same) return memo.last;
+  if (SameSpan(memo, bones)) return memo.last;
   BoneSpan& span = memo.last;
-  span.targets.swap(looked);
+  span.targets.resize(bones.size());
+  span.handles.resize(bones.size());
   span.low = Vec3(std::numeric_limits<float>::max());
   span.high = Vec3(std::numeric_limits<float>::lowest());
   span.any = false;
-  for (Object* bone : span.targets) {
+  for (std::size_t j = 0; j < bones.size(); ++j) {
+    Object* bone = bones[j].Get();
+    span.targets[j] = bone;
+    span.handles[j] = bones[j].Handle();
     if (!bone) continue;
     Vec3 p = bone->Position();
     span.low = glm::min(span.low, p);
@@ -218,6 +228,7 @@ const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
   }
   memo.kept = memo.sharing;
   memo.poseVersion = Object::GlobalPoseVersion();
+  memo.destroyMarks = Object::DestructionVersion();
   return span;
 }
 
@@ -239,19 +250,19 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
   if (bones.empty()) return local.Transformed(GetObject().LocalToWorld());
   // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it.
   const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
-  const Object* root = rootBone.Get();
   const BoneSpan& span = SpanOf(bones);
   const Vec3 low = span.low, high = span.high;
   const bool any = span.any;
-  // The root bone's slot is the last that holds it, or else the first.
+  // The root bone's slot is the last that holds it, or else the first. A bone's handle is the root's when both
+  // were made for the same object, which its look-up found alive or not: the root's own look-up is not needed.
   Object* rootObject = nullptr;
   std::size_t rootSlot = 0;
-  if (root)
-    for (std::size_t j = 0; j < span.targets.size(); ++j)
-      if (span.targets[j] == root) {
-        rootObject = span.targets[j];
-        rootSlot = j;
-      }
+  const auto root = rootBone.Handle();
+  for (std::size_t j = 0; j < span.targets.size(); ++j)
+    if (span.targets[j] && span.handles[j] == root) {
+      rootObject = span.targets[j];
+      rootSlot = j;
+    }
   if (!rootObject) rootObject = span.targets[0];
   Bounds box;
   if (rootObject && rootSlot < inverse.size()) box = local.Transformed(rootObject->LocalToWorld() * inverse[rootSlot]);

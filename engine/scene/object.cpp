@@ -75,14 +75,25 @@ void Object::SetLayerRecursively(int layer) {
   for (auto* child : children_) child->SetLayerRecursively(layer);
 }
 
-void Object::RefreshActive() {
+void Object::RefreshActive(Object* root) {
   // Asked by every component of every object each pass, so kept: a change walks down only as far as it changes
   // what the objects below answer.
   bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
-  ++activityVersion_;
-  for (auto* child : children_) child->RefreshActive();
+  if (!root) root = Root();
+  NoteActivity(*root);
+  for (auto* child : children_) child->RefreshActive(root);
+}
+
+void Object::NoteActivity(Object& root) { root.treeActivity_ = ++activityVersion_; }
+
+std::uint64_t Object::DestructionVersion() { return SceneCalls::DestroyMarks(); }
+
+std::uint64_t Object::TreeActivityVersion() const {
+  const Object* top = this;
+  while (top->parent_) top = top->parent_;
+  return top->treeActivity_;
 }
 
 void Object::SetActive(bool active) {
@@ -139,10 +150,12 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   Vec3 position = Position();
   Quat rotation = Rotation();
   Vec3 scale = LossyScale();
+  // The tree left and the tree joined both change.
+  NoteActivity(*Root());
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  ++activityVersion_;
   if (parent_) parent_->children_.push_back(this);
+  NoteActivity(*Root());
   RefreshActive();
   if (worldPositionStays) {
     SetPositionAndRotation(position, rotation);

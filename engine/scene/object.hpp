@@ -48,6 +48,13 @@ class Object final : public RoutineHost {
   /// Grows whenever some object's answer to `ActiveInHierarchy` changes (switched on or off, destroyed) or an object
   /// moves to another parent: two equal readings mean that no object's place in the tree or activity changed.
   static std::uint64_t ActivityVersion() { return activityVersion_; }
+  /// The same for the objects of this one's tree (under its topmost parent): grows whenever an answer to
+  /// `ActiveInHierarchy` changes in it or an object joins or leaves it, and differs from that of any other tree, so
+  /// that two equal readings mean that nothing of the kind happened to the tree the object is in.
+  std::uint64_t TreeActivityVersion() const;
+  /// Grows whenever an object or a component is marked destroyed: two equal readings mean that every handle reads
+  /// as it did.
+  static std::uint64_t DestructionVersion();
   /// Activation calls enable (and creation and start, the first time) on the components; deactivation calls
   /// disable and stops the routines of the object and its children. Inactive objects remember what is set on them.
   void SetActive(bool active);
@@ -192,7 +199,9 @@ class Object final : public RoutineHost {
   void UpdateWorld() const;
   void MarkDestroyedTree();
   /// Works out again whether the object is active in the hierarchy and passes a change on to its children.
-  void RefreshActive();
+  void RefreshActive(Object* root = nullptr);
+  /// Gives the tree under `root` (a topmost object) a reading of the activity no other tree has had.
+  static void NoteActivity(Object& root);
   void Activate();
   void Deactivate();
 
@@ -204,6 +213,8 @@ class Object final : public RoutineHost {
   /// Active itself, not destroyed, and so is every parent.
   bool activeInHierarchy_ = true;
   static inline std::uint64_t activityVersion_ = 1;
+  /// The tree's reading of the activity, kept on its topmost object.
+  std::uint64_t treeActivity_ = 0;
   Scene* scene_ = nullptr;
   Object* parent_ = nullptr;
   /// Kept ahead of the components, which may clear it as they go.

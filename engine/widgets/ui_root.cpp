@@ -142,7 +142,7 @@ void UIRoot::UpdateLayout() {
   Vec3 wanted{scale, scale, scale};
   if (object.LocalScale() != wanted) object.SetLocalScale(wanted);
   auto unchanged = [this] {
-    return layoutActivity_ == Object::ActivityVersion() && layoutWidgets_ == widgets_internal::LayoutVersion();
+    return layoutActivity_ == GetObject().TreeActivityVersion() && layoutWidgets_ == widgets_internal::LayoutVersion();
   };
   if (layoutKept_ && unchanged()) {
     std::size_t done = 0;
@@ -150,7 +150,7 @@ void UIRoot::UpdateLayout() {
     while (done < layout_.size() && unchanged()) Replay(layout_[done++]);
     if (done == layout_.size()) return;
   }
-  layoutActivity_ = Object::ActivityVersion();
+  layoutActivity_ = object.TreeActivityVersion();
   layoutWidgets_ = widgets_internal::LayoutVersion();
   layout_.clear();
   UIRoot* above = object.Parent() ? object.Parent()->GetComponentInParent<UIRoot>() : nullptr;

@@ -59,8 +59,9 @@ class UIRoot : public Component {
 
   /// Runs the layout pass now: scale, anchors, grids and tables that asked to be laid out. The pass walks the whole
   /// tree when its shape may have changed and keeps the list of what it did there (the anchored widgets in tree
-  /// order, each grid after its cells); while no object's activity or parent changes and no widget, grid or root
-  /// is made, freed or anchored anew, the next passes do that list alone.
+  /// order, each grid after its cells); while no object's activity or parent changes in the root's own tree (the
+  /// effects and bodies of a fight elsewhere do not count) and no widget, grid or root is made, freed or anchored
+  /// anew, the next passes do that list alone.
   void UpdateLayout();
 
   /// One thing the layout pass does: anchor `widget` under `root` (its nearest root, when it was walked), or, with

@@ -94,7 +94,8 @@ Vec3 FootIK::FixedColliderCorrection(const Vec3& castPoint, float&, float& cente
     rays[count].maxDistance = FootRayLength();
     ++count;
   }
-  engine::Physics::RaycastEach(rays, count, static_cast<engine::LayerMask>(rayLayer), engine::QueryTriggers::Ignore);
+  engine::Physics::RaycastEach(rays, count, static_cast<engine::LayerMask>(rayLayer), engine::QueryTriggers::Ignore,
+                               groundRays);
   if (rays[0].found) myGround = rays[0].hit.point;
   if (under[0] >= 0 && rays[under[0]].found) difHeightR = rays[under[0]].hit.point.y - myGround.y;
   if (under[1] >= 0 && rays[under[1]].found) difHeightL = rays[under[1]].hit.point.y - myGround.y;

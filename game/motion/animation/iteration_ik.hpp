@@ -2,6 +2,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/life.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/scene/object.hpp"
 
 /// An inverse-kinematics pass that refines a humanoid body's pose after the animator has posed it. The body runs its
@@ -46,6 +47,8 @@ class FootIK : public IterationIK {
   float difHeightR = 0;
   float difHeightL = 0;
   engine::Vec3 myGround{0};
+  /// What the ground rays of the last correction found, for a character that stands still.
+  engine::RayMemo groundRays;
 
   void Execute(int layerIndex) override;
   void CastGround();

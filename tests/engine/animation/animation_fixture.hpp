@@ -39,6 +39,7 @@ inline std::vector<float> Join(std::vector<float> a, const std::vector<float>& b
 ///   Smile      the skin's blend shape "Smile" from 0 to 1 over 1 s
 ///   Sway       the spine from 0 to 40 and the left knee from 0 to 30 degrees about x over 1 s, keyed at its ends,
 ///              and the head at 0, 10 and 90 degrees at 0, 0.25 and 1 s (loops)
+///   SwayUpper  Sway's spine and head alone (loops)
 /// and a node "Skin" with a mesh skinned to the hips, spine and head.
 inline GltfBuilder Rig() {
   GltfBuilder b;
@@ -108,6 +109,10 @@ inline GltfBuilder Rig() {
   b.Channel(sway, kHead, "rotation", {0, 0.25f, 1}, Join(Join(AboutX(0), AboutX(10)), AboutX(90)));
   b.Channel(sway, kLeftLowerLeg, "rotation", {0, 1}, Join(AboutX(0), AboutX(30)));
   b.doc["animations"].push_back(sway);
+  nlohmann::json upper = {{"name", "SwayUpper"}, {"extras", {{"loop", true}}}};
+  b.Channel(upper, kSpine, "rotation", {0, 1}, Join(AboutX(0), AboutX(40)));
+  b.Channel(upper, kHead, "rotation", {0, 0.25f, 1}, Join(Join(AboutX(0), AboutX(10)), AboutX(90)));
+  b.doc["animations"].push_back(upper);
   return b;
 }
 

@@ -1,3 +1,5 @@
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -11,6 +13,7 @@
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/assets/content_checks.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
 
@@ -339,6 +342,74 @@ TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
   }
 }
 
+TEST_F(AnimationTest, ATreesKeptWeightsAreTheWeightsWorkedOutAfresh) {
+  // Two planes on the same parameters, one holding a line on an int: a runtime that keeps what its trees gave, asked
+  // as the parameters move one at a time (by a step, by a tenth of a thousandth, by the least there is), stand still,
+  // flip the sign of a zero and leave the trees' ranges, gives what a runtime asked for the first time gives, to the
+  // bit.
+  WriteGraph("animators/trees.json", R"({
+    "parameters": [{"name": "X", "type": "float"}, {"name": "Y", "type": "float"}, {"name": "N", "type": "int"}],
+    "clips": {"A": "models/rig.gltf#LeanA", "B": "models/rig.gltf#LeanB", "Idle": "models/rig.gltf#Idle"},
+    "layers": [{"name": "Base", "states": [
+      {"name": "Plane", "motion": {"blend": "2d", "parameters": ["X", "Y"], "children": [
+        {"motion": "Idle", "position": [0, 0]}, {"motion": "A", "position": [1, 0]},
+        {"motion": {"blend": "1d", "parameter": "N", "children": [
+          {"motion": "A", "threshold": 0}, {"motion": "B", "threshold": 2}]}, "position": [0, 1], "timeScale": 2}]}},
+      {"name": "Other", "motion": {"blend": "2d", "parameters": ["X", "Y"], "children": [
+        {"motion": "B", "position": [-1, 0]}, {"motion": "A", "position": [0.5, 0.5]},
+        {"motion": "Idle", "position": [0, -1]}]}}]}]})");
+  Animator* animator = Body("animators/trees.json");
+  auto graph = animator->Controller();
+  auto made = [&] {
+    auto runtime = std::make_unique<engine::AnimatorRuntime>(*animator);
+    runtime->controller = graph;
+    runtime->ResetValues(nullptr, nullptr);
+    return runtime;
+  };
+  auto kept = made();
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> spread(-1.5f, 1.5f);
+  struct Values {
+    float x, y;
+    int n;
+  };
+  std::vector<Values> asked = {{0, 0, 0},
+                               {0, 0, 0},
+                               {-0.0f, 0, 0},
+                               {0, -0.0f, 0},
+                               {0.3f, 0, 0},
+                               {0.3f, 0.6f, 0},
+                               {0.3f, 0.6f, 1},
+                               {0.3f, 0.6f, 1},
+                               {0.3f, 0.7f, 1},
+                               {0.3001f, 0.7f, 1},
+                               {std::nextafter(0.3001f, 1.0f), 0.7f, 1},
+                               {2, 3, 5}};
+  for (int i = 0; i < 60; ++i)
+    asked.push_back({spread(random), i % 3 ? spread(random) : asked.back().y, static_cast<int>(random() % 4)});
+  for (const auto& values : asked) {
+    auto fresh = made();
+    for (auto* runtime : {kept.get(), fresh.get()}) {
+      runtime->Value(Animator::StringToHash("X"), engine::AnimatorParameterType::Float)->number = values.x;
+      runtime->Value(Animator::StringToHash("Y"), engine::AnimatorParameterType::Float)->number = values.y;
+      runtime->Value(Animator::StringToHash("N"), engine::AnimatorParameterType::Int)->integer = values.n;
+    }
+    for (const auto& state : graph->layers[0].states)
+      for (float weight : {1.0f, 0.3f}) {
+        std::vector<engine::ClipSample> got, expected;
+        kept->MotionSamples(state.motion, weight, got);
+        fresh->MotionSamples(state.motion, weight, expected);
+        ASSERT_EQ(got.size(), expected.size()) << state.name;
+        for (std::size_t s = 0; s < got.size(); ++s) {
+          EXPECT_EQ(got[s].clip, expected[s].clip);
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(got[s].weight), std::bit_cast<std::uint32_t>(expected[s].weight))
+              << state.name << " at " << values.x << ", " << values.y << ", " << values.n;
+          EXPECT_EQ(got[s].timeScale, expected[s].timeScale);
+        }
+      }
+  }
+}
+
 TEST_F(AnimationTest, LayersOverrideWithinTheirMaskAndAddOnTop) {
   WriteGraph("animators/layers.json", R"({
     "layers": [
@@ -385,6 +456,83 @@ TEST_F(AnimationTest, AMaskLeavesOutTheSubtreesItExcludes) {
   animator->Advance(0.1f);
   EXPECT_NEAR(SpineAngle(animator), 0, kTolerance);
   EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), 30, kTolerance);
+}
+
+TEST_F(AnimationTest, ALayerSamplesOnlyWhatItsMaskLetsInAndPosesAsIfItSampledAll) {
+  // The same layers over Sway, whose knee their masks leave out, and over SwayUpper, which has no knee track at all:
+  // every bone and blend-shape weight comes out the same, to the bit, whatever the layers skip.
+  auto graph = [](const char* clip) {
+    return std::string(R"({"parameters": [{"name": "MIX", "type": "float", "default": 0.4}], "layers": [
+      {"name": "Base", "states": [{"name": "Walk", "motion": "models/rig.gltf#Sway"}]},
+      {"name": "Upper", "weight": 0.37, "mask": ["Spine"], "states": [{"name": "Lean", "motion": {"blend": "1d",
+        "parameter": "MIX", "children": [{"motion": "models/rig.gltf#)") +
+           clip + R"(", "threshold": 0}, {"motion": "models/rig.gltf#Smile", "threshold": 1}]}}]},
+      {"name": "Nodding", "weight": 0.6, "blending": "additive", "mask": ["Head"],
+       "states": [{"name": "Nod", "motion": "models/rig.gltf#)" +
+           clip + R"("}]}]})";
+  };
+  WriteGraph("animators/all.json", graph("Sway"));
+  WriteGraph("animators/upper.json", graph("SwayUpper"));
+  Animator* skipping = Body("animators/all.json", "Skipping", true);
+  Animator* whole = Body("animators/upper.json", "Whole", true);
+  auto smile = [](Animator* animator) {
+    return animator->GetObject().FindDeep("Skin")->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0);
+  };
+  auto bits = [](const engine::Quat& q) {
+    return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                        std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+  };
+  for (float seconds : {0.1f, 0.13f, 0.3f, 0.77f, 0.02f}) {
+    for (Animator* animator : {skipping, whole}) {
+      animator->SetCullingMode(engine::AnimatorCullingMode::AlwaysAnimate);
+      animator->Advance(seconds);
+    }
+    for (const char* bone : {"Hips", "Spine", "Head", "LeftLowerLeg"})
+      EXPECT_EQ(bits(skipping->FindBone(bone)->LocalRotation()), bits(whole->FindBone(bone)->LocalRotation()))
+          << bone << " after " << seconds;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(smile(skipping)), std::bit_cast<std::uint32_t>(smile(whole)));
+  }
+  EXPECT_GT(smile(skipping), 0) << "the smile is in the pose";
+}
+
+TEST_F(AnimationTest, RootMotionFromSamplesKeptFromTheStepBeforeIsRootMotionSampledAfresh) {
+  // A walk and a turn blended, played forward and back, a step at a time, many passes at once, paused and cut
+  // into: the object moves and turns, to the bit, as one whose clips are bound again before every step.
+  WriteGraph("animators/roots.json", R"({"rootBone": "Hips",
+    "parameters": [{"name": "MIX", "type": "float"}, {"name": "PACE", "type": "float", "default": 1}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Go", "speedParameter": "PACE", "motion": {"blend": "1d", "parameter": "MIX", "children": [
+        {"motion": "models/rig.gltf#Walk", "threshold": 0}, {"motion": "models/rig.gltf#Turn", "threshold": 1}]}},
+      {"name": "Turn", "motion": "models/rig.gltf#Turn"}]}]})");
+  Animator* kept = Body("animators/roots.json", "Kept");
+  Animator* afresh = Body("animators/roots.json", "Afresh");
+  auto bits = [](const auto& v) {
+    std::vector<std::uint32_t> out;
+    for (int c = 0; c < v.length(); ++c) out.push_back(std::bit_cast<std::uint32_t>(v[c]));
+    return out;
+  };
+  std::mt19937 random(11);
+  const float lengths[] = {0.02f, 0.013f, 0.02f, 0.5f, 2.7f, 0, 0.02f};
+  for (int step = 0; step < 120; ++step) {
+    float mix = static_cast<float>(random() % 5) / 4;
+    float pace = step % 37 < 30 ? 1.0f : -1.0f;
+    for (Animator* animator : {kept, afresh}) {
+      animator->SetApplyRootMotion(true);
+      animator->SetFloat("MIX", mix);
+      animator->SetFloat("PACE", pace);
+      if (step == 70) animator->CrossFade("Turn", 0.2f);
+      if (step == 90) animator->Play("Go");
+    }
+    float seconds = lengths[random() % std::size(lengths)];
+    afresh->Rebind();
+    kept->Advance(seconds);
+    afresh->Advance(seconds);
+    ASSERT_EQ(bits(kept->DeltaPosition()), bits(afresh->DeltaPosition())) << "step " << step;
+    ASSERT_EQ(bits(kept->DeltaRotation()), bits(afresh->DeltaRotation())) << "step " << step;
+    ASSERT_EQ(bits(kept->GetObject().Position()), bits(afresh->GetObject().Position())) << "step " << step;
+    ASSERT_EQ(bits(kept->GetObject().Rotation()), bits(afresh->GetObject().Rotation())) << "step " << step;
+  }
+  EXPECT_GT(Distance(kept->GetObject().Position(), Vec3(0)), 1) << "it went somewhere";
 }
 
 TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {

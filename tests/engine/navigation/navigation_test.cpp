@@ -50,6 +50,62 @@ class NavigationTest : public SceneTest {
     object->SetPosition(at);
     return object->AddComponent<NavMeshAgent>();
   }
+  /// Eight agents, some with a stopping distance, sent every frame after targets that stand, walk, and jump from
+  /// spot to spot, one of them off the mesh, one taken by hand now and then, round posts, on a mesh baked again
+  /// halfway with the wall moved; their places, paths' corners and destinations, frame by frame, with `mode` set to
+  /// `on`.
+  std::vector<Vec3> Chase(void (*mode)(bool), bool on) {
+    mode(on);
+    // Posts in the way, so that paths turn at corners close together.
+    std::vector<Object*> posts;
+    for (int i = 0; i < 8; ++i)
+      posts.push_back(Box("post", {-7 + 2 * static_cast<float>(i), 0.5f, i % 2 ? -3.5f : 3}, {0.4f, 1, 0.4f}));
+    EXPECT_TRUE(NavMesh::Bake());
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Object*> targets;
+    for (int i = 0; i < 8; ++i) {
+      agents.push_back(Agent({-6 + 1.5f * static_cast<float>(i), 0, -6}));
+      agents.back()->SetStoppingDistance(0.6f * static_cast<float>(i % 3));
+      targets.push_back(Object::Create("target"));
+      targets.back()->SetPosition({-6 + 1.7f * static_cast<float>(i), 0, i % 2 ? 6.0f : -2.0f});
+    }
+    targets[7]->SetPosition({40, 0, 40});  // off the mesh
+    std::vector<Vec3> track;
+    for (int frame = 0; frame < 240; ++frame) {
+      if (frame == 120) {
+        wall->SetPosition({2, 1, 1});
+        EXPECT_TRUE(NavMesh::Bake());
+      }
+      for (int i = 2; i < 4; ++i)  // walking
+        targets[static_cast<std::size_t>(i)]->SetPosition(targets[static_cast<std::size_t>(i)]->Position() +
+                                                          Vec3(0.03f, 0, 0));
+      if (frame % 30 == 15)  // jumping
+        for (int i = 4; i < 6; ++i)
+          targets[static_cast<std::size_t>(i)]->SetPosition({frame % 60 == 15 ? -7.0f : 8.0f, 0, 3.0f + i});
+      if (frame % 50 == 25) agents[1]->GetObject().SetPosition(agents[1]->GetObject().Position() + Vec3(0, 0, 1.5f));
+      for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[i]->Position());
+      RunFrames(1);
+      for (auto* agent : agents) {
+        track.push_back(agent->GetObject().Position());
+        for (const Vec3& corner : agent->Path().corners) track.push_back(corner);
+        track.push_back(agent->Destination());
+      }
+    }
+    for (auto* agent : agents) Object::Destroy(&agent->GetObject());
+    for (auto* target : targets) Object::Destroy(target);
+    for (auto* post : posts) Object::Destroy(post);
+    wall->SetPosition({0, 1, 0});
+    EXPECT_TRUE(NavMesh::Bake());
+    RunFrames(1);
+    mode(true);
+    return track;
+  }
+  static void ExpectSameTracks(const std::vector<Vec3>& tried, const std::vector<Vec3>& full) {
+    ASSERT_EQ(tried.size(), full.size());
+    for (std::size_t i = 0; i < tried.size(); ++i)
+      ASSERT_EQ(std::memcmp(&tried[i], &full[i], sizeof(Vec3)), 0) << "at " << i;
+    EXPECT_GT(Distance(tried[tried.size() - 1], tried[0]), 1) << "the agents walked";
+  }
   /// Runs frames until the agent stops short of its goal or the time runs out; returns the frames run.
   int WalkUntilArrived(NavMeshAgent* agent, int frames = 600) {
     for (int i = 0; i < frames; ++i) {
@@ -329,15 +385,16 @@ TEST_F(NavigationTest, AvoidingAgentsKeepApartWhereOthersPassThrough) {
   EXPECT_GT(closest(ObstacleAvoidance::HighQuality), 0.8f);
 }
 
-/// Eighty agents of several sizes, priorities and look-aheads cross the floor in both directions through each other,
-/// a few of them taken by hand now and then next to one far off, some crowding one spot; their moves are the same to
-/// the bit whether the keeping apart looks at the agents of the cells around each or at every agent.
+/// Eighty agents (and thirty, too few for cells) of several sizes, priorities and look-aheads cross the floor in both
+/// directions through each other, a few of them taken by hand now and then next to one far off, some crowding one
+/// spot; their moves are the same to the bit whether the keeping apart reads the copy of the pass and looks at the
+/// agents of the cells around each, or reads every agent itself.
 TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoes) {
   ASSERT_TRUE(NavMesh::Bake());
-  auto walk = [&](bool byCells) {
+  auto walk = [&](bool byCells, int count) {
     NavMeshAgent::SetSeparationByCells(byCells);
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < count; ++i) {
       float x = -9 + 0.45f * static_cast<float>(i % 40), z = i % 2 ? -8.0f : (i < 40 ? -3.5f : -5.5f);
       if (i % 7 == 0) x = 2, z = -6;  // several start on one spot
       auto* agent = Agent({x, 0, z});
@@ -352,7 +409,7 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
     for (int frame = 0; frame < 160; ++frame) {
       // moved by hand, far, next to an agent later in the list, which must then keep apart from it
       if (frame % 40 == 20)
-        agents[frame % 13]->GetObject().SetPosition(agents[79]->GetObject().Position() + Vec3(0.2f, 0, 0));
+        agents[frame % 13]->GetObject().SetPosition(agents.back()->GetObject().Position() + Vec3(0.2f, 0, 0));
       RunFrames(1);
       for (auto* agent : agents) track.push_back(agent->GetObject().Position());
     }
@@ -361,17 +418,21 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
     NavMeshAgent::SetSeparationByCells(true);
     return track;
   };
-  auto byCells = walk(true);
-  auto everyAgent = walk(false);
-  ASSERT_EQ(byCells.size(), everyAgent.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < byCells.size(); ++i)
-    differing += byCells[i].x != everyAgent[i].x || byCells[i].y != everyAgent[i].y || byCells[i].z != everyAgent[i].z;
-  EXPECT_EQ(differing, 0);
-  float spread = 0;
-  for (std::size_t i = byCells.size() - 80; i < byCells.size(); ++i)
-    spread = std::max(spread, Distance(byCells[i], byCells[i - 80 * 100]));
-  EXPECT_GT(spread, 1) << "the agents walked";
+  for (int count : {80, 30}) {
+    auto byCells = walk(true, count);
+    auto everyAgent = walk(false, count);
+    ASSERT_EQ(byCells.size(), everyAgent.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < byCells.size(); ++i)
+      differing +=
+          byCells[i].x != everyAgent[i].x || byCells[i].y != everyAgent[i].y || byCells[i].z != everyAgent[i].z;
+    EXPECT_EQ(differing, 0) << count << " agents";
+    float spread = 0;
+    auto agents = static_cast<std::size_t>(count);
+    for (std::size_t i = byCells.size() - agents; i < byCells.size(); ++i)
+      spread = std::max(spread, Distance(byCells[i], byCells[i - agents * 100]));
+    EXPECT_GT(spread, 1) << "the agents walked";
+  }
 }
 
 /// Mobs sent every frame after targets that stand, walk, and jump from spot to spot, one of them off the mesh, some
@@ -380,51 +441,18 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
 /// every time.
 TEST_F(NavigationTest, AgentsAskedTheSameTakeTheSameAnswersAsASearch) {
   ASSERT_TRUE(NavMesh::Bake());
-  auto chase = [&](bool keep) {
-    NavMeshAgent::SetKeepsKnownAnswers(keep);
-    std::vector<NavMeshAgent*> agents;
-    std::vector<Object*> targets;
-    for (int i = 0; i < 8; ++i) {
-      agents.push_back(Agent({-6 + 1.5f * static_cast<float>(i), 0, -6}));
-      targets.push_back(Object::Create("target"));
-      targets.back()->SetPosition({-6 + 1.7f * static_cast<float>(i), 0, i % 2 ? 6.0f : -2.0f});
-    }
-    targets[7]->SetPosition({40, 0, 40});  // off the mesh
-    std::vector<Vec3> track;
-    for (int frame = 0; frame < 240; ++frame) {
-      if (frame == 120) {
-        wall->SetPosition({2, 1, 1});
-        EXPECT_TRUE(NavMesh::Bake());
-      }
-      for (int i = 2; i < 4; ++i)  // walking
-        targets[static_cast<std::size_t>(i)]->SetPosition(targets[static_cast<std::size_t>(i)]->Position() +
-                                                          Vec3(0.03f, 0, 0));
-      if (frame % 30 == 15)  // jumping
-        for (int i = 4; i < 6; ++i)
-          targets[static_cast<std::size_t>(i)]->SetPosition({frame % 60 == 15 ? -7.0f : 8.0f, 0, 3.0f + i});
-      if (frame % 50 == 25) agents[1]->GetObject().SetPosition(agents[1]->GetObject().Position() + Vec3(0, 0, 1.5f));
-      for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[i]->Position());
-      RunFrames(1);
-      for (auto* agent : agents) {
-        track.push_back(agent->GetObject().Position());
-        for (const Vec3& corner : agent->Path().corners) track.push_back(corner);
-        track.push_back(agent->Destination());
-      }
-    }
-    for (auto* agent : agents) Object::Destroy(&agent->GetObject());
-    for (auto* target : targets) Object::Destroy(target);
-    wall->SetPosition({0, 1, 0});
-    EXPECT_TRUE(NavMesh::Bake());
-    RunFrames(1);
-    NavMeshAgent::SetKeepsKnownAnswers(true);
-    return track;
-  };
-  auto searched = chase(false);
-  auto kept = chase(true);
-  ASSERT_EQ(kept.size(), searched.size());
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    ASSERT_EQ(std::memcmp(&kept[i], &searched[i], sizeof(Vec3)), 0) << "at " << i;
-  EXPECT_GT(Distance(kept[kept.size() - 1], kept[0]), 1) << "the agents walked";
+  auto searched = Chase(&NavMeshAgent::SetKeepsKnownAnswers, false);
+  auto kept = Chase(&NavMeshAgent::SetKeepsKnownAnswers, true);
+  ExpectSameTracks(kept, searched);
+}
+
+/// The same chase: the agents' moves are the same to the bit whether each step reads its remaining distance and
+/// the corner it heads for from one search of the path's corners or searches for each.
+TEST_F(NavigationTest, AgentsFindingTheirCornersOnceMoveAsWhenTheySearchForEach) {
+  ASSERT_TRUE(NavMesh::Bake());
+  auto each = Chase(&NavMeshAgent::SetFindsCornersOnce, false);
+  auto once = Chase(&NavMeshAgent::SetFindsCornersOnce, true);
+  ExpectSameTracks(once, each);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/time.hpp"
+#include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
@@ -251,9 +252,9 @@ TEST_F(CharacterControllerTest, TwoCharactersBlockEachOther) {
 
 TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHasThem) {
   // Sweeps, and the push out of overlaps at the end of a move, pass by the bodies plainly clear of the capsule before
-  // the full cast or contact test; the moves and sweeps through a crowd of turned boxes (low steps among them),
-  // balls, standing characters and lying logs, now and then starting deep in one of them, must come out the same,
-  // to the last bit, as when every body in reach is cast against and tested.
+  // the full cast or contact test, and walk the solids gathered near the move; the moves and sweeps through a crowd of
+  // turned boxes (low steps among them), balls, standing characters and lying logs, now and then starting deep in one
+  // of them, must come out the same, to the last bit, as when every body in reach is cast against and tested.
   std::mt19937 random(11);
   auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
   auto somewhere = [&](float y) { return Vec3(uniform(-5, 5), y, uniform(-5, 5)); };
@@ -313,6 +314,7 @@ TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHas
   auto& world = physics_detail::World::Get();
   auto walk = [&](bool passBy) {
     world.sweepsPassBy = passBy;
+    world.sweepsNear = passBy;
     auto* hero = Character({0, 0, 0});
     hero->SetRadius(0.4f);
     std::vector<Seen> seen;
@@ -341,6 +343,7 @@ TEST_F(CharacterControllerTest, AmongManyBodiesMovesAndSweepsEndAsTheFullCastHas
     }
   }
   world.sweepsPassBy = true;
+  world.sweepsNear = true;
   EXPECT_GT(blocked, 40) << "the walk meets enough to tell";
 }
 
@@ -470,6 +473,101 @@ TEST_F(CharacterControllerTest, ACapsuleGivenTheFiguresItHasStandsAsItStoodAndAn
     Object::Destroy(&character->GetObject());
     Object::Destroy(&fresh->GetObject());
     RunFrames(1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterControllerTest, ACrowdsSweepsOverTheSolidsNearItFindWhatTheWholeTreeFinds) {
+  // Each move gathers the solids around it once, and its sweeps, push out of overlaps and looks walk that list in
+  // place of the tree. A crowd walks toward its middle over tiles laid edge to edge (boxes, and squares of two
+  // triangles, so that a capsule meets two at once), up a ramp, against crates, a ball and a low step; some are
+  // thrown up now and then, some leave, others come, one is switched off and on. Every sweep of every move finds, to
+  // the bit, what the same sweep over the whole tree finds (which body, where, the normal, the triangle, in the same
+  // order), and the whole play ends as one worked out without the lists.
+  std::mt19937 random(5);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      Vec3 at(-3 + 2.0f * static_cast<float>(i), 0, -3 + 2.0f * static_cast<float>(j));
+      if ((i + j) % 2 == 0)
+        Box("tile", at + Vec3(0, 0.05f, 0), {2, 0.1f, 2});
+      else
+        Place("tile", at + Vec3(0, 0.1f, 0))->AddComponent<MeshCollider>()->SetMesh(Square(2));
+    }
+  auto* ramp = Box("ramp", {4.5f, 0.3f, 0}, {3, 0.2f, 2});
+  ramp->GetObject().SetRotation(Euler(0, 0, 12));
+  Box("step", {0, 0.2f, 4.5f}, {3, 0.2f, 1});
+  for (int i = 0; i < 5; ++i) {
+    auto* crate = Box("crate", {uniform(-3, 3), 0.4f, uniform(-3, 3)}, {0.6f, 0.6f, 0.6f});
+    crate->GetObject().SetRotation(Euler(0, uniform(0, 90), 0));
+  }
+  Sphere("ball", {1, 0.5f, -1}, 0.4f);
+  struct Seen {
+    Vec3 at;
+    CollisionFlags flags;
+  };
+  auto& world = physics_detail::World::Get();
+  auto play = [&](bool near) {
+    world.sweepsNear = near;
+    std::mt19937 moves(9);
+    auto pick = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(moves); };
+    std::vector<CharacterController*> crowd;
+    auto come = [&]() {
+      auto* character = Character({pick(-4.5f, 4.5f), pick(0.2f, 1), pick(-4.5f, 4.5f)});
+      character->SetRadius(pick(0.3f, 0.5f));
+      Vec3 toward = -character->GetObject().Position();
+      walker->speed = Normalized(Vec3(toward.x, 0, toward.z)) * pick(1, 3);
+      crowd.push_back(character);
+    };
+    for (int i = 0; i < 14; ++i) come();
+    std::vector<Seen> seen;
+    for (int step = 0; step < 300; ++step) {
+      if (step % 17 == 5) {
+        Object& thrown = crowd[static_cast<std::size_t>(step) % crowd.size()]->GetObject();
+        thrown.SetPosition(thrown.Position() + Vec3(0, pick(0.3f, 1.2f), 0));
+      }
+      if (step % 45 == 30) {
+        Object::Destroy(&crowd.front()->GetObject());
+        crowd.erase(crowd.begin());
+        come();
+      }
+      if (step % 60 == 10 || step % 60 == 20) crowd[3]->GetObject().SetActive(step % 60 == 20);
+      RunFrames(1);
+      for (CharacterController* character : crowd)
+        seen.push_back({character->GetObject().Position(), character->Flags()});
+    }
+    for (CharacterController* character : crowd) Object::Destroy(&character->GetObject());
+    RunFrames(1);
+    world.sweepsNear = true;
+    return seen;
+  };
+  int sweeps = 0, hits = 0, differ = 0;
+  physics_detail::WatchSweeps() = [&](const std::vector<physics_detail::SweepHit>& near,
+                                      const std::vector<physics_detail::SweepHit>& whole) {
+    ++sweeps;
+    hits += !whole.empty();
+    bool same = near.size() == whole.size();
+    for (std::size_t i = 0; same && i < near.size(); ++i)
+      same = near[i].body == whole[i].body && near[i].triangleIndex == whole[i].triangleIndex &&
+             std::memcmp(&near[i].fraction, &whole[i].fraction, sizeof(float)) == 0 &&
+             std::memcmp(&near[i].point, &whole[i].point, sizeof(Vec3)) == 0 &&
+             std::memcmp(&near[i].normal, &whole[i].normal, sizeof(Vec3)) == 0;
+    differ += !same;
+  };
+  play(false);  // the first play in a fresh world is left out, as its last bits differ from every later play's
+  std::vector<Seen> whole = play(false);
+  std::vector<Seen> near = play(true);
+  physics_detail::WatchSweeps() = nullptr;
+  EXPECT_EQ(differ, 0) << "of " << sweeps << " sweeps";
+  EXPECT_GT(sweeps, 5000) << "the crowd sweeps enough to tell";
+  EXPECT_GT(hits, sweeps / 3) << "and meets enough";
+  ASSERT_EQ(near.size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    ASSERT_EQ(std::memcmp(&near[i].at, &whole[i].at, sizeof(Vec3)), 0) << "seen " << i;
+    ASSERT_EQ(near[i].flags, whole[i].flags) << "seen " << i;
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/core/same_bits.hpp"
 #include "engine/core/text.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
@@ -203,6 +205,123 @@ TEST_F(QueriesTest, RaysCastTogetherMeetWhatEachMeetsAlone) {
   EXPECT_GT(meshes, 20) << "and the triangles among it";
 }
 
+TEST_F(QueriesTest, RaysCastAgainFromMemoFindWhatTheyFindAfresh) {
+  // Groups of three rays down, as under a character and its feet, each with a memo, over crates, balls and a ramp on
+  // the layer they see, a few triggers there, and others on a layer they do not see; between the rounds the world
+  // changes in one of many ways, and a group's rays often stay where they were. What each group finds with its memo
+  // must be, to the bit, what the same rays find without one.
+  std::mt19937 random(11);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+  auto somewhere = [&](float y) { return Vec3(uniform(-3, 3), y, uniform(-3, 3)); };
+  std::vector<Collider*> bodies;
+  auto crate = [&](int layer, bool trigger) {
+    auto* box = Box("crate", somewhere(uniform(0.2f, 1)), {uniform(0.3f, 1.5f), uniform(0.2f, 1), 1}, layer, trigger);
+    box->GetObject().SetRotation(Euler(0, uniform(0, 90), 0));
+    bodies.push_back(box);
+  };
+  for (int i = 0; i < 8; ++i) crate(0, false);
+  for (int i = 0; i < 3; ++i) crate(0, true);
+  for (int i = 0; i < 4; ++i) crate(kAnchorLayer, false);
+  for (int i = 0; i < 3; ++i) bodies.push_back(Sphere("ball", somewhere(uniform(0.2f, 1)), uniform(0.2f, 0.5f)));
+  auto* ramp = Place("ramp", {0, 0, -2})->AddComponent<MeshCollider>();
+  ramp->SetMesh(Ramp(3, 0, 3, 1.2f));
+  bodies.push_back(ramp);
+
+  struct Group {
+    RayQuery rays[3];
+    RayMemo memo;
+    LayerMask mask = 1;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+  };
+  Group groups[6];
+  // Half the time, what some ray met last.
+  auto some = [&]() -> Collider& {
+    const RayQuery& ray = groups[pick(6)].rays[pick(3)];
+    Collider* met = ray.found ? ray.hit.collider.Get() : nullptr;
+    bool there = met && std::find(bodies.begin(), bodies.end(), met) != bodies.end();
+    return there && uniform(0, 1) < 0.5f ? *met : *bodies[pick(bodies.size())];
+  };
+  int destroyed = 0;
+  const std::function<void()> changes[] = {
+      [&] { some().GetObject().SetPosition(somewhere(uniform(0.2f, 1))); },
+      [&] {
+        Object& object = some().GetObject();
+        object.SetPosition(object.Position());  // where it stood
+      },
+      [&] { some().GetObject().SetRotation(Euler(0, uniform(0, 90), 0)); },
+      [&] { some().GetObject().SetLayer(some().GetObject().Layer() == 0 ? kAnchorLayer : 0); },
+      [&] {
+        Collider& collider = some();
+        collider.SetEnabled(false);
+        if (uniform(0, 1) < 0.7f) collider.SetEnabled(true);
+      },
+      [&] {
+        for (Collider* collider : bodies) collider->SetEnabled(true);
+      },
+      [&] {
+        Collider& collider = some();
+        if (&collider != ramp) collider.SetTrigger(!collider.IsTrigger());
+      },
+      [&] {
+        if (auto* box = dynamic_cast<BoxCollider*>(&some())) box->SetSize({uniform(0.3f, 1.5f), uniform(0.2f, 2), 1});
+      },
+      [&] {
+        // Going this frame: no query meets it, though it has not left the world yet.
+        Collider& going = some();
+        if (&going == ramp) return;
+        Object::Destroy(&going.GetObject());
+        std::erase(bodies, &going);
+        ++destroyed;
+      },
+      [&] {
+        for (; destroyed > 0; --destroyed) crate(uniform(0, 1) < 0.7f ? 0 : kAnchorLayer, uniform(0, 1) < 0.2f);
+      },
+      [&] { RunFrames(1); },  // what was destroyed leaves the world
+      [] {},
+  };
+  groups[4].triggers = QueryTriggers::Collide;
+  groups[5].mask = Physics::kAllLayers;
+  auto aim = [&](Group& group) {
+    Vec3 around = somewhere(uniform(1.5f, 3));
+    for (RayQuery& ray : group.rays) {
+      ray.origin = around + Vec3(uniform(-0.8f, 0.8f), 0, uniform(-0.8f, 0.8f));
+      ray.maxDistance = uniform(1.5f, 3.5f);
+    }
+  };
+  for (Group& group : groups) aim(group);
+  int recalled = 0, met = 0;
+  for (int round = 0; round < 400; ++round) {
+    changes[pick(std::size(changes))]();
+    for (int g = 0; g < 6; ++g) {
+      Group& group = groups[g];
+      bool aimed = uniform(0, 1) < 0.3f;
+      if (aimed) aim(group);
+      RayQuery fresh[3];
+      std::copy(std::begin(group.rays), std::end(group.rays), fresh);
+      std::uint64_t before = group.memo.changes;
+      bool held = group.memo.count == 3;
+      Physics::RaycastEach(group.rays, 3, group.mask, group.triggers, group.memo);
+      recalled += held && !aimed && group.memo.changes == before;
+      Physics::RaycastEach(fresh, 3, group.mask, group.triggers);
+      for (int i = 0; i < 3; ++i) {
+        std::string where =
+            "round " + std::to_string(round) + " group " + std::to_string(g) + " ray " + std::to_string(i);
+        ASSERT_EQ(group.rays[i].found, fresh[i].found) << where;
+        if (!fresh[i].found) continue;
+        ++met;
+        EXPECT_EQ(group.rays[i].hit.collider.Get(), fresh[i].hit.collider.Get()) << where;
+        EXPECT_TRUE(SameBits(group.rays[i].hit.point, fresh[i].hit.point)) << where;
+        EXPECT_TRUE(SameBits(group.rays[i].hit.normal, fresh[i].hit.normal)) << where;
+        EXPECT_TRUE(SameBits(group.rays[i].hit.distance, fresh[i].hit.distance)) << where;
+        EXPECT_EQ(group.rays[i].hit.triangleIndex, fresh[i].hit.triangleIndex) << where;
+      }
+    }
+  }
+  EXPECT_GT(recalled, 300) << "enough rays are answered from their memo to tell";
+  EXPECT_GT(met, 2000) << "and they meet enough";
+}
+
 TEST_F(QueriesTest, MeshTrianglesAreHitFromTheFrontOnly) {
   Place("ledge", {0, 6, 0})->AddComponent<MeshCollider>()->SetMesh(Square(2));
   RaycastHit hit;
@@ -343,6 +462,55 @@ TEST_F(QueriesTest, TheSyncBeforeAQueryMissesNoBodyThatChanged) {
     if (!standsAt(4, crates[4]->Position())) ADD_FAILURE() << c.what << ": crate 4 not found after it moved on";
     world.SyncAll();
     EXPECT_EQ(world.SyncEvery(), 0u) << c.what << ": the queries' sync left bodies out of date";
+  }
+}
+
+TEST_F(QueriesTest, ColliderSwitchedOffAndOnAgainAndAgainIsSeenWhereItIsAndFoundByItsId) {
+  // A crate with a trigger knob above it, and a lone box beside it, as a weapon's hit box is switched on at each
+  // swing: the world keeps what it held for them while they are out.
+  auto* crate = Box("crate", {0, 1, 20}, {1, 1, 1});
+  auto* knob = crate->GetObject().AddComponent<SphereCollider>();
+  knob->SetRadius(0.2f);
+  knob->SetCenter({0, 2, 0});
+  knob->SetTrigger(true);
+  auto* lone = Box("lone", {3, 1, 20}, {1, 1, 1}, kHitBoxLayer, true);
+  Collider* colliders[] = {crate, knob, lone};
+  auto& world = physics_detail::World::Get();
+  RaycastHit hit;
+  auto seen = [&](Collider* collider) {
+    Vec3 above = collider->GetObject().Position() + Vec3(0, 6, 0);
+    bool trigger = collider->IsTrigger();
+    return Physics::Raycast(above, {0, -1, 0}, hit, 10, Physics::kAllLayers,
+                            trigger ? QueryTriggers::Collide : QueryTriggers::Ignore) &&
+           hit.collider.Get() == collider;
+  };
+  for (int round = 1; round < 16; ++round) {
+    float z = 20.0f + static_cast<float>(round);
+    // Some of them out, the last in first out; their objects moved while they are out, and once more before,
+    // so that some leave while their object waits for the next sync.
+    std::vector<Collider*> out;
+    for (int i = 0; i < 3; ++i)
+      if (round & (1 << i)) out.push_back(colliders[(i + round) % 3]);
+    if (round & 8) crate->GetObject().SetPosition({0, 1, z - 0.5f});
+    for (Collider* collider : out) collider->SetEnabled(false);
+    crate->GetObject().SetPosition({0, 1, z});
+    lone->GetObject().SetPosition({3, 1, z});
+    for (Collider* collider : out) {
+      EXPECT_FALSE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " is out";
+      EXPECT_EQ(world.Find(collider->BodyRecord()->id), nullptr) << "round " << round;
+    }
+    for (auto at = out.rbegin(); at != out.rend(); ++at) (*at)->SetEnabled(true);
+    for (Collider* collider : colliders) {
+      EXPECT_TRUE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " back";
+      EXPECT_EQ(world.Find(collider->BodyRecord()->id), collider->BodyRecord()) << "round " << round;
+    }
+    // Moved after the sync that saw them come back: their object's moves must still reach the world.
+    crate->GetObject().SetPosition({0, 1, z + 0.25f});
+    lone->GetObject().SetPosition({3, 1, z + 0.25f});
+    for (Collider* collider : colliders)
+      EXPECT_TRUE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " moved on";
+    world.SyncAll();
+    EXPECT_EQ(world.SyncEvery(), 0u) << "round " << round;
   }
 }
 

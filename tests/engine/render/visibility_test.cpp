@@ -1,5 +1,8 @@
 #include "tests/engine/render/render_fixture.hpp"
 
+#include <functional>
+#include <utility>
+
 #include "engine/render/quality.hpp"
 
 using namespace engine;
@@ -54,6 +57,57 @@ TEST_F(RenderTest, AVisibilityCallMayDestroyItsObject) {
   SceneLoop::RunFrame(1.0f / 60);
   ASSERT_TRUE(second);
   EXPECT_TRUE(second->GetComponent<MeshRenderer>()->IsVisible());
+}
+
+TEST_F(RenderTest, ARenderersBoxIsKeptWhileItStandsStillAndFollowsEveryChange) {
+  auto* top = Object::Create("Top");
+  auto* middle = Object::Create("Middle", top);
+  MeshRenderer* cube = MakeCube({1, 2, 3});
+  cube->GetObject().SetParent(middle, false);
+  auto* elsewhere = Object::Create("Elsewhere");
+  auto mesh = cube->GetMesh();
+  auto other = Mesh::Cube(3);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"nothing changed", [] {}},
+      {"its object moved",
+       [&] {
+         cube->GetObject().SetLocalPosition({4, 0, -1});
+       }},
+      {"its object turned", [&] { cube->GetObject().SetLocalRotation(Euler(0, 30, 10)); }},
+      {"a parent moved",
+       [&] {
+         middle->SetLocalPosition({0, 5, 0});
+       }},
+      {"the topmost parent grew and turned",
+       [&] {
+         top->SetLocalScale({2, 1, 3});
+         top->SetLocalRotation(Euler(20, 0, 0));
+       }},
+      {"the topmost parent moved twice, the pose asked in between of the middle alone",
+       [&] {
+         top->SetPosition({1, 1, 1});
+         (void)middle->LocalToWorld();
+         top->SetPosition({-3, 0, 2});
+       }},
+      {"its object went under another parent", [&] { cube->GetObject().SetParent(elsewhere, false); }},
+      {"its mesh's corners moved",
+       [&] {
+         for (auto& p : mesh->positions) p *= 2.0f;
+         mesh->MarkChanged();
+       }},
+      {"another mesh", [&] { cube->SetMesh(other); }},
+      {"another object moved",
+       [&] {
+         middle->SetLocalPosition({9, 9, 9});
+       }},
+  };
+  for (const auto& [name, change] : steps) {
+    change();
+    Bounds box = cube->WorldBounds();
+    Bounds alone = cube->GetMesh()->LocalBounds().Transformed(cube->GetObject().LocalToWorld());
+    EXPECT_EQ(box.Min(), alone.Min()) << name;
+    EXPECT_EQ(box.Max(), alone.Max()) << name;
+  }
 }
 
 TEST_F(RenderTest, TinyFarThingsAreSkippedByTheDetailBias) {

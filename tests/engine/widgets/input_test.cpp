@@ -325,9 +325,23 @@ TEST_F(WidgetTest, TheLayoutKeptBetweenFramesDoesWhatAWalkOfTheWholeTreeDoes) {
   std::vector<Object*> cells;
   for (int i = 0; i < 3; ++i) cells.push_back(Object::Create("Cell", list));
   Grid* grid = nullptr;
+  // A window made in a tree of its own, brought into the HUD's later.
+  auto* apart = Object::Create("Apart");
+  auto* apartWidget = Object::Create("Anchored", apart)->AddComponent<Widget>();
+  apartWidget->SetAnchor(AnchorSide::BottomRight, {-30, 40});
 
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"nothing changed", [] {}},
+      {"an object of another tree switched off and on",
+       [&] {
+         apart->SetActive(false);
+         apart->SetActive(true);
+       }},
+      {"a window of another tree brought in",
+       [&] {
+         apart->SetParent(panel, false);
+         anchored.push_back(apartWidget);
+       }},
       {"the screen changed its shape", [] { Widgets::SetScreenSize(2400, 1080); }},
       {"a parent moved",
        [&] {
