@@ -347,8 +347,7 @@ void AnimatorRuntime::StepLayers(float seconds) {
     }
     if (!taken && !run.inTransition)
       for (const auto& transition : layer.states[run.current.state].transitions)
-        if (GateOpen(*this, transition) && ConditionsHold(*this, transition) &&
-            ExitTimeMet(transition, run.current, loops)) {
+        if (ConditionsHold(*this, transition) && ExitTimeMet(transition, run.current, loops)) {
           taken = &transition;
           break;
         }
