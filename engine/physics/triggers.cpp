@@ -319,7 +319,7 @@ std::optional<Round> CoreOf(const Body& body) {
 struct Form {
   bool round = false, box = false;
   Round core{};
-  btTransform pose;
+  btTransform pose = btTransform::getIdentity();
   btVector3 half{0, 0, 0};
   btScalar margin = 0;
 };
