@@ -167,6 +167,9 @@ struct Body {
   /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
   BodiesById::node_type keptId;
   PoseWatches::node_type keptWatch;
+  /// As `travel`, for the upright cylinder inscribed in a box's core (about its vertical centre line, as wide as the
+  /// narrower of its horizontal sides), which a turn about that line leaves where it is; for a round core, `travel`.
+  double uprightTravel = 0;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -193,6 +196,8 @@ struct Pair {
   /// Where the pass last found `a` and `b` in its list of bodies (`Body::passIndex`), which holds while the list
   /// there still holds them.
   std::uint32_t placeA = 0, placeB = 0;
+  /// As `reach`, by the bodies' `uprightTravel`: for a box and a round body whose core lies in the box's cylinder.
+  double uprightReach = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;

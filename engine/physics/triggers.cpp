@@ -65,7 +65,7 @@ bool MeetsAsBefore(Body& body) {
 /// What the pass's walk of the kept pairs reads of a body, side by side with the other bodies' (by
 /// `Body::passIndex`): a pair whose test can be passed by is passed by without touching its bodies.
 struct Slot {
-  double travel;
+  double travel, uprightTravel;
   bool live, moved, frozen, reports;
   /// Meets as it did at the last pass (`MeetsAsBefore`).
   bool same;
@@ -217,11 +217,20 @@ btScalar BoxSegmentDistance2(const btVector3& half, const btVector3& p, const bt
   return best;
 }
 
+/// How far the two bodies of a pair that touch may go in all and still touch, by their travel (`full`) and by their
+/// upright travel (`upright`); negative where unknown.
+struct Slack {
+  float full = -1, upright = -1;
+};
+
 /// Whether a box and a sphere or capsule touch: the distance from the round core to the box's core within their
 /// margins, as the general test finds. When they touch, `slack` is how far the two may go in all and still touch:
-/// the reach left, and as deep as an end of the core lies inside the box's core.
+/// the reach left, and as deep as an end of the core lies inside the box's core; and, by their upright travel, the
+/// reach and as deep as an end lies inside the upright cylinder inscribed in the box's core, where one does. A turn
+/// of the box about its vertical centre line leaves that cylinder where it is, and a point of the core within it
+/// within the box: only the box's centre moving, or its vertical tilting, counts against the second.
 bool BoxRoundOverlap(const btTransform& pose, const btVector3& half, btScalar margin, const Round& round,
-                     float& slack) {
+                     Slack& slack) {
   btVector3 from = pose.invXform(round.from), to = pose.invXform(round.to);
   btScalar reach = margin + round.radius;
   // Most pairs are plain: the core wholly inside the box, or beyond one face's reach.
@@ -236,13 +245,19 @@ bool BoxRoundOverlap(const btTransform& pose, const btVector3& half, btScalar ma
     return least;
   };
   btScalar deepest = std::max(depth(from), depth(to));
+  btScalar radius = std::min(half[0], half[2]);
+  auto uprightDepth = [&](const btVector3& end) {
+    return std::min(radius - btSqrt(end[0] * end[0] + end[2] * end[2]), half[1] - btFabs(end[1]));
+  };
+  btScalar uprightDeepest = std::max(uprightDepth(from), uprightDepth(to));
+  if (uprightDeepest >= 0) slack.upright = reach + uprightDeepest;
   if (inside) {
-    slack = reach + deepest;
+    slack.full = reach + deepest;
     return true;
   }
   btScalar distance2 = BoxSegmentDistance2(half, from, to - from);
   if (distance2 > reach * reach) return false;
-  slack = reach - btSqrt(distance2) + std::max(deepest, btScalar(0));
+  slack.full = reach - btSqrt(distance2) + std::max(deepest, btScalar(0));
   return true;
 }
 
@@ -258,7 +273,10 @@ constexpr double kCoreChanged = 1e6;
 
 /// Notes a body's core and whether it is a box, for the pass's tests, and how far its core went since the last note.
 /// Every point of a segment goes at most as far as the farther of its ends; a point of a box at local coordinates q
-/// goes by the box's move plus the sum of q's components times how far each of the box's axes turned.
+/// goes by the box's move plus the sum of q's components times how far each of the box's axes turned. The box's
+/// upright cylinder turns into itself about its centre line: a turn of the box is that turn and a tilt of the line
+/// (by the least rotation that takes it where it goes), so each of the cylinder's points has a point of the cylinder
+/// as it then stands within the centre's move and the tilt's chord times the farthest a point is from the centre.
 void NoteCore(Body& body) {
   if (!body.object->getCollisionShape()) {
     // Without a shape (its mesh missing) a body meets nothing; once it has one, its core counts as changed.
@@ -276,8 +294,11 @@ void NoteCore(Body& body) {
   bool same = body.noted;
   if (body.round) {
     same = same && body.notedSize == body.coreRadius && body.notedHalf == Vec3(-1);
-    if (same)
-      body.travel += std::max(glm::length(body.coreFrom - body.notedFrom), glm::length(body.coreTo - body.notedTo));
+    if (same) {
+      double went = std::max(glm::length(body.coreFrom - body.notedFrom), glm::length(body.coreTo - body.notedTo));
+      body.travel += went;
+      body.uprightTravel += went;
+    }
     body.notedFrom = body.coreFrom;
     body.notedTo = body.coreTo;
     body.notedSize = body.coreRadius;
@@ -291,9 +312,11 @@ void NoteCore(Body& body) {
     Vec3 axes[3];
     for (int i = 0; i < 3; ++i) axes[i] = FromBt(pose.getBasis().getColumn(i));
     if (same) {
-      double went = glm::length(origin - body.notedFrom);
+      double moved = glm::length(origin - body.notedFrom), went = moved;
       for (int i = 0; i < 3; ++i) went += half[i] * glm::length(axes[i] - body.notedAxes[i]);
       body.travel += went;
+      double radius = std::min(half.x, half.z), farthest = std::sqrt(radius * radius + double(half.y) * half.y);
+      body.uprightTravel += moved + farthest * glm::length(axes[1] - body.notedAxes[1]);
     }
     body.notedFrom = origin;
     for (int i = 0; i < 3; ++i) body.notedAxes[i] = axes[i];
@@ -302,7 +325,10 @@ void NoteCore(Body& body) {
   } else {
     same = false;
   }
-  if (!same) body.travel += kCoreChanged;
+  if (!same) {
+    body.travel += kCoreChanged;
+    body.uprightTravel += kCoreChanged;
+  }
   body.noted = body.round || body.box;
 }
 
@@ -341,13 +367,13 @@ Form FormOf(const Body& body) {
 /// Whether two spheres or capsules, or a box and one of them, touch, worked out in closed form (they are the most
 /// common pairs by far: the wide triggers around characters against their bodies); none for other shapes. The
 /// cores are those noted when the pass began (nothing moves before it tells what it found).
-/// When they touch, `slack` is how far the two may go in all (by the bodies' travel) and still touch.
-std::optional<bool> FormOverlap(const Form& a, const Form& b, float& slack) {
+/// When they touch, `slack` is how far the two may go in all and still touch.
+std::optional<bool> FormOverlap(const Form& a, const Form& b, Slack& slack) {
   if (a.round && b.round) {
     btScalar reach = a.core.radius + b.core.radius;
     btScalar distance2 = SegmentDistance2(a.core.from, a.core.to, b.core.from, b.core.to);
     if (distance2 > reach * reach) return false;
-    slack = reach - btSqrt(distance2);
+    slack.full = reach - btSqrt(distance2);
     return true;
   }
   if (b.round && a.box) return BoxRoundOverlap(a.pose, a.half, a.margin, b.core, slack);
@@ -355,7 +381,7 @@ std::optional<bool> FormOverlap(const Form& a, const Form& b, float& slack) {
   return std::nullopt;
 }
 
-std::optional<bool> RoundOverlap(const Body& a, const Body& b, float& slack) {
+std::optional<bool> RoundOverlap(const Body& a, const Body& b, Slack& slack) {
   return FormOverlap(FormOf(a), FormOf(b), slack);
 }
 
@@ -466,8 +492,8 @@ std::optional<bool> HullRoundOverlap(const Body& hull, const Round& round) {
 /// Whether two convex bodies that no closed form above decides touch, where the answer is plain (pairs of boxes: a
 /// character's range against the ground and the things standing on it, a weapon against a body; and a hull against a
 /// sphere or capsule: the camera's volume against the lock-on points); none otherwise.
-std::optional<bool> PlainOverlap(const Body& a, const Body& b, float& slack) {
-  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object, slack);
+std::optional<bool> PlainOverlap(const Body& a, const Body& b, Slack& slack) {
+  if (a.box && b.box) return BoxBoxOverlap(*a.object, *b.object, slack.full);
   if (a.spec.kind == physics_detail::ShapeKind::ConvexHull)
     if (auto round = CoreOf(b)) return HullRoundOverlap(a, *round);
   if (b.spec.kind == physics_detail::ShapeKind::ConvexHull)
@@ -478,12 +504,11 @@ std::optional<bool> PlainOverlap(const Body& a, const Body& b, float& slack) {
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
 /// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
 /// is costly for a wide trigger around a body); anything else takes the full contact test.
-/// `slack` is as for `RoundOverlap`, negative where unknown.
-bool Overlapping(Body& a, Body& b, float& slack) {
-  slack = -1;
+/// `slack` is as for `RoundOverlap`, negative where unknown (as it comes in, for `OverlappingBeyondForms`, which
+/// takes the pairs that `FormOverlap` does not decide).
+bool OverlappingBeyondForms(Body& a, Body& b, Slack& slack) {
   const btCollisionShape* shapeA = a.object->getCollisionShape();
   const btCollisionShape* shapeB = b.object->getCollisionShape();
-  if (auto round = RoundOverlap(a, b, slack)) return *round;
   if (auto plain = PlainOverlap(a, b, slack)) return *plain;
   if (shapeA->isConvex() && shapeB->isConvex()) {
     auto* convexA = static_cast<const btConvexShape*>(shapeA);
@@ -500,27 +525,44 @@ bool Overlapping(Body& a, Body& b, float& slack) {
   return Touching(a, b, nullptr);
 }
 
+bool Overlapping(Body& a, Body& b, Slack& slack) {
+  slack = {};
+  if (auto round = RoundOverlap(a, b, slack)) return *round;
+  return OverlappingBeyondForms(a, b, slack);
+}
+
 bool Overlapping(Body& a, Body& b) {
-  float slack;
+  Slack slack;
   return Overlapping(a, b, slack);
 }
 
 /// Rounding of the closed forms, at the distances from the origin a world has, is far below this.
 constexpr double kSlackRounding = 1e-3;
 
-/// Tests a pair that touched and notes, in `pair`, how far its bodies may go before it must be tested again.
+/// Notes, in a pair found touching, how far its bodies may go before it must be tested again: the travel and the
+/// upright travel of both together at the test, with the test's slack.
+void NoteReach(Pair& pair, double travel, double uprightTravel, const Slack& slack) {
+  pair.reach = slack.full >= 0 ? travel + slack.full : 0;
+  pair.uprightReach = slack.upright >= 0 ? uprightTravel + slack.upright : 0;
+}
+
+/// Whether a pair that touched at its last test still does without a test: while the two have gone less, in all,
+/// than the pair's slack by either measure (a change of either's core counts as going too far).
+bool Holds(const Pair& pair, double travel, double uprightTravel) {
+  return travel + kSlackRounding < pair.reach || uprightTravel + kSlackRounding < pair.uprightReach;
+}
+
+/// Tests a pair that touched and notes how far its bodies may go before it must be tested again.
 bool TestPair(Pair& pair) {
-  float slack;
+  Slack slack;
   bool touching = Overlapping(*pair.a, *pair.b, slack);
-  pair.reach = slack >= 0 ? pair.a->travel + pair.b->travel + slack : 0;
+  NoteReach(pair, pair.a->travel + pair.b->travel, pair.a->uprightTravel + pair.b->uprightTravel, slack);
   return touching;
 }
 
-/// Whether a pair that touched at its last test still does: without a test while the two have gone less, in all,
-/// than the pair's slack (a change of either's core counts as going too far).
+/// Whether a pair that touched at its last test still does.
 bool StillTouching(Pair& pair) {
-  if (pair.a->travel + pair.b->travel + kSlackRounding < pair.reach) return true;
-  return TestPair(pair);
+  return Holds(pair, pair.a->travel + pair.b->travel, pair.a->uprightTravel + pair.b->uprightTravel) || TestPair(pair);
 }
 
 enum class Kind { Exit, Enter, Collide };
@@ -595,12 +637,13 @@ void Tell(const Notice& notice, bool toA) {
   }
 }
 
-/// Notes that `self` is paired with `other`: in full when `self` reports (its look passes its partners by).
-void Partner(Body& self, Body& other) {
-  if (Reports(self))
-    self.partners.push_back(other.passIndex);
+/// Notes that `self` is paired with the body at `other` in the pass's list: in full when `self` reports (its look
+/// passes its partners by), else in its slot, which the pass copies to `Body::paired` once the pairs are all known.
+void Partner(Slot& slot, Body& self, std::uint32_t other) {
+  if (slot.reports)
+    self.partners.push_back(other);
   else
-    self.paired = true;
+    slot.paired = true;
 }
 
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
@@ -715,6 +758,7 @@ void Physics::Simulate() {
     NoteCore(*body);
     NoteDrift(*body, jumps, farthest);
     slots[body->passIndex] = {.travel = body->travel,
+                              .uprightTravel = body->uprightTravel,
                               .live = body->live,
                               .moved = body->moved,
                               .frozen = Frozen(*body),
@@ -731,23 +775,12 @@ void Physics::Simulate() {
   // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
   // list, in their order, closed up over those that went. A pair whose bodies meet as they did is passed by, or
   // tested in closed form, from its bodies' slots and forms side by side: only a pair that ends, or one that no
-  // closed form decides, reads its bodies. A body out of the list (the pass forgets the pairs of those that left
-  // first) would read as gone.
-  static thread_local Slot away;
+  // closed form decides, reads its bodies. Every body of a pair is in the list (the pass forgets the pairs of those
+  // that left first, and the list holds every body in the world), where the pair last found it unless the list
+  // changed since.
   auto slotOf = [&](Body* body, std::uint32_t& place) -> Slot& {
-    auto holds = [&] { return place < bodies.size() && bodies[place] == body; };
-    if (!holds()) place = body->passIndex;
-    if (!holds()) {
-      away = {};
-      return away;
-    }
+    if (place >= bodies.size() || bodies[place] != body) place = body->passIndex;
     return slots[place];
-  };
-  auto partner = [](Slot& slot, Body& self, std::uint32_t other) {
-    if (slot.reports)
-      self.partners.push_back(other);
-    else
-      slot.paired = true;
   };
   auto formOf = [&](Slot& slot, const Body& body, std::uint32_t place) -> const Form& {
     if (!slot.formed) forms[place] = FormOf(body);
@@ -765,39 +798,37 @@ void Physics::Simulate() {
       ended.emplace_back(&a, &b);
       continue;
     }
-    partner(first, a, pair.placeB);
-    partner(second, b, pair.placeA);
-    Pair still = pair;
+    Partner(first, a, pair.placeB);
+    Partner(second, b, pair.placeA);
+    // What is noted of the pair changes in its place; an exit tells what it was.
+    bool wasTrigger = pair.trigger;
     bool keep;
     if (first.same && second.same) {
       // Met as before: only whether they still touch is in question.
-      keep = first.frozen || second.frozen || (!first.moved && !second.moved) ||
-             first.travel + second.travel + kSlackRounding < pair.reach;
-      if (keep) {
-        world.pairs[kept++] = world.pairs[at];
-        continue;
+      double travel = first.travel + second.travel, uprightTravel = first.uprightTravel + second.uprightTravel;
+      keep = first.frozen || second.frozen || (!first.moved && !second.moved) || Holds(pair, travel, uprightTravel);
+      if (!keep) {
+        Slack slack;
+        auto plain = FormOverlap(formOf(first, a, pair.placeA), formOf(second, b, pair.placeB), slack);
+        keep = plain ? *plain : OverlappingBeyondForms(a, b, slack);
+        NoteReach(pair, travel, uprightTravel, slack);
       }
-      float slack = -1;
-      auto plain = FormOverlap(formOf(first, a, pair.placeA), formOf(second, b, pair.placeB), slack);
-      keep = plain ? *plain : TestPair(still);
-      if (plain && keep) still.reach = slack >= 0 ? first.travel + second.travel + slack : 0;
     } else {
       Meeting meeting = MeetingOf(a, b);
-      still.trigger = meeting == Meeting::Trigger;
-      keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(still));
+      pair.trigger = meeting == Meeting::Trigger;
+      keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(pair));
     }
     if (keep) {
-      world.pairs[kept++] = {key, still};
+      if (kept != at) world.pairs[kept] = world.pairs[at];
+      ++kept;
       continue;
     }
-    if (pair.trigger) {
+    if (wasTrigger) {
       notices.push_back(MakeNotice(Kind::Exit, a, b));
       notices.back().order = notices.size() - 1;
     }
     ended.emplace_back(&a, &b);
   }
-  for (std::uint32_t at = 0; at < bodies.size(); ++at)
-    if (slots[at].paired) bodies[at]->paired = true;
   // What jumped goes onto the lists of the wide bodies whose looks' boxes it now meets, in the order it jumped.
   if (!jumps.empty())
     for (Body* body : wide) {
@@ -930,9 +961,11 @@ void Physics::Simulate() {
   // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none
   // passes by the list of pairs.
   for (auto& [key, pair] : fresh) {
-    Partner(*pair.a, *pair.b);
-    Partner(*pair.b, *pair.a);
+    Partner(slots[pair.placeA], *pair.a, pair.placeB);
+    Partner(slots[pair.placeB], *pair.b, pair.placeA);
   }
+  for (std::uint32_t at = 0; at < bodies.size(); ++at)
+    if (slots[at].paired) bodies[at]->paired = true;
 
   // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so
   // that only the kept pairs after the first new one move.

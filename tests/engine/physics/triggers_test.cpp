@@ -340,6 +340,58 @@ TEST_F(TriggersTest, ABoxRisingOffAnotherLeavesItWhenAFullOverlapTestNoLongerFin
   }
 }
 
+TEST_F(TriggersTest, ATurningSquareRangeHoldsWhatLiesInItsUprightCylinderAndLetsGoWhatItsCornersLeave) {
+  // Small balls and standing capsules at every distance from the centre line of a square range, from well within
+  // the cylinder its turn leaves in place to beyond its corners, while the range turns a full turn about its upright,
+  // creeping aside, or with its upright tipping to and fro: after every step the range holds exactly what a full
+  // overlap test finds in it.
+  struct Case {
+    const char* what;
+    float tip;
+  };
+  for (const Case& c : {Case{"turning about its upright", 0}, Case{"turning with its upright tipping", 0.15f}}) {
+    auto* range = Logged(Box("range", {0, 0, 0}, {6, 4, 6}, 0, true));
+    std::vector<Collider*> things;
+    for (int i = 0; i < 90; ++i) {
+      float distance = 2.6f + 0.02f * static_cast<float>(i), angle = 2.4f * static_cast<float>(i);
+      const float heights[] = {0, 1, 1.6f, 1.9f};
+      Vec3 at(distance * std::cos(angle), heights[i % 4], distance * std::sin(angle));
+      std::string name = "thing" + std::to_string(i);
+      if (i % 2) {
+        things.push_back(Sphere(name.c_str(), at, 0.05f));
+      } else {
+        auto* capsule = Place(name.c_str(), at)->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.05f);
+        capsule->SetHeight(1);
+        things.push_back(capsule);
+      }
+    }
+    std::set<std::string> inside;
+    int changes = 0;
+    for (int step = 0; step < 210; ++step) {
+      float turn = 0.03f * static_cast<float>(step), tip = c.tip * std::sin(0.2f * static_cast<float>(step));
+      range->GetObject().SetRotation(Quat(Vec3(tip, turn, 0)));
+      range->GetObject().SetPosition({0.002f * static_cast<float>(step), 0, 0});
+      RunFrames(1);
+      for (const std::string& line : Take()) {
+        if (line.starts_with("range enter ")) inside.insert(line.substr(12)), ++changes;
+        if (line.starts_with("range exit ")) inside.erase(line.substr(11)), ++changes;
+      }
+      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
+                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      std::set<std::string> met;
+      for (Collider* collider : found)
+        if (collider != range) met.insert(collider->GetObject().Name());
+      ASSERT_EQ(inside, met) << c.what << ", at step " << step;
+    }
+    EXPECT_GT(changes, 200) << c.what << ": the corners pass over what lies beyond the cylinder";
+    Object::Destroy(&range->GetObject());
+    for (Collider* thing : things) Object::Destroy(&thing->GetObject());
+    RunFrames(1);
+    Take();
+  }
+}
+
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
 /// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size. With a
