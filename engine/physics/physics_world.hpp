@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -152,13 +153,17 @@ struct Body {
   /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
   bool wasLive = false, wasInTriggerTree = false;
   double travelBefore = 0;
-  /// What decided whether it meets others at the last trigger pass (`trigger` and the rest as found then), and
-  /// whether there was one: while neither body of a pair changed any of it, the pair meets as it did.
-  bool metNoted = false, metTrigger = false, metConvex = true, metDetects = true, metDynamic = false;
-  int metLayer = 0;
-  std::uint32_t metMeets = 0;
-  const Object* metOwner = nullptr;
-  Rigidbody* metHeld = nullptr;
+  /// What decided whether it meets others at the last trigger pass (`trigger` and the rest as found then), if there
+  /// was one: while neither body of a pair changed any of it, the pair meets as it did.
+  struct Met {
+    bool trigger, convex, detects, dynamic;
+    int layer;
+    std::uint32_t meets;
+    const Object* owner;
+    Rigidbody* held;
+    bool operator==(const Met&) const = default;
+  };
+  std::optional<Met> met;
   /// The layer and kind whose count of changes (`World::changes`) the body's changes go to: its object's layer, and
   /// whether it is a trigger, as the last sync found them.
   int countedLayer = 0;

@@ -47,18 +47,9 @@ void NoteMeeting(Body& body) {
 /// Whether what decides the body's meetings (as `NoteMeeting` noted it) is as it was at the last pass; keeps it for
 /// the next.
 bool MeetsAsBefore(Body& body) {
-  bool same = body.metNoted && body.metTrigger == body.trigger && body.metConvex == body.convex &&
-              body.metDetects == body.detects && body.metDynamic == body.dynamic && body.metLayer == body.layer &&
-              body.metMeets == body.meets && body.metOwner == body.owner && body.metHeld == body.held;
-  body.metNoted = true;
-  body.metTrigger = body.trigger;
-  body.metConvex = body.convex;
-  body.metDetects = body.detects;
-  body.metDynamic = body.dynamic;
-  body.metLayer = body.layer;
-  body.metMeets = body.meets;
-  body.metOwner = body.owner;
-  body.metHeld = body.held;
+  Body::Met now{body.trigger, body.convex, body.detects, body.dynamic, body.layer, body.meets, body.owner, body.held};
+  bool same = body.met == now;
+  body.met = now;
   return same;
 }
 
