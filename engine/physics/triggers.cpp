@@ -335,17 +335,18 @@ std::optional<Round> CoreOf(const Body& body) {
 /// side.
 struct Form {
   bool round = false, box = false;
-  Round core{};
-  btTransform pose = btTransform::getIdentity();
-  btVector3 half{0, 0, 0};
-  btScalar margin = 0;
+  /// Set for a round body alone; the rest for a box alone.
+  Round core;
+  btTransform pose;
+  btVector3 half;
+  btScalar margin;
 };
 
 Form FormOf(const Body& body) {
   Form form;
   form.round = body.round;
   form.box = body.box;
-  if (auto core = CoreOf(body)) form.core = *core;
+  if (body.round) form.core = {ToBt(body.coreFrom), ToBt(body.coreTo), body.coreRadius};
   if (body.box) {
     auto* box = static_cast<const btBoxShape*>(body.object->getCollisionShape());
     form.pose = body.object->getWorldTransform();
@@ -373,6 +374,7 @@ std::optional<bool> FormOverlap(const Form& a, const Form& b, Slack& slack) {
 }
 
 std::optional<bool> RoundOverlap(const Body& a, const Body& b, Slack& slack) {
+  if (!(a.round && (b.round || b.box)) && !(b.round && a.box)) return std::nullopt;
   return FormOverlap(FormOf(a), FormOf(b), slack);
 }
 
@@ -769,9 +771,14 @@ void Physics::Simulate() {
   // closed form decides, reads its bodies. Every body of a pair is in the list (the pass forgets the pairs of those
   // that left first, and the list holds every body in the world), where the pair last found it unless the list
   // changed since.
+  // The lists are read through pointers held here: their own (kept from pass to pass) would be looked up again
+  // after every write the walk makes.
+  Body* const* listed = bodies.data();
+  Slot* slotAt = slots.data();
+  const std::size_t count = bodies.size();
   auto slotOf = [&](Body* body, std::uint32_t& place) -> Slot& {
-    if (place >= bodies.size() || bodies[place] != body) place = body->passIndex;
-    return slots[place];
+    if (place >= count || listed[place] != body) place = body->passIndex;
+    return slotAt[place];
   };
   auto formOf = [&](Slot& slot, const Body& body, std::uint32_t place) -> const Form& {
     if (!slot.formed) forms[place] = FormOf(body);
@@ -779,8 +786,9 @@ void Physics::Simulate() {
     return forms[place];
   };
   std::size_t kept = 0;
-  for (std::size_t at = 0; at < world.pairs.size(); ++at) {
-    auto& [key, pair] = world.pairs[at];
+  auto* entries = world.pairs.data();
+  for (std::size_t at = 0, total = world.pairs.size(); at < total; ++at) {
+    Pair& pair = entries[at].second;
     Slot& first = slotOf(pair.a, pair.placeA);
     Slot& second = slotOf(pair.b, pair.placeB);
     Body& a = *pair.a;
@@ -810,7 +818,7 @@ void Physics::Simulate() {
       keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(pair));
     }
     if (keep) {
-      if (kept != at) world.pairs[kept] = world.pairs[at];
+      if (kept != at) entries[kept] = entries[at];
       ++kept;
       continue;
     }
