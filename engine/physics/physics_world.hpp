@@ -2,6 +2,7 @@
 // The physics world's own bookkeeping, shared by the sources of engine/physics; not for use elsewhere.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,14 +196,16 @@ struct Pair {
   Body* a;
   Body* b;
   bool trigger;
+  /// As `reach`, by the bodies' `uprightTravel` (for a box and a round body whose core lies in the box's cylinder):
+  /// what is added to `reach` for it, taken down to the float below (the two travels part by a box's turns, which a
+  /// long game adds up), or minus infinity where unknown. It fills the room after `trigger`.
+  float uprightLead = -std::numeric_limits<float>::infinity();
   /// The two bodies' travel added up, below which the last test's answer (that they touch) holds; the sum at that
   /// test plus the test's slack, or nothing when the slack is unknown.
   double reach = 0;
   /// Where the pass last found `a` and `b` in its list of bodies (`Body::passIndex`), which holds while the list
   /// there still holds them.
   std::uint32_t placeA = 0, placeB = 0;
-  /// As `reach`, by the bodies' `uprightTravel`: for a box and a round body whose core lies in the box's cylinder.
-  double uprightReach = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;

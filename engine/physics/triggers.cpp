@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -536,13 +537,18 @@ constexpr double kSlackRounding = 1e-3;
 /// upright travel of both together at the test, with the test's slack.
 void NoteReach(Pair& pair, double travel, double uprightTravel, const Slack& slack) {
   pair.reach = slack.full >= 0 ? travel + slack.full : 0;
-  pair.uprightReach = slack.upright >= 0 ? uprightTravel + slack.upright : 0;
+  constexpr float kUnknown = -std::numeric_limits<float>::infinity();
+  pair.uprightLead = kUnknown;
+  if (slack.upright < 0) return;
+  double lead = uprightTravel + slack.upright - pair.reach;
+  auto kept = static_cast<float>(lead);
+  pair.uprightLead = double(kept) > lead ? std::nextafter(kept, kUnknown) : kept;
 }
 
 /// Whether a pair that touched at its last test still does without a test: while the two have gone less, in all,
 /// than the pair's slack by either measure (a change of either's core counts as going too far).
 bool Holds(const Pair& pair, double travel, double uprightTravel) {
-  return travel + kSlackRounding < pair.reach || uprightTravel + kSlackRounding < pair.uprightReach;
+  return travel + kSlackRounding < pair.reach || uprightTravel + kSlackRounding < pair.reach + pair.uprightLead;
 }
 
 /// Tests a pair that touched and notes how far its bodies may go before it must be tested again.
