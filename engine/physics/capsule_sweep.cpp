@@ -44,6 +44,26 @@ struct Earliest {
   }
 };
 
+/// A corner of the box of half extents `core` at the origin, by the three bits of `index`.
+D3 Corner(const D3& core, int index) {
+  return {index & 1 ? core.x : -core.x, index & 2 ? core.y : -core.y, index & 4 ? core.z : -core.z};
+}
+
+/// The middle of an edge along axis `k` of that box, by the two bits of `index`.
+D3 EdgeMiddle(const D3& core, int k, int index) {
+  D3 middle(0);
+  int i = (k + 1) % 3, j = (k + 2) % 3;
+  middle[i] = index & 1 ? core[i] : -core[i];
+  middle[j] = index & 2 ? core[j] : -core[j];
+  return middle;
+}
+
+D3 Axis(int k) {
+  D3 axis(0);
+  axis[k] = 1;
+  return axis;
+}
+
 bool Near(double squared, double radius) { return squared < (radius + kTouching) * (radius + kTouching); }
 
 /// Entry into a sphere of the ray's radius around `center`.
@@ -161,20 +181,14 @@ void EnterRoundedBox(const Ray& ray, const D3& core, Earliest& earliest) {
   }
   // In an edge's or a corner's room: the rounded edges and corners.
   bool unused = false;
-  for (int k = 0; k < 3; ++k) {
-    int i = (k + 1) % 3, j = (k + 2) % 3;
-    D3 axis(0);
-    axis[k] = 1;
-    for (int corner = 0; corner < 4; ++corner) {
-      D3 middle(0);
-      middle[i] = corner & 1 ? core[i] : -core[i];
-      middle[j] = corner & 2 ? core[j] : -core[j];
+  for (int k = 0; k < 3; ++k)
+    for (int edge = 0; edge < 4; ++edge) {
+      D3 middle = EdgeMiddle(core, k, edge);
       double t = 0, along = 0;
-      if (EnterCylinder(ray, middle, axis, core[k], t, along, unused)) earliest.Take(t, middle + axis * along);
+      if (EnterCylinder(ray, middle, Axis(k), core[k], t, along, unused)) earliest.Take(t, middle + Axis(k) * along);
     }
-  }
   for (int corner = 0; corner < 8; ++corner) {
-    D3 point(corner & 1 ? core.x : -core.x, corner & 2 ? core.y : -core.y, corner & 4 ? core.z : -core.z);
+    D3 point = Corner(core, corner);
     double t = 0;
     if (EnterSphere(ray, point, t, unused)) earliest.Take(t, point);
   }
@@ -197,21 +211,21 @@ bool Pierces(const D3& middle, const D3& axis, double half, const D3& core) {
   return true;
 }
 
-/// The contact once the earliest touch is known: the capsule's core then lies the sum of the margins from the touch.
+/// The contact once the earliest touch is known, in the frame of the pieces: the capsule's core then lies the sum of
+/// the margins from the touch, and the surface met its own margin.
 SweepMeets Tell(const Earliest& earliest, const Ray& ray, const D3& segmentAxis, double half, double margin,
-                SweepContact& contact) {
+                double& distance, D3& point, D3& normal) {
   if (earliest.touching) return SweepMeets::Touching;
   if (!(earliest.t < ray.length)) return SweepMeets::Nothing;
   // The capsule's core point nearest the touch.
   D3 middle = ray.origin + ray.direction * earliest.t;
   double along = std::clamp(glm::dot(earliest.core - middle, segmentAxis), -half, half);
-  D3 normal = middle + segmentAxis * along - earliest.core;
+  normal = middle + segmentAxis * along - earliest.core;
   double size = glm::length(normal);
   if (!(size > 0)) return SweepMeets::Touching;
   normal /= size;
-  contact.distance = static_cast<float>(earliest.t);
-  contact.point = Vec3(earliest.core + normal * margin);
-  contact.normal = Vec3(normal);
+  distance = earliest.t;
+  point = earliest.core + normal * margin;
   return SweepMeets::Contact;
 }
 
@@ -223,6 +237,12 @@ SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float 
   D3 b = D3(other.center), ub = D3(other.axis), ua = D3(moving.axis);
   double hb = other.half, ha = moving.half;
   Ray ray{D3(moving.center) - b, D3(direction), distance, double(moving.radius) + double(other.radius)};
+  // What the path of the middle never brings within both halves and both margins of the other's middle, it never
+  // touches.
+  double reach = ha + hb + ray.radius + kTouching,
+         nearest = std::clamp(-glm::dot(ray.origin, ray.direction), 0.0, ray.length);
+  D3 closest = ray.origin + ray.direction * nearest;
+  if (glm::dot(closest, closest) > reach * reach) return SweepMeets::Nothing;
   Earliest earliest;
   for (int end = 0; end < 2; ++end) {
     double s = end ? ha : -ha, w = end ? hb : -hb;
@@ -237,8 +257,9 @@ SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float 
   }
   double t = 0, a = 0, c = 0;
   if (Faces(ub * hb, ua * ha).Enter(ray, D3(0), t, a, c, earliest.touching)) earliest.Take(t, ub * (hb * a));
-  SweepMeets meets = Tell(earliest, ray, ua, ha, other.radius, contact);
-  if (meets == SweepMeets::Contact) contact.point += other.center;
+  D3 point(0), normal(0);
+  SweepMeets meets = Tell(earliest, ray, ua, ha, other.radius, t, point, normal);
+  if (meets == SweepMeets::Contact) contact = {static_cast<float>(t), Vec3(b + point), Vec3(normal)};
   return meets;
 }
 
@@ -262,31 +283,27 @@ SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float 
     EnterRoundedBox(tip, core, earliest);
   }
   for (int k = 0; k < 3; ++k) {
-    int i = (k + 1) % 3, j = (k + 2) % 3;
-    D3 axis(0);
-    axis[k] = 1;
     // The side of the segment against an edge of the core: the four edges along one axis share their faces' frame.
-    Faces faces(axis * core[k], u * ha);
-    for (int corner = 0; corner < 4 && faces.flat; ++corner) {
-      D3 middle(0);
-      middle[i] = corner & 1 ? core[i] : -core[i];
-      middle[j] = corner & 2 ? core[j] : -core[j];
+    Faces faces(Axis(k) * core[k], u * ha);
+    for (int edge = 0; edge < 4 && faces.flat; ++edge) {
+      D3 middle = EdgeMiddle(core, k, edge);
       double t = 0, a = 0, b = 0;
-      if (faces.Enter(ray, middle, t, a, b, earliest.touching)) earliest.Take(t, middle + axis * (core[k] * a));
+      if (faces.Enter(ray, middle, t, a, b, earliest.touching)) earliest.Take(t, middle + Axis(k) * (core[k] * a));
     }
   }
   for (int corner = 0; corner < 8; ++corner) {
-    D3 point(corner & 1 ? core.x : -core.x, corner & 2 ? core.y : -core.y, corner & 4 ? core.z : -core.z);
+    D3 point = Corner(core, corner);
     double t = 0, along = 0;
     // The side of the segment against a corner of the core.
     if (EnterCylinder(ray, point, u, ha, t, along, earliest.touching)) earliest.Take(t, point);
   }
-  SweepMeets meets = Tell(earliest, ray, u, ha, box.margin, contact);
-  if (meets != SweepMeets::Contact) return meets;
-  D3 point(contact.point), normal(contact.normal);
-  contact.point = Vec3(D3(box.center) + axes[0] * point.x + axes[1] * point.y + axes[2] * point.z);
-  contact.normal = Vec3(axes[0] * normal.x + axes[1] * normal.y + axes[2] * normal.z);
-  return SweepMeets::Contact;
+  double t = 0;
+  D3 point(0), normal(0);
+  SweepMeets meets = Tell(earliest, ray, u, ha, box.margin, t, point, normal);
+  auto world = [&](const D3& v) { return axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; };
+  if (meets == SweepMeets::Contact)
+    contact = {static_cast<float>(t), Vec3(D3(box.center) + world(point)), Vec3(world(normal))};
+  return meets;
 }
 
 }  // namespace engine::physics_detail

@@ -16,39 +16,8 @@ using physics_detail::SweepHit;
 
 namespace {
 
-/// The closest points' distance of two segments, each `middle` ± `axis` * `half`.
-float SegmentsApart(Vec3 a, Vec3 u, float ha, Vec3 b, Vec3 v, float hb) {
-  // The distance is convex in the place along either segment: the nearest place on the one, for places on the other.
-  auto along = [&](float s) {
-    Vec3 p = a + u * s;
-    float w = std::clamp(glm::dot(p - b, v), -hb, hb);
-    return glm::length(p - (b + v * w));
-  };
-  float low = -ha, high = ha;
-  for (int i = 0; i < 80; ++i) {
-    float m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
-    (along(m1) < along(m2) ? high : low) = along(m1) < along(m2) ? m2 : m1;
-  }
-  return along((low + high) / 2);
-}
-
-/// The distance of a segment from a box of half extents `core` at the origin, all in the box's frame.
-float SegmentFromBox(Vec3 a, Vec3 u, float ha, Vec3 core) {
-  auto along = [&](float s) {
-    Vec3 p = a + u * s;
-    return glm::length(glm::max(glm::abs(p) - core, Vec3(0)));
-  };
-  float low = -ha, high = ha;
-  for (int i = 0; i < 80; ++i) {
-    float m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
-    (along(m1) < along(m2) ? high : low) = along(m1) < along(m2) ? m2 : m1;
-  }
-  return along((low + high) / 2);
-}
-
-/// The least of a function convex over 0..length, and where.
-float Least(const std::function<float(float)>& f, float length, float* where = nullptr) {
-  float low = 0, high = length;
+/// The least of a function convex over `low`..`high`.
+float Least(const std::function<float(float)>& f, float low, float high) {
   for (int i = 0; i < 80; ++i) {
     float m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
     if (f(m1) < f(m2))
@@ -56,8 +25,23 @@ float Least(const std::function<float(float)>& f, float length, float* where = n
     else
       low = m1;
   }
-  if (where) *where = (low + high) / 2;
   return f((low + high) / 2);
+}
+
+/// The closest points' distance of two segments, each `middle` ± `axis` * `half`: convex in the place along the
+/// first, given the nearest place on the other.
+float SegmentsApart(Vec3 a, Vec3 u, float ha, Vec3 b, Vec3 v, float hb) {
+  return Least(
+      [&](float s) {
+        Vec3 p = a + u * s;
+        return glm::length(p - (b + v * std::clamp(glm::dot(p - b, v), -hb, hb)));
+      },
+      -ha, ha);
+}
+
+/// The distance of a segment from a box of half extents `core` at the origin, all in the box's frame.
+float SegmentFromBox(Vec3 a, Vec3 u, float ha, Vec3 core) {
+  return Least([&](float s) { return glm::length(glm::max(glm::abs(a + u * s) - core, Vec3(0))); }, -ha, ha);
 }
 
 class CapsuleSweepTest : public PhysicsTest {};
@@ -156,7 +140,7 @@ TEST_F(CapsuleSweepTest, ClosedFormsMeetWhatTheGeneralCastMeets) {
     sweep(true, solved);
     sweep(false, general);
     physics_detail::SweepsSolved() = true;
-    float closest = Least(c.gap, c.distance);
+    float closest = Least(c.gap, 0, c.distance);
     bool grazing = std::fabs(closest) <= 1.5e-3f;
     if (c.gap(0) <= 2e-3f) continue;  // starts touching: the general cast's alone
     if (!grazing) {
