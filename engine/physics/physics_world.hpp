@@ -280,6 +280,8 @@ class World {
 
  private:
   World();
+  /// The same, for a body on `object` (the sync knows it from its record of moved objects).
+  bool Refresh(Body& body, Object& object);
   /// Puts the body's Bullet object where its object now holds the shape; false, with nothing done, when it is there
   /// already (unless `always`).
   bool Place(Body& body, const Object& object, bool always = false);

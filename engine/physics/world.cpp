@@ -182,8 +182,9 @@ bool RidingMayHaveChanged(Body& body, const Object& object, std::uint64_t made) 
 
 }  // namespace
 
-bool World::Refresh(Body& body) {
-  Object& object = body.collider->GetObject();
+bool World::Refresh(Body& body) { return Refresh(body, body.collider->GetObject()); }
+
+bool World::Refresh(Body& body, Object& object) {
   std::uint64_t version = object.PoseVersion();
   bool poseChanged = version != body.poseVersion;
   bool layerChanged = body.layer != object.Layer();
@@ -283,7 +284,7 @@ void World::SyncAll(bool triggers, LayerMask sees) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
         continue;
       }
-      Refresh(*seen.body);
+      Refresh(*seen.body, *moved.object);
       Note(seen);
     }
     return left;
