@@ -766,10 +766,20 @@ void Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDis
   CastRay(origin, direction, maxDistance, mask, triggers, false, hits);
 }
 
-void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
-  QueryFilter filter = QueryFilter::For(mask, triggers);
+namespace {
+
+/// The sync before a batch of rays; true when one of them has no end.
+bool SyncForRays(const RayQuery* rays, std::size_t count, const QueryFilter& filter) {
   bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
   SyncFor(filter, endless);
+  return endless;
+}
+
+}  // namespace
+
+void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  SyncForRays(rays, count, filter);
   physics_detail::CastRays(rays, count, filter);
 }
 
@@ -798,9 +808,7 @@ bool Recalls(const RayMemo& memo, const RayQuery* rays, std::size_t count, const
 
 void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers, RayMemo& memo) {
   QueryFilter filter = QueryFilter::For(mask, triggers);
-  bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
-  SyncFor(filter, endless);
-  bool kept = !endless && count <= RayMemo::kMost;
+  bool kept = !SyncForRays(rays, count, filter) && count <= RayMemo::kMost;
   std::uint64_t changes = World::Get().ChangesOn(filter.mask, filter.triggers);
   if (kept && Recalls(memo, rays, count, filter, changes)) {
     std::copy(memo.rays.begin(), memo.rays.begin() + static_cast<std::ptrdiff_t>(count), rays);
