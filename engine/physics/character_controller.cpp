@@ -280,7 +280,7 @@ struct CharacterController::KnownMoves {
 
   /// The lists take room for a crowd's reach at once, so that they do not grow step by step in a fight.
   KnownMoves() {
-    constexpr std::size_t kCrowdReach = 64;
+    using physics_detail::kCrowdReach;
     for (Known& move : moves) move.seen.reserve(kCrowdReach);
     now.reserve(kCrowdReach);
   }

@@ -1,5 +1,7 @@
 #pragma once
 // Queries shared by the sources of engine/physics; not for use elsewhere.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +14,9 @@ class btConvexShape;
 struct btDbvtNode;
 
 namespace engine::physics_detail {
+
+/// Room taken at once for the bodies around a character in a crowd, in the lists that its moves keep.
+constexpr std::size_t kCrowdReach = 64;
 
 /// Which bodies a query sees.
 struct QueryFilter {
@@ -81,7 +86,6 @@ class NearSolids {
   void Forget();
   /// Whether a query whose walk keeps within `low`..`high` finds all it may reach on the list.
   bool Holds(const Vec3& low, const Vec3& high) const;
-  std::size_t Size() const { return leaves_.size(); }
 
   /// While it lives, the solids' tree's walks within the list's box go over the list; none when given null.
   class Served {
@@ -101,6 +105,8 @@ class NearSolids {
   std::vector<const btDbvtNode*> leaves_;
   Vec3 low_{0}, high_{-1};
   bool holds_ = false;
+  /// The world's count of the solids' changes when the list was gathered: the list is served only while it stands.
+  std::uint64_t changes_ = 0;
 };
 
 /// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first, into
@@ -108,6 +114,11 @@ class NearSolids {
 /// list holds the sweep's path.
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
            const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits, const NearSolids* near = nullptr);
+
+/// Sweeps of capsules against capsules and boxes are worked out in closed form rather than by the general cast,
+/// landing on the contact itself where the general cast settles within a millimetre short of it; the tests turn it
+/// off to hold the two against each other.
+bool& SweepsSolved();
 
 /// Called, when set, after each sweep of a character's move made over a list of the solids near it, with what it
 /// found and what the same sweep over the whole tree finds; the tests hold the two against each other.

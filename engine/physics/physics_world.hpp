@@ -233,9 +233,10 @@ class World {
   /// walks the solids' tree alone, never sees them). So are those triggers whose object's layer is not in `sees`: a
   /// query that meets only the layers of its mask passes them by whatever their place.
   void SyncAll(bool triggers = true, LayerMask sees = Physics::kAllLayers);
-  /// The same by a walk of every body, without the list of moved ones; returns how many it found out of date.
+  /// The same by a walk of every body, without the list of moved ones; returns how many it found out of date (moved,
+  /// or on a layer other than the one it holds).
   std::size_t SyncEvery();
-  /// Also notices layers that changed; the trigger pass runs it.
+  /// Brings every body up to date, the layer it holds included; the trigger pass runs it.
   void SyncAllAndLayers();
   /// Makes the next sync look at the body again.
   void Invalidate(Body& body);
@@ -269,6 +270,14 @@ class World {
   void Changed(const Body& body) {
     ++changes[body.countedTrigger][static_cast<std::size_t>(body.countedLayer) & (Physics::kLayerCount - 1)];
   }
+  /// Counts a change of the body where it was counted last and where it is counted from now on, on `layer` and as a
+  /// trigger or not.
+  void CountAnew(Body& body, int layer, bool trigger) {
+    Changed(body);
+    body.countedLayer = layer;
+    body.countedTrigger = trigger;
+    Changed(body);
+  }
   std::uint64_t ChangesOn(LayerMask mask, bool triggers) const;
   /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
   /// world since.
@@ -284,6 +293,8 @@ class World {
 
  private:
   World();
+  /// The same, for a body on `object` (the sync knows it from its record of moved objects).
+  bool Refresh(Body& body, Object& object);
   /// Puts the body's Bullet object where its object now holds the shape; false, with nothing done, when it is there
   /// already (unless `always`).
   bool Place(Body& body, const Object& object, bool always = false);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/core/same_bits.hpp"
+#include "engine/physics/capsule_sweep.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/object.hpp"
@@ -158,12 +159,7 @@ struct NearSolids::Tree final : btBroadphaseInterface {
   NearSolids* near = nullptr;
   btBroadphaseInterface* tree = nullptr;
 
-  /// The list's room for the bodies around a character in a crowd, taken at once.
-  static constexpr std::size_t kCrowdReach = 64;
-
-  bool Holds(const btVector3& low, const btVector3& high) const {
-    return near->Holds(Vec3(low.x(), low.y(), low.z()), Vec3(high.x(), high.y(), high.z()));
-  }
+  bool Holds(const btVector3& low, const btVector3& high) const { return near->Holds(FromBt(low), FromBt(high)); }
   btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType, void* user, int group,
                                  int mask, btDispatcher* dispatcher) override {
     near->Forget();
@@ -202,7 +198,11 @@ struct NearSolids::Tree final : btBroadphaseInterface {
     for (const btDbvtNode* leaf : near->leaves_)
       if (Intersect(leaf->volume, bounds)) callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
   }
-  void calculateOverlappingPairs(btDispatcher* dispatcher) override { tree->calculateOverlappingPairs(dispatcher); }
+  /// The tree's own upkeep moves its leaves too.
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    near->Forget();
+    tree->calculateOverlappingPairs(dispatcher);
+  }
   btOverlappingPairCache* getOverlappingPairCache() override { return tree->getOverlappingPairCache(); }
   const btOverlappingPairCache* getOverlappingPairCache() const override {
     return static_cast<const btBroadphaseInterface*>(tree)->getOverlappingPairCache();
@@ -214,7 +214,7 @@ struct NearSolids::Tree final : btBroadphaseInterface {
 
 NearSolids::NearSolids() : tree_(std::make_unique<Tree>()) {
   tree_->near = this;
-  leaves_.reserve(Tree::kCrowdReach);
+  leaves_.reserve(kCrowdReach);
 }
 NearSolids::~NearSolids() = default;
 
@@ -229,7 +229,9 @@ void NearSolids::Gather(const Vec3& low, const Vec3& high) {
   leaves_.clear();
   Collect collect;
   collect.leaves = &leaves_;
-  World::Get().Bullet(false).getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
+  World& world = World::Get();
+  world.Bullet(false).getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
+  changes_ = world.ChangesOn(Physics::kAllLayers, false);
   low_ = low;
   high_ = high;
   holds_ = true;
@@ -248,8 +250,12 @@ bool NearSolids::Holds(const Vec3& low, const Vec3& high) const {
 }
 
 NearSolids::Served::Served(const NearSolids* near) : near_(near) {
-  btCollisionWorld& solids = World::Get().Bullet(false);
-  if (near_ && (!near_->holds_ || solids.getBroadphase() == near_->tree_.get())) near_ = nullptr;
+  World& world = World::Get();
+  btCollisionWorld& solids = world.Bullet(false);
+  // A body that came, left or moved since the list was gathered may have moved the tree's leaves under it.
+  if (near_ && (!near_->holds_ || solids.getBroadphase() == near_->tree_.get() ||
+                near_->changes_ != world.ChangesOn(Physics::kAllLayers, false)))
+    near_ = nullptr;
   if (!near_) return;
   near_->tree_->tree = solids.getBroadphase();
   solids.setBroadphase(near_->tree_.get());
@@ -266,6 +272,34 @@ SweepWatch& WatchSweeps() {
   return watch;
 }
 
+bool& SweepsSolved() {
+  static bool solved = true;
+  return solved;
+}
+
+namespace {
+
+/// A capsule shape placed by `pose`, as its sweep works it out.
+CapsuleForm CapsuleOf(const btCapsuleShape& capsule, const btTransform& pose) {
+  CapsuleForm form;
+  form.center = FromBt(pose.getOrigin());
+  form.axis = FromBt(pose.getBasis().getColumn(capsule.getUpAxis()));
+  form.half = capsule.getHalfHeight();
+  form.radius = capsule.getMargin();
+  return form;
+}
+
+RoundedBox BoxOf(const btBoxShape& box, const btTransform& pose) {
+  RoundedBox form;
+  form.center = FromBt(pose.getOrigin());
+  for (int i = 0; i < 3; ++i) form.axes[i] = FromBt(pose.getBasis().getColumn(i));
+  form.core = FromBt(box.getHalfExtentsWithoutMargin());
+  form.margin = box.getMargin();
+  return form;
+}
+
+}  // namespace
+
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
            const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits, const NearSolids* near) {
   struct Callback : btCollisionWorld::ConvexResultCallback {
@@ -273,9 +307,37 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
     const SweptRound* swept;
     bool nearestOnly;
     std::vector<SweepHit>* best;
+    /// The capsule swept, when it is one and its sweeps are worked out in closed form; null otherwise.
+    const CapsuleForm* capsule = nullptr;
+    Vec3 direction{0};
+    float distance = 0;
+    /// The callback itself, to keep what the closed form finds from within the walk's test of a body.
+    Callback* self = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      Body& body = *BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return filter->Accepts(body) && !swept->Clear(body);
+      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      Body& body = *BodyOf(object);
+      if (!filter->Accepts(body) || swept->Clear(body)) return false;
+      return !capsule || !self->Solved(*object, body);
+    }
+    /// Works out the sweep against a capsule or a box at once, keeping its hit as the general cast would; false for
+    /// other shapes, and where the capsule starts touching the body.
+    bool Solved(const btCollisionObject& object, Body& body) {
+      const btCollisionShape* shape = object.getCollisionShape();
+      SweepContact contact;
+      SweepMeets meets = SweepMeets::Touching;
+      if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+        meets =
+            SweepAgainst(*capsule, direction, distance,
+                         CapsuleOf(*static_cast<const btCapsuleShape*>(shape), object.getWorldTransform()), contact);
+      else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        meets = SweepAgainst(*capsule, direction, distance,
+                             BoxOf(*static_cast<const btBoxShape*>(shape), object.getWorldTransform()), contact);
+      if (meets == SweepMeets::Touching) return false;
+      float fraction = contact.distance / distance;
+      // As the general cast keeps a hit: nearer than the nearest so far.
+      if (meets == SweepMeets::Contact && fraction < m_closestHitFraction)
+        Keep({&body, fraction, contact.point, contact.normal, -1});
+      return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
       Body* body = BodyOf(result.m_hitCollisionObject);
@@ -283,9 +345,12 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
                              ? result.m_hitNormalLocal
                              : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
       if (normal.length2() > 0) normal.normalize();
-      SweepHit hit{body, result.m_hitFraction, FromBt(result.m_hitPointLocal), FromBt(normal),
-                   result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1};
-      auto at = std::find_if(best->begin(), best->end(), [body](const SweepHit& kept) { return kept.body == body; });
+      return Keep({body, result.m_hitFraction, FromBt(result.m_hitPointLocal), FromBt(normal),
+                   result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1});
+    }
+    btScalar Keep(const SweepHit& hit) {
+      auto at =
+          std::find_if(best->begin(), best->end(), [&hit](const SweepHit& kept) { return kept.body == hit.body; });
       if (at == best->end())
         best->push_back(hit);
       else if (hit.fraction < at->fraction)
@@ -305,6 +370,15 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   callback.swept = &swept;
   callback.nearestOnly = nearestOnly;
   callback.best = &best;
+  CapsuleForm capsule;
+  if (SweepsSolved() && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(from));
+    capsule = CapsuleOf(static_cast<const btCapsuleShape&>(shape), pose);
+    callback.capsule = &capsule;
+    callback.direction = direction;
+    callback.distance = distance;
+    callback.self = &callback;
+  }
   btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
   {
@@ -692,10 +766,20 @@ void Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDis
   CastRay(origin, direction, maxDistance, mask, triggers, false, hits);
 }
 
-void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
-  QueryFilter filter = QueryFilter::For(mask, triggers);
+namespace {
+
+/// The sync before a batch of rays; true when one of them has no end.
+bool SyncForRays(const RayQuery* rays, std::size_t count, const QueryFilter& filter) {
   bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
   SyncFor(filter, endless);
+  return endless;
+}
+
+}  // namespace
+
+void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers) {
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  SyncForRays(rays, count, filter);
   physics_detail::CastRays(rays, count, filter);
 }
 
@@ -724,9 +808,7 @@ bool Recalls(const RayMemo& memo, const RayQuery* rays, std::size_t count, const
 
 void Physics::RaycastEach(RayQuery* rays, std::size_t count, LayerMask mask, QueryTriggers triggers, RayMemo& memo) {
   QueryFilter filter = QueryFilter::For(mask, triggers);
-  bool endless = std::any_of(rays, rays + count, [](const RayQuery& ray) { return !std::isfinite(ray.maxDistance); });
-  SyncFor(filter, endless);
-  bool kept = !endless && count <= RayMemo::kMost;
+  bool kept = !SyncForRays(rays, count, filter) && count <= RayMemo::kMost;
   std::uint64_t changes = World::Get().ChangesOn(filter.mask, filter.triggers);
   if (kept && Recalls(memo, rays, count, filter, changes)) {
     std::copy(memo.rays.begin(), memo.rays.begin() + static_cast<std::ptrdiff_t>(count), rays);

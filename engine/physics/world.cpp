@@ -182,8 +182,9 @@ bool RidingMayHaveChanged(Body& body, const Object& object, std::uint64_t made) 
 
 }  // namespace
 
-bool World::Refresh(Body& body) {
-  Object& object = body.collider->GetObject();
+bool World::Refresh(Body& body) { return Refresh(body, body.collider->GetObject()); }
+
+bool World::Refresh(Body& body, Object& object) {
   std::uint64_t version = object.PoseVersion();
   bool poseChanged = version != body.poseVersion;
   bool layerChanged = body.layer != object.Layer();
@@ -205,9 +206,7 @@ bool World::Refresh(Body& body) {
     return true;
   }
   body.moved = true;
-  Changed(body);
-  body.countedTrigger = body.IsTrigger();
-  Changed(body);
+  CountAnew(body, body.countedLayer, body.IsTrigger());
   body.scale = scale;
   ShapeSpec spec = Describe(*body.collider);
   if (body.shape && OnlyMoved(spec, body.spec) && (!added || body.inTriggerTree == body.IsTrigger())) {
@@ -269,13 +268,13 @@ void World::SyncAll(bool triggers, LayerMask sees) {
     bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << layer)));
     bool left = false;
     if (moved.countedLayer != layer) {
-      // Seen by the queries of another layer from now on, whether or not they are brought up to date.
+      // Seen by the queries of another layer from now on, whether or not they are brought up to date. A body whose
+      // layer differs from the one it holds is out of date though its pose is not: this sync or a later one (the
+      // trigger pass's at the latest, which sees every layer) refreshes it.
       for (PoseWatch::Seen& seen : moved.bodies) {
-        if (Body& body = *seen.body; body.countedLayer != layer) {
-          Changed(body);
-          body.countedLayer = layer;
-          Changed(body);
-        }
+        Body& body = *seen.body;
+        if (body.countedLayer != layer) CountAnew(body, layer, body.countedTrigger);
+        if (body.layer != layer) seen.version = 0;
       }
       moved.countedLayer = layer;
     }
@@ -285,7 +284,7 @@ void World::SyncAll(bool triggers, LayerMask sees) {
         left = true;  // in the tree of triggers, and staying there: out of the query's sight
         continue;
       }
-      Refresh(*seen.body);
+      Refresh(*seen.body, *moved.object);
       Note(seen);
     }
     return left;
@@ -326,13 +325,10 @@ void World::Undefer(PoseWatch& watch) {
 std::size_t World::SyncEvery() {
   std::size_t stale = 0;
   for (Body* body : bodies_) {
-    if (int layer = body->poseWatch->object->Layer(); body->countedLayer != layer) {
-      Changed(*body);
-      body->countedLayer = layer;
-      Changed(*body);
-    }
+    int layer = body->poseWatch->object->Layer();
+    if (body->countedLayer != layer) CountAnew(*body, layer, body->countedTrigger);
     PoseWatch::Seen& seen = body->poseWatch->bodies[body->seenIndex];
-    if (body->poseWatch->object->PoseVersion() == seen.version) continue;
+    if (body->poseWatch->object->PoseVersion() == seen.version && body->layer == layer) continue;
     ++stale;
     Refresh(*body);
     Note(seen);
@@ -364,8 +360,8 @@ void World::ForgetPairsOfThoseThatLeft() {
 }
 
 void World::SyncAllAndLayers() {
-  for (Body* body : bodies_)
-    if (body->layer != body->collider->GetObject().Layer()) Invalidate(*body);
+  // A change of an object's layer queues it as a move does, and the sync then refreshes every body on it whose layer
+  // differs: no walk of every body is needed.
   SyncAll();
 }
 

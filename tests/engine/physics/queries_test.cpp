@@ -1,3 +1,4 @@
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "engine/core/same_bits.hpp"
 #include "engine/core/text.hpp"
+#include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
@@ -767,4 +769,29 @@ TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
       EXPECT_EQ(world.SyncEvery(), 0u) << "round " << round << ": a full sync left bodies out of date";
     }
   }
+}
+
+TEST_F(QueriesTest, ASolidsListServesOnlyWhileTheTreeStandsAsItWasGathered) {
+  // A list gathered around a place; then, by the sync, a crate carried into it and another taken out of it: sweeps
+  // given the list meet the first crate where it now is and pass where the other stood, as the tree's own walk does.
+  auto* carried = Box("carried", {8, 0.5f, 8}, {1, 1, 1});
+  auto* taken = Box("taken", {1, 0.5f, 3}, {1, 1, 1});
+  auto& world = physics_detail::World::Get();
+  world.SyncAll();
+  physics_detail::NearSolids near;
+  near.Gather(Vec3(-3, -1, -3), Vec3(3, 4, 4));
+  carried->GetObject().SetPosition({-1, 0.5f, 0});
+  Object::Destroy(&taken->GetObject());
+  RunFrames(1);
+  world.SyncAll();
+  btCapsuleShape capsule(0.3f, 1);
+  std::vector<physics_detail::SweepHit> hits;
+  physics_detail::QueryFilter filter;
+  filter.triggers = false;
+  physics_detail::Sweep(capsule, {-1, 3, 0}, Quat(1, 0, 0, 0), {0, -1, 0}, 3, filter, true, hits, &near);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().body->collider, carried);
+  physics_detail::Sweep(capsule, {1, 3, 3}, Quat(1, 0, 0, 0), {0, -1, 0}, 3, filter, true, hits, &near);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().body->collider->GetObject().Name(), "floor");
 }

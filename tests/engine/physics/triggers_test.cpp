@@ -218,7 +218,7 @@ TEST_F(TriggersTest, TwoTriggersMeetOnlyWhenOneHasABody) {
 }
 
 TEST_F(TriggersTest, TheLayerMatrixKeepsLayersApart) {
-  Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f, 9));
   Physics::IgnoreLayerCollision(0, 9);
   RunFrames(2);
@@ -235,6 +235,13 @@ TEST_F(TriggersTest, TheLayerMatrixKeepsLayersApart) {
   ball->GetObject().SetLayer(9);
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"})) << "and back, meeting again";
+  // The trigger itself moves to an ignored layer, and a ray that passes triggers by syncs before the step does: it
+  // leaves the trigger for later, and the step must still find it on its new layer.
+  Physics::IgnoreLayerCollision(11, 9);
+  zone->GetObject().SetLayer(11);
+  EXPECT_FALSE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, 1, Physics::kAllLayers, QueryTriggers::Ignore));
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"})) << "a trigger's change of layer alone";
 }
 
 TEST_F(TriggersTest, SwitchingOffInsideACallbackCancelsWhatWasQueuedForIt) {
