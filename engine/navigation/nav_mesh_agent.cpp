@@ -6,6 +6,7 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -85,6 +86,44 @@ bool& CornersOnce() {
   return once;
 }
 
+/// The goals last found on the mesh, for every agent: the mobs sent after one fighter all ask in a frame for the
+/// polygon nearest the same point, and the mesh answers the same question alike. Each entry holds what was asked,
+/// to the bit, on the mesh of which generation, and what was found; the oldest gives way to a new one. (Each agent
+/// also keeps its own last goal, which a crowd chasing many targets would push out of here.)
+struct KnownGoals {
+  struct Ask {
+    Vec3 point{0}, reach{0};
+    std::uint64_t generation = 0;
+  };
+  // Compared to the bit: no padding between the fields.
+  static_assert(sizeof(Ask) == 2 * sizeof(Vec3) + sizeof(std::uint64_t));
+  struct Known {
+    Ask ask;
+    std::uint32_t ref = 0;
+    Vec3 found{0};
+  };
+  /// Few enough to look through in a moment, beside a search of the mesh.
+  static constexpr std::size_t kKept = 16;
+  std::array<Known, kKept> known{};
+  std::size_t count = 0, next = 0;
+
+  const Known* Find(const Ask& ask) const {
+    for (std::size_t i = 0; i < count; ++i)
+      if (std::memcmp(&known[i].ask, &ask, sizeof ask) == 0) return &known[i];
+    return nullptr;
+  }
+  void Keep(const Known& entry) {
+    known[next] = entry;
+    next = (next + 1) % kKept;
+    count = std::max(count, next == 0 ? kKept : next);
+  }
+};
+
+KnownGoals& Goals() {
+  static KnownGoals goals;
+  return goals;
+}
+
 const float* Data(const Vec3& v) { return &v.x; }
 Vec3 Flat(Vec3 v) {
   v.y = 0;
@@ -112,23 +151,16 @@ struct AgentState {
 
   /// The mesh answers the same question alike, so an agent sent again and again to a target that stands still (a
   /// mob following a fighter, every frame) keeps the last goal found and the last path planned, with what each was
-  /// asked, to the bit, on the mesh of that generation.
-  struct GoalAsk {
-    Vec3 point{0}, reach{0};
-    std::uint64_t generation = 0;
-  };
+  /// asked, to the bit, on the mesh of that generation; the goals found are also kept for all agents (`KnownGoals`).
   struct PathAsk {
     dtPolyRef start = 0, goal = 0;
     Vec3 from{0}, to{0};
     std::uint64_t generation = 0;
   };
   // Compared to the bit: no padding between the fields.
-  static_assert(sizeof(GoalAsk) == 2 * sizeof(Vec3) + sizeof(std::uint64_t));
   static_assert(sizeof(PathAsk) == 2 * sizeof(dtPolyRef) + 2 * sizeof(Vec3) + sizeof(std::uint64_t));
   bool goalKnown = false;
-  GoalAsk goalAsked;
-  std::uint32_t goalRef = 0;
-  Vec3 goalFound{0};
+  KnownGoals::Known goal;
   bool pathKnown = false;
   PathAsk pathAsked;
   bool pathFailed = false;
@@ -136,16 +168,22 @@ struct AgentState {
 
   explicit AgentState(NavMeshAgent& owner) : agent(owner) { corridor.init(kMaxPath); }
 
-  /// `Nearest` for the goal, unless it was asked the same last time.
+  /// `Nearest` for the goal, unless this agent asked the same last time, or another not long ago.
   std::uint32_t Goal(const Vec3& point, const Vec3& reach, Vec3* on) {
-    GoalAsk ask{point, reach, NavMesh::Generation()};
-    if (!(KnownAnswers() && goalKnown && std::memcmp(&ask, &goalAsked, sizeof ask) == 0)) {
-      goalRef = Nearest(point, reach, &goalFound);
-      goalAsked = ask;
+    if (!KnownAnswers()) return Nearest(point, reach, on);
+    KnownGoals::Ask ask{point, reach, NavMesh::Generation()};
+    if (!(goalKnown && std::memcmp(&ask, &goal.ask, sizeof ask) == 0)) {
+      if (const KnownGoals::Known* known = Goals().Find(ask)) {
+        goal = *known;
+      } else {
+        goal = {ask, 0, Vec3(0)};
+        goal.ref = Nearest(point, reach, &goal.found);
+        Goals().Keep(goal);
+      }
       goalKnown = true;
     }
-    if (goalRef) *on = goalFound;
-    return goalRef;
+    if (goal.ref) *on = goal.found;
+    return goal.ref;
   }
 
   /// Detour's path search between two points on their polygons, unless it was asked the same last time; the
@@ -286,7 +324,9 @@ struct AgentState {
 
   /// Of the first `count` points of the straight path, the corners that the corridor's own search for that many
   /// gives: those at the start too near the agent dropped, and those after a link off the mesh; the first corner
-  /// into `first`.
+  /// into `first`. This repeats, step for step, the pruning that Detour's `dtPathCorridor::findCorners` applies to
+  /// its straight path (its 1 cm and its cut after a link), so that one search can serve both readings; should the
+  /// library's own pruning change, this must follow it, or the two readings part from `Remaining` and `Steering`.
   int Pruned(const float* points, const unsigned char* flags, int count, int* first) const {
     constexpr float kNear = 0.01f;
     const float* at = corridor.getPos();

@@ -121,8 +121,9 @@ class NavMeshAgent : public Component {
   /// a crowd looks only at the agents in the cells of the ground around each (the default), or reads every agent
   /// itself; the moves are the same either way, to the bit.
   static void SetSeparationByCells(bool byCells);
-  /// Whether an agent asked for the same goal, or the same path, as the last time (to the bit, on the same mesh)
-  /// takes the last answer again instead of searching the mesh (the default); the paths are the same either way.
+  /// Whether an agent asked for the same path as its last time, or for a goal that any agent asked for lately (to
+  /// the bit, on the same mesh), takes the answer found then instead of searching the mesh (the default); the paths
+  /// are the same either way.
   static void SetKeepsKnownAnswers(bool keep);
   /// Whether an agent's step reads its remaining distance and the corner it heads for from one search of the
   /// path's corners (the default) or searches for each; the moves are the same either way, to the bit.

@@ -50,10 +50,10 @@ class NavigationTest : public SceneTest {
     object->SetPosition(at);
     return object->AddComponent<NavMeshAgent>();
   }
-  /// Eight agents, some with a stopping distance, sent every frame after targets that stand, walk, and jump from
-  /// spot to spot, one of them off the mesh, one taken by hand now and then, round posts, on a mesh baked again
-  /// halfway with the wall moved; their places, paths' corners and destinations, frame by frame, with `mode` set to
-  /// `on`.
+  /// Ten agents, some with a stopping distance, sent every frame after targets (two shared) that stand, walk, and
+  /// jump from spot to spot, one of them off the mesh, one taken by hand now and then, round posts, on a mesh baked
+  /// again halfway with the wall moved; their places, paths' corners and destinations, frame by frame, with `mode` set
+  /// to `on`.
   std::vector<Vec3> Chase(void (*mode)(bool), bool on) {
     mode(on);
     // Posts in the way, so that paths turn at corners close together.
@@ -70,6 +70,9 @@ class NavigationTest : public SceneTest {
       targets.back()->SetPosition({-6 + 1.7f * static_cast<float>(i), 0, i % 2 ? 6.0f : -2.0f});
     }
     targets[7]->SetPosition({40, 0, 40});  // off the mesh
+    // Two more share a target with others, one that stands and one that walks, as mobs after one fighter do.
+    for (int i = 8; i < 10; ++i) agents.push_back(Agent({-5 + 2.5f * static_cast<float>(i - 8), 0, -4.5f}));
+    constexpr std::size_t kChased[] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 2};
     std::vector<Vec3> track;
     for (int frame = 0; frame < 240; ++frame) {
       if (frame == 120) {
@@ -83,7 +86,7 @@ class NavigationTest : public SceneTest {
         for (int i = 4; i < 6; ++i)
           targets[static_cast<std::size_t>(i)]->SetPosition({frame % 60 == 15 ? -7.0f : 8.0f, 0, 3.0f + i});
       if (frame % 50 == 25) agents[1]->GetObject().SetPosition(agents[1]->GetObject().Position() + Vec3(0, 0, 1.5f));
-      for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[i]->Position());
+      for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[kChased[i]]->Position());
       RunFrames(1);
       for (auto* agent : agents) {
         track.push_back(agent->GetObject().Position());
@@ -435,10 +438,10 @@ TEST_F(NavigationTest, KeepingApartByCellsMovesTheAgentsAsLookingAtEveryAgentDoe
   }
 }
 
-/// Mobs sent every frame after targets that stand, walk, and jump from spot to spot, one of them off the mesh, some
-/// of them taken by hand now and then, on a mesh baked again halfway with a wall moved: their paths and moves are
-/// the same to the bit whether the agents take the last goal and path found again, when asked the same, or search
-/// every time.
+/// Mobs sent every frame after targets that stand, walk, and jump from spot to spot, one of them off the mesh, two
+/// of them shared, some of the mobs taken by hand now and then, on a mesh baked again halfway with a wall moved:
+/// their paths and moves are the same to the bit whether the agents take a goal found by any of them and their own
+/// last path again, when asked the same, or search every time.
 TEST_F(NavigationTest, AgentsAskedTheSameTakeTheSameAnswersAsASearch) {
   ASSERT_TRUE(NavMesh::Bake());
   auto searched = Chase(&NavMeshAgent::SetKeepsKnownAnswers, false);
