@@ -873,11 +873,25 @@ void Physics::Simulate() {
       if (Known(other)) return;
       if (!other.live || Frozen(other)) return;
       if (MeetingOf(*self, other) == Meeting::None) return;
-      if (wide && !InBox(other, low, high)) return;
+      if (wide && !InBox(other, low, high)) {
+        if (clear) NoteBoxesApart(other, *clear);
+        return;
+      }
       if (Overlapping(*self, other))
         touching.push_back(&other);
       else if (clear)
         NoteClear(other, *clear);
+    }
+    /// Boxes in the trees that do not meet hold what they bound as far apart as they are along an axis that parts
+    /// them: so far, at the least, are the cores beyond their reach, which the closed forms then find.
+    void NoteBoxesApart(const Body& other, double& clear) const {
+      if (!other.round || !(self->box || self->round)) return;
+      const btBroadphaseProxy* proxy = other.object->getBroadphaseHandle();
+      if (!proxy) return;
+      btScalar apart = 0;
+      for (int i = 0; i < 3; ++i)
+        apart = std::max({apart, proxy->m_aabbMin[i] - high[i], low[i] - proxy->m_aabbMax[i]});
+      if (apart > 0) clear = self->travel + other.travel + apart;
     }
     /// The wide body's form, copied at its first test in a look.
     Form form;
