@@ -957,8 +957,13 @@ void Physics::Simulate() {
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
     look(*body, low, high);
-    for (std::uint32_t partner : body->partners) mark(partner, 0);
-    for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
+    // An aggro range has more partners than the bits have words.
+    if (body->partners.size() + body->foundBy.size() > known.size()) {
+      std::fill(known.begin(), known.end(), 0);
+    } else {
+      for (std::uint32_t partner : body->partners) mark(partner, 0);
+      for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
+    }
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
