@@ -141,14 +141,20 @@ struct Body {
   Quat rotation{1, 0, 0, 0};
   /// For a wide body that reports (an aggro range around a character): what its last look in the trees found around
   /// it, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then the bodies whose pair
-  /// with it ended and those that came near it by a jump. While it keeps within that box by more than any body in the
-  /// trees it looks in may have gone since (`World::drift`, from `nearDrift`), whatever it may meet is on the list,
-  /// and the trees need not be walked. Valid while `nearValid` and the world's `nearEpoch` is still `nearEpoch`.
-  std::vector<Body*> near;
+  /// with it ended and those that came near it by a jump, less those that left the world. While it keeps within that
+  /// box by more than any body in the trees it looks in may have gone since (`World::drift`, from `nearDrift`),
+  /// whatever it may meet is on the list, and the trees need not be walked. Valid while `nearValid`.
+  struct Near {
+    Body* body;
+    /// The two bodies' travel added up, below which they are still apart (the sum at the test that found them
+    /// apart, plus how far apart they were beyond their reach); nothing when not known.
+    double clear = 0;
+  };
+  std::vector<Near> near;
   bool nearValid = false, nearBoth = false;
-  /// On the list of some wide body: its leaving the world makes every list start again.
+  /// Put on the list of some wide body since it came: its leaving the world takes it off every list
+  /// (`World::leftNear`).
   bool inNear = false;
-  std::uint64_t nearEpoch = 0;
   double nearDrift[2] = {0, 0};
   Vec3 nearLow{0}, nearHigh{0};
   /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
@@ -260,8 +266,9 @@ class World {
   /// those that went by less than a jump (a body that jumps, comes, changes its shape's kind or moves with a shape
   /// whose travel is not known is put on the lists of the wide bodies near where it then is).
   double drift[2] = {0, 0};
-  /// Grows when a body on some wide body's list leaves the world, so that no list holds a body that may be gone.
-  std::uint64_t nearEpoch = 1;
+  /// The bodies that left the world since the last trigger pass while they may have been on some wide body's list,
+  /// which the pass takes off every list before it reads one. Only compared, never read: a body here may be gone.
+  std::vector<const Body*> leftNear;
   /// For solids and for triggers, on each layer, how many times a body came, left, moved, changed its shape, its
   /// layer or whether it is a trigger, as the syncs found them: a query that meets only some layers, or passes
   /// triggers by, finds what it found before while their counts stay.

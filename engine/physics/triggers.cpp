@@ -379,6 +379,27 @@ std::optional<bool> RoundOverlap(const Body& a, const Body& b, Slack& slack) {
   return FormOverlap(FormOf(a), FormOf(b), slack);
 }
 
+/// How far apart beyond their reach, at the least, two bodies are that `FormOverlap` found apart: along the axis of
+/// a box that parts them most, or else by the distance between their cores; none where no closed form decides or
+/// rounding leaves it in doubt.
+std::optional<double> Clearance(const Form& a, const Form& b) {
+  btScalar apart = -1;
+  if (a.round && b.round) {
+    apart = btSqrt(SegmentDistance2(a.core.from, a.core.to, b.core.from, b.core.to)) - a.core.radius - b.core.radius;
+  } else if (a.box != b.box && (a.round || b.round)) {
+    const Form& box = a.box ? a : b;
+    const Round& round = a.box ? b.core : a.core;
+    btVector3 from = box.pose.invXform(round.from), to = box.pose.invXform(round.to);
+    btScalar reach = box.margin + round.radius;
+    for (int i = 0; i < 3; ++i)
+      apart = std::max(
+          {apart, std::min(from[i], to[i]) - box.half[i] - reach, -std::max(from[i], to[i]) - box.half[i] - reach});
+    if (apart <= 0) apart = btSqrt(BoxSegmentDistance2(box.half, from, to - from)) - reach;
+  }
+  if (apart <= 0) return std::nullopt;
+  return apart;
+}
+
 /// How far beyond the general test's tolerance a plain answer below must lie: GJK settles distances to a small part
 /// of a millimetre at the sizes and distances from the origin a world has.
 constexpr double kPlainly = 0.005;
@@ -705,12 +726,21 @@ void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
   body.wasInTriggerTree = body.inTriggerTree;
 }
 
-bool NearHolds(const Body& body, std::uint64_t epoch) { return body.nearValid && body.nearEpoch == epoch; }
+/// Takes the bodies that left the world off the wide bodies' lists (`wide`: every body whose list holds), comparing
+/// addresses alone; one that came back since is taken off too, and goes back on as what came does.
+void ForgetThoseThatLeft(const std::vector<Body*>& wide, std::vector<const Body*>& left) {
+  if (left.empty()) return;
+  std::sort(left.begin(), left.end());
+  for (Body* body : wide)
+    std::erase_if(body->near,
+                  [&](const Body::Near& near) { return std::binary_search(left.begin(), left.end(), near.body); });
+  left.clear();
+}
 
 /// Puts `other` on a wide body's list, when it keeps one.
-void BackNear(Body& self, Body& other, std::uint64_t epoch) {
-  if (!NearHolds(self, epoch)) return;
-  self.near.push_back(&other);
+void BackNear(Body& self, Body& other) {
+  if (!self.nearValid) return;
+  self.near.push_back({&other});
   other.inNear = true;
 }
 
@@ -766,9 +796,10 @@ void Physics::Simulate() {
                               .paired = false,
                               .formed = false};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
-    if (NearHolds(*body, world.nearEpoch)) wide.push_back(body);
+    if (body->nearValid) wide.push_back(body);
   }
   for (int tree = 0; tree < 2; ++tree) world.drift[tree] += farthest[tree];
+  ForgetThoseThatLeft(wide, world.leftNear);
 
   // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
   // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
@@ -840,8 +871,7 @@ void Physics::Simulate() {
       btVector3 low = ToBt(body->nearLow), high = ToBt(body->nearHigh);
       bool both = LooksInBoth(*body);
       for (Body* jumped : jumps)
-        if (jumped != body && (TreeOf(*jumped) == 0 || both) && InBox(*jumped, low, high))
-          BackNear(*body, *jumped, world.nearEpoch);
+        if (jumped != body && (TreeOf(*jumped) == 0 || both) && InBox(*jumped, low, high)) BackNear(*body, *jumped);
     }
 
   // New pairs: each reporting collider asks the trees for its neighbours; pairs where neither side moved are known.
@@ -854,7 +884,7 @@ void Physics::Simulate() {
     /// For a wide body: its box, which what it meets must meet, and the list its walk of the trees fills (or none).
     bool wide = false;
     btVector3 low, high;
-    std::vector<Body*>* near = nullptr;
+    std::vector<Body::Near>* near = nullptr;
     /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
     bool Known(Body& other) const { return known[other.passIndex >> 6] >> (other.passIndex & 63) & 1; }
     bool process(const btBroadphaseProxy* proxy) override {
@@ -863,19 +893,50 @@ void Physics::Simulate() {
       Body* other = physics_detail::BodyOf(object);
       if (other == self) return true;
       if (near && !Known(*other)) {
-        near->push_back(other);
+        near->push_back({other});
         other->inNear = true;
+        Consider(*other, &near->back().clear);
+        return true;
       }
       Consider(*other);
       return true;
     }
-    void Consider(Body& other) {
+    /// With `clear` (the other's on a wide body's list), passes by a body that went too little to reach this one
+    /// since a test found them apart, and notes how far apart a test that finds them so leaves them.
+    void Consider(Body& other, double* clear = nullptr) {
       if (!self->moved && !other.moved) return;
+      if (clear && self->travel + other.travel + kSlackRounding < *clear) return;
       if (Known(other)) return;
       if (!other.live || Frozen(other)) return;
       if (MeetingOf(*self, other) == Meeting::None) return;
-      if (wide && !InBox(other, low, high)) return;
-      if (Overlapping(*self, other)) touching.push_back(&other);
+      if (wide && !InBox(other, low, high)) {
+        if (clear) NoteBoxesApart(other, *clear);
+        return;
+      }
+      if (Overlapping(*self, other))
+        touching.push_back(&other);
+      else if (clear)
+        NoteClear(other, *clear);
+    }
+    /// Boxes in the trees that do not meet hold what they bound as far apart as they are along an axis that parts
+    /// them: so far, at the least, are the cores beyond their reach, which the closed forms then find.
+    void NoteBoxesApart(const Body& other, double& clear) const {
+      if (!other.round || !(self->box || self->round)) return;
+      const btBroadphaseProxy* proxy = other.object->getBroadphaseHandle();
+      if (!proxy) return;
+      btScalar apart = 0;
+      for (int i = 0; i < 3; ++i)
+        apart = std::max({apart, proxy->m_aabbMin[i] - high[i], low[i] - proxy->m_aabbMax[i]});
+      if (apart > 0) clear = self->travel + other.travel + apart;
+    }
+    /// The wide body's form, copied at its first test in a look.
+    Form form;
+    bool formed = false;
+    void NoteClear(const Body& other, double& clear) {
+      if (!other.round) return;
+      if (!formed) form = FormOf(*self);
+      formed = true;
+      if (auto apart = Clearance(form, FormOf(other))) clear = self->travel + other.travel + *apart;
     }
   };
   static thread_local Finder finder;
@@ -885,6 +946,7 @@ void Physics::Simulate() {
     bool both = LooksInBoth(body);
     finder.wide = Wide(low, high);
     finder.near = nullptr;
+    finder.formed = false;
     if (!finder.wide) {
       body.nearValid = false;
       body.near.clear();
@@ -897,10 +959,9 @@ void Physics::Simulate() {
     if (both) drift = std::max(drift, world.drift[1] - body.nearDrift[1]);
     btVector3 reach(1, 1, 1);
     reach *= static_cast<btScalar>(drift) + kNearRounding;
-    if (NearHolds(body, world.nearEpoch) && body.nearBoth == both &&
-        Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
-      for (Body* other : body.near)
-        if (TreeOf(*other) == 0 || both) finder.Consider(*other);
+    if (body.nearValid && body.nearBoth == both && Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
+      for (Body::Near& near : body.near)
+        if (TreeOf(*near.body) == 0 || both) finder.Consider(*near.body, &near.clear);
       return;
     }
     body.near.clear();
@@ -910,7 +971,6 @@ void Physics::Simulate() {
     body.nearHigh = FromBt(nearHigh);
     body.nearValid = true;
     body.nearBoth = both;
-    body.nearEpoch = world.nearEpoch;
     body.nearDrift[0] = world.drift[0];
     body.nearDrift[1] = world.drift[1];
     finder.near = &body.near;
@@ -933,8 +993,13 @@ void Physics::Simulate() {
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
     look(*body, low, high);
-    for (std::uint32_t partner : body->partners) mark(partner, 0);
-    for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
+    // An aggro range has more partners than the bits have words.
+    if (body->partners.size() + body->foundBy.size() > known.size()) {
+      std::fill(known.begin(), known.end(), 0);
+    } else {
+      for (std::uint32_t partner : body->partners) mark(partner, 0);
+      for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
+    }
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
@@ -959,8 +1024,8 @@ void Physics::Simulate() {
   }
 
   for (auto [a, b] : ended) {
-    BackNear(*a, *b, world.nearEpoch);
-    BackNear(*b, *a, world.nearEpoch);
+    BackNear(*a, *b);
+    BackNear(*b, *a);
   }
 
   // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none

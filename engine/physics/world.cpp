@@ -111,7 +111,7 @@ void World::Remove(Body& body) {
   body.inWorld = false;
   Changed(body);
   ++body.generation;
-  if (body.inNear) ++nearEpoch;
+  if (body.inNear) leftNear.push_back(&body);
   body.inNear = false;
   body.wasLive = false;
   body.near.clear();

@@ -399,6 +399,48 @@ TEST_F(TriggersTest, ATurningSquareRangeHoldsWhatLiesInItsUprightCylinderAndLets
   }
 }
 
+TEST_F(TriggersTest, AWideRangeMeetsWhatCreepsUpToItAtTheStepAFullOverlapTestFirstFindsIt) {
+  // A wide range passes by what a test found apart from it while the two have gone too little to meet: a ball
+  // creeping up to a face or a corner and back, and a ball that the range reaches as it turns, must come in
+  // and go out at the steps where the full overlap test says so.
+  struct Case {
+    const char* what;
+    Vec3 ball, creep;
+    float turn, spin;
+  };
+  const Case cases[] = {
+      {"a ball at a face", {6.9f, 0, 1}, {-0.003f, 0, 0}, 0, 0},
+      {"a ball at a corner", {6.6f, 0, 6.6f}, {-0.002f, 0, -0.002f}, 0, 0},
+      {"a ball from above", {1, 2.3f, -2}, {0, -0.003f, 0}, 0.3f, 0},
+      {"a face turning at a ball", {7.3f, 0, 0}, {0, 0, 0}, 0, 0.004f},
+  };
+  for (const Case& c : cases) {
+    auto* range = Logged(Box("range", {0, 0, 0}, {12, 3, 12}, 0, true));
+    range->GetObject().SetRotation(Quat(Vec3(0, c.turn, 0)));
+    auto* ball = Logged(Sphere("ball", c.ball, 0.5f));
+    bool inside = false;
+    int changes = 0;
+    for (int step = 0; step < 360; ++step) {
+      float along = static_cast<float>(step < 180 ? step : 360 - step);
+      ball->GetObject().SetPosition(c.ball + c.creep * along);
+      range->GetObject().SetRotation(Quat(Vec3(0, c.turn + c.spin * along, 0)));
+      RunFrames(1);
+      for (const std::string& line : Take()) {
+        if (line == "range enter ball") inside = true, ++changes;
+        if (line == "range exit ball") inside = false, ++changes;
+      }
+      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
+                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
+    }
+    EXPECT_EQ(changes, 2) << c.what << ": in and out again";
+    Object::Destroy(&ball->GetObject());
+    Object::Destroy(&range->GetObject());
+    RunFrames(1);
+    Take();
+  }
+}
+
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
 /// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size. With a
