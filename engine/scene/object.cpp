@@ -10,7 +10,12 @@
 
 namespace engine {
 
-Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+namespace {
+/// Where the trees' readings of the activity come from, so that no two trees share one.
+std::uint64_t treeReadings = 0;
+}  // namespace
+
+Object::Object(std::string name, Scene* scene) : name_(std::move(name)), treeActivity_(++treeReadings), scene_(scene) {}
 
 Object::~Object() = default;
 
@@ -86,7 +91,10 @@ void Object::RefreshActive(Object* root) {
   for (auto* child : children_) child->RefreshActive(root);
 }
 
-void Object::NoteActivity(Object& root) { root.treeActivity_ = ++activityVersion_; }
+void Object::NoteActivity(Object& root) {
+  ++activityVersion_;
+  root.treeActivity_ = ++treeReadings;
+}
 
 std::uint64_t Object::DestructionVersion() { return SceneCalls::DestroyMarks(); }
 
@@ -259,17 +267,22 @@ void Object::SetLayer(int layer) {
 }
 
 void Object::MarkDirty() {
+  // One reading of the count serves the whole mark: two readings differ as before whenever something moved.
+  ++globalPoseVersion;
+  MarkTree();
+}
+
+void Object::MarkTree() {
   worldDirty_ = true;
   rotationDirty_ = true;
   ++poseVersion_;
-  ++globalPoseVersion;
   if (poseWatch_ && poseHook) poseHook(poseWatch_);
   // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
   // below it (a clean object has clean ancestors, for the matrix and for the rotation alike): nothing below it needs
   // telling again. A skeleton posed bone by bone from the root thus marks each bone once, not once for each bone
   // above it.
   for (auto* child : children_)
-    if (!child->worldDirty_ || !child->rotationDirty_) child->MarkDirty();
+    if (!child->worldDirty_ || !child->rotationDirty_) child->MarkTree();
 }
 
 void Object::UpdateWorld() const {
