@@ -267,22 +267,17 @@ void Object::SetLayer(int layer) {
 }
 
 void Object::MarkDirty() {
-  // One reading of the count serves the whole mark: two readings differ as before whenever something moved.
-  ++globalPoseVersion;
-  MarkTree();
-}
-
-void Object::MarkTree() {
   worldDirty_ = true;
   rotationDirty_ = true;
   ++poseVersion_;
+  ++globalPoseVersion;
   if (poseWatch_ && poseHook) poseHook(poseWatch_);
   // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
   // below it (a clean object has clean ancestors, for the matrix and for the rotation alike): nothing below it needs
   // telling again. A skeleton posed bone by bone from the root thus marks each bone once, not once for each bone
   // above it.
   for (auto* child : children_)
-    if (!child->worldDirty_ || !child->rotationDirty_) child->MarkTree();
+    if (!child->worldDirty_ || !child->rotationDirty_) child->MarkDirty();
 }
 
 void Object::UpdateWorld() const {

@@ -49,9 +49,8 @@ class Object final : public RoutineHost {
   /// moves to another parent: two equal readings mean that no object's place in the tree or activity changed.
   static std::uint64_t ActivityVersion() { return activityVersion_; }
   /// The same for the objects of this one's tree (under its topmost parent): grows whenever an answer to
-  /// `ActiveInHierarchy` changes in it or an object joins or leaves it, and differs from that of any other tree (a
-  /// new object's tree has a reading of its own from the start), so that two equal readings mean that nothing of the
-  /// kind happened to the tree the object is in.
+  /// `ActiveInHierarchy` changes in it or an object joins or leaves it, and differs from that of any other tree, so
+  /// that two equal readings mean that nothing of the kind happened to the tree the object is in.
   std::uint64_t TreeActivityVersion() const;
   /// Grows whenever an object or a component is marked destroyed: two equal readings mean that every handle reads
   /// as it did.
@@ -197,8 +196,6 @@ class Object final : public RoutineHost {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkDirty();
-  /// The object and every object below it not yet dirty, each version moved on.
-  void MarkTree();
   void UpdateWorld() const;
   void MarkDestroyedTree();
   /// Works out again whether the object is active in the hierarchy and passes a change on to its children.
@@ -208,34 +205,32 @@ class Object final : public RoutineHost {
   void Activate();
   void Deactivate();
 
-  // What a look at the position, a mark and a matrix's update read lie together: a moving figure marks and works
-  // out each of its objects every step, and they are met cold when there are many.
-  mutable Mat4 world_{1};
-  mutable bool worldDirty_ = true;
-  mutable bool rotationDirty_ = true;
-  /// Active itself, not destroyed, and so is every parent.
-  bool activeInHierarchy_ = true;
-  mutable std::uint64_t poseVersion_ = 1;
-  /// Kept ahead of the components, which may clear it as they go.
-  void* poseWatch_ = nullptr;
-  std::vector<Object*> children_;
-  Object* parent_ = nullptr;
-  Vec3 localPosition_{0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1};
-  /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
-  mutable Quat worldRotation_{1, 0, 0, 0};
-
   std::string name_;
   std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  /// Active itself, not destroyed, and so is every parent.
+  bool activeInHierarchy_ = true;
   static inline std::uint64_t activityVersion_ = 1;
   /// The tree's reading of the activity, kept on its topmost object.
   std::uint64_t treeActivity_ = 0;
   Scene* scene_ = nullptr;
+  Object* parent_ = nullptr;
+  /// Kept ahead of the components, which may clear it as they go.
+  void* poseWatch_ = nullptr;
+  std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  mutable Mat4 world_{1};
+  mutable bool worldDirty_ = true;
+  /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;
+  mutable std::uint64_t poseVersion_ = 1;
 };
 
 }  // namespace engine
