@@ -10,7 +10,12 @@
 
 namespace engine {
 
-Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+namespace {
+/// Where the trees' readings of the activity come from, so that no two trees share one.
+std::uint64_t treeReadings = 0;
+}  // namespace
+
+Object::Object(std::string name, Scene* scene) : name_(std::move(name)), treeActivity_(++treeReadings), scene_(scene) {}
 
 Object::~Object() = default;
 
@@ -86,7 +91,10 @@ void Object::RefreshActive(Object* root) {
   for (auto* child : children_) child->RefreshActive(root);
 }
 
-void Object::NoteActivity(Object& root) { root.treeActivity_ = ++activityVersion_; }
+void Object::NoteActivity(Object& root) {
+  ++activityVersion_;
+  root.treeActivity_ = ++treeReadings;
+}
 
 std::uint64_t Object::DestructionVersion() { return SceneCalls::DestroyMarks(); }
 

@@ -149,6 +149,21 @@ TEST_F(SceneCallsTest, ActivityInTheHierarchyFollowsEveryChangeReadBetweenThem) 
   }
 }
 
+TEST_F(SceneCallsTest, EachTreeReadsAnActivityOfItsOwnThatMovesWithItsChangesAlone) {
+  Object* first = Object::Create("first");
+  Object* second = Object::Create("second");
+  EXPECT_NE(first->TreeActivityVersion(), second->TreeActivityVersion()) << "two trees nothing happened to";
+  Object* leaf = Object::Create("leaf", first);
+  EXPECT_EQ(leaf->TreeActivityVersion(), first->TreeActivityVersion()) << "one tree, one reading";
+  std::uint64_t ofFirst = first->TreeActivityVersion(), ofSecond = second->TreeActivityVersion();
+  second->SetActive(false);
+  EXPECT_EQ(first->TreeActivityVersion(), ofFirst) << "the other tree's change";
+  EXPECT_NE(second->TreeActivityVersion(), ofSecond);
+  leaf->SetParent(second);
+  EXPECT_NE(first->TreeActivityVersion(), ofFirst) << "an object left";
+  EXPECT_NE(first->TreeActivityVersion(), second->TreeActivityVersion());
+}
+
 TEST_F(SceneCallsTest, RefsReadNullAfterDestructionAndAfterASceneChange) {
   folder.Write("content/scenes/next.json", R"({"objects": [{"name": "fresh"}]})");
   Object* object = Object::Create("a");
