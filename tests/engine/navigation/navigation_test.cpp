@@ -449,6 +449,30 @@ TEST_F(NavigationTest, AgentsAskedTheSameTakeTheSameAnswersAsASearch) {
   ExpectSameTracks(kept, searched);
 }
 
+TEST_F(NavigationTest, AGoalFoundOnAMeshBakedAgainIsSearchedAnewForAnAgentThatNeverAsked) {
+  // The kept goals are shared by all agents: one found on the old mesh, under where the wall now stands, must not
+  // answer an agent asking the same after the mesh is baked again.
+  ASSERT_TRUE(NavMesh::Bake());
+  Object* target = Object::Create("target");
+  target->SetPosition({2, 0, 1});
+  Agent({2, 0, -6})->SetDestination(target->Position());
+  RunFrames(1);
+  wall->SetPosition({2, 1, 1});
+  ASSERT_TRUE(NavMesh::Bake());
+  NavMeshAgent* second = Agent({2, 0, 6});
+  second->SetDestination(target->Position());
+  RunFrames(1);
+  Vec3 kept = second->Destination();
+  NavMeshAgent::SetKeepsKnownAnswers(false);
+  NavMeshAgent* third = Agent({2, 0, 6}, "third");
+  third->SetDestination(target->Position());
+  RunFrames(1);
+  Vec3 searched = third->Destination();
+  NavMeshAgent::SetKeepsKnownAnswers(true);
+  EXPECT_EQ(std::memcmp(&kept, &searched, sizeof kept), 0) << kept.x << "," << kept.y << "," << kept.z << " against "
+                                                           << searched.x << "," << searched.y << "," << searched.z;
+}
+
 /// The same chase: the agents' moves are the same to the bit whether each step reads its remaining distance and
 /// the corner it heads for from one search of the path's corners or searches for each.
 TEST_F(NavigationTest, AgentsFindingTheirCornersOnceMoveAsWhenTheySearchForEach) {
