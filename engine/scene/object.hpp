@@ -49,9 +49,8 @@ class Object final : public RoutineHost {
   /// moves to another parent: two equal readings mean that no object's place in the tree or activity changed.
   static std::uint64_t ActivityVersion() { return activityVersion_; }
   /// The same for the objects of this one's tree (under its topmost parent): grows whenever an answer to
-  /// `ActiveInHierarchy` changes in it (an object switched on or off, or destroyed while active) or an object joins
-  /// or leaves it by a change of parent, and differs from that of any other tree, so that two equal readings mean
-  /// that nothing of the kind happened to the tree the object is in.
+  /// `ActiveInHierarchy` changes in it or an object joins or leaves it by a change of parent, and differs from that of
+  /// any other tree, so that two equal readings mean that nothing of the kind happened to the tree the object is in.
   std::uint64_t TreeActivityVersion() const;
   /// Grows whenever an object or a component is marked destroyed: two equal readings mean that every handle reads
   /// as it did.
