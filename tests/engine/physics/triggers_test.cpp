@@ -21,6 +21,11 @@ class TriggersTest : public PhysicsTest {
     return collider;
   }
   void CrowdAgainstFullTest(const struct Motion& motion);
+  /// What a full overlap query finds in the box of a range, as it stands now.
+  static std::vector<Collider*> InRange(const BoxCollider* range) {
+    return Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f, range->GetObject().Rotation(),
+                               Physics::kAllLayers, QueryTriggers::Collide);
+  }
   Lines Take() {
     Lines taken;
     taken.swap(log);
@@ -334,8 +339,7 @@ TEST_F(TriggersTest, ABoxRisingOffAnotherLeavesItWhenAFullOverlapTestNoLongerFin
         if (line == "range enter crate") inside = true, ++changes;
         if (line == "range exit crate") inside = false, ++changes;
       }
-      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
-                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      auto found = InRange(range);
       bool met = std::find(found.begin(), found.end(), crate) != found.end();
       ASSERT_EQ(inside, met) << c.what << ", at step " << step;
     }
@@ -384,8 +388,7 @@ TEST_F(TriggersTest, ATurningSquareRangeHoldsWhatLiesInItsUprightCylinderAndLets
         if (line.starts_with("range enter ")) inside.insert(line.substr(12)), ++changes;
         if (line.starts_with("range exit ")) inside.erase(line.substr(11)), ++changes;
       }
-      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
-                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      auto found = InRange(range);
       std::set<std::string> met;
       for (Collider* collider : found)
         if (collider != range) met.insert(collider->GetObject().Name());
@@ -429,8 +432,7 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatCreepsUpToItAtTheStepAFullOverlapTestFir
         if (line == "range enter ball") inside = true, ++changes;
         if (line == "range exit ball") inside = false, ++changes;
       }
-      auto found = Physics::OverlapBox(range->GetObject().Position(), range->Size() * 0.5f,
-                                       range->GetObject().Rotation(), Physics::kAllLayers, QueryTriggers::Collide);
+      auto found = InRange(range);
       ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
     }
     EXPECT_EQ(changes, 2) << c.what << ": in and out again";
