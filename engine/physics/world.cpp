@@ -6,6 +6,7 @@
 #include "engine/assets/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/same_bits.hpp"
+#include "engine/physics/bullet_memory.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/loop.hpp"
@@ -38,6 +39,8 @@ void World::Queue(PoseWatch& watch) {
 }
 
 World::World() : bullet_(std::make_unique<Parts>()) {
+  // Asked so that every program with a world has Bullet's memory kept (it is set up before main).
+  static_cast<void>(BulletMemoryKept());
   Object::SetPoseHook(&Moved);
   // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is kept
   // empty: a walk of both trees for every body moved, for nothing.

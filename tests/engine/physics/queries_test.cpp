@@ -8,6 +8,7 @@
 
 #include "engine/core/same_bits.hpp"
 #include "engine/core/text.hpp"
+#include "engine/physics/bullet_memory.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
@@ -486,6 +487,7 @@ TEST_F(QueriesTest, ColliderSwitchedOffAndOnAgainAndAgainIsSeenWhereItIsAndFound
                             trigger ? QueryTriggers::Collide : QueryTriggers::Ignore) &&
            hit.collider.Get() == collider;
   };
+  std::size_t blocksAfterFirstRound = 0;
   for (int round = 1; round < 16; ++round) {
     float z = 20.0f + static_cast<float>(round);
     // Some of them out, the last in first out; their objects moved while they are out, and once more before,
@@ -513,6 +515,11 @@ TEST_F(QueriesTest, ColliderSwitchedOffAndOnAgainAndAgainIsSeenWhereItIsAndFound
       EXPECT_TRUE(seen(collider)) << "round " << round << ": " << collider->GetObject().Name() << " moved on";
     world.SyncAll();
     EXPECT_EQ(world.SyncEvery(), 0u) << "round " << round;
+    // Bullet's filing of a collider that comes back takes the blocks its last leaving let go.
+    if (round == 1) blocksAfterFirstRound = physics_detail::BulletBlocksMade();
+  }
+  if (physics_detail::BulletMemoryKept()) {
+    EXPECT_EQ(physics_detail::BulletBlocksMade(), blocksAfterFirstRound);
   }
 }
 
