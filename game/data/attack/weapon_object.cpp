@@ -141,8 +141,13 @@ EntityWrapper* WeaponObject::HittableOwner(const engine::Collider& collider) con
 }
 
 void WeaponObject::HitGUID(const std::string& guid, engine::Vec3 point) {
-  if (std::find(cashedGuids.begin(), cashedGuids.end(), guid) != cashedGuids.end()) return;
-  cashedGuids.push_back(guid);
+  auto reported = cashedGuids.begin() + static_cast<std::ptrdiff_t>(cashedCount);
+  if (std::find(cashedGuids.begin(), reported, guid) != reported) return;
+  if (cashedCount < cashedGuids.size())
+    cashedGuids[cashedCount].assign(guid);
+  else
+    cashedGuids.push_back(guid);
+  ++cashedCount;
   auto report = colliseed;
   report(guid, point, false);
 }
@@ -219,7 +224,7 @@ void WeaponObject::Disable() {
   }
   colliseed = nullptr;
   OnWallBreaked.Clear();
-  cashedGuids.clear();
+  cashedCount = 0;
   ignored.clear();
   SubjectEntity::Disable();
 }

@@ -76,8 +76,10 @@ class WeaponObject : public SubjectEntity {
   int friendlyTeam = -1;
   /// The wielder's own hit boxes.
   std::vector<engine::Ref<engine::Collider>> ignored;
-  /// Characters reported in the current segment.
+  /// Characters reported in the current segment: the first `cashedCount` of `cashedGuids`. Those after them are
+  /// texts of earlier segments, kept so that the next reports reuse their room.
   std::vector<std::string> cashedGuids;
+  std::size_t cashedCount = 0;
   /// The hit report: GUID, point, and false.
   engine::Action<std::string, engine::Vec3, bool> colliseed;
   bool castEnabled = false;
@@ -93,7 +95,7 @@ class WeaponObject : public SubjectEntity {
   /// Switches hit detection on or off; off also switches the rest of the chain off.
   void EnableCollision(bool enable);
   /// Forgets the characters reported so far.
-  void ClearBeginEnable() { cashedGuids.clear(); }
+  void ClearBeginEnable() { cashedCount = 0; }
   /// The sweep of one physics step.
   void IUpdate(float tick);
   /// One ray of the sweep.
