@@ -165,6 +165,12 @@ namespace {
 /// found is gone, or the line of parents changed. Notes the line as it is now.
 bool RidingMayHaveChanged(Body& body, const Object& object, std::uint64_t made) {
   bool same = body.rigidbodiesSeen == made && !(body.foundRigidbody && !body.rigidbody);
+  if (body.lineage.empty()) {
+    // A body's first line, as a hit box's deep in a figure: its room at once, not at each doubling.
+    std::size_t parents = 0;
+    for (const Object* at = &object; at; at = at->Parent()) ++parents;
+    body.lineage.reserve(parents);
+  }
   std::size_t depth = 0;
   for (const Object* at = &object; at; at = at->Parent(), ++depth) {
     if (depth < body.lineage.size()) {
