@@ -61,12 +61,18 @@ bool Install() {
 #endif
 }
 
-// Before main, so that no block Bullet lets go was made before it: each one carries the header written here.
-const bool kept = Install();
-
 }  // namespace
 
-bool BulletMemoryKept() { return kept; }
+bool BulletMemoryKept() {
+  static const bool kept = Install();
+  return kept;
+}
+
+namespace {
+// Before main, so that no block Bullet lets go was made before it: each one carries the header written here. The
+// world asks too, before its first Bullet object, in case it is made before main.
+const bool keptBeforeMain = BulletMemoryKept();
+}  // namespace
 
 std::size_t BulletBlocksMade() { return made.load(std::memory_order_relaxed); }
 

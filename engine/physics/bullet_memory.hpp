@@ -6,9 +6,10 @@ namespace engine::physics_detail {
 
 /// Bullet's small blocks (its trees' nodes, a body's place in a tree, short lists) are kept when Bullet lets them go
 /// and handed out again for the next of their size, so a collider switched off and on, as a weapon's hit box is at
-/// each swing, asks the system for nothing. New blocks come from operator new. Set up before main, for the whole
-/// process: every thread keeps its own idle blocks. Left out in sanitized builds, so that they see each block.
-/// True when Bullet's memory comes from the kept blocks.
+/// each swing, asks the system for nothing. New blocks come from operator new. One allocator for the whole process,
+/// set up at the first call (made before main, and by the world before its first Bullet object): every thread keeps
+/// its own idle blocks. Left out in sanitized builds, so that they see each block. True when Bullet's memory comes
+/// from the kept blocks.
 bool BulletMemoryKept();
 
 /// Blocks taken from operator new for Bullet so far, on all threads.

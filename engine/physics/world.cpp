@@ -25,8 +25,12 @@ struct World::Parts {
 };
 
 World& World::Get() {
-  // Never destroyed: colliders may leave the world while the process ends.
-  static World* world = new World();
+  // Never destroyed: colliders may leave the world while the process ends. Bullet's memory is kept from before the
+  // world's first Bullet object, and asking links the kept memory into every program that has a world.
+  static World* world = [] {
+    static_cast<void>(BulletMemoryKept());
+    return new World();
+  }();
   return *world;
 }
 
@@ -39,8 +43,6 @@ void World::Queue(PoseWatch& watch) {
 }
 
 World::World() : bullet_(std::make_unique<Parts>()) {
-  // Asked so that every program with a world has Bullet's memory kept (it is set up before main).
-  static_cast<void>(BulletMemoryKept());
   Object::SetPoseHook(&Moved);
   // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is kept
   // empty: a walk of both trees for every body moved, for nothing.
