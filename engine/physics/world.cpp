@@ -167,18 +167,18 @@ namespace {
 /// found is gone, or the line of parents changed. Notes the line as it is now.
 bool RidingMayHaveChanged(Body& body, const Object& object, std::uint64_t made) {
   bool same = body.rigidbodiesSeen == made && !(body.foundRigidbody && !body.rigidbody);
-  if (body.lineage.empty()) {
-    // A body's first line, as a hit box's deep in a figure: its room at once, not at each doubling.
-    std::size_t parents = 0;
-    for (const Object* at = &object; at; at = at->Parent()) ++parents;
-    body.lineage.reserve(parents);
-  }
   std::size_t depth = 0;
   for (const Object* at = &object; at; at = at->Parent(), ++depth) {
     if (depth < body.lineage.size()) {
       if (body.lineage[depth] == at) continue;
       body.lineage[depth] = at;
     } else {
+      if (depth == body.lineage.capacity()) {
+        // A line grown deeper, as a pooled weapon's hit box taken into a hand: its room at once, not at each doubling.
+        std::size_t rest = 0;
+        for (const Object* above = at; above; above = above->Parent()) ++rest;
+        body.lineage.reserve(depth + rest);
+      }
       body.lineage.push_back(at);
     }
     same = false;
