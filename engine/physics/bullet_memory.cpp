@@ -52,13 +52,17 @@ void Give(void* memory) {
   idle[sizeClass] = block;
 }
 
-bool Install() {
+// Sanitized builds keep Bullet's own allocator, so that they see each block.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return false;
+constexpr bool kKeep = false;
 #else
+constexpr bool kKeep = true;
+#endif
+
+bool Install() {
+  if (!kKeep) return false;
   btAlignedAllocSetCustom(&Take, &Give);
   return true;
-#endif
 }
 
 }  // namespace
