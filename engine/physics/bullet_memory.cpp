@@ -52,9 +52,11 @@ void Give(void* memory) {
   idle[sizeClass] = block;
 }
 
-// Sanitized builds keep Bullet's own allocator, so that they see each block.
+// Sanitized builds keep Bullet's own allocator, so that they see each block (g++ names them one way, clang another).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kKeep = false;
+#elif defined(__has_feature)
+constexpr bool kKeep = !(__has_feature(address_sanitizer) || __has_feature(thread_sanitizer));
 #else
 constexpr bool kKeep = true;
 #endif
