@@ -200,6 +200,21 @@ Object* AnimatorRuntime::Bone(HumanBone bone) const {
 
 namespace {
 
+/// Whether some clip the motion may play has events: where none has, the motion's samples fire nothing whatever
+/// their weights.
+bool AnyEvents(const AnimatorController& controller, const AnimatorMotion& motion) {
+  switch (motion.kind) {
+    case AnimatorMotion::Kind::None: return false;
+    case AnimatorMotion::Kind::Clip:
+      return motion.clip >= 0 && controller.clips[motion.clip] && !controller.clips[motion.clip]->events.empty();
+    case AnimatorMotion::Kind::Blend1D:
+    case AnimatorMotion::Kind::Blend2D:
+      return std::any_of(motion.children.begin(), motion.children.end(),
+                         [&](const AnimatorMotion::Child& child) { return AnyEvents(controller, child.motion); });
+  }
+  return true;
+}
+
 /// Seconds into a clip at a normalised time: wrapped for a looping clip, held at the ends otherwise.
 float ClipTime(const AnimationClip& clip, float normalizedTime, bool loop) {
   float t = loop ? normalizedTime - std::floor(normalizedTime) : Clamp01(normalizedTime);
@@ -363,7 +378,8 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
     Borrowed<ClipSample> borrowed;
     std::vector<ClipSample>& dominant = *borrowed;
     for (std::size_t i = 0; i < layers.size(); ++i)
-      if (i == 0 || layers[i].weight > 0) CollectSamples(static_cast<int>(i), dominant, true);
+      if ((i == 0 || layers[i].weight > 0) && MayFireEvents(static_cast<int>(i)))
+        CollectSamples(static_cast<int>(i), dominant, true);
     FireEvents(dominant);
   }
   for (auto& run : layers) {
@@ -388,6 +404,14 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
     }
   }
   if (--evaluating == 0) retired.clear();
+}
+
+bool AnimatorRuntime::MayFireEvents(int layer) const {
+  const auto& run = layers[layer];
+  if (!run.started) return false;
+  const auto& states = controller->layers[layer].states;
+  return AnyEvents(*controller, states[run.current.state].motion) ||
+         (run.inTransition && AnyEvents(*controller, states[run.next.state].motion));
 }
 
 void AnimatorRuntime::WritePose() {

@@ -291,6 +291,8 @@ struct AnimatorRuntime {
   void WritePose();
   void RootMotion(const std::vector<ClipSample>& samples);
   void FireEvents(const std::vector<ClipSample>& samples);
+  /// Whether the states the layer plays may fire events: a layer whose clips have none is not asked for samples.
+  bool MayFireEvents(int layer) const;
   Object* Bone(HumanBone bone) const;
 
   // Inverse kinematics (animator_ik.cpp)

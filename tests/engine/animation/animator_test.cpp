@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -654,6 +655,36 @@ TEST_F(AnimationTest, ClipEventsReachTheObjectsComponentsOncePerPass) {
   animator->SetFireEvents(false);
   animator->Advance(0.5f);
   EXPECT_EQ(listener->heard.size(), 6u);
+}
+
+TEST_F(AnimationTest, EventsFireFromAFadesNextStateAndFromAnyClipDeepInABlendTree) {
+  // Lean, LeanB and Nod have no events: the layers that play only them are passed by, and no other.
+  WriteGraph("animators/marked.json", R"({
+    "parameters": [{"name": "GO", "type": "trigger"}, {"name": "MIX", "type": "float"}],
+    "clips": {"Marked": {"clip": "models/rig.gltf#Nod", "events": [{"time": 0.5, "name": "Nodded"}]}},
+    "layers": [
+      {"name": "Base", "states": [
+        {"name": "Lean", "motion": "models/rig.gltf#LeanA",
+         "transitions": [{"to": "Walk", "duration": 1.0, "conditions": [{"parameter": "GO"}]}]},
+        {"name": "Walk", "motion": "models/rig.gltf#Walk"}]},
+      {"name": "Upper", "weight": 1, "states": [
+        {"name": "Mix", "motion": {"blend": "1d", "parameter": "MIX", "children": [
+          {"motion": "models/rig.gltf#LeanB", "threshold": 0},
+          {"motion": {"blend": "1d", "parameter": "MIX", "children": [
+            {"motion": "models/rig.gltf#Nod", "threshold": 0}, {"motion": "Marked", "threshold": 1}]},
+           "threshold": 1}]}}]}]})");
+  Animator* animator = Body("animators/marked.json");
+  auto* listener = animator->GetObject().AddComponent<Listener>();
+  for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
+  EXPECT_TRUE(listener->heard.empty());
+  animator->SetTrigger("GO");
+  for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"StepR", "StepL"})) << "the walk fading in fires";
+  listener->heard.clear();
+  animator->SetFloat("MIX", 1);
+  for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
+  EXPECT_EQ(std::count(listener->heard.begin(), listener->heard.end(), "Nodded"), 1);
+  EXPECT_EQ(std::count(listener->heard.begin(), listener->heard.end(), "StepR"), 1);
 }
 
 const char* kMotion = R"({
