@@ -51,6 +51,8 @@ void Pose::Reset(std::size_t bones, std::size_t morphWeights) {
 }
 
 void AnimatorRuntime::Bind() {
+  // The deltas waiting to be worked out read the clips' bindings, which a binding makes anew.
+  if (rootMotionInputs.pending) SettleMotion();
   bound = true;
   bones.clear();
   boneByName.clear();
@@ -429,12 +431,47 @@ void AnimatorRuntime::WritePose() {
 }
 
 void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
+  // What the deltas are worked out from is read now, as the object and the root bone's parent stand; the working
+  // out waits until someone asks, unless the deltas move the object now.
   Object& root = animator.GetObject();
+  auto& in = rootMotionInputs;
+  in.samples.assign(samples.begin(), samples.end());
+  in.rootWorld = root.LocalToWorld();
+  in.rootRotation = root.Rotation();
+  in.rooted = rootBone >= 0 && bones[rootBone].object;
+  in.framed = false;
+  if (in.rooted)
+    if (const Object* parent = bones[rootBone].object->Parent(); parent && parent != &root && parent->IsChildOf(root)) {
+      in.framed = true;
+      in.parentWorld = parent->LocalToWorld();
+      in.parentRotation = parent->Rotation();
+    }
+  in.pending = true;
+  if (!animator.ApplyRootMotion()) return;
+  auto [travel, turn] = SettleMotion();
+  if (travel == Vec3(0) && turn == 0) return;
+  Vec3 deltaPosition = animator.deltaPosition_;
+  Quat deltaRotation = animator.deltaRotation_;
+  if (animator.onAnimatorMove) {
+    animator.onAnimatorMove(deltaPosition, deltaRotation);
+    return;
+  }
+  Object* target = animator.rootMotionTarget ? animator.rootMotionTarget.Get() : &root;
+  target->SetPositionAndRotation(target->Position() + deltaPosition, Normalized(deltaRotation * target->Rotation()));
+}
+
+AnimatorRuntime::Travel AnimatorRuntime::SettleMotion() {
+  auto& in = rootMotionInputs;
+  in.pending = false;
   Vec3 travel(0);
   float turn = 0;
-  if (rootBone >= 0 && bones[rootBone].object) {
-    RootFrame frame = FrameOf(root, *bones[rootBone].object);
-    for (const auto& sample : samples) {
+  if (in.rooted) {
+    RootFrame frame;
+    if (in.framed) {
+      frame.parentToRoot = glm::inverse(in.rootWorld) * in.parentWorld;
+      frame.parentRotation = Inverse(in.rootRotation) * in.parentRotation;
+    }
+    for (const auto& sample : in.samples) {
       const AnimationClip& clip = *controller->clips[sample.clip];
       const ClipBinding& binding = BindingOf(sample.clip);
       if (!binding.rootPosition && !binding.rootRotation) continue;
@@ -481,17 +518,9 @@ void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
     }
   }
   Quat localTurn = AngleAxis(turn, axis::kUp);
-  Vec3 deltaPosition = root.TransformVector(travel);
-  Quat deltaRotation = root.Rotation() * localTurn * Inverse(root.Rotation());
-  animator.deltaPosition_ = deltaPosition;
-  animator.deltaRotation_ = deltaRotation;
-  if (!animator.ApplyRootMotion() || (travel == Vec3(0) && turn == 0)) return;
-  if (animator.onAnimatorMove) {
-    animator.onAnimatorMove(deltaPosition, deltaRotation);
-    return;
-  }
-  Object* target = animator.rootMotionTarget ? animator.rootMotionTarget.Get() : &root;
-  target->SetPositionAndRotation(target->Position() + deltaPosition, Normalized(deltaRotation * target->Rotation()));
+  animator.deltaPosition_ = TransformVector(in.rootWorld, travel);
+  animator.deltaRotation_ = in.rootRotation * localTurn * Inverse(in.rootRotation);
+  return {travel, turn};
 }
 
 void AnimatorRuntime::FireEvents(const std::vector<ClipSample>& samples) {
