@@ -34,7 +34,11 @@ Bounds Bounds::Transformed(const Mat4& matrix) const {
   const Vec3 y[2] = {column[1] * min.y, column[1] * max.y};
   const Vec3 z[2] = {column[2] * min.z + column[3], column[2] * max.z + column[3]};
   const Vec3 xy[4] = {x[0] + y[0], x[1] + y[0], x[0] + y[1], x[1] + y[1]};
-  for (int corner = 0; corner < 8; ++corner) result.Encapsulate(xy[corner & 3] + z[corner >> 2]);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p = xy[corner & 3] + z[corner >> 2];
+    result.min = glm::min(result.min, p);
+    result.max = glm::max(result.max, p);
+  }
   return result;
 }
 
