@@ -89,11 +89,29 @@ void Animator::OnDisable() {
   runtime_->ResetLayers();
 }
 
-void Animator::OnDestroy() { runtime_.reset(); }
+void Animator::OnDestroy() {
+  SettleRootMotion();
+  runtime_.reset();
+}
+
+void Animator::SettleRootMotion() const {
+  if (runtime_ && runtime_->rootMotionInputs.pending) runtime_->SettleMotion();
+}
+
+Vec3 Animator::DeltaPosition() const {
+  SettleRootMotion();
+  return deltaPosition_;
+}
+
+Quat Animator::DeltaRotation() const {
+  SettleRootMotion();
+  return deltaRotation_;
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   EnsureRuntime();
   if (controller == controller_) return;  // the same graph again: nothing restarts
+  SettleRootMotion();
   auto previous = controller_;
   std::vector<ParameterValue> kept = runtime_->values;
   controller_ = std::move(controller);
@@ -116,6 +134,7 @@ const std::shared_ptr<const AnimatorController>& Animator::Controller() const { 
 
 void Animator::Rebind() {
   EnsureRuntime();
+  SettleRootMotion();
   runtime_->clipBindings.clear();
   runtime_->Bind();
   auto& named = runtime_->named;

@@ -165,8 +165,8 @@ class Animator final : public Component {
 
   // Root motion of the last evaluation, in world space (zero and identity when the animator has no root bone).
 
-  Vec3 DeltaPosition() const { return deltaPosition_; }
-  Quat DeltaRotation() const { return deltaRotation_; }
+  Vec3 DeltaPosition() const;
+  Quat DeltaRotation() const;
   /// When set, it is called with the deltas instead of the animator moving the object itself (a mover applies them
   /// through its character controller).
   Action<const Vec3&, const Quat&> onAnimatorMove;
@@ -233,6 +233,8 @@ class Animator final : public Component {
   void StartFade(int stateHash, float duration, bool inSeconds, int layer, float normalizedOffset);
   friend struct AnimatorRuntime;
   void EnsureRuntime();
+  /// Works out the root motion's deltas when the last evaluation left them to be worked out when asked for.
+  void SettleRootMotion() const;
 
   std::unique_ptr<AnimatorRuntime> runtime_;
   std::shared_ptr<const AnimatorController> controller_;

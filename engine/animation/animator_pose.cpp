@@ -51,6 +51,8 @@ void Pose::Reset(std::size_t bones, std::size_t morphWeights) {
 }
 
 void AnimatorRuntime::Bind() {
+  // The deltas waiting to be worked out read the clips' bindings, which a binding makes anew.
+  if (rootMotionInputs.pending) SettleMotion();
   bound = true;
   bones.clear();
   boneByName.clear();
@@ -199,6 +201,21 @@ Object* AnimatorRuntime::Bone(HumanBone bone) const {
 }
 
 namespace {
+
+/// Whether some clip the motion may play has events: where none has, the motion's samples fire nothing whatever
+/// their weights.
+bool AnyEvents(const AnimatorController& controller, const AnimatorMotion& motion) {
+  switch (motion.kind) {
+    case AnimatorMotion::Kind::None: return false;
+    case AnimatorMotion::Kind::Clip:
+      return motion.clip >= 0 && controller.clips[motion.clip] && !controller.clips[motion.clip]->events.empty();
+    case AnimatorMotion::Kind::Blend1D:
+    case AnimatorMotion::Kind::Blend2D:
+      return std::any_of(motion.children.begin(), motion.children.end(),
+                         [&](const AnimatorMotion::Child& child) { return AnyEvents(controller, child.motion); });
+  }
+  return true;
+}
 
 /// Seconds into a clip at a normalised time: wrapped for a looping clip, held at the ends otherwise.
 float ClipTime(const AnimationClip& clip, float normalizedTime, bool loop) {
@@ -363,7 +380,8 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
     Borrowed<ClipSample> borrowed;
     std::vector<ClipSample>& dominant = *borrowed;
     for (std::size_t i = 0; i < layers.size(); ++i)
-      if (i == 0 || layers[i].weight > 0) CollectSamples(static_cast<int>(i), dominant, true);
+      if ((i == 0 || layers[i].weight > 0) && MayFireEvents(static_cast<int>(i)))
+        CollectSamples(static_cast<int>(i), dominant, true);
     FireEvents(dominant);
   }
   for (auto& run : layers) {
@@ -390,6 +408,14 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
   if (--evaluating == 0) retired.clear();
 }
 
+bool AnimatorRuntime::MayFireEvents(int layer) const {
+  const auto& run = layers[layer];
+  if (!run.started) return false;
+  const auto& states = controller->layers[layer].states;
+  return AnyEvents(*controller, states[run.current.state].motion) ||
+         (run.inTransition && AnyEvents(*controller, states[run.next.state].motion));
+}
+
 void AnimatorRuntime::WritePose() {
   for (std::size_t b = 0; b < bones.size(); ++b) {
     const auto& slot = bones[b];
@@ -405,12 +431,47 @@ void AnimatorRuntime::WritePose() {
 }
 
 void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
+  // What the deltas are worked out from is read now, as the object and the root bone's parent stand; the working
+  // out waits until someone asks, unless the deltas move the object now.
   Object& root = animator.GetObject();
+  auto& in = rootMotionInputs;
+  in.samples.assign(samples.begin(), samples.end());
+  in.rootWorld = root.LocalToWorld();
+  in.rootRotation = root.Rotation();
+  in.rooted = rootBone >= 0 && bones[rootBone].object;
+  in.framed = false;
+  if (in.rooted)
+    if (const Object* parent = bones[rootBone].object->Parent(); parent && parent != &root && parent->IsChildOf(root)) {
+      in.framed = true;
+      in.parentWorld = parent->LocalToWorld();
+      in.parentRotation = parent->Rotation();
+    }
+  in.pending = true;
+  if (!animator.ApplyRootMotion()) return;
+  auto [travel, turn] = SettleMotion();
+  if (travel == Vec3(0) && turn == 0) return;
+  Vec3 deltaPosition = animator.deltaPosition_;
+  Quat deltaRotation = animator.deltaRotation_;
+  if (animator.onAnimatorMove) {
+    animator.onAnimatorMove(deltaPosition, deltaRotation);
+    return;
+  }
+  Object* target = animator.rootMotionTarget ? animator.rootMotionTarget.Get() : &root;
+  target->SetPositionAndRotation(target->Position() + deltaPosition, Normalized(deltaRotation * target->Rotation()));
+}
+
+AnimatorRuntime::Travel AnimatorRuntime::SettleMotion() {
+  auto& in = rootMotionInputs;
+  in.pending = false;
   Vec3 travel(0);
   float turn = 0;
-  if (rootBone >= 0 && bones[rootBone].object) {
-    RootFrame frame = FrameOf(root, *bones[rootBone].object);
-    for (const auto& sample : samples) {
+  if (in.rooted) {
+    RootFrame frame;
+    if (in.framed) {
+      frame.parentToRoot = glm::inverse(in.rootWorld) * in.parentWorld;
+      frame.parentRotation = Inverse(in.rootRotation) * in.parentRotation;
+    }
+    for (const auto& sample : in.samples) {
       const AnimationClip& clip = *controller->clips[sample.clip];
       const ClipBinding& binding = BindingOf(sample.clip);
       if (!binding.rootPosition && !binding.rootRotation) continue;
@@ -457,17 +518,9 @@ void AnimatorRuntime::RootMotion(const std::vector<ClipSample>& samples) {
     }
   }
   Quat localTurn = AngleAxis(turn, axis::kUp);
-  Vec3 deltaPosition = root.TransformVector(travel);
-  Quat deltaRotation = root.Rotation() * localTurn * Inverse(root.Rotation());
-  animator.deltaPosition_ = deltaPosition;
-  animator.deltaRotation_ = deltaRotation;
-  if (!animator.ApplyRootMotion() || (travel == Vec3(0) && turn == 0)) return;
-  if (animator.onAnimatorMove) {
-    animator.onAnimatorMove(deltaPosition, deltaRotation);
-    return;
-  }
-  Object* target = animator.rootMotionTarget ? animator.rootMotionTarget.Get() : &root;
-  target->SetPositionAndRotation(target->Position() + deltaPosition, Normalized(deltaRotation * target->Rotation()));
+  animator.deltaPosition_ = TransformVector(in.rootWorld, travel);
+  animator.deltaRotation_ = in.rootRotation * localTurn * Inverse(in.rootRotation);
+  return {travel, turn};
 }
 
 void AnimatorRuntime::FireEvents(const std::vector<ClipSample>& samples) {

@@ -290,7 +290,29 @@ struct AnimatorRuntime {
   void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive, const std::vector<bool>& mask);
   void WritePose();
   void RootMotion(const std::vector<ClipSample>& samples);
+  /// What the last evaluation's root motion is worked out from: the clips played and where the object and the root
+  /// bone's parent stood. The deltas of an animator that does not apply them wait here (`pending`) until asked for,
+  /// and before anything that changes what the clips' indices and bindings mean.
+  struct MotionInputs {
+    bool pending = false;
+    bool rooted = false;
+    bool framed = false;
+    Mat4 rootWorld{1};
+    Quat rootRotation{1, 0, 0, 0};
+    Mat4 parentWorld{1};
+    Quat parentRotation{1, 0, 0, 0};
+    std::vector<ClipSample> samples;
+  };
+  MotionInputs rootMotionInputs;
+  struct Travel {
+    Vec3 travel;
+    float turn;
+  };
+  /// Works out the animator's deltas from `rootMotionInputs`; returns the travel and turn in the object's frame.
+  Travel SettleMotion();
   void FireEvents(const std::vector<ClipSample>& samples);
+  /// Whether the states the layer plays may fire events: a layer whose clips have none is not asked for samples.
+  bool MayFireEvents(int layer) const;
   Object* Bone(HumanBone bone) const;
 
   // Inverse kinematics (animator_ik.cpp)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -535,6 +536,66 @@ TEST_F(AnimationTest, RootMotionFromSamplesKeptFromTheStepBeforeIsRootMotionSamp
   EXPECT_GT(Distance(kept->GetObject().Position(), Vec3(0)), 1) << "it went somewhere";
 }
 
+TEST_F(AnimationTest, RootMotionAskedForLaterIsTheMotionOfItsEvaluationToTheBit) {
+  // One animator applies its root motion (to a mover that keeps still), so works out its deltas as it evaluates;
+  // the other does not apply it and is asked later: after its object and the root bone's parent moved, after a
+  // step left unasked, twice, after binding again to another skeleton and after another graph with other clips came
+  // in.
+  WriteGraph("animators/later.json", R"({"rootBone": "Hips",
+    "parameters": [{"name": "MIX", "type": "float"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Go", "motion": {"blend": "1d", "parameter": "MIX", "children": [
+        {"motion": "models/rig.gltf#Walk", "threshold": 0}, {"motion": "models/rig.gltf#Turn", "threshold": 1}]}}]}]})");
+  WriteGraph("animators/later_swapped.json", R"({"rootBone": "Hips",
+    "parameters": [{"name": "MIX", "type": "float"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Go", "motion": {"blend": "1d", "parameter": "MIX", "children": [
+        {"motion": "models/rig.gltf#Turn", "threshold": 0}, {"motion": "models/rig.gltf#Walk", "threshold": 1}]}}]}]})");
+  Animator* now = Body("animators/later.json", "Now");
+  Animator* later = Body("animators/later.json", "Later");
+  now->SetApplyRootMotion(true);
+  now->onAnimatorMove = [](const Vec3&, const engine::Quat&) {};
+  auto bits = [](const auto& v) {
+    std::vector<std::uint32_t> out;
+    for (int c = 0; c < v.length(); ++c) out.push_back(std::bit_cast<std::uint32_t>(v[c]));
+    return out;
+  };
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  int moving = 0;
+  for (int step = 0; step < 60; ++step) {
+    float mix = static_cast<float>(random() % 5) / 4;
+    float seconds = 0.02f + 0.3f * std::abs(unit(random));
+    Vec3 place(unit(random) * 5, 0, unit(random) * 5);
+    engine::Quat facing = engine::AngleAxis(unit(random) * 180, engine::axis::kUp);
+    engine::Quat lean = engine::AngleAxis(unit(random) * 30, Vec3(1, 0, 0));
+    for (Animator* animator : {now, later}) {
+      animator->SetFloat("MIX", mix);
+      animator->Advance(seconds);
+    }
+    const auto position = bits(now->DeltaPosition()), rotation = bits(now->DeltaRotation());
+    for (Animator* animator : {now, later}) {
+      animator->GetObject().SetPositionAndRotation(place, facing);
+      animator->GetObject().FindDeep("Rig")->SetLocalRotation(lean);
+      if (step % 9 == 4 || step % 9 == 5) {
+        // Bound again without a root bone, then with it.
+        Object* hips = animator->GetObject().FindDeep(step % 9 == 4 ? "Hips" : "Pelvis");
+        hips->SetName(step % 9 == 4 ? "Pelvis" : "Hips");
+        animator->Rebind();
+      }
+      if (step % 13 == 6)
+        animator->SetController(
+            std::string_view(step % 26 == 6 ? "animators/later_swapped.json" : "animators/later.json"));
+    }
+    if (step % 7 == 3) continue;  // the next evaluation's motion takes its place unasked
+    ASSERT_EQ(bits(later->DeltaPosition()), position) << "step " << step;
+    ASSERT_EQ(bits(later->DeltaRotation()), rotation) << "step " << step;
+    ASSERT_EQ(bits(later->DeltaPosition()), position) << "asked again, step " << step;
+    moving += glm::length(later->DeltaPosition()) > 0 && later->DeltaRotation() != engine::Quat(1, 0, 0, 0);
+  }
+  EXPECT_GT(moving, 10) << "steps that went somewhere and turned";
+}
+
 TEST_F(AnimationTest, OverrideControllersSwapClipsAndSwappingKeepsValues) {
   WriteGraph("animators/swap.json", kSwap);
   WriteGraph("animators/swap_heavy.json",
@@ -654,6 +715,36 @@ TEST_F(AnimationTest, ClipEventsReachTheObjectsComponentsOncePerPass) {
   animator->SetFireEvents(false);
   animator->Advance(0.5f);
   EXPECT_EQ(listener->heard.size(), 6u);
+}
+
+TEST_F(AnimationTest, EventsFireFromAFadesNextStateAndFromAnyClipDeepInABlendTree) {
+  // Lean, LeanB and Nod have no events: the layers that play only them are passed by, and no other.
+  WriteGraph("animators/marked.json", R"({
+    "parameters": [{"name": "GO", "type": "trigger"}, {"name": "MIX", "type": "float"}],
+    "clips": {"Marked": {"clip": "models/rig.gltf#Nod", "events": [{"time": 0.5, "name": "Nodded"}]}},
+    "layers": [
+      {"name": "Base", "states": [
+        {"name": "Lean", "motion": "models/rig.gltf#LeanA",
+         "transitions": [{"to": "Walk", "duration": 1.0, "conditions": [{"parameter": "GO"}]}]},
+        {"name": "Walk", "motion": "models/rig.gltf#Walk"}]},
+      {"name": "Upper", "weight": 1, "states": [
+        {"name": "Mix", "motion": {"blend": "1d", "parameter": "MIX", "children": [
+          {"motion": "models/rig.gltf#LeanB", "threshold": 0},
+          {"motion": {"blend": "1d", "parameter": "MIX", "children": [
+            {"motion": "models/rig.gltf#Nod", "threshold": 0}, {"motion": "Marked", "threshold": 1}]},
+           "threshold": 1}]}}]}]})");
+  Animator* animator = Body("animators/marked.json");
+  auto* listener = animator->GetObject().AddComponent<Listener>();
+  for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
+  EXPECT_TRUE(listener->heard.empty());
+  animator->SetTrigger("GO");
+  for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"StepR", "StepL"})) << "the walk fading in fires";
+  listener->heard.clear();
+  animator->SetFloat("MIX", 1);
+  for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
+  EXPECT_EQ(std::count(listener->heard.begin(), listener->heard.end(), "Nodded"), 1);
+  EXPECT_EQ(std::count(listener->heard.begin(), listener->heard.end(), "StepR"), 1);
 }
 
 const char* kMotion = R"({

@@ -1,4 +1,5 @@
 #include "engine/core/math.hpp"
+#include "engine/core/bounds.hpp"
 #include "engine/core/same_bits.hpp"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,12 @@
 #include <random>
 #include <vector>
 
+using engine::Bounds;
+using engine::Mat4;
 using engine::Quat;
 using engine::SameBits;
+using engine::Vec3;
+using engine::Vec4;
 
 namespace {
 
@@ -39,6 +44,32 @@ TEST(Slerp, AWholeBlendGivesWhatTheFullFormulaGivesToTheBit) {
     ASSERT_TRUE(SameBits(engine::Slerp(a, b, 1), full)) << a.w << " " << a.x << " " << b.w << " " << b.x;
     ASSERT_TRUE(SameBits(engine::Slerp(a, b, 7), full)) << "clamped to 1";
   }
+}
+
+TEST(Bounds, ATransformedBoxIsTheBoxAroundItsEightCornersEachTransformedToTheBit) {
+  // Whole turns and scales, mirrors, zeros of either sign and flat boxes: the sums a box shares among its corners
+  // must round as each corner's own product with the matrix does.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  auto vec = [&](float scale) { return Vec3(unit(random), unit(random), unit(random)) * scale; };
+  for (int i = 0; i < 2000; ++i) {
+    Mat4 m =
+        engine::TRS(vec(100), engine::Normalized(Quat(unit(random), unit(random), unit(random), unit(random))), vec(3));
+    if (i % 3 == 0) m = m * engine::TRS(vec(1), Quat(1, 0, 0, 0), vec(0.01f));
+    if (i % 5 == 0) m[i % 4][i % 3] = i % 2 ? -0.0f : 0.0f;
+    if (i % 7 == 0) m[3] = Vec4(1e-3f * vec(1), 1);
+    Vec3 low = vec(2), high = low + glm::abs(vec(2));
+    if (i % 4 == 0) high.y = low.y;
+    if (i % 6 == 0) low.x = -0.0f, high.x = 0.0f;
+    Bounds box(low, high), expected;
+    for (int corner = 0; corner < 8; ++corner) {
+      Vec3 p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+      expected.Encapsulate(Vec3(m * Vec4(p, 1)));
+    }
+    Bounds got = box.Transformed(m);
+    ASSERT_TRUE(SameBits(got.min, expected.min) && SameBits(got.max, expected.max)) << "case " << i;
+  }
+  EXPECT_TRUE(Bounds().Transformed(Mat4(1)).Empty());
 }
 
 }  // namespace
