@@ -1,3 +1,4 @@
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
@@ -683,6 +684,9 @@ constexpr btScalar kNearMargin = 1;
 constexpr double kJump = 0.25;
 /// Rounding of the boxes and of the travel, at the distances from the origin a world has, is far below this.
 constexpr btScalar kNearRounding = 0.01f;
+/// How much wider than its box a narrow body walks the trees (see `Body::clearValid`): a hit box or a lock-on point
+/// goes a few centimetres at a step.
+constexpr btScalar kClearMargin = 0.5f;
 
 int TreeOf(const Body& body) { return body.inTriggerTree ? 1 : 0; }
 
@@ -770,6 +774,8 @@ void Physics::Simulate() {
   wide.clear();
   ended.clear();
   double farthest[2] = {0, 0};
+  // The layers of the bodies in each tree (solids, triggers).
+  LayerMask held[2] = {0, 0};
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
@@ -797,6 +803,7 @@ void Physics::Simulate() {
                               .formed = false};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (body->nearValid) wide.push_back(body);
+    if (body->object->getBroadphaseHandle()) held[TreeOf(*body)] |= LayerMask{1} << body->layer;
   }
   for (int tree = 0; tree < 2; ++tree) world.drift[tree] += farthest[tree];
   ForgetThoseThatLeft(wide, world.leftNear);
@@ -940,6 +947,46 @@ void Physics::Simulate() {
     }
   };
   static thread_local Finder finder;
+  // A narrow look walks the trees that hold bodies on the layers it meets, over a box a margin wider than its own, and
+  // offers the finder those on these layers within its own. Where it finds none, it passes the walk by at the next
+  // steps while its box keeps within the wider one and nothing on these layers changed.
+  struct Clear : btBroadphaseAabbCallback {
+    Finder* finder;
+    LayerMask meets;
+    btDbvtVolume bounds;
+    bool clear;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const Body& other = *physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!(meets & (LayerMask{1} << other.layer))) return true;
+      clear = false;
+      // As the tree's own walk of the narrow box tests each leaf.
+      if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, bounds)) finder->process(proxy);
+      return true;
+    }
+  };
+  auto narrow = [&](Body& body, const btVector3& low, const btVector3& high, bool both) {
+    LayerMask solids = body.meets & held[0], triggers = both ? body.meets & held[1] : 0;
+    if (!solids && !triggers) return;
+    std::uint64_t changes = world.ChangesOn(body.meets, both);
+    if (body.clearValid && body.clearMeets == body.meets && body.clearBoth == both && body.clearChanges == changes &&
+        Within(low, high, body.clearLow, body.clearHigh))
+      return;
+    Clear walk;
+    walk.finder = &finder;
+    walk.meets = body.meets;
+    walk.bounds = btDbvtVolume::FromMM(low, high);
+    walk.clear = true;
+    btVector3 margin(kClearMargin, kClearMargin, kClearMargin);
+    btVector3 clearLow = low - margin, clearHigh = high + margin;
+    if (solids) world.Bullet(false).getBroadphase()->aabbTest(clearLow, clearHigh, walk);
+    if (triggers) world.Bullet(true).getBroadphase()->aabbTest(clearLow, clearHigh, walk);
+    body.clearValid = walk.clear;
+    body.clearMeets = body.meets;
+    body.clearBoth = both;
+    body.clearChanges = changes;
+    body.clearLow = FromBt(clearLow);
+    body.clearHigh = FromBt(clearHigh);
+  };
   // A wide body looks at its list while it keeps within the box the list was made for by more than any body may have
   // gone since; else it walks the trees over a wider box and makes its list anew.
   auto look = [&](Body& body, const btVector3& low, const btVector3& high) {
@@ -950,7 +997,7 @@ void Physics::Simulate() {
     if (!finder.wide) {
       body.nearValid = false;
       body.near.clear();
-      world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
+      narrow(body, low, high, both);
       return;
     }
     finder.low = low;
