@@ -182,14 +182,15 @@ struct Body {
   /// As `travel`, for the upright cylinder inscribed in a box's core (about its vertical centre line, as wide as the
   /// narrower of its horizontal sides), which a turn about that line leaves where it is; for a round core, `travel`.
   double uprightTravel = 0;
-  /// For a narrow body that reports (a hit box, a lock-on point): a box around it (`clearLow`..`clearHigh`) where its
-  /// last walk of the trees found no body on a layer it meets, those layers, whether it walked both trees, and their
-  /// count of changes (`World::changes`) then. While its box keeps within that one and the count stays, a walk would
-  /// find none either. Valid while `clearValid`.
-  bool clearValid = false, clearBoth = false;
-  LayerMask clearMeets = 0;
-  std::uint64_t clearChanges = 0;
-  Vec3 clearLow{0}, clearHigh{0};
+  /// For a narrow body that reports (a hit box, a lock-on point): what its last walk of the trees found on the layers
+  /// it meets within a box around it (`narrowLow`..`narrowHigh`), those layers, whether it walked both trees, and
+  /// their count of changes (`World::changes`) then. While its box keeps within that one and the count stays, a walk
+  /// would find the same bodies there, where they were. Valid while `narrowValid`.
+  std::vector<Body*> narrowNear;
+  bool narrowValid = false, narrowBoth = false;
+  LayerMask narrowMeets = 0;
+  std::uint64_t narrowChanges = 0;
+  Vec3 narrowLow{0}, narrowHigh{0};
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }

@@ -684,9 +684,9 @@ constexpr btScalar kNearMargin = 1;
 constexpr double kJump = 0.25;
 /// Rounding of the boxes and of the travel, at the distances from the origin a world has, is far below this.
 constexpr btScalar kNearRounding = 0.01f;
-/// How much wider than its box a narrow body walks the trees (see `Body::clearValid`): a hit box or a lock-on point
+/// How much wider than its box a narrow body walks the trees (see `Body::narrowNear`): a hit box or a lock-on point
 /// goes a few centimetres at a step.
-constexpr btScalar kClearMargin = 0.5f;
+constexpr btScalar kNarrowMargin = 0.5f;
 
 int TreeOf(const Body& body) { return body.inTriggerTree ? 1 : 0; }
 
@@ -947,20 +947,15 @@ void Physics::Simulate() {
     }
   };
   static thread_local Finder finder;
-  // A narrow look walks the trees that hold bodies on the layers it meets, over a box a margin wider than its own, and
-  // offers the finder those on these layers within its own. Where it finds none, it passes the walk by at the next
-  // steps while its box keeps within the wider one and nothing on these layers changed.
-  struct Clear : btBroadphaseAabbCallback {
-    Finder* finder;
+  // A narrow look walks the trees that hold bodies on the layers it meets, over a box a margin wider than its own,
+  // and keeps those on these layers there. While its box keeps within the wider one and nothing on these layers
+  // changed, it offers the finder those it kept in place of the walk.
+  struct Narrow : btBroadphaseAabbCallback {
     LayerMask meets;
-    btDbvtVolume bounds;
-    bool clear;
+    std::vector<Body*>* near;
     bool process(const btBroadphaseProxy* proxy) override {
-      const Body& other = *physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (!(meets & (LayerMask{1} << other.layer))) return true;
-      clear = false;
-      // As the tree's own walk of the narrow box tests each leaf.
-      if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, bounds)) finder->process(proxy);
+      Body* other = physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (meets & (LayerMask{1} << other->layer)) near->push_back(other);
       return true;
     }
   };
@@ -968,24 +963,29 @@ void Physics::Simulate() {
     LayerMask solids = body.meets & held[0], triggers = both ? body.meets & held[1] : 0;
     if (!solids && !triggers) return;
     std::uint64_t changes = world.ChangesOn(body.meets, both);
-    if (body.clearValid && body.clearMeets == body.meets && body.clearBoth == both && body.clearChanges == changes &&
-        Within(low, high, body.clearLow, body.clearHigh))
-      return;
-    Clear walk;
-    walk.finder = &finder;
-    walk.meets = body.meets;
-    walk.bounds = btDbvtVolume::FromMM(low, high);
-    walk.clear = true;
-    btVector3 margin(kClearMargin, kClearMargin, kClearMargin);
-    btVector3 clearLow = low - margin, clearHigh = high + margin;
-    if (solids) world.Bullet(false).getBroadphase()->aabbTest(clearLow, clearHigh, walk);
-    if (triggers) world.Bullet(true).getBroadphase()->aabbTest(clearLow, clearHigh, walk);
-    body.clearValid = walk.clear;
-    body.clearMeets = body.meets;
-    body.clearBoth = both;
-    body.clearChanges = changes;
-    body.clearLow = FromBt(clearLow);
-    body.clearHigh = FromBt(clearHigh);
+    if (!body.narrowValid || body.narrowMeets != body.meets || body.narrowBoth != both ||
+        body.narrowChanges != changes || !Within(low, high, body.narrowLow, body.narrowHigh)) {
+      Narrow walk;
+      walk.meets = body.meets;
+      walk.near = &body.narrowNear;
+      body.narrowNear.clear();
+      btVector3 margin(kNarrowMargin, kNarrowMargin, kNarrowMargin);
+      btVector3 nearLow = low - margin, nearHigh = high + margin;
+      if (solids) world.Bullet(false).getBroadphase()->aabbTest(nearLow, nearHigh, walk);
+      if (triggers) world.Bullet(true).getBroadphase()->aabbTest(nearLow, nearHigh, walk);
+      body.narrowValid = true;
+      body.narrowMeets = body.meets;
+      body.narrowBoth = both;
+      body.narrowChanges = changes;
+      body.narrowLow = FromBt(nearLow);
+      body.narrowHigh = FromBt(nearHigh);
+    }
+    // As the tree's own walk of the narrow box tests each leaf.
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    for (Body* other : body.narrowNear) {
+      auto* proxy = static_cast<const btDbvtProxy*>(other->object->getBroadphaseHandle());
+      if (proxy && Intersect(proxy->leaf->volume, bounds)) finder.process(proxy);
+    }
   };
   // A wide body looks at its list while it keeps within the box the list was made for by more than any body may have
   // gone since; else it walks the trees over a wider box and makes its list anew.
