@@ -173,6 +173,29 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatComesBackInsideIt) {
   EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"})) << "made anew where one was destroyed";
 }
 
+TEST_F(TriggersTest, ANarrowTriggerMeetsWhatItComesToOnTheLayersItMeetsWhileOthersMove) {
+  // A small trigger walks along a row of balls on two layers, one it cannot meet, whose balls shift at every step;
+  // then one of those moves to a layer it meets, where it stands.
+  Physics::IgnoreLayerCollision(8, 9);
+  auto* walker = Logged(Sphere("walker", {-3, 0, 0}, 0.2f, 9, true));
+  std::vector<SphereCollider*> balls;
+  for (int i = 0; i < 5; ++i)
+    balls.push_back(Sphere(("ball" + std::to_string(i)).c_str(), {float(i - 2), 0, 0}, 0.2f, i % 2 ? 8 : 10));
+  for (int step = 0; step <= 120; ++step) {
+    walker->GetObject().SetPosition({-3 + 0.05f * float(step), 0, 0});
+    for (int i = 1; i < 5; i += 2) balls[i]->GetObject().SetPosition({float(i - 2), 0.001f * float(step % 2), 0});
+    RunFrames(1);
+  }
+  EXPECT_EQ(Take(), (Lines{"walker enter ball0", "walker exit ball0", "walker enter ball2", "walker exit ball2",
+                           "walker enter ball4", "walker exit ball4"}));
+  walker->GetObject().SetPosition({1, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
+  balls[3]->GetObject().SetLayer(10);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"walker enter ball3"}));
+}
+
 TEST_F(TriggersTest, AMeshColliderWithoutItsMeshMeetsNothingUntilItHasOne) {
   // A model that failed to load leaves its collider with no triangles; so does a mesh taken away.
   auto* zone = Logged(Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true));
@@ -456,6 +479,9 @@ struct Motion {
   float stride = 0;
   /// How often a collider is switched off for a step: its pairs end quietly, and those it makes again are told.
   float blink = 0;
+  /// How often a collider moves to another of three layers, where it stands: the first two never meet, nor does the
+  /// third with itself.
+  float relayer = 0;
 };
 
 TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
@@ -483,8 +509,18 @@ TEST_F(TriggersTest, ACrowdWhoseCollidersGoAndComeMeetsWhatAFullOverlapTestFinds
   CrowdAgainstFullTest(Motion{0.02f, 0.7f, 0.5f, false, 0, 40, 0, 0.04f});
 }
 
+TEST_F(TriggersTest, ACrowdOnLayersThatDoNotAllMeetMeetsWhatAFullOverlapTestFindsAtEveryStep) {
+  // A trigger passes by what lies on a layer it cannot meet, until that moves to one it can.
+  CrowdAgainstFullTest(Motion{0.002f, 0.03f, 0.3f, true, 0, 20, 0, 0, 0.08f});
+}
+
 void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
   std::mt19937 random(7);
+  constexpr int kFirstLayer = 8;
+  if (motion.relayer > 0) {
+    Physics::IgnoreLayerCollision(kFirstLayer, kFirstLayer + 1);
+    Physics::IgnoreLayerCollision(kFirstLayer + 2, kFirstLayer + 2);
+  }
   auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
   struct Thing {
     Collider* collider;
@@ -496,6 +532,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
   auto add = [&](Collider* collider, bool body) {
     Logged(collider);
     if (body) collider->GetObject().AddComponent<Rigidbody>();
+    if (motion.relayer > 0) collider->GetObject().SetLayer(kFirstLayer + static_cast<int>(things.size() % 3));
     things.push_back({collider, collider->GetObject().Name(), collider->IsTrigger(), body});
   };
   std::vector<std::string> names;
@@ -549,6 +586,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
       for (Collider* collider : inside) {
         int other = index.at(collider);
         if (other == i || (things[other].trigger && !things[i].body && !things[other].body)) continue;
+        if (Physics::GetIgnoreLayerCollision(object.Layer(), collider->GetObject().Layer())) continue;
         met.insert({std::min(i, other), std::max(i, other)});
       }
     }
@@ -580,6 +618,8 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
           thing.collider->SetEnabled(!off);
           if (off) std::erase_if(before, [&](auto pair) { return pair.first == int(i) || pair.second == int(i); });
         }
+        if (motion.relayer > 0 && uniform(0, 1) < motion.relayer)
+          object.SetLayer(kFirstLayer + static_cast<int>(uniform(0, 2.99f)));
         float roll = uniform(0, 1), move = motion.move;
         Vec3 ahead = object.Position() + heading[i];
         if (motion.stride > 0 && i < 6) {
