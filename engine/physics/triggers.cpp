@@ -517,6 +517,17 @@ std::optional<bool> PlainOverlap(const Body& a, const Body& b, Slack& slack) {
   return std::nullopt;
 }
 
+/// Whether the cores of two convex shapes lie farther apart than `margins` along `axis`, from the first toward the
+/// second.
+bool PartedAlong(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB,
+                 btVector3 axis, btScalar margins) {
+  if (axis.length2() < btScalar(1e-12)) return false;
+  axis.normalize();
+  btVector3 farA = poseA * a.localGetSupportingVertexWithoutMargin(axis * poseA.getBasis());
+  btVector3 nearB = poseB * b.localGetSupportingVertexWithoutMargin(-axis * poseB.getBasis());
+  return axis.dot(nearB) - axis.dot(farA) > margins;
+}
+
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
 /// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
 /// is costly for a wide trigger around a body); anything else takes the full contact test.
@@ -534,9 +545,17 @@ bool OverlappingBeyondForms(Body& a, Body& b, Slack& slack) {
     btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
     if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
     btGjkEpaSolver2::sResults results;
-    if (btGjkEpaSolver2::Distance(convexA, poseA, convexB, poseB, guess, results))
-      return results.distance <= convexA->getMargin() + convexB->getMargin();
-    if (results.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    if (btGjkEpaSolver2::Distance(convexA, poseA, convexB, poseB, guess, results)) {
+      // The distance found is between points of the two, so no less than the true one: touching is plain. Apart is
+      // taken where the plane between those points parts them: the solver stops short on some pairs of a box and a
+      // hull that touch, and finds them apart.
+      btScalar margins = convexA->getMargin() + convexB->getMargin();
+      if (results.distance <= margins) return true;
+      if (PartedAlong(*convexA, poseA, *convexB, poseB, results.witnesses[1] - results.witnesses[0], margins))
+        return false;
+    } else if (results.status == btGjkEpaSolver2::sResults::Penetrating) {
+      return true;
+    }
   }
   return Touching(a, b, nullptr);
 }

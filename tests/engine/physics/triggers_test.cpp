@@ -196,6 +196,30 @@ TEST_F(TriggersTest, ANarrowTriggerMeetsWhatItComesToOnTheLayersItMeetsWhileOthe
   EXPECT_EQ(Take(), (Lines{"walker enter ball3"}));
 }
 
+TEST_F(TriggersTest, ABoxMeetsARockTwoOfWhoseCornersLieInsideIt) {
+  // A pose where the general distance solver stops short and finds the two 0.22 m apart.
+  auto* box = Logged(Box("box", {0x1.1e4edep+0f, 0x1.499e42p-1f, -0x1.ecadc6p+2f},
+                         {0x1.a677fp+2f, 0x1.aabb74p+1f, 0x1.dc8176p+1f}, 0, true));
+  box->GetObject().SetRotation(Quat(0x1.db07c8p-1f, 0, 0x1.7e0c3cp-2f, 0));
+  auto rock = std::make_shared<CollisionMesh>();
+  rock->vertices = {
+      {0x1.2c4594p-1f, 0x1.5d4d7cp-9f, 0x1.0968c4p+0f},   {-0x1.b813c2p-3f, -0x1.527b56p-1f, 0x1.fd2d1cp-1f},
+      {-0x1.2e7d92p-1f, 0x1.c577dcp-3f, -0x1.2c18ccp+0f}, {0x1.d7deccp-2f, 0x1.d0445ep-5f, 0x1.ccd6c4p-3f},
+      {0x1.60af1cp-6f, -0x1.4b0068p-1f, 0x1.6e6ebep-4f},  {0x1.a1e736p-1f, -0x1.855e5cp-2f, 0x1.26fa3cp-1f},
+      {0x1.c3db04p-2f, 0x1.38ce36p-3f, -0x1.297e3ep+0f},  {0x1.42d234p-2f, -0x1.2fd6b6p-4f, -0x1.ffdf16p-2f},
+      {-0x1.a76e4ep-3f, 0x1.40402ap-2f, 0x1.c37a32p-1f},  {-0x1.4a9f64p-1f, -0x1.766cfcp-1f, 0x1.790014p-2f},
+      {-0x1.b1dfecp-1f, 0x1.6589a6p-1f, -0x1.a9a9e4p-1f}, {-0x1.1a545ep-3f, -0x1.580ba6p-2f, 0x1.1255fep+0f}};
+  rock->indices = {0, 1, 2};
+  auto* hull = Place("rock", {0x1.4403dcp+0f, 0x1.1c2a54p-2f, -0x1.039f6cp+2f})->AddComponent<MeshCollider>();
+  hull->SetMesh(rock);
+  hull->SetConvex(true);
+  hull->GetObject().SetRotation(Quat(0x1.fdb1p-1f, 0x1.2ee4bep-4f, 0x1.e555p-5f, -0x1.206ae2p-8f));
+  RunFrames(1);
+  auto inside = InRange(box);
+  ASSERT_EQ(std::count(inside.begin(), inside.end(), hull), 1) << "the full overlap query finds them touching";
+  EXPECT_EQ(Take(), Lines{"box enter rock"});
+}
+
 TEST_F(TriggersTest, AMeshColliderWithoutItsMeshMeetsNothingUntilItHasOne) {
   // A model that failed to load leaves its collider with no triangles; so does a mesh taken away.
   auto* zone = Logged(Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true));
@@ -511,7 +535,7 @@ TEST_F(TriggersTest, ACrowdWhoseCollidersGoAndComeMeetsWhatAFullOverlapTestFinds
 
 TEST_F(TriggersTest, ACrowdOnLayersThatDoNotAllMeetMeetsWhatAFullOverlapTestFindsAtEveryStep) {
   // A trigger passes by what lies on a layer it cannot meet, until that moves to one it can.
-  CrowdAgainstFullTest(Motion{0.002f, 0.03f, 0.3f, true, 0, 20, 0, 0, 0.08f});
+  CrowdAgainstFullTest(Motion{0.002f, 0.03f, 0.3f, true, 0, 20, 0, 0, 0.05f});
 }
 
 void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
