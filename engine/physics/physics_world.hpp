@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's own bookkeeping, shared by the sources of engine/physics; not for use elsewhere.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -191,6 +192,9 @@ struct Body {
   LayerMask narrowMeets = 0;
   std::uint64_t narrowChanges = 0;
   Vec3 narrowLow{0}, narrowHigh{0};
+  /// The layer the body is filed under in its tree (see `inTriggerTree`), while it is added: for a trigger, the layer
+  /// of the tree of triggers that holds it.
+  int treeLayer = 0;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -229,16 +233,23 @@ class World {
  public:
   static World& Get();
 
-  /// The Bullet world of solid colliders, or of triggers. Triggers are kept apart, so that a query that passes
-  /// them by (a character's sweeps, most rays) never walks the wide volumes around every character, and the
-  /// trigger pass finds what a trigger meets among solids alone.
-  btCollisionWorld& Bullet(bool triggers = false);
-  /// Both trees, or the solid one alone.
+  /// The Bullet world of solid colliders. Triggers are kept apart, in a world for each layer, so that a query that
+  /// passes them by (a character's sweeps, most rays) never walks the wide volumes around every character, one that
+  /// meets some layers walks the triggers on those alone, and the trigger pass finds what a trigger meets among
+  /// solids alone.
+  btCollisionWorld& Bullet();
+  /// The layers of the bodies in the solids' tree, or of those in the trees of triggers.
+  LayerMask Holding(bool triggers) const { return holding_[triggers]; }
+  /// The trees that hold bodies on the layers of `mask`: the solids' one where it does, and with `withTriggers` the
+  /// triggers' ones of those layers.
   template <class F>
-  void EachTree(bool withTriggers, F&& visit) {
-    visit(Bullet(false));
-    if (withTriggers) visit(Bullet(true));
+  void EachTree(bool withTriggers, LayerMask mask, F&& visit) {
+    if (mask & holding_[0]) visit(Bullet());
+    if (!withTriggers) return;
+    for (LayerMask left = mask & holding_[1]; left; left &= left - 1) visit(TriggersOn(std::countr_zero(left)));
   }
+  /// The tree that holds the body, while it is added.
+  btCollisionWorld& TreeOf(const Body& body);
   void Add(Body& body);
   void Remove(Body& body);
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
@@ -309,6 +320,16 @@ class World {
 
  private:
   World();
+  /// The tree of triggers on a layer, made at its first trigger.
+  btCollisionWorld& TriggersOn(int layer);
+  /// Puts the body's Bullet object in the tree of its kind and layer, or takes it out, and counts it there.
+  void Enter(Body& body);
+  void Leave(Body& body);
+  /// Files a body in its tree under the layer it now holds: a trigger moves to the tree of that layer.
+  void Refile(Body& body);
+  /// For solids and for triggers, how many bodies each layer has in the trees, and the layers that have any.
+  std::array<std::array<int, Physics::kLayerCount>, 2> filed_{};
+  std::array<LayerMask, 2> holding_{};
   /// The same, for a body on `object` (the sync knows it from its record of moved objects).
   bool Refresh(Body& body, Object& object);
   /// Puts the body's Bullet object where its object now holds the shape; false, with nothing done, when it is there

@@ -793,8 +793,6 @@ void Physics::Simulate() {
   wide.clear();
   ended.clear();
   double farthest[2] = {0, 0};
-  // The layers of the bodies in each tree (solids, triggers).
-  LayerMask held[2] = {0, 0};
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
@@ -822,7 +820,6 @@ void Physics::Simulate() {
                               .formed = false};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (body->nearValid) wide.push_back(body);
-    if (body->object->getBroadphaseHandle()) held[TreeOf(*body)] |= LayerMask{1} << body->layer;
   }
   for (int tree = 0; tree < 2; ++tree) world.drift[tree] += farthest[tree];
   ForgetThoseThatLeft(wide, world.leftNear);
@@ -979,8 +976,7 @@ void Physics::Simulate() {
     }
   };
   auto narrow = [&](Body& body, const btVector3& low, const btVector3& high, bool both) {
-    LayerMask solids = body.meets & held[0], triggers = both ? body.meets & held[1] : 0;
-    if (!solids && !triggers) return;
+    if (!(body.meets & (world.Holding(false) | (both ? world.Holding(true) : 0)))) return;
     std::uint64_t changes = world.ChangesOn(body.meets, both);
     if (!body.narrowValid || body.narrowMeets != body.meets || body.narrowBoth != both ||
         body.narrowChanges != changes || !Within(low, high, body.narrowLow, body.narrowHigh)) {
@@ -990,8 +986,8 @@ void Physics::Simulate() {
       body.narrowNear.clear();
       btVector3 margin(kNarrowMargin, kNarrowMargin, kNarrowMargin);
       btVector3 nearLow = low - margin, nearHigh = high + margin;
-      if (solids) world.Bullet(false).getBroadphase()->aabbTest(nearLow, nearHigh, walk);
-      if (triggers) world.Bullet(true).getBroadphase()->aabbTest(nearLow, nearHigh, walk);
+      world.EachTree(both, body.meets,
+                     [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, walk); });
       body.narrowValid = true;
       body.narrowMeets = body.meets;
       body.narrowBoth = both;
@@ -1040,7 +1036,8 @@ void Physics::Simulate() {
     body.nearDrift[0] = world.drift[0];
     body.nearDrift[1] = world.drift[1];
     finder.near = &body.near;
-    world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
+    world.EachTree(both, Physics::kAllLayers,
+                   [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
     finder.near = nullptr;
   };
   for (std::uint32_t at = 0; at < bodies.size(); ++at) {

@@ -707,9 +707,9 @@ TEST_F(QueriesTest, MeshCollidersReadTriangleListsAndModels) {
 
 TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
   // Balls on three layers, half of them triggers, some with a small solid ball beside a trigger on the same object,
-  // moved about a grid of cells while rays of narrow and wide masks look down into the cells. A ray meets a ball
-  // exactly when its object stands in the cell, its layer is in the mask, and the ray sees triggers or the ball is
-  // solid: whatever the sync left for later must not show.
+  // moved about a grid of cells while rays and overlap tests of narrow and wide masks look into the cells. A look
+  // meets a ball exactly when its object stands in the cell, its layer is in the mask, and the look sees triggers or
+  // the ball is solid: whatever the sync left for later must not show.
   constexpr int kCells = 8, kBalls = 30;
   const int layers[] = {20, 21, 22};
   auto cellAt = [](int cell) { return Vec3(40.0f + (cell % kCells) * 3.0f, 1, 40.0f + (cell / kCells) * 3.0f); };
@@ -763,6 +763,10 @@ TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
       std::sort(expected.begin(), expected.end());
       std::sort(found.begin(), found.end());
       EXPECT_EQ(found, expected) << "round " << round << ", look " << q << ", mask " << mask;
+      auto inside = Physics::OverlapSphere(cellAt(cell), 0.6f, mask, triggers);
+      std::vector<const Collider*> overlapping(inside.begin(), inside.end());
+      std::sort(overlapping.begin(), overlapping.end());
+      EXPECT_EQ(overlapping, expected) << "round " << round << ", overlap " << q << ", mask " << mask;
     }
     if (round % 500 == 499) {
       world.SyncAll();
