@@ -757,16 +757,18 @@ TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
         for (auto* sphere : ball.object->GetComponents<SphereCollider>())
           if (triggers == QueryTriggers::Collide || !sphere->IsTrigger()) expected.push_back(sphere);
       }
-      auto hits = Physics::RaycastAll(cellAt(cell) + Vec3(0, 5, 0), {0, -1, 0}, 10, mask, triggers);
+      // Rays and overlap tests by turns, each with the sync of its own.
       std::vector<const Collider*> found;
-      for (const RaycastHit& hit : hits) found.push_back(hit.collider.Get());
+      bool overlap = (round + q) % 2 == 1;
+      if (overlap) {
+        for (Collider* inside : Physics::OverlapSphere(cellAt(cell), 0.6f, mask, triggers)) found.push_back(inside);
+      } else {
+        for (const RaycastHit& hit : Physics::RaycastAll(cellAt(cell) + Vec3(0, 5, 0), {0, -1, 0}, 10, mask, triggers))
+          found.push_back(hit.collider.Get());
+      }
       std::sort(expected.begin(), expected.end());
       std::sort(found.begin(), found.end());
-      EXPECT_EQ(found, expected) << "round " << round << ", look " << q << ", mask " << mask;
-      auto inside = Physics::OverlapSphere(cellAt(cell), 0.6f, mask, triggers);
-      std::vector<const Collider*> overlapping(inside.begin(), inside.end());
-      std::sort(overlapping.begin(), overlapping.end());
-      EXPECT_EQ(overlapping, expected) << "round " << round << ", overlap " << q << ", mask " << mask;
+      EXPECT_EQ(found, expected) << "round " << round << (overlap ? ", overlap " : ", ray ") << q << ", mask " << mask;
     }
     if (round % 500 == 499) {
       world.SyncAll();
