@@ -141,10 +141,10 @@ struct Body {
   Vec3 origin{0};
   Quat rotation{1, 0, 0, 0};
   /// For a wide body that reports (an aggro range around a character): what its last look in the trees found around
-  /// it, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then the bodies whose pair
-  /// with it ended and those that came near it by a jump, less those that left the world. While it keeps within that
-  /// box by more than any body in the trees it looks in may have gone since (`World::drift`, from `nearDrift`),
-  /// whatever it may meet is on the list, and the trees need not be walked. Valid while `nearValid`.
+  /// it on the layers it meets, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then
+  /// the bodies whose pair with it ended and those that came near it by a jump, less those that left the world. While
+  /// it keeps within that box by more than any body in the trees it looks in may have gone since (`World::drift`, from
+  /// `nearDrift`), whatever it may meet is on the list, and the trees need not be walked. Valid while `nearValid`.
   struct Near {
     Body* body;
     /// The two bodies' travel added up, below which they are still apart (the sum at the test that found them
@@ -195,6 +195,11 @@ struct Body {
   /// The layer the body is filed under in its tree (see `inTriggerTree`), while it is added: for a trigger, the layer
   /// of the tree of triggers that holds it.
   int treeLayer = 0;
+  /// The layer the trigger pass found the body on at its last step: a body that moves to another where it stands
+  /// goes onto the lists of the wide bodies near it, as one that jumps does.
+  int wasLayer = 0;
+  /// The layers a wide body met when it made its list (`near`), which holds the bodies on those alone.
+  LayerMask nearMeets = 0;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }

@@ -728,13 +728,13 @@ bool Within(const btVector3& low, const btVector3& high, const Vec3& outerLow, c
 }
 
 /// Notes how far a body went at this step: into the farthest of its tree, or, for a move that the drift should not
-/// have to allow for, onto `jumps`: a jump, a body that came or changed trees, a move of a shape whose travel is not
-/// known.
+/// have to allow for, onto `jumps`: a jump, a body that came or changed trees or layers, a move of a shape whose
+/// travel is not known.
 void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
   double went = body.travel - body.travelBefore;
   body.travelBefore = body.travel;
   if (body.live) {
-    bool jumped = !body.wasLive || body.inTriggerTree != body.wasInTriggerTree;
+    bool jumped = !body.wasLive || body.inTriggerTree != body.wasInTriggerTree || body.layer != body.wasLayer;
     if (!body.noted) {
       jumped = jumped || body.moved;
       went = 0;
@@ -747,6 +747,7 @@ void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
   }
   body.wasLive = body.live;
   body.wasInTriggerTree = body.inTriggerTree;
+  body.wasLayer = body.layer;
 }
 
 /// Takes the bodies that left the world off the wide bodies' lists (`wide`: every body whose list holds), comparing
@@ -915,6 +916,7 @@ void Physics::Simulate() {
       if (object == self->object.get()) return true;
       Body* other = physics_detail::BodyOf(object);
       if (other == self) return true;
+      if (near && !(self->meets & (LayerMask{1} << other->layer))) return true;
       if (near && !Known(*other)) {
         near->push_back({other});
         other->inNear = true;
@@ -1021,7 +1023,8 @@ void Physics::Simulate() {
     if (both) drift = std::max(drift, world.drift[1] - body.nearDrift[1]);
     btVector3 reach(1, 1, 1);
     reach *= static_cast<btScalar>(drift) + kNearRounding;
-    if (body.nearValid && body.nearBoth == both && Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
+    if (body.nearValid && body.nearBoth == both && body.nearMeets == body.meets &&
+        Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
       for (Body::Near& near : body.near)
         if (TreeOf(*near.body) == 0 || both) finder.Consider(*near.body, &near.clear);
       return;
@@ -1033,10 +1036,11 @@ void Physics::Simulate() {
     body.nearHigh = FromBt(nearHigh);
     body.nearValid = true;
     body.nearBoth = both;
+    body.nearMeets = body.meets;
     body.nearDrift[0] = world.drift[0];
     body.nearDrift[1] = world.drift[1];
     finder.near = &body.near;
-    world.EachTree(both, Physics::kAllLayers,
+    world.EachTree(both, body.meets,
                    [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
     finder.near = nullptr;
   };
