@@ -212,7 +212,8 @@ Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter, const Vec
     deepest.filter = &filter;
     deepest.standing = &standing;
     NearSolids::Served served(near);
-    World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
+    World::Get().EachTree(filter.triggers, filter.mask,
+                          [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
     if (deepest.depth <= 0) break;
     at += deepest.push;
   }
@@ -307,8 +308,8 @@ struct CharacterController::KnownMoves {
     visit.filter = &filter;
     visit.into = &into;
     Vec3 slack(kReachSlack), low = reach.low - slack, high = reach.high + slack;
-    World::Get().Bullet(false).getBroadphase()->aabbTest(btVector3(low.x, low.y, low.z),
-                                                         btVector3(high.x, high.y, high.z), visit);
+    World::Get().Bullet().getBroadphase()->aabbTest(btVector3(low.x, low.y, low.z), btVector3(high.x, high.y, high.z),
+                                                    visit);
   }
 
   /// The known move asked as `ask` whose bodies all stand as it found them, to the bit; null when there is none.

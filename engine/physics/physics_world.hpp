@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's own bookkeeping, shared by the sources of engine/physics; not for use elsewhere.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -140,10 +141,10 @@ struct Body {
   Vec3 origin{0};
   Quat rotation{1, 0, 0, 0};
   /// For a wide body that reports (an aggro range around a character): what its last look in the trees found around
-  /// it, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then the bodies whose pair
-  /// with it ended and those that came near it by a jump, less those that left the world. While it keeps within that
-  /// box by more than any body in the trees it looks in may have gone since (`World::drift`, from `nearDrift`),
-  /// whatever it may meet is on the list, and the trees need not be walked. Valid while `nearValid`.
+  /// it on the layers it meets, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then
+  /// the bodies whose pair with it ended and those that came near it by a jump, less those that left the world. While
+  /// it keeps within that box by more than any body in the trees it looks in may have gone since (`World::drift`, from
+  /// `nearDrift`), whatever it may meet is on the list, and the trees need not be walked. Valid while `nearValid`.
   struct Near {
     Body* body;
     /// The two bodies' travel added up, below which they are still apart (the sum at the test that found them
@@ -182,6 +183,23 @@ struct Body {
   /// As `travel`, for the upright cylinder inscribed in a box's core (about its vertical centre line, as wide as the
   /// narrower of its horizontal sides), which a turn about that line leaves where it is; for a round core, `travel`.
   double uprightTravel = 0;
+  /// For a narrow body that reports (a hit box, a lock-on point): what its last walk of the trees found on the layers
+  /// it meets within a box around it (`narrowLow`..`narrowHigh`), those layers, whether it walked both trees, and
+  /// their count of changes (`World::changes`) then. While its box keeps within that one and the count stays, a walk
+  /// would find the same bodies there, where they were. Valid while `narrowValid`.
+  std::vector<Body*> narrowNear;
+  bool narrowValid = false, narrowBoth = false;
+  LayerMask narrowMeets = 0;
+  std::uint64_t narrowChanges = 0;
+  Vec3 narrowLow{0}, narrowHigh{0};
+  /// The layer the body is filed under in its tree (see `inTriggerTree`), while it is added: for a trigger, the layer
+  /// of the tree of triggers that holds it.
+  int treeLayer = 0;
+  /// The layer the trigger pass found the body on at its last step: a body that moves to another where it stands
+  /// goes onto the lists of the wide bodies near it, as one that jumps does.
+  int wasLayer = 0;
+  /// The layers a wide body met when it made its list (`near`), which holds the bodies on those alone.
+  LayerMask nearMeets = 0;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -220,16 +238,23 @@ class World {
  public:
   static World& Get();
 
-  /// The Bullet world of solid colliders, or of triggers. Triggers are kept apart, so that a query that passes
-  /// them by (a character's sweeps, most rays) never walks the wide volumes around every character, and the
-  /// trigger pass finds what a trigger meets among solids alone.
-  btCollisionWorld& Bullet(bool triggers = false);
-  /// Both trees, or the solid one alone.
+  /// The Bullet world of solid colliders. Triggers are kept apart, in a world for each layer, so that a query that
+  /// passes them by (a character's sweeps, most rays) never walks the wide volumes around every character, one that
+  /// meets some layers walks the triggers on those alone, and the trigger pass finds what a trigger meets among
+  /// solids alone.
+  btCollisionWorld& Bullet();
+  /// The layers of the bodies in the solids' tree, or of those in the trees of triggers.
+  LayerMask Holding(bool triggers) const { return holding_[triggers]; }
+  /// The trees that hold bodies on the layers of `mask`: the solids' one where it does, and with `withTriggers` the
+  /// triggers' ones of those layers.
   template <class F>
-  void EachTree(bool withTriggers, F&& visit) {
-    visit(Bullet(false));
-    if (withTriggers) visit(Bullet(true));
+  void EachTree(bool withTriggers, LayerMask mask, F&& visit) {
+    if (mask & holding_[0]) visit(Bullet());
+    if (!withTriggers) return;
+    for (LayerMask left = mask & holding_[1]; left; left &= left - 1) visit(TriggersOn(std::countr_zero(left)));
   }
+  /// The tree that holds the body, while it is added.
+  btCollisionWorld& TreeOf(const Body& body);
   void Add(Body& body);
   void Remove(Body& body);
   /// Brings one body to its object's pose and its fields' shape; true when it is usable.
@@ -300,6 +325,16 @@ class World {
 
  private:
   World();
+  /// The tree of triggers on a layer, made at its first trigger.
+  btCollisionWorld& TriggersOn(int layer);
+  /// Puts the body's Bullet object in the tree of its kind and layer, or takes it out, and counts it there.
+  void Enter(Body& body);
+  void Leave(Body& body);
+  /// Files a body in its tree under the layer it now holds: a trigger moves to the tree of that layer.
+  void Refile(Body& body);
+  /// For solids and for triggers, how many bodies each layer has in the trees, and the layers that have any.
+  std::array<std::array<int, Physics::kLayerCount>, 2> filed_{};
+  std::array<LayerMask, 2> holding_{};
   /// The same, for a body on `object` (the sync knows it from its record of moved objects).
   bool Refresh(Body& body, Object& object);
   /// Puts the body's Bullet object where its object now holds the shape; false, with nothing done, when it is there

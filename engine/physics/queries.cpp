@@ -49,7 +49,7 @@ QueryFilter QueryFilter::For(LayerMask mask, QueryTriggers triggers) {
 float ReachFrom(const Vec3& origin, float maxDistance) {
   if (std::isfinite(maxDistance)) return maxDistance;
   Vec3 lowV(std::numeric_limits<float>::infinity()), highV(-std::numeric_limits<float>::infinity());
-  World::Get().EachTree(true, [&](btCollisionWorld& tree) {
+  World::Get().EachTree(true, Physics::kAllLayers, [&](btCollisionWorld& tree) {
     if (tree.getNumCollisionObjects() == 0) return;
     btVector3 low, high;
     tree.getBroadphase()->getBroadphaseAabb(low, high);
@@ -91,7 +91,8 @@ std::vector<Body*> Overlapping(btCollisionObject& probe, const QueryFilter& filt
   callback.probe = &probe;
   callback.filter = &filter;
   callback.found = &found;
-  World::Get().EachTree(filter.triggers, [&](btCollisionWorld& tree) { tree.contactTest(&probe, callback); });
+  World::Get().EachTree(filter.triggers, filter.mask,
+                        [&](btCollisionWorld& tree) { tree.contactTest(&probe, callback); });
   return found;
 }
 
@@ -230,7 +231,7 @@ void NearSolids::Gather(const Vec3& low, const Vec3& high) {
   Collect collect;
   collect.leaves = &leaves_;
   World& world = World::Get();
-  world.Bullet(false).getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
+  world.Bullet().getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
   changes_ = world.ChangesOn(Physics::kAllLayers, false);
   low_ = low;
   high_ = high;
@@ -251,7 +252,7 @@ bool NearSolids::Holds(const Vec3& low, const Vec3& high) const {
 
 NearSolids::Served::Served(const NearSolids* near) : near_(near) {
   World& world = World::Get();
-  btCollisionWorld& solids = world.Bullet(false);
+  btCollisionWorld& solids = world.Bullet();
   // A body that came, left or moved since the list was gathered may have moved the tree's leaves under it.
   if (near_ && (!near_->holds_ || solids.getBroadphase() == near_->tree_.get() ||
                 near_->changes_ != world.ChangesOn(Physics::kAllLayers, false)))
@@ -263,7 +264,7 @@ NearSolids::Served::Served(const NearSolids* near) : near_(near) {
 
 NearSolids::Served::~Served() {
   if (!near_) return;
-  World::Get().Bullet(false).setBroadphase(near_->tree_->tree);
+  World::Get().Bullet().setBroadphase(near_->tree_->tree);
   near_->tree_->tree = nullptr;
 }
 
@@ -383,7 +384,7 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
   {
     NearSolids::Served served(near);
-    World::Get().EachTree(filter.triggers,
+    World::Get().EachTree(filter.triggers, filter.mask,
                           [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
   }
   hits.assign(best.begin(), best.end());
@@ -586,7 +587,7 @@ void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const
   callback.look = &look;
   callback.filter = &filter;
   callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  World::Get().EachTree(filter.triggers,
+  World::Get().EachTree(filter.triggers, filter.mask,
                         [&](btCollisionWorld& tree) { tree.rayTest(ToBt(origin), ToBt(look.End()), callback); });
   look.Tell(nearestOnly, hits);
 }
@@ -642,7 +643,7 @@ void CastRays(RayQuery* rays, std::size_t count, const QueryFilter& filter) {
   Walk walk;
   walk.filter = &filter;
   walk.looks = &looks;
-  World::Get().EachTree(filter.triggers,
+  World::Get().EachTree(filter.triggers, filter.mask,
                         [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(ToBt(low), ToBt(high), walk); });
   for (std::size_t i = 0; i < count; ++i) {
     hits.clear();
@@ -850,20 +851,20 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                               QueryTriggers triggers) {
-  World::Get().SyncAll();
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  SyncFor(filter, false);
   btSphereShape sphere(std::max(radius, 1e-4f));
-  return Colliders(
-      physics_detail::OverlappingShape(sphere, center, Quat(1, 0, 0, 0), QueryFilter::For(mask, triggers)));
+  return Colliders(physics_detail::OverlappingShape(sphere, center, Quat(1, 0, 0, 0), filter));
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                            LayerMask mask, QueryTriggers triggers) {
-  World::Get().SyncAll();
+  QueryFilter filter = QueryFilter::For(mask, triggers);
+  SyncFor(filter, false);
   Vec3 half = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
   btBoxShape box(ToBt(half));
   box.setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-  return Colliders(
-      physics_detail::OverlappingShape(box, center, Normalized(rotation), QueryFilter::For(mask, triggers)));
+  return Colliders(physics_detail::OverlappingShape(box, center, Normalized(rotation), filter));
 }
 
 bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {

@@ -1,3 +1,4 @@
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
@@ -516,6 +517,17 @@ std::optional<bool> PlainOverlap(const Body& a, const Body& b, Slack& slack) {
   return std::nullopt;
 }
 
+/// Whether the cores of two convex shapes lie farther apart than `margins` along `axis`, from the first toward the
+/// second.
+bool PartedAlong(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB,
+                 btVector3 axis, btScalar margins) {
+  if (axis.length2() < btScalar(1e-12)) return false;
+  axis.normalize();
+  btVector3 farA = poseA * a.localGetSupportingVertexWithoutMargin(axis * poseA.getBasis());
+  btVector3 nearB = poseB * b.localGetSupportingVertexWithoutMargin(-axis * poseB.getBasis());
+  return axis.dot(nearB) - axis.dot(farA) > margins;
+}
+
 /// Whether two bodies touch, when no contact points are wanted. Two convex shapes touch when the distance between
 /// their cores is within their margins (as a contact test finds, without working out how deep they overlap, which
 /// is costly for a wide trigger around a body); anything else takes the full contact test.
@@ -533,9 +545,17 @@ bool OverlappingBeyondForms(Body& a, Body& b, Slack& slack) {
     btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
     if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
     btGjkEpaSolver2::sResults results;
-    if (btGjkEpaSolver2::Distance(convexA, poseA, convexB, poseB, guess, results))
-      return results.distance <= convexA->getMargin() + convexB->getMargin();
-    if (results.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    if (btGjkEpaSolver2::Distance(convexA, poseA, convexB, poseB, guess, results)) {
+      // The distance found is between points of the two, so no less than the true one: touching is plain. Apart is
+      // taken where the plane between those points parts them: the solver stops short on some pairs of a box and a
+      // hull that touch, and finds them apart.
+      btScalar margins = convexA->getMargin() + convexB->getMargin();
+      if (results.distance <= margins) return true;
+      if (PartedAlong(*convexA, poseA, *convexB, poseB, results.witnesses[1] - results.witnesses[0], margins))
+        return false;
+    } else if (results.status == btGjkEpaSolver2::sResults::Penetrating) {
+      return true;
+    }
   }
   return Touching(a, b, nullptr);
 }
@@ -683,6 +703,9 @@ constexpr btScalar kNearMargin = 1;
 constexpr double kJump = 0.25;
 /// Rounding of the boxes and of the travel, at the distances from the origin a world has, is far below this.
 constexpr btScalar kNearRounding = 0.01f;
+/// How much wider than its box a narrow body walks the trees (see `Body::narrowNear`): a hit box or a lock-on point
+/// goes a few centimetres at a step.
+constexpr btScalar kNarrowMargin = 0.5f;
 
 int TreeOf(const Body& body) { return body.inTriggerTree ? 1 : 0; }
 
@@ -705,13 +728,13 @@ bool Within(const btVector3& low, const btVector3& high, const Vec3& outerLow, c
 }
 
 /// Notes how far a body went at this step: into the farthest of its tree, or, for a move that the drift should not
-/// have to allow for, onto `jumps`: a jump, a body that came or changed trees, a move of a shape whose travel is not
-/// known.
+/// have to allow for, onto `jumps`: a jump, a body that came or changed trees or layers, a move of a shape whose
+/// travel is not known.
 void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
   double went = body.travel - body.travelBefore;
   body.travelBefore = body.travel;
   if (body.live) {
-    bool jumped = !body.wasLive || body.inTriggerTree != body.wasInTriggerTree;
+    bool jumped = !body.wasLive || body.inTriggerTree != body.wasInTriggerTree || body.layer != body.wasLayer;
     if (!body.noted) {
       jumped = jumped || body.moved;
       went = 0;
@@ -724,6 +747,7 @@ void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
   }
   body.wasLive = body.live;
   body.wasInTriggerTree = body.inTriggerTree;
+  body.wasLayer = body.layer;
 }
 
 /// Takes the bodies that left the world off the wide bodies' lists (`wide`: every body whose list holds), comparing
@@ -892,6 +916,7 @@ void Physics::Simulate() {
       if (object == self->object.get()) return true;
       Body* other = physics_detail::BodyOf(object);
       if (other == self) return true;
+      if (near && !(self->meets & (LayerMask{1} << other->layer))) return true;
       if (near && !Known(*other)) {
         near->push_back({other});
         other->inNear = true;
@@ -940,6 +965,45 @@ void Physics::Simulate() {
     }
   };
   static thread_local Finder finder;
+  // A narrow look walks the trees that hold bodies on the layers it meets, over a box a margin wider than its own,
+  // and keeps those on these layers there. While its box keeps within the wider one and nothing on these layers
+  // changed, it offers the finder those it kept in place of the walk.
+  struct Narrow : btBroadphaseAabbCallback {
+    LayerMask meets;
+    std::vector<Body*>* near;
+    bool process(const btBroadphaseProxy* proxy) override {
+      Body* other = physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (meets & (LayerMask{1} << other->layer)) near->push_back(other);
+      return true;
+    }
+  };
+  auto narrow = [&](Body& body, const btVector3& low, const btVector3& high, bool both) {
+    if (!(body.meets & (world.Holding(false) | (both ? world.Holding(true) : 0)))) return;
+    std::uint64_t changes = world.ChangesOn(body.meets, both);
+    if (!body.narrowValid || body.narrowMeets != body.meets || body.narrowBoth != both ||
+        body.narrowChanges != changes || !Within(low, high, body.narrowLow, body.narrowHigh)) {
+      Narrow walk;
+      walk.meets = body.meets;
+      walk.near = &body.narrowNear;
+      body.narrowNear.clear();
+      btVector3 margin(kNarrowMargin, kNarrowMargin, kNarrowMargin);
+      btVector3 nearLow = low - margin, nearHigh = high + margin;
+      world.EachTree(both, body.meets,
+                     [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, walk); });
+      body.narrowValid = true;
+      body.narrowMeets = body.meets;
+      body.narrowBoth = both;
+      body.narrowChanges = changes;
+      body.narrowLow = FromBt(nearLow);
+      body.narrowHigh = FromBt(nearHigh);
+    }
+    // As the tree's own walk of the narrow box tests each leaf.
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    for (Body* other : body.narrowNear) {
+      auto* proxy = static_cast<const btDbvtProxy*>(other->object->getBroadphaseHandle());
+      if (proxy && Intersect(proxy->leaf->volume, bounds)) finder.process(proxy);
+    }
+  };
   // A wide body looks at its list while it keeps within the box the list was made for by more than any body may have
   // gone since; else it walks the trees over a wider box and makes its list anew.
   auto look = [&](Body& body, const btVector3& low, const btVector3& high) {
@@ -950,7 +1014,7 @@ void Physics::Simulate() {
     if (!finder.wide) {
       body.nearValid = false;
       body.near.clear();
-      world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(low, high, finder); });
+      narrow(body, low, high, both);
       return;
     }
     finder.low = low;
@@ -959,7 +1023,8 @@ void Physics::Simulate() {
     if (both) drift = std::max(drift, world.drift[1] - body.nearDrift[1]);
     btVector3 reach(1, 1, 1);
     reach *= static_cast<btScalar>(drift) + kNearRounding;
-    if (body.nearValid && body.nearBoth == both && Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
+    if (body.nearValid && body.nearBoth == both && body.nearMeets == body.meets &&
+        Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
       for (Body::Near& near : body.near)
         if (TreeOf(*near.body) == 0 || both) finder.Consider(*near.body, &near.clear);
       return;
@@ -971,10 +1036,12 @@ void Physics::Simulate() {
     body.nearHigh = FromBt(nearHigh);
     body.nearValid = true;
     body.nearBoth = both;
+    body.nearMeets = body.meets;
     body.nearDrift[0] = world.drift[0];
     body.nearDrift[1] = world.drift[1];
     finder.near = &body.near;
-    world.EachTree(both, [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
+    world.EachTree(both, body.meets,
+                   [&](btCollisionWorld& tree) { tree.getBroadphase()->aabbTest(nearLow, nearHigh, finder); });
     finder.near = nullptr;
   };
   for (std::uint32_t at = 0; at < bodies.size(); ++at) {

@@ -17,11 +17,19 @@ namespace engine::physics_detail {
 struct World::Parts {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  // The worlds keep no pairs: triggers ask the trees for their neighbours themselves.
-  btNullPairCache pairCache, triggerPairCache;
-  btDbvtBroadphase broadphase{&pairCache}, triggerBroadphase{&triggerPairCache};
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  btCollisionWorld triggers{&dispatcher, &triggerBroadphase, &configuration};
+  struct Tree {
+    explicit Tree(Parts& parts) : world(&parts.dispatcher, &broadphase, &parts.configuration) {
+      // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is
+      // kept empty: a walk of the tree for every body moved, for nothing.
+      broadphase.m_deferedcollide = true;
+    }
+    // The worlds keep no pairs: triggers ask the trees for their neighbours themselves.
+    btNullPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btCollisionWorld world;
+  };
+  Tree solids{*this};
+  std::array<std::unique_ptr<Tree>, Physics::kLayerCount> triggers;
 };
 
 World& World::Get() {
@@ -44,23 +52,51 @@ void World::Queue(PoseWatch& watch) {
 
 World::World() : bullet_(std::make_unique<Parts>()) {
   Object::SetPoseHook(&Moved);
-  // Moving a body in a tree would look at once for the pairs it makes, to store them in a pair cache that is kept
-  // empty: a walk of both trees for every body moved, for nothing.
-  bullet_->broadphase.m_deferedcollide = true;
-  bullet_->triggerBroadphase.m_deferedcollide = true;
   static const char* const kDefaultNames[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   for (int i = 0; i < 6; ++i) layerNames[i] = kDefaultNames[i];
   matrix.fill(Physics::kAllLayers);
 }
 
-btCollisionWorld& World::Bullet(bool triggers) { return triggers ? bullet_->triggers : bullet_->world; }
+btCollisionWorld& World::Bullet() { return bullet_->solids.world; }
+
+btCollisionWorld& World::TriggersOn(int layer) {
+  auto& tree = bullet_->triggers[static_cast<std::size_t>(layer) & (Physics::kLayerCount - 1)];
+  if (!tree) tree = std::make_unique<Parts::Tree>(*bullet_);
+  return tree->world;
+}
+
+btCollisionWorld& World::TreeOf(const Body& body) { return body.inTriggerTree ? TriggersOn(body.treeLayer) : Bullet(); }
+
+void World::Enter(Body& body) {
+  body.inTriggerTree = body.IsTrigger();
+  body.treeLayer = body.collider->GetObject().Layer();
+  TreeOf(body).addCollisionObject(body.object.get());
+  auto layer = static_cast<std::size_t>(body.treeLayer) & (Physics::kLayerCount - 1);
+  if (filed_[body.inTriggerTree][layer]++ == 0) holding_[body.inTriggerTree] |= LayerMask{1} << layer;
+}
+
+void World::Leave(Body& body) {
+  TreeOf(body).removeCollisionObject(body.object.get());
+  auto layer = static_cast<std::size_t>(body.treeLayer) & (Physics::kLayerCount - 1);
+  if (--filed_[body.inTriggerTree][layer] == 0) holding_[body.inTriggerTree] &= ~(LayerMask{1} << layer);
+}
+
+void World::Refile(Body& body) {
+  if (body.treeLayer == body.layer || !body.object->getBroadphaseHandle()) return;
+  if (body.inTriggerTree) {
+    Leave(body);
+    Enter(body);
+    return;
+  }
+  // A solid stays where it is in its tree.
+  auto from = static_cast<std::size_t>(body.treeLayer) & (Physics::kLayerCount - 1);
+  auto to = static_cast<std::size_t>(body.layer) & (Physics::kLayerCount - 1);
+  if (--filed_[0][from] == 0) holding_[0] &= ~(LayerMask{1} << from);
+  if (filed_[0][to]++ == 0) holding_[0] |= LayerMask{1} << to;
+  body.treeLayer = body.layer;
+}
 
 namespace {
-void Enter(World& world, Body& body) {
-  body.inTriggerTree = body.IsTrigger();
-  world.Bullet(body.inTriggerTree).addCollisionObject(body.object.get());
-}
-void Leave(World& world, Body& body) { world.Bullet(body.inTriggerTree).removeCollisionObject(body.object.get()); }
 
 /// Primitive shapes that differ only in where they sit on their object: the Bullet shape stays as it is.
 bool OnlyMoved(const ShapeSpec& a, const ShapeSpec& b) {
@@ -107,7 +143,7 @@ void World::Add(Body& body) {
     byId_[body.id] = &body;
   if (body.object && body.shape) {
     body.object->setCollisionShape(body.shape.get());
-    Enter(*this, body);
+    Enter(body);
   }
 }
 
@@ -121,7 +157,7 @@ void World::Remove(Body& body) {
   body.wasLive = false;
   body.near.clear();
   body.nearValid = false;
-  if (body.object && body.object->getBroadphaseHandle()) Leave(*this, body);
+  if (body.object && body.object->getBroadphaseHandle()) Leave(body);
   std::erase(bodies_, &body);
   PoseWatch* poseWatch = body.poseWatch;
   body.poseWatch = nullptr;
@@ -201,6 +237,7 @@ bool World::Refresh(Body& body, Object& object) {
   bool layerChanged = body.layer != object.Layer();
   if (!poseChanged && !body.shapeDirty && !layerChanged) return body.shape != nullptr;
   body.layer = object.Layer();
+  Refile(body);
   // Looking up the line of parents for a rigidbody asks every component of each: only when the answer may differ.
   bool riding = poseChanged && RidingMayHaveChanged(body, object, rigidbodiesMade);
   if (riding) {
@@ -226,13 +263,13 @@ bool World::Refresh(Body& body, Object& object) {
     body.spec = spec;
   } else if (body.shapeDirty || !(spec == body.spec) || !body.shape) {
     body.shapeDirty = false;
-    if (added) Leave(*this, body);
+    if (added) Leave(body);
     body.spec = spec;
     body.shape = MakeShape(spec, body.meshData);
     // A collider left without a shape (a mesh that failed to load, or was taken away) keeps no pointer to the one
     // just freed.
     body.object->setCollisionShape(body.shape.get());
-    if (body.shape && body.inWorld) Enter(*this, body);
+    if (body.shape && body.inWorld) Enter(body);
   }
   body.poseVersion = version;
   if (!body.shape) return false;
@@ -251,7 +288,7 @@ bool World::Place(Body& body, const Object& object, bool always) {
   body.origin = origin;
   btTransform transform(ToBt(body.rotation), ToBt(body.origin));
   body.object->setWorldTransform(transform);
-  if (body.object->getBroadphaseHandle()) Bullet(body.inTriggerTree).updateSingleAabb(body.object.get());
+  if (body.object->getBroadphaseHandle()) TreeOf(body).updateSingleAabb(body.object.get());
   return true;
 }
 

@@ -714,9 +714,9 @@ TEST_F(QueriesTest, MeshCollidersReadTriangleListsAndModels) {
 
 TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
   // Balls on three layers, half of them triggers, some with a small solid ball beside a trigger on the same object,
-  // moved about a grid of cells while rays of narrow and wide masks look down into the cells. A ray meets a ball
-  // exactly when its object stands in the cell, its layer is in the mask, and the ray sees triggers or the ball is
-  // solid: whatever the sync left for later must not show.
+  // moved about a grid of cells while rays and overlap tests of narrow and wide masks look into the cells. A look
+  // meets a ball exactly when its object stands in the cell, its layer is in the mask, and the look sees triggers or
+  // the ball is solid: whatever the sync left for later must not show.
   constexpr int kCells = 8, kBalls = 30;
   const int layers[] = {20, 21, 22};
   auto cellAt = [](int cell) { return Vec3(40.0f + (cell % kCells) * 3.0f, 1, 40.0f + (cell / kCells) * 3.0f); };
@@ -764,12 +764,18 @@ TEST_F(QueriesTest, QueriesOfNarrowMasksFindWhatAFullSyncFinds) {
         for (auto* sphere : ball.object->GetComponents<SphereCollider>())
           if (triggers == QueryTriggers::Collide || !sphere->IsTrigger()) expected.push_back(sphere);
       }
-      auto hits = Physics::RaycastAll(cellAt(cell) + Vec3(0, 5, 0), {0, -1, 0}, 10, mask, triggers);
+      // Rays and overlap tests by turns, each with the sync of its own.
       std::vector<const Collider*> found;
-      for (const RaycastHit& hit : hits) found.push_back(hit.collider.Get());
+      bool overlap = (round + q) % 2 == 1;
+      if (overlap) {
+        for (Collider* inside : Physics::OverlapSphere(cellAt(cell), 0.6f, mask, triggers)) found.push_back(inside);
+      } else {
+        for (const RaycastHit& hit : Physics::RaycastAll(cellAt(cell) + Vec3(0, 5, 0), {0, -1, 0}, 10, mask, triggers))
+          found.push_back(hit.collider.Get());
+      }
       std::sort(expected.begin(), expected.end());
       std::sort(found.begin(), found.end());
-      EXPECT_EQ(found, expected) << "round " << round << ", look " << q << ", mask " << mask;
+      EXPECT_EQ(found, expected) << "round " << round << (overlap ? ", overlap " : ", ray ") << q << ", mask " << mask;
     }
     if (round % 500 == 499) {
       world.SyncAll();

@@ -173,6 +173,53 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatComesBackInsideIt) {
   EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"})) << "made anew where one was destroyed";
 }
 
+TEST_F(TriggersTest, ANarrowTriggerMeetsWhatItComesToOnTheLayersItMeetsWhileOthersMove) {
+  // A small trigger walks along a row of balls on two layers, one it cannot meet, whose balls shift at every step;
+  // then one of those moves to a layer it meets, where it stands.
+  Physics::IgnoreLayerCollision(8, 9);
+  auto* walker = Logged(Sphere("walker", {-3, 0, 0}, 0.2f, 9, true));
+  std::vector<SphereCollider*> balls;
+  for (int i = 0; i < 5; ++i)
+    balls.push_back(Sphere(("ball" + std::to_string(i)).c_str(), {float(i - 2), 0, 0}, 0.2f, i % 2 ? 8 : 10));
+  for (int step = 0; step <= 120; ++step) {
+    walker->GetObject().SetPosition({-3 + 0.05f * float(step), 0, 0});
+    for (int i = 1; i < 5; i += 2) balls[i]->GetObject().SetPosition({float(i - 2), 0.001f * float(step % 2), 0});
+    RunFrames(1);
+  }
+  EXPECT_EQ(Take(), (Lines{"walker enter ball0", "walker exit ball0", "walker enter ball2", "walker exit ball2",
+                           "walker enter ball4", "walker exit ball4"}));
+  walker->GetObject().SetPosition({1, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
+  balls[3]->GetObject().SetLayer(10);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"walker enter ball3"}));
+}
+
+TEST_F(TriggersTest, ABoxMeetsARockTwoOfWhoseCornersLieInsideIt) {
+  // A pose where the general distance solver stops short and finds the two 0.22 m apart.
+  auto* box = Logged(Box("box", {0x1.1e4edep+0f, 0x1.499e42p-1f, -0x1.ecadc6p+2f},
+                         {0x1.a677fp+2f, 0x1.aabb74p+1f, 0x1.dc8176p+1f}, 0, true));
+  box->GetObject().SetRotation(Quat(0x1.db07c8p-1f, 0, 0x1.7e0c3cp-2f, 0));
+  auto rock = std::make_shared<CollisionMesh>();
+  rock->vertices = {
+      {0x1.2c4594p-1f, 0x1.5d4d7cp-9f, 0x1.0968c4p+0f},   {-0x1.b813c2p-3f, -0x1.527b56p-1f, 0x1.fd2d1cp-1f},
+      {-0x1.2e7d92p-1f, 0x1.c577dcp-3f, -0x1.2c18ccp+0f}, {0x1.d7deccp-2f, 0x1.d0445ep-5f, 0x1.ccd6c4p-3f},
+      {0x1.60af1cp-6f, -0x1.4b0068p-1f, 0x1.6e6ebep-4f},  {0x1.a1e736p-1f, -0x1.855e5cp-2f, 0x1.26fa3cp-1f},
+      {0x1.c3db04p-2f, 0x1.38ce36p-3f, -0x1.297e3ep+0f},  {0x1.42d234p-2f, -0x1.2fd6b6p-4f, -0x1.ffdf16p-2f},
+      {-0x1.a76e4ep-3f, 0x1.40402ap-2f, 0x1.c37a32p-1f},  {-0x1.4a9f64p-1f, -0x1.766cfcp-1f, 0x1.790014p-2f},
+      {-0x1.b1dfecp-1f, 0x1.6589a6p-1f, -0x1.a9a9e4p-1f}, {-0x1.1a545ep-3f, -0x1.580ba6p-2f, 0x1.1255fep+0f}};
+  rock->indices = {0, 1, 2};
+  auto* hull = Place("rock", {0x1.4403dcp+0f, 0x1.1c2a54p-2f, -0x1.039f6cp+2f})->AddComponent<MeshCollider>();
+  hull->SetMesh(rock);
+  hull->SetConvex(true);
+  hull->GetObject().SetRotation(Quat(0x1.fdb1p-1f, 0x1.2ee4bep-4f, 0x1.e555p-5f, -0x1.206ae2p-8f));
+  RunFrames(1);
+  auto inside = InRange(box);
+  ASSERT_EQ(std::count(inside.begin(), inside.end(), hull), 1) << "the full overlap query finds them touching";
+  EXPECT_EQ(Take(), Lines{"box enter rock"});
+}
+
 TEST_F(TriggersTest, AMeshColliderWithoutItsMeshMeetsNothingUntilItHasOne) {
   // A model that failed to load leaves its collider with no triangles; so does a mesh taken away.
   auto* zone = Logged(Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true));
@@ -456,6 +503,9 @@ struct Motion {
   float stride = 0;
   /// How often a collider is switched off for a step: its pairs end quietly, and those it makes again are told.
   float blink = 0;
+  /// How often a collider moves to another of three layers, where it stands: the first two never meet, nor does the
+  /// third with itself.
+  float relayer = 0;
 };
 
 TEST_F(TriggersTest, ACrowdMovingAboutMeetsWhatAFullOverlapTestFindsAtEveryStep) {
@@ -483,8 +533,18 @@ TEST_F(TriggersTest, ACrowdWhoseCollidersGoAndComeMeetsWhatAFullOverlapTestFinds
   CrowdAgainstFullTest(Motion{0.02f, 0.7f, 0.5f, false, 0, 40, 0, 0.04f});
 }
 
+TEST_F(TriggersTest, ACrowdOnLayersThatDoNotAllMeetMeetsWhatAFullOverlapTestFindsAtEveryStep) {
+  // A trigger passes by what lies on a layer it cannot meet, until that moves to one it can.
+  CrowdAgainstFullTest(Motion{0.002f, 0.03f, 0.3f, true, 0, 20, 0, 0, 0.05f});
+}
+
 void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
   std::mt19937 random(7);
+  constexpr int kFirstLayer = 8;
+  if (motion.relayer > 0) {
+    Physics::IgnoreLayerCollision(kFirstLayer, kFirstLayer + 1);
+    Physics::IgnoreLayerCollision(kFirstLayer + 2, kFirstLayer + 2);
+  }
   auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
   struct Thing {
     Collider* collider;
@@ -496,6 +556,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
   auto add = [&](Collider* collider, bool body) {
     Logged(collider);
     if (body) collider->GetObject().AddComponent<Rigidbody>();
+    if (motion.relayer > 0) collider->GetObject().SetLayer(kFirstLayer + static_cast<int>(things.size() % 3));
     things.push_back({collider, collider->GetObject().Name(), collider->IsTrigger(), body});
   };
   std::vector<std::string> names;
@@ -549,6 +610,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
       for (Collider* collider : inside) {
         int other = index.at(collider);
         if (other == i || (things[other].trigger && !things[i].body && !things[other].body)) continue;
+        if (Physics::GetIgnoreLayerCollision(object.Layer(), collider->GetObject().Layer())) continue;
         met.insert({std::min(i, other), std::max(i, other)});
       }
     }
@@ -580,6 +642,8 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
           thing.collider->SetEnabled(!off);
           if (off) std::erase_if(before, [&](auto pair) { return pair.first == int(i) || pair.second == int(i); });
         }
+        if (motion.relayer > 0 && uniform(0, 1) < motion.relayer)
+          object.SetLayer(kFirstLayer + static_cast<int>(uniform(0, 2.99f)));
         float roll = uniform(0, 1), move = motion.move;
         Vec3 ahead = object.Position() + heading[i];
         if (motion.stride > 0 && i < 6) {
