@@ -298,9 +298,15 @@ SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float 
   // What is found touching stays so: the pieces left cannot change the answer.
   if (earliest.touching) return SweepMeets::Touching;
   // The pieces of the segment's side lie within its half length and both margins of an edge or a corner of the
-  // core; a large box's are mostly too far off to matter once a tip has met a face.
-  double reach = ha + ray.radius;
+  // core; a large box's are mostly too far off to matter once a tip has met a face. Across an axis, every edge along
+  // it lies at least as far off as the nearest of the four, and so does every corner.
+  double reach = ha + ray.radius, farthest = 0;
   for (int k = 0; k < 3; ++k) {
+    int i = (k + 1) % 3, j = (k + 2) % 3;
+    double offI = std::fabs(ray.origin[i]) - core[i], offJ = std::fabs(ray.origin[j]) - core[j];
+    double across = std::sqrt(offI * offI + offJ * offJ);
+    farthest = std::max(farthest, across);
+    if (Beyond(across, reach, earliest)) continue;
     // The side of the segment against an edge of the core: the four edges along one axis share their faces' frame.
     std::optional<Faces> faces;
     for (int edge = 0; edge < 4; ++edge) {
@@ -313,7 +319,7 @@ SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float 
       if (faces->Enter(ray, middle, t, a, b, earliest.touching)) earliest.Take(t, middle + Axis(k) * (core[k] * a));
     }
   }
-  for (int corner = 0; corner < 8; ++corner) {
+  for (int corner = 0; corner < 8 && !Beyond(farthest, reach, earliest); ++corner) {
     D3 point = Corner(core, corner);
     if (Beyond(glm::length(ray.origin - point), reach, earliest)) continue;
     double t = 0, along = 0;
