@@ -112,7 +112,8 @@ SweptRound::SweptRound(const btConvexShape& shape, const Vec3& start, const Quat
     auto& capsule = static_cast<const btCapsuleShape&>(shape);
     Vec3 axis{0};
     axis[capsule.getUpAxis()] = 1;
-    usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
+    // Unturned, the axis stands as it is (turning by the identity changes no figure but the sign of a zero).
+    usable = std::fabs((rotation == Quat(1, 0, 0, 0) ? axis : Rotate(rotation, axis)).y) > 0.9999f;
     radius = capsule.getRadius();
     halfHeight = capsule.getHalfHeight();
   }
