@@ -25,6 +25,13 @@ namespace physics_detail {
 namespace {
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+/// A hit's normal in world space, of unit length, from the one Bullet reports in the body's frame or the world's.
+Vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorld) {
+  btVector3 world = inWorld ? normal : object.getWorldTransform().getBasis() * normal;
+  if (world.length2() > 0) world.normalize();
+  return FromBt(world);
+}
 }  // namespace
 
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
@@ -419,11 +426,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
     Body* body = BodyOf(result.m_hitCollisionObject);
-    btVector3 normal = normalInWorld
-                           ? result.m_hitNormalLocal
-                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    if (normal.length2() > 0) normal.normalize();
-    return Keep({body, result.m_hitFraction, FromBt(result.m_hitPointLocal), FromBt(normal),
+    Vec3 normal = WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorld);
+    return Keep({body, result.m_hitFraction, FromBt(result.m_hitPointLocal), normal,
                  result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1});
   }
   btScalar Keep(const SweepHit& hit) {
@@ -702,12 +706,8 @@ struct RayLook {
     RayLook* look;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
       Body* body = BodyOf(result.m_collisionObject);
-      btVector3 normal = normalInWorld
-                             ? result.m_hitNormalLocal
-                             : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-      if (normal.length2() > 0) normal.normalize();
       RaycastHit hit;
-      hit.normal = FromBt(normal);
+      hit.normal = WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorld);
       hit.collider = body->collider;
       hit.triangleIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
       look->Keep(body, result.m_hitFraction, hit);
