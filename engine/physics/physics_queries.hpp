@@ -137,9 +137,8 @@ class NearSolids {
 /// A convex shape swept from `from` along the unit `direction` for `distance`: one hit per body, nearest first, into
 /// `hits` (emptied first). Given a list of the solids near, it walks that instead of the solids' tree where the
 /// list holds the sweep's path; an unturned sweep with the filter the list was gathered for goes over the list's
-/// records, in their order, each tested as the tree's walk and the sweep's callback test it (its bounds against
-/// the path grown by a millimetre, which can only let in more of what lies centimetres clear and is met by no
-/// cast), and only what the closed forms leave goes to the general cast.
+/// records, in their order, each tested as the tree's walk and the sweep's callback test it, in the same figures,
+/// and only what the closed forms leave goes to the general cast.
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
            const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits, const NearSolids* near = nullptr);
 

@@ -441,27 +441,32 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-/// Whether the segment from `from` to `to`, grown by `shapeLow`..`shapeHigh` and a millimetre more, meets the box
-/// `low`..`high`. It lets in whatever the tree's walk lets in (which tests the same in other rounded figures), and
-/// more only what lies within a millimetre of that.
-bool PathMeets(const btVector3& from, const btVector3& to, const btVector3& shapeLow, const btVector3& shapeHigh,
-               const btVector3& low, const btVector3& high) {
-  constexpr btScalar kGrow = 0.001f;
-  btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    btScalar least = low[i] - shapeHigh[i] - kGrow, most = high[i] - shapeLow[i] + kGrow, d = to[i] - from[i];
-    if (d == 0) {
-      if (from[i] < least || from[i] > most) return false;
-      continue;
+/// A sweep's path as the world's sweep hands it to the tree's walk, in the same figures: where it starts, the
+/// inverse and signs of its direction and its length along it, and the swept shape's bounds where it stands (an
+/// unturned shape keeps them along the whole path).
+struct SweepPath {
+  btVector3 from, inverse, shapeLow, shapeHigh;
+  unsigned signs[3] = {0, 0, 0};
+  btScalar length = 0;
+
+  SweepPath(const btConvexShape& shape, const btVector3& start, const btVector3& end) : from(start) {
+    btVector3 along = end - start;
+    btVector3 direction = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      signs[i] = inverse[i] < btScalar(0);
     }
-    btScalar t0 = (least - from[i]) / d, t1 = (most - from[i]) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
+    length = direction.dot(along);
+    shape.getAabb(btTransform::getIdentity(), shapeLow, shapeHigh);
   }
-  return true;
-}
+  /// Whether the walk comes down to a leaf of these bounds: the ray against them grown by the shape's, as the tree
+  /// tests it.
+  bool Meets(const btDbvtVolume& leaf) const {
+    btVector3 bounds[2] = {leaf.Mins() - shapeHigh, leaf.Maxs() - shapeLow};
+    btScalar enter = 1;
+    return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
+  }
+};
 
 /// The sweep over the records of the solids near, in the list's order, as the tree's walk offers them to the
 /// sweep's callback: the walk stops once a hit at the start is kept, as Bullet's does, and the general cast is
@@ -470,17 +475,15 @@ bool SweepOver(const NearSolids& near, const btConvexShape& shape, const btTrans
                const Quat& rotation, SweepCallback& callback) {
   std::vector<NearSolids::Solid>* solids = near.Solids(*callback.filter);
   if (!solids || callback.filter->triggers || !(rotation == Quat(1, 0, 0, 0))) return false;
-  // Unturned, the shape's bounds along the path are its bounds where it stands, as the world's sweep finds them.
-  btVector3 shapeLow, shapeHigh;
-  shape.getAabb(btTransform::getIdentity(), shapeLow, shapeHigh);
   const btVector3 &from = start.getOrigin(), &to = end.getOrigin();
+  SweepPath path(shape, from, to);
   btVector3 low = from, high = from;
   low.setMin(to);
   high.setMax(to);
-  if (!near.Holds(FromBt(low + shapeLow), FromBt(high + shapeHigh))) return false;
+  if (!near.Holds(FromBt(low + path.shapeLow), FromBt(high + path.shapeHigh))) return false;
   for (NearSolids::Solid& solid : *solids) {
     if (callback.m_closestHitFraction == btScalar(0)) break;
-    if (!PathMeets(from, to, shapeLow, shapeHigh, solid.leaf->volume.Mins(), solid.leaf->volume.Maxs())) continue;
+    if (!path.Meets(solid.leaf->volume)) continue;
     if (!solid.ready) Prepare(solid, *callback.filter);
     if (!solid.accepted || callback.swept->Clear(solid.clear) || (callback.capsule && callback.Solved(solid))) continue;
     btCollisionWorld::objectQuerySingle(&shape, start, end, solid.object, solid.object->getCollisionShape(),
