@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 // A capsule meets a body when its core segment comes within the sum of the two margins of the body's core. Seen from
@@ -65,6 +66,13 @@ D3 Axis(int k) {
 }
 
 bool Near(double squared, double radius) { return squared < (radius + kTouching) * (radius + kTouching); }
+
+/// Whether a piece whose every point lies within `reach` of a feature `distance` from the ray's origin can neither
+/// enter before the earliest entry found so far nor touch at the start: its entry lies at least `distance - reach`
+/// along the ray, with room to spare for the rounding of both and for a direction a little off unit length.
+bool Beyond(double distance, double reach, const Earliest& earliest) {
+  return PassesFarPiecesBy() && distance - reach > std::max(earliest.t, kTouching) * 1.001 + 0.001;
+}
 
 /// Entry into a sphere of the ray's radius around `center`.
 bool EnterSphere(const Ray& ray, const D3& center, double& t, bool& touching) {
@@ -231,6 +239,11 @@ SweepMeets Tell(const Earliest& earliest, const Ray& ray, const D3& segmentAxis,
 
 }  // namespace
 
+bool& PassesFarPiecesBy() {
+  static bool passes = true;
+  return passes;
+}
+
 SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float distance, const CapsuleForm& other,
                         SweepContact& contact) {
   // From the other's middle; the pieces of its segment swept by the moving one's.
@@ -282,17 +295,33 @@ SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float 
     tip.origin += u * (end ? ha : -ha);
     EnterRoundedBox(tip, core, earliest);
   }
+  // What is found touching stays so: the pieces left cannot change the answer.
+  if (earliest.touching) return SweepMeets::Touching;
+  // The pieces of the segment's side lie within its half length and both margins of an edge or a corner of the
+  // core; a large box's are mostly too far off to matter once a tip has met a face. Across an axis, every edge along
+  // it lies at least as far off as the nearest of the four, and so does every corner.
+  double reach = ha + ray.radius, farthest = 0;
   for (int k = 0; k < 3; ++k) {
+    int i = (k + 1) % 3, j = (k + 2) % 3;
+    double offI = std::fabs(ray.origin[i]) - core[i], offJ = std::fabs(ray.origin[j]) - core[j];
+    double across = std::sqrt(offI * offI + offJ * offJ);
+    farthest = std::max(farthest, across);
+    if (Beyond(across, reach, earliest)) continue;
     // The side of the segment against an edge of the core: the four edges along one axis share their faces' frame.
-    Faces faces(Axis(k) * core[k], u * ha);
-    for (int edge = 0; edge < 4 && faces.flat; ++edge) {
-      D3 middle = EdgeMiddle(core, k, edge);
+    std::optional<Faces> faces;
+    for (int edge = 0; edge < 4; ++edge) {
+      D3 middle = EdgeMiddle(core, k, edge), nearest = middle;
+      nearest[k] = std::clamp(ray.origin[k], -core[k], core[k]);
+      if (Beyond(glm::length(ray.origin - nearest), reach, earliest)) continue;
+      if (!faces) faces.emplace(Axis(k) * core[k], u * ha);
+      if (!faces->flat) break;
       double t = 0, a = 0, b = 0;
-      if (faces.Enter(ray, middle, t, a, b, earliest.touching)) earliest.Take(t, middle + Axis(k) * (core[k] * a));
+      if (faces->Enter(ray, middle, t, a, b, earliest.touching)) earliest.Take(t, middle + Axis(k) * (core[k] * a));
     }
   }
-  for (int corner = 0; corner < 8; ++corner) {
+  for (int corner = 0; corner < 8 && !Beyond(farthest, reach, earliest); ++corner) {
     D3 point = Corner(core, corner);
+    if (Beyond(glm::length(ray.origin - point), reach, earliest)) continue;
     double t = 0, along = 0;
     // The side of the segment against a corner of the core.
     if (EnterCylinder(ray, point, u, ha, t, along, earliest.touching)) earliest.Take(t, point);

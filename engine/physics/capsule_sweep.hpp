@@ -39,6 +39,11 @@ enum class SweepMeets {
   Touching,
 };
 
+/// The sweep against a box leaves out its edges and corners that lie too far from the capsule to be met before a
+/// piece already met, or to touch it at the start, which comes to the same answer, to the bit; the tests turn it
+/// off to hold the two against each other.
+bool& PassesFarPiecesBy();
+
 /// The capsule swept from where it stands along the unit `direction`, touching within less than `distance`.
 SweepMeets SweepAgainst(const CapsuleForm& moving, const Vec3& direction, float distance, const CapsuleForm& other,
                         SweepContact& contact);

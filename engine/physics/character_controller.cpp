@@ -40,7 +40,8 @@ struct Reach {
 /// One collide-and-slide move of a capsule through the world.
 struct Mover {
   const btConvexShape* shape;
-  QueryFilter filter;
+  /// The move's own, for which the solids near it were gathered.
+  const QueryFilter* filter;
   float skin;
   /// The smallest up component of a walkable surface's normal.
   float walkable;
@@ -73,10 +74,10 @@ struct Mover {
     static thread_local std::vector<SweepHit> hits;
     reach->Take(from, half);
     reach->Take(from + direction * (distance + skin), half);
-    physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, hits, near);
+    physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, *filter, true, hits, near);
     if (const auto& watch = physics_detail::WatchSweeps(); watch && near) {
       static thread_local std::vector<SweepHit> whole;
-      physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, filter, true, whole);
+      physics_detail::Sweep(*shape, from, Quat(1, 0, 0, 0), direction, distance + skin, *filter, true, whole);
       watch(hits, whole);
     }
     if (hits.empty()) return std::nullopt;
@@ -147,7 +148,7 @@ struct Mover {
     reach->Take(from, Vec3(0));
     reach->Take(from + Vec3(0, -0.1f, 0), Vec3(0));
     NearSolids::Served served(near);
-    physics_detail::CastRay(from, Vec3(0, -1, 0), 0.1f, filter, true, below);
+    physics_detail::CastRay(from, Vec3(0, -1, 0), 0.1f, *filter, true, below);
     return below.empty() ? hit.normal : below.front().normal;
   }
 
@@ -174,48 +175,17 @@ struct Mover {
   }
 };
 
-/// Pushes the capsule at `at` out of whatever solid it overlaps. What lies plainly clear of it cannot be the deepest
-/// overlap, and is passed by before the contact test.
+/// Pushes the capsule at `at` out of whatever solid it overlaps.
 Vec3 Recover(btConvexShape& shape, Vec3 at, const QueryFilter& filter, const Vec3& half, Reach& reach,
              const NearSolids* near) {
-  struct Deepest : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    const QueryFilter* filter;
-    const physics_detail::SweptRound* standing;
-    float depth = 0;
-    Vec3 push{0};
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object == self) return false;
-      const Body& body = *physics_detail::BodyOf(object);
-      return filter->Accepts(body) && !standing->Clear(body);
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-      float distance = point.getDistance();
-      if (distance >= -1e-4f || -distance <= depth) return 0;
-      btVector3 normal = point.m_normalWorldOnB;  // from the second object toward the first
-      if (a->getCollisionObject() != self) normal = -normal;
-      depth = -distance;
-      push = Vec3(normal.x(), normal.y(), normal.z()) * depth;
-      return 0;
-    }
-  };
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   for (int i = 0; i < 4; ++i) {
     reach.Take(at, half);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-    physics_detail::SweptRound standing(shape, at, Quat(1, 0, 0, 0), Vec3(0));
-    Deepest deepest;
-    deepest.self = &probe;
-    deepest.filter = &filter;
-    deepest.standing = &standing;
-    NearSolids::Served served(near);
-    World::Get().EachTree(filter.triggers, filter.mask,
-                          [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
-    if (deepest.depth <= 0) break;
-    at += deepest.push;
+    Vec3 push{0};
+    if (physics_detail::DeepestOverlap(probe, filter, near, push) <= 0) break;
+    at += push;
   }
   return at;
 }
@@ -403,14 +373,14 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   const NearSolids* near = nullptr;
   if (world.sweepsNear) {
     Vec3 around = half + Vec3(glm::length(motion) + stepOffset_ + skinWidth_ + kNearMargin);
-    known.near.Gather(start - around, start + around);
+    known.near.Gather(start - around, start + around, &filter);
     near = &known.near;
   }
-  Mover mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach, near};
+  Mover mover{shape, &filter, skinWidth_, cosine, stepTop, half, &next.reach, near};
   Vec3 end = attempt(mayStep, mover);
   if (mayStep && mover.landedSteep) {
     // A step that ends on ground too steep to stand on is no step: go again at the starting height.
-    mover = Mover{shape, filter, skinWidth_, cosine, stepTop, half, &next.reach, near};
+    mover = Mover{shape, &filter, skinWidth_, cosine, stepTop, half, &next.reach, near};
     end = attempt(false, mover);
   }
   end = Recover(*static_cast<btConvexShape*>(body.shape.get()), end, filter, half, next.reach, near);

@@ -25,6 +25,13 @@ namespace physics_detail {
 namespace {
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+/// A hit's normal in world space, of unit length, from the one Bullet reports in the body's frame or the world's.
+Vec3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorld) {
+  btVector3 world = inWorld ? normal : object.getWorldTransform().getBasis() * normal;
+  if (world.length2() > 0) world.normalize();
+  return FromBt(world);
+}
 }  // namespace
 
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
@@ -113,41 +120,55 @@ SweptRound::SweptRound(const btConvexShape& shape, const Vec3& start, const Quat
     auto& capsule = static_cast<const btCapsuleShape&>(shape);
     Vec3 axis{0};
     axis[capsule.getUpAxis()] = 1;
-    usable = std::fabs(Rotate(rotation, axis).y) > 0.9999f;
+    // Unturned, the axis stands as it is (turning by the identity changes no figure but the sign of a zero).
+    usable = std::fabs((rotation == Quat(1, 0, 0, 0) ? axis : Rotate(rotation, axis)).y) > 0.9999f;
     radius = capsule.getRadius();
     halfHeight = capsule.getHalfHeight();
   }
   usable = usable && World::Get().sweepsPassBy;
 }
 
-bool SweptRound::Clear(const Body& body) const {
-  constexpr float kMargin = 0.005f;
-  if (!usable) return false;
+ClearForm ClearForm::Of(const Body& body) {
+  ClearForm form;
   const ShapeSpec& spec = body.spec;
+  form.kind = spec.kind;
+  form.origin = body.origin;
+  form.halfExtents = spec.halfExtents;
+  form.radius = spec.radius;
   if (spec.kind == ShapeKind::Box) {
-    Vec3 start = from - body.origin;
     for (int i = 0; i < 3; ++i) {
       Vec3 side{0};
       side[i] = 1;
-      side = Rotate(body.rotation, side);
-      float reach = std::fabs(side.y) * halfHeight + radius + spec.halfExtents[i] + kMargin;
+      form.sides[i] = Rotate(body.rotation, side);
+    }
+  } else if (spec.kind == ShapeKind::Capsule) {
+    Vec3 axis{0};
+    axis[spec.axis] = 1;
+    form.upright = std::fabs(Rotate(body.rotation, axis).y) > 0.9999f;
+  }
+  return form;
+}
+
+bool SweptRound::Clear(const ClearForm& body) const {
+  constexpr float kMargin = 0.005f;
+  if (!usable) return false;
+  if (body.kind == ShapeKind::Box) {
+    Vec3 start = from - body.origin;
+    for (int i = 0; i < 3; ++i) {
+      const Vec3& side = body.sides[i];
+      float reach = std::fabs(side.y) * halfHeight + radius + body.halfExtents[i] + kMargin;
       float at = glm::dot(start, side), to = at + glm::dot(motion, side);
       if ((at > reach && to > reach) || (at < -reach && to < -reach)) return true;
     }
     return false;
   }
-  if (spec.kind == ShapeKind::Sphere || spec.kind == ShapeKind::Capsule) {
-    if (spec.kind == ShapeKind::Capsule) {
-      Vec3 axis{0};
-      axis[spec.axis] = 1;
-      if (std::fabs(Rotate(body.rotation, axis).y) <= 0.9999f) return false;
-    }
+  if (body.kind == ShapeKind::Sphere || (body.kind == ShapeKind::Capsule && body.upright)) {
     // Across the ground, the path is a segment and the body a point.
     glm::vec2 start(from.x - body.origin.x, from.z - body.origin.z), path(motion.x, motion.z);
     float length2 = glm::dot(path, path);
     float t = length2 > 1e-12f ? std::clamp(-glm::dot(start, path) / length2, 0.0f, 1.0f) : 0.0f;
     glm::vec2 nearest = start + path * t;
-    float reach = radius + spec.radius + kMargin;
+    float reach = radius + body.radius + kMargin;
     return glm::dot(nearest, nearest) > reach * reach;
   }
   return false;
@@ -213,13 +234,37 @@ struct NearSolids::Tree final : btBroadphaseInterface {
   void printStats() override { tree->printStats(); }
 };
 
+struct NearSolids::Solid {
+  const btDbvtNode* leaf = nullptr;
+  bool ready = false;
+  bool accepted = false;
+  int shapeType = 0;
+  btCollisionObject* object = nullptr;
+  Body* body = nullptr;
+  ClearForm clear;
+  CapsuleForm capsule;
+  RoundedBox box;
+};
+
+namespace {
+
+/// The count of the solids' changes on every layer, which the world counts layer by layer.
+std::uint64_t SolidChanges(const World& world) {
+  std::uint64_t sum = 0;
+  for (std::uint64_t count : world.changes[0]) sum += count;
+  return sum;
+}
+
+}  // namespace
+
 NearSolids::NearSolids() : tree_(std::make_unique<Tree>()) {
   tree_->near = this;
   leaves_.reserve(kCrowdReach);
+  solids_.reserve(kCrowdReach);
 }
 NearSolids::~NearSolids() = default;
 
-void NearSolids::Gather(const Vec3& low, const Vec3& high) {
+void NearSolids::Gather(const Vec3& low, const Vec3& high, const QueryFilter* filter) {
   struct Collect : btBroadphaseAabbCallback {
     std::vector<const btDbvtNode*>* leaves;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -232,10 +277,21 @@ void NearSolids::Gather(const Vec3& low, const Vec3& high) {
   collect.leaves = &leaves_;
   World& world = World::Get();
   world.Bullet().getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
-  changes_ = world.ChangesOn(Physics::kAllLayers, false);
+  changes_ = SolidChanges(world);
   low_ = low;
   high_ = high;
   holds_ = true;
+  filter_ = filter;
+  solids_.resize(filter ? leaves_.size() : 0);
+  for (std::size_t i = 0; i < solids_.size(); ++i) {
+    solids_[i].leaf = leaves_[i];
+    solids_[i].ready = false;
+  }
+}
+
+std::vector<NearSolids::Solid>* NearSolids::Solids(const QueryFilter& filter) const {
+  if (!holds_ || filter_ != &filter || changes_ != SolidChanges(World::Get())) return nullptr;
+  return &solids_;
 }
 
 void NearSolids::Forget() {
@@ -254,8 +310,8 @@ NearSolids::Served::Served(const NearSolids* near) : near_(near) {
   World& world = World::Get();
   btCollisionWorld& solids = world.Bullet();
   // A body that came, left or moved since the list was gathered may have moved the tree's leaves under it.
-  if (near_ && (!near_->holds_ || solids.getBroadphase() == near_->tree_.get() ||
-                near_->changes_ != world.ChangesOn(Physics::kAllLayers, false)))
+  if (near_ &&
+      (!near_->holds_ || solids.getBroadphase() == near_->tree_.get() || near_->changes_ != SolidChanges(world)))
     near_ = nullptr;
   if (!near_) return;
   near_->tree_->tree = solids.getBroadphase();
@@ -299,74 +355,155 @@ RoundedBox BoxOf(const btBoxShape& box, const btTransform& pose) {
   return form;
 }
 
+/// A solid as the sweeps read it, worked out from its Bullet object.
+void Prepare(NearSolids::Solid& solid, const QueryFilter& filter) {
+  solid.ready = true;
+  solid.object =
+      static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(solid.leaf->data)->m_clientObject);
+  const btCollisionObject& object = *solid.object;
+  solid.body = BodyOf(&object);
+  solid.accepted = filter.Accepts(*solid.body);
+  solid.clear = ClearForm::Of(*solid.body);
+  const btCollisionShape* shape = object.getCollisionShape();
+  solid.shapeType = shape->getShapeType();
+  if (solid.shapeType == CAPSULE_SHAPE_PROXYTYPE)
+    solid.capsule = CapsuleOf(*static_cast<const btCapsuleShape*>(shape), object.getWorldTransform());
+  else if (solid.shapeType == BOX_SHAPE_PROXYTYPE)
+    solid.box = BoxOf(*static_cast<const btBoxShape*>(shape), object.getWorldTransform());
+}
+
+/// What a sweep keeps of the bodies its walk offers: those its filter lets in and that do not lie plainly clear of
+/// its path, met in closed form where the moving shape is a capsule and the body a capsule or a box, otherwise by
+/// the general cast.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  const QueryFilter* filter = nullptr;
+  const SweptRound* swept = nullptr;
+  bool nearestOnly = false;
+  std::vector<SweepHit>* best = nullptr;
+  /// The capsule swept, when it is one and its sweeps are worked out in closed form; null otherwise.
+  const CapsuleForm* capsule = nullptr;
+  Vec3 direction{0};
+  float distance = 0;
+  /// The callback itself, to keep what the closed form finds from within the walk's test of a body.
+  SweepCallback* self = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Body& body = *BodyOf(object);
+    if (!filter->Accepts(body) || swept->Clear(body)) return false;
+    return !capsule || !self->Solved(*object, body);
+  }
+  /// Works out the sweep against a capsule or a box at once, keeping its hit as the general cast would; false for
+  /// other shapes, and where the capsule starts touching the body.
+  bool Solved(const btCollisionObject& object, Body& body) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    SweepContact contact;
+    SweepMeets meets = SweepMeets::Touching;
+    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+      meets = SweepAgainst(*capsule, direction, distance,
+                           CapsuleOf(*static_cast<const btCapsuleShape*>(shape), object.getWorldTransform()), contact);
+    else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+      meets = SweepAgainst(*capsule, direction, distance,
+                           BoxOf(*static_cast<const btBoxShape*>(shape), object.getWorldTransform()), contact);
+    return Settle(body, meets, contact);
+  }
+  /// The same for a solid whose shape in closed form is known already.
+  bool Solved(const NearSolids::Solid& solid) {
+    SweepContact contact;
+    SweepMeets meets = SweepMeets::Touching;
+    if (solid.shapeType == CAPSULE_SHAPE_PROXYTYPE)
+      meets = SweepAgainst(*capsule, direction, distance, solid.capsule, contact);
+    else if (solid.shapeType == BOX_SHAPE_PROXYTYPE)
+      meets = SweepAgainst(*capsule, direction, distance, solid.box, contact);
+    return Settle(*solid.body, meets, contact);
+  }
+  bool Settle(Body& body, SweepMeets meets, const SweepContact& contact) {
+    if (meets == SweepMeets::Touching) return false;
+    float fraction = contact.distance / distance;
+    // As the general cast keeps a hit: nearer than the nearest so far.
+    if (meets == SweepMeets::Contact && fraction < m_closestHitFraction)
+      Keep({&body, fraction, contact.point, contact.normal, -1});
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+    Body* body = BodyOf(result.m_hitCollisionObject);
+    Vec3 normal = WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorld);
+    return Keep({body, result.m_hitFraction, FromBt(result.m_hitPointLocal), normal,
+                 result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1});
+  }
+  btScalar Keep(const SweepHit& hit) {
+    auto at = std::find_if(best->begin(), best->end(), [&hit](const SweepHit& kept) { return kept.body == hit.body; });
+    if (at == best->end())
+      best->push_back(hit);
+    else if (hit.fraction < at->fraction)
+      *at = hit;
+    if (nearestOnly && hit.fraction < m_closestHitFraction) m_closestHitFraction = hit.fraction;
+    return nearestOnly ? m_closestHitFraction : btScalar(1);
+  }
+};
+
+/// A sweep's path as the world's sweep hands it to the tree's walk, in the same figures: where it starts, the
+/// inverse and signs of its direction and its length along it, and the swept shape's bounds where it stands (an
+/// unturned shape keeps them along the whole path).
+struct SweepPath {
+  btVector3 from, inverse, shapeLow, shapeHigh;
+  unsigned signs[3] = {0, 0, 0};
+  btScalar length = 0;
+
+  SweepPath(const btConvexShape& shape, const btVector3& start, const btVector3& end) : from(start) {
+    btVector3 along = end - start;
+    btVector3 direction = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      signs[i] = inverse[i] < btScalar(0);
+    }
+    length = direction.dot(along);
+    shape.getAabb(btTransform::getIdentity(), shapeLow, shapeHigh);
+  }
+  /// Whether the walk comes down to a leaf of these bounds: the ray against them grown by the shape's, as the tree
+  /// tests it.
+  bool Meets(const btDbvtVolume& leaf) const {
+    btVector3 bounds[2] = {leaf.Mins() - shapeHigh, leaf.Maxs() - shapeLow};
+    btScalar enter = 1;
+    return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
+  }
+};
+
+/// The sweep over the records of the solids near, in the list's order, as the tree's walk offers them to the
+/// sweep's callback: the walk stops once a hit at the start is kept, as Bullet's does, and the general cast is
+/// Bullet's own. False, with nothing done, where the list does not serve the sweep.
+bool SweepOver(const NearSolids& near, const btConvexShape& shape, const btTransform& start, const btTransform& end,
+               const Quat& rotation, SweepCallback& callback) {
+  std::vector<NearSolids::Solid>* solids = near.Solids(*callback.filter);
+  if (!solids || callback.filter->triggers || !(rotation == Quat(1, 0, 0, 0))) return false;
+  const btVector3 &from = start.getOrigin(), &to = end.getOrigin();
+  SweepPath path(shape, from, to);
+  btVector3 low = from, high = from;
+  low.setMin(to);
+  high.setMax(to);
+  if (!near.Holds(FromBt(low + path.shapeLow), FromBt(high + path.shapeHigh))) return false;
+  for (NearSolids::Solid& solid : *solids) {
+    if (callback.m_closestHitFraction == btScalar(0)) break;
+    if (!path.Meets(solid.leaf->volume)) continue;
+    if (!solid.ready) Prepare(solid, *callback.filter);
+    if (!solid.accepted || callback.swept->Clear(solid.clear) || (callback.capsule && callback.Solved(solid))) continue;
+    btCollisionWorld::objectQuerySingle(&shape, start, end, solid.object, solid.object->getCollisionShape(),
+                                        solid.object->getWorldTransform(), callback, 0);
+  }
+  return true;
+}
+
 }  // namespace
 
 void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, const Vec3& direction, float distance,
            const QueryFilter& filter, bool nearestOnly, std::vector<SweepHit>& hits, const NearSolids* near) {
-  struct Callback : btCollisionWorld::ConvexResultCallback {
-    const QueryFilter* filter;
-    const SweptRound* swept;
-    bool nearestOnly;
-    std::vector<SweepHit>* best;
-    /// The capsule swept, when it is one and its sweeps are worked out in closed form; null otherwise.
-    const CapsuleForm* capsule = nullptr;
-    Vec3 direction{0};
-    float distance = 0;
-    /// The callback itself, to keep what the closed form finds from within the walk's test of a body.
-    Callback* self = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      Body& body = *BodyOf(object);
-      if (!filter->Accepts(body) || swept->Clear(body)) return false;
-      return !capsule || !self->Solved(*object, body);
-    }
-    /// Works out the sweep against a capsule or a box at once, keeping its hit as the general cast would; false for
-    /// other shapes, and where the capsule starts touching the body.
-    bool Solved(const btCollisionObject& object, Body& body) {
-      const btCollisionShape* shape = object.getCollisionShape();
-      SweepContact contact;
-      SweepMeets meets = SweepMeets::Touching;
-      if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
-        meets =
-            SweepAgainst(*capsule, direction, distance,
-                         CapsuleOf(*static_cast<const btCapsuleShape*>(shape), object.getWorldTransform()), contact);
-      else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-        meets = SweepAgainst(*capsule, direction, distance,
-                             BoxOf(*static_cast<const btBoxShape*>(shape), object.getWorldTransform()), contact);
-      if (meets == SweepMeets::Touching) return false;
-      float fraction = contact.distance / distance;
-      // As the general cast keeps a hit: nearer than the nearest so far.
-      if (meets == SweepMeets::Contact && fraction < m_closestHitFraction)
-        Keep({&body, fraction, contact.point, contact.normal, -1});
-      return true;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
-      Body* body = BodyOf(result.m_hitCollisionObject);
-      btVector3 normal = normalInWorld
-                             ? result.m_hitNormalLocal
-                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-      if (normal.length2() > 0) normal.normalize();
-      return Keep({body, result.m_hitFraction, FromBt(result.m_hitPointLocal), FromBt(normal),
-                   result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1});
-    }
-    btScalar Keep(const SweepHit& hit) {
-      auto at =
-          std::find_if(best->begin(), best->end(), [&hit](const SweepHit& kept) { return kept.body == hit.body; });
-      if (at == best->end())
-        best->push_back(hit);
-      else if (hit.fraction < at->fraction)
-        *at = hit;
-      if (nearestOnly && hit.fraction < m_closestHitFraction) m_closestHitFraction = hit.fraction;
-      return nearestOnly ? m_closestHitFraction : btScalar(1);
-    }
-  };
   hits.clear();
   if (!(distance > 0)) return;
   // One hit per body, the nearest; a few bodies at most, kept in a list that lives from query to query.
   static thread_local std::vector<SweepHit> best;
   best.clear();
   SweptRound swept(shape, from, rotation, direction * distance);
-  Callback callback;
+  SweepCallback callback;
   callback.filter = &filter;
   callback.swept = &swept;
   callback.nearestOnly = nearestOnly;
@@ -382,7 +519,7 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   }
   btQuaternion turn(rotation.x, rotation.y, rotation.z, rotation.w);
   btTransform start(turn, ToBt(from)), end(turn, ToBt(from + direction * distance));
-  {
+  if (!near || !SweepOver(*near, shape, start, end, rotation, callback)) {
     NearSolids::Served served(near);
     World::Get().EachTree(filter.triggers, filter.mask,
                           [&](btCollisionWorld& tree) { tree.convexSweepTest(&shape, start, end, callback); });
@@ -391,6 +528,73 @@ void Sweep(const btConvexShape& shape, const Vec3& from, const Quat& rotation, c
   std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->id < b.body->id;
   });
+}
+
+namespace {
+
+/// Keeps the deepest overlap a contact test finds, among the bodies its walk offers that the filter lets in and
+/// that do not lie plainly clear of the probe.
+struct DeepestCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  const QueryFilter* filter = nullptr;
+  const SweptRound* standing = nullptr;
+  float depth = 0;
+  Vec3 push{0};
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self) return false;
+    const Body& body = *BodyOf(object);
+    return filter->Accepts(body) && !standing->Clear(body);
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    float distance = point.getDistance();
+    if (distance >= -1e-4f || -distance <= depth) return 0;
+    btVector3 normal = point.m_normalWorldOnB;  // from the second object toward the first
+    if (a->getCollisionObject() != self) normal = -normal;
+    depth = -distance;
+    push = FromBt(normal) * depth;
+    return 0;
+  }
+};
+
+/// The contact test over the records of the solids near, in the list's order, as the tree's walk offers them to
+/// the test's callback, each pair tested by Bullet's own test of two bodies. False, with nothing done, where the
+/// list does not serve the probe.
+bool ContactOver(const NearSolids& near, btCollisionObject& probe, DeepestCallback& callback) {
+  std::vector<NearSolids::Solid>* solids = near.Solids(*callback.filter);
+  if (!solids || callback.filter->triggers) return false;
+  btVector3 low, high;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+  if (!near.Holds(FromBt(low), FromBt(high))) return false;
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+  btCollisionWorld& tree = World::Get().Bullet();
+  for (NearSolids::Solid& solid : *solids) {
+    if (!Intersect(solid.leaf->volume, bounds)) continue;
+    if (!solid.ready) Prepare(solid, *callback.filter);
+    if (!solid.accepted || callback.standing->Clear(solid.clear)) continue;
+    tree.contactPairTest(&probe, solid.object, callback);
+  }
+  return true;
+}
+
+}  // namespace
+
+float DeepestOverlap(btCollisionObject& probe, const QueryFilter& filter, const NearSolids* near, Vec3& push) {
+  const btTransform& pose = probe.getWorldTransform();
+  SweptRound standing(*static_cast<const btConvexShape*>(probe.getCollisionShape()), FromBt(pose.getOrigin()),
+                      Quat(1, 0, 0, 0), Vec3(0));
+  DeepestCallback deepest;
+  deepest.self = &probe;
+  deepest.filter = &filter;
+  deepest.standing = &standing;
+  if (!near || !ContactOver(*near, probe, deepest)) {
+    NearSolids::Served served(near);
+    World::Get().EachTree(filter.triggers, filter.mask,
+                          [&](btCollisionWorld& tree) { tree.contactTest(&probe, deepest); });
+  }
+  push = deepest.push;
+  return deepest.depth;
 }
 
 namespace {
@@ -507,12 +711,8 @@ struct RayLook {
     RayLook* look;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
       Body* body = BodyOf(result.m_collisionObject);
-      btVector3 normal = normalInWorld
-                             ? result.m_hitNormalLocal
-                             : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-      if (normal.length2() > 0) normal.normalize();
       RaycastHit hit;
-      hit.normal = FromBt(normal);
+      hit.normal = WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorld);
       hit.collider = body->collider;
       hit.triangleIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
       look->Keep(body, result.m_hitFraction, hit);

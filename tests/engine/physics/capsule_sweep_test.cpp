@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
+#include "engine/physics/capsule_sweep.hpp"
 #include "engine/physics/physics_queries.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
@@ -188,6 +190,80 @@ TEST_F(CapsuleSweepTest, ClosedFormsMeetWhatTheGeneralCastMeets) {
   EXPECT_GT(hits, 200);
   EXPECT_LT(overshoots, hits / 50);
   EXPECT_LT(roughNormals, hits / 100);
+}
+
+TEST_F(CapsuleSweepTest, ABoxsFarEdgesAndCornersPassedByChangeNoBit) {
+  // The sweep against a box leaves out the edges and corners too far off to be met first or touched at the start:
+  // capsules dropped onto floors and crates (by the rim too), slid along their tops a skin width up, swept at their
+  // edges and corners and started within a few millimetres of them, upright and turned, must find what the sweep
+  // through every piece finds, to the bit.
+  std::mt19937 random(23);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  auto turn = [&]() { return Normalized(Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1))); };
+  int contacts = 0, touching = 0, differ = 0;
+  for (int i = 0; i < 4000; ++i) {
+    physics_detail::RoundedBox box;
+    Vec3 half = i % 4 == 0   ? Vec3(uniform(20, 100), uniform(0.1f, 1), uniform(20, 100))
+                : i % 4 == 1 ? Vec3(uniform(0.01f, 0.08f), uniform(0.01f, 0.08f), uniform(0.01f, 0.08f))
+                             : Vec3(uniform(0.1f, 2), uniform(0.1f, 1.5f), uniform(0.1f, 2));
+    box.margin = std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f);
+    box.core = half - Vec3(box.margin);
+    box.center = Vec3(uniform(-50, 50), uniform(-2, 2), uniform(-50, 50));
+    Quat boxTurn = i % 3 == 0 ? turn() : AngleAxis(i % 3 == 1 ? uniform(0, 360) : 0.0f, Vec3(0, 1, 0));
+    for (int k = 0; k < 3; ++k) {
+      Vec3 axis{0};
+      axis[k] = 1;
+      box.axes[k] = Rotate(boxTurn, axis);
+    }
+    physics_detail::CapsuleForm capsule;
+    capsule.radius = uniform(0.2f, 0.6f);
+    capsule.half = i % 7 == 0 ? 0 : uniform(0.05f, 0.75f);
+    capsule.axis = i % 5 == 0 ? Rotate(turn(), Vec3(0, 1, 0)) : Vec3(0, 1, 0);
+    // A point on the box's surface: on its top, by an edge, or at a corner.
+    Vec3 local(uniform(-1, 1), 1, uniform(-1, 1));
+    if (i % 6 == 2) local.x = local.x < 0 ? -1 : 1;
+    if (i % 6 == 3) local = Vec3(local.x < 0 ? -1 : 1, uniform(-1, 1) < 0 ? -1 : 1, local.z < 0 ? -1 : 1);
+    Vec3 surface = box.center + Rotate(boxTurn, local * half);
+    Vec3 up = box.axes[1], out = Normalized(surface - box.center);
+    float lift = capsule.half + capsule.radius;
+    Vec3 direction{0};
+    float distance = uniform(0.05f, 2);
+    switch (i % 5) {
+      case 0:  // a fall onto it
+        capsule.center = surface + up * (lift + uniform(0, 0.5f));
+        direction = Vec3(0, -1, 0);
+        break;
+      case 1:  // a slide along its top, a skin width up
+        capsule.center = surface + up * (lift + uniform(0, 0.03f));
+        direction = Normalized(Vec3(uniform(-1, 1), 0, uniform(-1, 1)));
+        break;
+      case 2:  // started within a few millimetres, going anywhere
+        capsule.center = surface + out * (lift + uniform(0, 0.004f));
+        direction = Normalized(Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+        break;
+      default:  // from a little way off, toward it
+        capsule.center = surface + Normalized(Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1))) * uniform(1, 3);
+        direction = Normalized(surface - capsule.center + Vec3(uniform(-0.3f, 0.3f)));
+        distance = uniform(0.5f, 4);
+        break;
+    }
+    physics_detail::SweepContact far, every;
+    physics_detail::PassesFarPiecesBy() = true;
+    auto a = physics_detail::SweepAgainst(capsule, direction, distance, box, far);
+    physics_detail::PassesFarPiecesBy() = false;
+    auto b = physics_detail::SweepAgainst(capsule, direction, distance, box, every);
+    physics_detail::PassesFarPiecesBy() = true;
+    contacts += b == physics_detail::SweepMeets::Contact;
+    touching += b == physics_detail::SweepMeets::Touching;
+    bool same = a == b && (a != physics_detail::SweepMeets::Contact ||
+                           (std::memcmp(&far.distance, &every.distance, sizeof(float)) == 0 &&
+                            std::memcmp(&far.point, &every.point, sizeof(Vec3)) == 0 &&
+                            std::memcmp(&far.normal, &every.normal, sizeof(Vec3)) == 0));
+    differ += !same;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(contacts, 1200) << "enough sweeps meet the box";
+  EXPECT_GT(touching, 600) << "and enough start touching it";
 }
 
 }  // namespace
