@@ -443,6 +443,50 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatCreepsUpToItAtTheStepAFullOverlapTestFir
   }
 }
 
+TEST_F(TriggersTest, APairLeftAloneWhileItsSlackLastsIsLookedAtAgainByEitherBodysTravelOrAChangeOfForm) {
+  // One body of each pair keeps still while the other goes, a step at a time, from deep inside to beyond the edge:
+  // the one alone spends the pair's slack. Or neither moves and one changes its size where it stands, deep inside
+  // or at the edge. After every step the range holds exactly what a full overlap test finds in it.
+  struct Case {
+    const char* what;
+    Vec3 ballAt, ballStep, rangeStep;
+    /// What the ball's radius and the range's width become half way.
+    float ballRadius, rangeSize;
+  };
+  const Case cases[] = {
+      {"a ball going out of a range that keeps still", {1, 0, 0}, {0.03f, 0, 0.01f}, {0, 0, 0}, 0.5f, 12},
+      {"a range going away from a ball that keeps still", {1, 0, 0}, {0, 0, 0}, {-0.03f, 0, -0.01f}, 0.5f, 12},
+      {"a range shrinking around a ball deep inside it", {4, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.5f, 6},
+      {"a ball shrinking at the range's edge", {6.3f, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.1f, 12},
+  };
+  for (const Case& c : cases) {
+    auto* range = Logged(Box("range", {0, 0, 0}, {12, 3, 12}, 0, true));
+    auto* ball = Logged(Sphere("ball", c.ballAt, 0.5f));
+    bool inside = false;
+    int changes = 0;
+    for (int step = 0; step < 300; ++step) {
+      ball->GetObject().SetPosition(ball->GetObject().Position() + c.ballStep);
+      range->GetObject().SetPosition(range->GetObject().Position() + c.rangeStep);
+      if (step == 150) {
+        ball->SetRadius(c.ballRadius);
+        range->SetSize({c.rangeSize, 3, c.rangeSize});
+      }
+      RunFrames(1);
+      for (const std::string& line : Take()) {
+        if (line == "range enter ball") inside = true, ++changes;
+        if (line == "range exit ball") inside = false, ++changes;
+      }
+      auto found = InRange(range);
+      ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
+    }
+    EXPECT_EQ(changes, 2) << c.what << ": in, and out once";
+    Object::Destroy(&ball->GetObject());
+    Object::Destroy(&range->GetObject());
+    RunFrames(1);
+    Take();
+  }
+}
+
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
 /// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size. With a
