@@ -176,13 +176,13 @@ struct Body {
   /// As `travel`, for the upright cylinder inscribed in a box's core (about its vertical centre line, as wide as the
   /// narrower of its horizontal sides), which a turn about that line leaves where it is; for a round core, `travel`.
   double uprightTravel = 0;
-  /// The bodies it is in a pair with, kept up as pairs come and go, with where the trigger pass last found each in its
-  /// list of bodies (`passIndex`), which holds while the list there still holds it.
-  struct Partner {
-    Body* other;
-    std::uint32_t place;
-  };
-  std::vector<Partner> partners;
+  /// The bodies it is in a pair with, kept up as pairs come and go.
+  std::vector<Body*> partners;
+  /// Side by side with `partners`: where the trigger pass last found each in its list of bodies (`passIndex`), which
+  /// holds while the list there still holds it; every one of them holds while the list is as it was at the pass
+  /// `placesPass` (when they were last looked at) and that pass was the last.
+  std::vector<std::uint32_t> places;
+  std::uint32_t placesPass = 0;
   /// Side by side with `partners`: the pair's place in `World::pairs`, and when the pass looks at the pair again for
   /// this body's part: once its travel (or its upright travel, with `upright`) reaches `at`.
   struct Due {
@@ -312,6 +312,8 @@ class World {
   std::vector<std::uint32_t> duePairs;
   /// Counts the trigger passes.
   std::uint32_t passes = 0;
+  /// Counts the bodies that came and left; and the count at the last trigger pass.
+  std::uint64_t comings = 0, comingsSeen = 0;
   /// Puts two bodies' pair at a place of `pairs`, on both bodies' lists of partners; returns the place.
   std::uint32_t AddPair(const Pair& pair);
   /// Takes a pair off its bodies' lists of partners and frees its place.

@@ -796,6 +796,9 @@ void Physics::Simulate() {
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
   known.assign((bodies.size() + 63) / 64, 0);
+  // Nobody came or left since the last pass: the list is as it was then.
+  bool sameList = world.comings == world.comingsSeen;
+  world.comingsSeen = world.comings;
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   slots.resize(bodies.size());
   forms.resize(bodies.size());
@@ -1035,11 +1038,14 @@ void Physics::Simulate() {
       std::uint64_t bit = std::uint64_t{1} << (place & 63);
       known[place >> 6] = set ? known[place >> 6] | bit : known[place >> 6] & ~bit;
     };
-    auto partnerAt = [&](Body::Partner& partner) {
-      if (partner.place >= count || listed[partner.place] != partner.other) partner.place = partner.other->passIndex;
-      return partner.place;
-    };
-    for (Body::Partner& partner : body->partners) mark(partnerAt(partner), 1);
+    // Its places as they stood when it last looked hold while nobody came or left since.
+    if (!sameList || body->placesPass + 1 != world.passes)
+      for (std::size_t i = 0; i < body->partners.size(); ++i) {
+        std::uint32_t& place = body->places[i];
+        if (place >= count || listed[place] != body->partners[i]) place = body->partners[i]->passIndex;
+      }
+    body->placesPass = world.passes;
+    for (std::uint32_t place : body->places) mark(place, 1);
     for (Body* seen : body->foundBy) mark(seen->passIndex, 1);
     finder.known = known.data();
     finder.touching.clear();
@@ -1050,7 +1056,7 @@ void Physics::Simulate() {
     if (body->partners.size() + body->foundBy.size() > known.size()) {
       std::fill(known.begin(), known.end(), 0);
     } else {
-      for (Body::Partner& partner : body->partners) mark(partner.place, 0);
+      for (std::uint32_t place : body->places) mark(place, 0);
       for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
     }
     std::vector<Body*>& touching = finder.touching;

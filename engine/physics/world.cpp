@@ -69,6 +69,7 @@ bool OnlyMoved(const ShapeSpec& a, const ShapeSpec& b) {
 void World::Add(Body& body) {
   if (body.inWorld) return;
   body.inWorld = true;
+  ++comings;
   body.countedLayer = body.collider->GetObject().Layer();
   body.countedTrigger = body.IsTrigger();
   Changed(body);
@@ -109,6 +110,7 @@ void World::Add(Body& body) {
 void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
+  ++comings;
   Changed(body);
   ++body.generation;
   if (body.inNear) leftNear.push_back(&body);
@@ -350,10 +352,12 @@ std::uint32_t World::AddPair(const Pair& pair) {
   Pair& added = pairs[place];
   constexpr double kNever = std::numeric_limits<double>::infinity();
   added.inA = static_cast<std::uint32_t>(pair.a->partners.size());
-  pair.a->partners.push_back({pair.b, pair.placeB});
+  pair.a->partners.push_back(pair.b);
+  pair.a->places.push_back(pair.placeB);
   pair.a->dues.push_back({kNever, place, false});
   added.inB = static_cast<std::uint32_t>(pair.b->partners.size());
-  pair.b->partners.push_back({pair.a, pair.placeA});
+  pair.b->partners.push_back(pair.a);
+  pair.b->places.push_back(pair.placeA);
   pair.b->dues.push_back({kNever, place, false});
   return place;
 }
@@ -366,6 +370,8 @@ void World::EndPair(std::uint32_t place) {
     (moved.a == body ? moved.inA : moved.inB) = at;
     body->partners[at] = body->partners.back();
     body->partners.pop_back();
+    body->places[at] = body->places.back();
+    body->places.pop_back();
     body->dues[at] = body->dues.back();
     body->dues.pop_back();
   }

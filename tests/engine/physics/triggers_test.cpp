@@ -272,9 +272,11 @@ TEST_F(TriggersTest, TeleportsAreSeenAtTheNextStep) {
 }
 
 TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
+  auto* early = Sphere("early", {20, 0, 0}, 0.25f);
   Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
   auto* body = ball->GetObject().AddComponent<Rigidbody>();
+  body->SetKinematic(false);  // it reports, and looks for what it meets, too
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
   body->Sleep();
@@ -285,6 +287,19 @@ TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
   body->WakeUp();
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"}));
+
+  // A collider made before both leaves while the ball sleeps inside the zone: woken and moved a little, the ball is
+  // still known to be inside.
+  ball->GetObject().SetPosition({0, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+  body->Sleep();
+  Object::Destroy(&early->GetObject());
+  RunFrames(2);
+  body->WakeUp();
+  ball->GetObject().SetPosition({0.1f, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
 }
 
 TEST_F(TriggersTest, EventsReachEveryComponentAndTheBodysObject) {
