@@ -86,8 +86,6 @@ struct Body {
   /// trigger and its shape convex, its object, the layers its layer meets, and whether the rigidbody it rides on (if
   /// any) detects collisions, is moved by forces, and sleeps.
   bool trigger = false, convex = true, detects = true, dynamic = false, frozen = false;
-  /// Whether a body that does not report was in a pair (see `partners`).
-  bool paired = false;
   int layer = 0;
   std::uint32_t meets = 0;
   /// Its place in the pass's list of bodies.
@@ -110,10 +108,6 @@ struct Body {
   std::size_t seenIndex = 0;
   /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
   bool inTriggerTree = false;
-  /// The trigger pass's marks: for a body that reports, the places in the pass's list (`passIndex`) of the bodies it
-  /// was paired with at the last step (between passes, of every body it may be paired with, which only tells whether
-  /// there is one); for one that does not, only whether it was in a pair (`paired`). A body with neither is in no pair.
-  std::vector<std::uint32_t> partners;
   /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
   std::vector<Body*> foundBy;
   /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
@@ -200,6 +194,25 @@ struct Body {
   int wasLayer = 0;
   /// The layers a wide body met when it made its list (`near`), which holds the bodies on those alone.
   LayerMask nearMeets = 0;
+  /// The bodies it is in a pair with, kept up as pairs come and go.
+  std::vector<Body*> partners;
+  /// Side by side with `partners`: where the trigger pass last found each in its list of bodies (`passIndex`), which
+  /// holds while the list there still holds it; every one of them holds while the list is as it was at the pass
+  /// `placesPass` (when they were last looked at) and that pass was the last.
+  std::vector<std::uint32_t> places;
+  std::uint32_t placesPass = 0;
+  /// Side by side with `partners`: the pair's place in `World::pairs`, and when the pass looks at the pair again for
+  /// this body's part: once its travel (or its upright travel, with `upright`) reaches `at`.
+  struct Due {
+    double at;
+    std::uint32_t pair;
+    bool upright;
+  };
+  std::vector<Due> dues;
+  /// Its upright travel as the trigger pass found it at its last step (as `travelBefore`).
+  double uprightTravelBefore = 0;
+  /// The least `at` of its dues, by its travel and by its upright travel (no more than that, at the least).
+  double nextDue[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -230,6 +243,10 @@ struct Pair {
   /// Where the pass last found `a` and `b` in its list of bodies (`Body::passIndex`), which holds while the list
   /// there still holds them.
   std::uint32_t placeA = 0, placeB = 0;
+  /// Its places in `a`'s and `b`'s lists of partners.
+  std::uint32_t inA = 0, inB = 0;
+  /// The last pass that looked at it (`World::passes`).
+  std::uint32_t visited = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;
@@ -311,10 +328,23 @@ class World {
     Changed(body);
   }
   std::uint64_t ChangesOn(LayerMask mask, bool triggers) const;
-  /// Overlapping pairs as of the last trigger pass, by key; the pass first forgets those of the bodies that left the
-  /// world since.
-  PairList pairs;
-  void ForgetPairsOfThoseThatLeft();
+  /// Overlapping pairs as of the last trigger pass, in no order, each at a place of its own while it lasts (a place
+  /// whose `a` is null is free, and on `freePairs`). A body that leaves the world takes its pairs out at once.
+  std::vector<Pair> pairs;
+  std::vector<std::uint32_t> freePairs;
+  /// Pairs the pass looks at again at its next step whatever their bodies travel: those whose slack is spent, kept
+  /// only because neither body moved or one sleeps, or whose slack is unknown.
+  std::vector<std::uint32_t> duePairs;
+  /// Counts the trigger passes.
+  std::uint32_t passes = 0;
+  /// Counts the bodies that came and left; and the count at the last trigger pass.
+  std::uint64_t comings = 0, comingsSeen = 0;
+  /// Puts two bodies' pair at a place of `pairs`, on both bodies' lists of partners; returns the place.
+  std::uint32_t AddPair(const Pair& pair);
+  /// Takes a pair off its bodies' lists of partners and frees its place.
+  void EndPair(std::uint32_t place);
+  /// Ends every pair of the body, quietly.
+  void ForgetPairsOf(Body& body);
   std::uint64_t nextId = 1;
   /// Grows with every rigidbody made: a body whose line of parents is as it was, and whose rigidbody (if it had
   /// one) is alive, rides on the one it found before while this holds.
@@ -354,8 +384,6 @@ class World {
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
   BodiesById byId_;
-  /// Bodies that left the world while in a pair, since the last trigger pass.
-  std::vector<const Body*> left_;
 };
 
 /// Closest point on one body (world space); `inside` tells whether the point lies inside a solid convex shape.

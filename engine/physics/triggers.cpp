@@ -24,8 +24,6 @@ namespace {
 
 enum class Meeting { None, Trigger, Contact };
 
-bool KeyBefore(const PairKey& x, const PairKey& y) { return x.low != y.low ? x.low < y.low : x.high < y.high; }
-
 PairKey KeyOf(const Body& a, const Body& b) { return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id}; }
 
 // These read the bodies' state as the pass found it when it began (`Body::held` and what `NoteMeeting` notes).
@@ -59,11 +57,12 @@ bool MeetsAsBefore(Body& body) {
 /// `Body::passIndex`): a pair whose test can be passed by is passed by without touching its bodies.
 struct Slot {
   double travel, uprightTravel;
+  /// How far it went at this step, within bounds, by its travel and by its upright travel: what it may go at the
+  /// next, to share a pair's slack by.
+  double pace[2];
   bool live, moved, frozen, reports;
   /// Meets as it did at the last pass (`MeetsAsBefore`).
   bool same;
-  /// Found in a kept pair as a body that does not report (`Body::paired`, set once the walk is done).
-  bool paired;
   /// Its form is copied into the pass's list of forms (on the first test of one of its pairs there).
   bool formed;
 };
@@ -592,6 +591,33 @@ bool Holds(const Pair& pair, double travel, double uprightTravel) {
   return travel + kSlackRounding < pair.reach || uprightTravel + kSlackRounding < pair.reach + pair.uprightLead;
 }
 
+/// The bounds of a body's pace (`Slot::pace`), in metres a step.
+constexpr double kLeastPace = 1e-3, kMostPace = 1;
+
+/// Puts a kept pair where the pass looks at it again: when either body has gone its share of what is left of the
+/// pair's slack, by the measure that leaves more (then the two together have not gone all of it, and the pair
+/// holds), or at the next pass when nothing is left. Each body's share is as its pace to both, so that a pair of a
+/// body that keeps still is looked at about when its slack is spent.
+void Schedule(World& world, std::uint32_t place, Pair& pair, const Slot& first, const Slot& second) {
+  double travel = first.travel + second.travel, uprightTravel = first.uprightTravel + second.uprightTravel;
+  double left = pair.reach - kSlackRounding - travel;
+  double uprightLeft = pair.reach + double(pair.uprightLead) - kSlackRounding - uprightTravel;
+  bool upright = uprightLeft > left;
+  // Rounding of the sums, at any travel a long game adds up (a change of a core counts a million), is far below the
+  // part taken off.
+  double share = std::max(left, uprightLeft) - 1e-12 * (pair.reach + travel + uprightTravel) - 1e-9;
+  double firstShare = share * (first.pace[upright] / (first.pace[upright] + second.pace[upright]));
+  auto put = [&](Body& body, std::uint32_t at, double went, double part) {
+    Body::Due& due = body.dues[at];
+    due.upright = upright;
+    due.at = share > 0 ? went + part : std::numeric_limits<double>::infinity();
+    body.nextDue[upright] = std::min(body.nextDue[upright], due.at);
+  };
+  put(*pair.a, pair.inA, upright ? first.uprightTravel : first.travel, firstShare);
+  put(*pair.b, pair.inB, upright ? second.uprightTravel : second.travel, share - firstShare);
+  if (!(share > 0)) world.duePairs.push_back(place);
+}
+
 /// Tests a pair that touched and notes how far its bodies may go before it must be tested again.
 bool TestPair(Pair& pair) {
   Slack slack;
@@ -675,15 +701,6 @@ void Tell(const Notice& notice, bool toA) {
       }
     }
   }
-}
-
-/// Notes that `self` is paired with the body at `other` in the pass's list: in full when `self` reports (its look
-/// passes its partners by), else in its slot, which the pass copies to `Body::paired` once the pairs are all known.
-void Partner(Slot& slot, Body& self, std::uint32_t other) {
-  if (slot.reports)
-    self.partners.push_back(other);
-  else
-    slot.paired = true;
 }
 
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
@@ -772,10 +789,9 @@ void BackNear(Body& self, Body& other) {
 
 void Physics::Simulate() {
   auto& world = World::Get();
-  world.ForgetPairsOfThoseThatLeft();
   world.SyncAllAndLayers();
-  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found (sorted by
-  // key when they join the world's), and the bodies in the order of their ids.
+  // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found, and the
+  // bodies in the order of their ids.
   static thread_local physics_detail::PairList fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
@@ -786,6 +802,10 @@ void Physics::Simulate() {
   // The bodies of the pairs that ended, which go onto their wide partners' lists once the looks below are done (a
   // look passes them by at this step, as it passes every partner by, and may make its list anew).
   static thread_local std::vector<std::pair<Body*, Body*>> ended;
+  // The places of the pairs looked at again at this step, and of those that ended (on their bodies' lists of
+  // partners until the looks are done, which pass them by).
+  static thread_local std::vector<std::uint32_t> visits, ending;
+  static thread_local std::vector<std::uint32_t> dueNow;
   static thread_local std::vector<Slot> slots;
   static thread_local std::vector<Form> forms;
   fresh.clear();
@@ -793,31 +813,37 @@ void Physics::Simulate() {
   jumps.clear();
   wide.clear();
   ended.clear();
+  visits.clear();
+  ending.clear();
   double farthest[2] = {0, 0};
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
   known.assign((bodies.size() + 63) / 64, 0);
+  // Nobody came or left since the last pass: the list is as it was then.
+  bool sameList = world.comings == world.comingsSeen;
+  world.comingsSeen = world.comings;
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   slots.resize(bodies.size());
   forms.resize(bodies.size());
   for (Body* body : bodies) {
-    body->partners.clear();
-    body->paired = false;
     body->foundBy.clear();
     body->live = body->Live();
     body->held = body->rigidbody.Get();
     NoteMeeting(*body);
     NoteCore(*body);
+    double pace = std::clamp(body->travel - body->travelBefore, kLeastPace, kMostPace);
+    double uprightPace = std::clamp(body->uprightTravel - body->uprightTravelBefore, kLeastPace, kMostPace);
+    body->uprightTravelBefore = body->uprightTravel;
     NoteDrift(*body, jumps, farthest);
     slots[body->passIndex] = {.travel = body->travel,
                               .uprightTravel = body->uprightTravel,
+                              .pace = {pace, uprightPace},
                               .live = body->live,
                               .moved = body->moved,
                               .frozen = Frozen(*body),
                               .reports = Reports(*body),
                               .same = MeetsAsBefore(*body),
-                              .paired = false,
                               .formed = false};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (body->nearValid) wide.push_back(body);
@@ -825,15 +851,42 @@ void Physics::Simulate() {
   for (int tree = 0; tree < 2; ++tree) world.drift[tree] += farthest[tree];
   ForgetThoseThatLeft(wide, world.leftNear);
 
-  // Pairs that overlapped at the last step: kept while nothing moved, looked at again otherwise. Each side notes the
-  // other, so that the search for new pairs below passes by what was looked at here. Those kept stay in the world's
-  // list, in their order, closed up over those that went. A pair whose bodies meet as they did is passed by, or
-  // tested in closed form, from its bodies' slots and forms side by side: only a pair that ends, or one that no
-  // closed form decides, reads its bodies. Every body of a pair is in the list (the pass forgets the pairs of those
-  // that left first, and the list holds every body in the world), where the pair last found it unless the list
-  // changed since.
+  // Pairs that overlapped at the last step: looked at again when they may have changed, kept otherwise. Those of a
+  // body that left the world went with it, so every body of a pair is in the list, where the pair last found it
+  // unless the list changed since. A pair is looked at when its slack may be spent (`Body::dues`, or it was spent
+  // already), and every pair of a body that no longer takes part or meets otherwise than it did. It is then kept
+  // while nothing moved or its slack holds, or tested: from its bodies' slots and forms side by side, where they
+  // meet as they did (only a pair that ends, or one that no closed form decides, reads its bodies).
   // The lists are read through pointers held here: their own (kept from pass to pass) would be looked up again
   // after every write the walk makes.
+  ++world.passes;
+  Pair* const entries = world.pairs.data();
+  // A pair may be put on the list twice (by both bodies); the walk below looks at it once. The pairs are far apart
+  // in memory: each is asked for as it is listed, and read once all are.
+  auto visit = [&](std::uint32_t place) {
+    __builtin_prefetch(entries + place);
+    visits.push_back(place);
+  };
+  // Those due whatever their bodies travel may have ended since (their bodies left the world).
+  dueNow.swap(world.duePairs);
+  world.duePairs.clear();
+  for (std::uint32_t at : dueNow)
+    if (entries[at].a) visit(at);
+  for (std::uint32_t at = 0; at < bodies.size(); ++at) {
+    Body& body = *bodies[at];
+    const Slot& slot = slots[at];
+    bool all = !slot.live || !slot.same;
+    if (!all && slot.travel < body.nextDue[0] && slot.uprightTravel < body.nextDue[1]) continue;
+    // Those not due yet set when the body is next due; those looked at again here, when they are put back.
+    body.nextDue[0] = body.nextDue[1] = std::numeric_limits<double>::infinity();
+    for (const Body::Due& due : body.dues) {
+      double& next = body.nextDue[due.upright];
+      if (all || (due.upright ? slot.uprightTravel : slot.travel) >= due.at)
+        visit(due.pair);
+      else
+        next = std::min(next, due.at);
+    }
+  }
   Body* const* listed = bodies.data();
   Slot* slotAt = slots.data();
   const std::size_t count = bodies.size();
@@ -846,20 +899,19 @@ void Physics::Simulate() {
     slot.formed = true;
     return forms[place];
   };
-  std::size_t kept = 0;
-  auto* entries = world.pairs.data();
-  for (std::size_t at = 0, total = world.pairs.size(); at < total; ++at) {
-    Pair& pair = entries[at].second;
+  for (std::uint32_t at : visits) {
+    Pair& pair = entries[at];
+    if (pair.visited == world.passes) continue;
+    pair.visited = world.passes;
     Slot& first = slotOf(pair.a, pair.placeA);
     Slot& second = slotOf(pair.b, pair.placeB);
     Body& a = *pair.a;
     Body& b = *pair.b;
     if (!first.live || !second.live) {  // leaving quietly
       ended.emplace_back(&a, &b);
+      ending.push_back(at);
       continue;
     }
-    Partner(first, a, pair.placeB);
-    Partner(second, b, pair.placeA);
     // What is noted of the pair changes in its place; an exit tells what it was.
     bool wasTrigger = pair.trigger;
     bool keep;
@@ -879,8 +931,7 @@ void Physics::Simulate() {
       keep = meeting != Meeting::None && (Frozen(a) || Frozen(b) || (!a.moved && !b.moved) || StillTouching(pair));
     }
     if (keep) {
-      if (kept != at) entries[kept] = entries[at];
-      ++kept;
+      Schedule(world, at, pair, first, second);
       continue;
     }
     if (wasTrigger) {
@@ -888,6 +939,7 @@ void Physics::Simulate() {
       notices.back().order = notices.size() - 1;
     }
     ended.emplace_back(&a, &b);
+    ending.push_back(at);
   }
   // What jumped goes onto the lists of the wide bodies whose looks' boxes it now meets, in the order it jumped.
   if (!jumps.empty())
@@ -1053,7 +1105,14 @@ void Physics::Simulate() {
       std::uint64_t bit = std::uint64_t{1} << (place & 63);
       known[place >> 6] = set ? known[place >> 6] | bit : known[place >> 6] & ~bit;
     };
-    for (std::uint32_t partner : body->partners) mark(partner, 1);
+    // Its places as they stood when it last looked hold while nobody came or left since.
+    if (!sameList || body->placesPass + 1 != world.passes)
+      for (std::size_t i = 0; i < body->partners.size(); ++i) {
+        std::uint32_t& place = body->places[i];
+        if (place >= count || listed[place] != body->partners[i]) place = body->partners[i]->passIndex;
+      }
+    body->placesPass = world.passes;
+    for (std::uint32_t place : body->places) mark(place, 1);
     for (Body* seen : body->foundBy) mark(seen->passIndex, 1);
     finder.known = known.data();
     finder.touching.clear();
@@ -1064,7 +1123,7 @@ void Physics::Simulate() {
     if (body->partners.size() + body->foundBy.size() > known.size()) {
       std::fill(known.begin(), known.end(), 0);
     } else {
-      for (std::uint32_t partner : body->partners) mark(partner, 0);
+      for (std::uint32_t place : body->places) mark(place, 0);
       for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
     }
     std::vector<Body*>& touching = finder.touching;
@@ -1094,26 +1153,10 @@ void Physics::Simulate() {
     BackNear(*a, *b);
     BackNear(*b, *a);
   }
-
-  // Between passes each body's partners hold everyone it may be paired with, so that a body that leaves with none
-  // passes by the list of pairs.
-  for (auto& [key, pair] : fresh) {
-    Partner(slots[pair.placeA], *pair.a, pair.placeB);
-    Partner(slots[pair.placeB], *pair.b, pair.placeA);
-  }
-  for (std::uint32_t at = 0; at < bodies.size(); ++at)
-    if (slots[at].paired) bodies[at]->paired = true;
-
-  // The kept pairs are in the order of their keys already; the new ones join them in it, merged in from the end, so
-  // that only the kept pairs after the first new one move.
-  auto before = [](const auto& x, const auto& y) { return KeyBefore(x.first, y.first); };
-  std::sort(fresh.begin(), fresh.end(), before);
-  world.pairs.resize(kept + fresh.size());
-  for (std::size_t from = kept, to = world.pairs.size(), next = fresh.size(); next > 0;) {
-    if (from > 0 && before(fresh[next - 1], world.pairs[from - 1]))
-      world.pairs[--to] = world.pairs[--from];
-    else
-      world.pairs[--to] = fresh[--next];
+  for (std::uint32_t at : ending) world.EndPair(at);
+  for (auto& [key, made] : fresh) {
+    std::uint32_t at = world.AddPair(made);
+    Schedule(world, at, world.pairs[at], slots[made.placeA], slots[made.placeB]);
   }
   for (Body* body : world.Bodies()) body->moved = false;
 

@@ -110,6 +110,7 @@ bool OnlyMoved(const ShapeSpec& a, const ShapeSpec& b) {
 void World::Add(Body& body) {
   if (body.inWorld) return;
   body.inWorld = true;
+  ++comings;
   body.countedLayer = body.collider->GetObject().Layer();
   body.countedTrigger = body.IsTrigger();
   Changed(body);
@@ -150,6 +151,7 @@ void World::Add(Body& body) {
 void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
+  ++comings;
   Changed(body);
   ++body.generation;
   if (body.inNear) leftNear.push_back(&body);
@@ -171,13 +173,8 @@ void World::Remove(Body& body) {
     body.keptWatch = poseWatches_.extract(poseWatch->object);
   }
   body.keptId = byId_.extract(body.id);
-  // Leaving sends no exit: its pairs are forgotten quietly (a body with no partners nor mark of one is in none), by
-  // the next trigger pass, in one walk of the pairs for all that left.
-  if (!body.partners.empty() || body.paired) {
-    left_.push_back(&body);
-    body.partners.clear();
-    body.paired = false;
-  }
+  // Leaving sends no exit: its pairs are forgotten quietly.
+  ForgetPairsOf(body);
 }
 
 std::uint64_t World::ChangesOn(LayerMask mask, bool triggers) const {
@@ -390,21 +387,48 @@ std::size_t World::SyncEvery() {
   return stale;
 }
 
-void World::ForgetPairsOfThoseThatLeft() {
-  if (left_.empty()) return;
-  // Only compared: a body that left may be gone, and one made since in its place is in no pair yet. A few leave at a
-  // step, and the crowd's pairs are many: a bit for each, by its address, lets nearly every pair pass at one read.
-  std::sort(left_.begin(), left_.end());
-  std::array<std::uint64_t, 16> marked{};
-  auto bit = [](const Body* body) {
-    return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(body) * 0x9E3779B97F4A7C15ull) >> 54);
-  };
-  for (const Body* body : left_) marked[bit(body) >> 6] |= std::uint64_t{1} << (bit(body) & 63);
-  auto gone = [&](const Body* body) {
-    return (marked[bit(body) >> 6] >> (bit(body) & 63) & 1) && std::binary_search(left_.begin(), left_.end(), body);
-  };
-  std::erase_if(pairs, [&](const auto& entry) { return gone(entry.second.a) || gone(entry.second.b); });
-  left_.clear();
+std::uint32_t World::AddPair(const Pair& pair) {
+  std::uint32_t place;
+  if (freePairs.empty()) {
+    place = static_cast<std::uint32_t>(pairs.size());
+    pairs.push_back(pair);
+  } else {
+    place = freePairs.back();
+    freePairs.pop_back();
+    pairs[place] = pair;
+  }
+  Pair& added = pairs[place];
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  added.inA = static_cast<std::uint32_t>(pair.a->partners.size());
+  pair.a->partners.push_back(pair.b);
+  pair.a->places.push_back(pair.placeB);
+  pair.a->dues.push_back({kNever, place, false});
+  added.inB = static_cast<std::uint32_t>(pair.b->partners.size());
+  pair.b->partners.push_back(pair.a);
+  pair.b->places.push_back(pair.placeA);
+  pair.b->dues.push_back({kNever, place, false});
+  return place;
+}
+
+void World::EndPair(std::uint32_t place) {
+  Pair& pair = pairs[place];
+  for (auto [body, at] : {std::pair{pair.a, pair.inA}, std::pair{pair.b, pair.inB}}) {
+    // The last of the lists takes the place of the one that goes.
+    Pair& moved = pairs[body->dues.back().pair];
+    (moved.a == body ? moved.inA : moved.inB) = at;
+    body->partners[at] = body->partners.back();
+    body->partners.pop_back();
+    body->places[at] = body->places.back();
+    body->places.pop_back();
+    body->dues[at] = body->dues.back();
+    body->dues.pop_back();
+  }
+  pair.a = pair.b = nullptr;
+  freePairs.push_back(place);
+}
+
+void World::ForgetPairsOf(Body& body) {
+  while (!body.dues.empty()) EndPair(body.dues.back().pair);
 }
 
 void World::SyncAllAndLayers() {

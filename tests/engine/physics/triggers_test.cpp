@@ -319,9 +319,11 @@ TEST_F(TriggersTest, TeleportsAreSeenAtTheNextStep) {
 }
 
 TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
+  auto* early = Sphere("early", {20, 0, 0}, 0.25f);
   Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
   auto* body = ball->GetObject().AddComponent<Rigidbody>();
+  body->SetKinematic(false);  // it reports, and looks for what it meets, too
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
   body->Sleep();
@@ -332,6 +334,19 @@ TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
   body->WakeUp();
   RunFrames(1);
   EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"}));
+
+  // A collider made before both leaves while the ball sleeps inside the zone: woken and moved a little, the ball is
+  // still known to be inside.
+  ball->GetObject().SetPosition({0, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+  body->Sleep();
+  Object::Destroy(&early->GetObject());
+  RunFrames(2);
+  body->WakeUp();
+  ball->GetObject().SetPosition({0.1f, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), Lines{});
 }
 
 TEST_F(TriggersTest, EventsReachEveryComponentAndTheBodysObject) {
@@ -483,6 +498,50 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatCreepsUpToItAtTheStepAFullOverlapTestFir
       ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
     }
     EXPECT_EQ(changes, 2) << c.what << ": in and out again";
+    Object::Destroy(&ball->GetObject());
+    Object::Destroy(&range->GetObject());
+    RunFrames(1);
+    Take();
+  }
+}
+
+TEST_F(TriggersTest, APairLeftAloneWhileItsSlackLastsIsLookedAtAgainByEitherBodysTravelOrAChangeOfForm) {
+  // One body of each pair keeps still while the other goes, a step at a time, from deep inside to beyond the edge:
+  // the one alone spends the pair's slack. Or neither moves and one changes its size where it stands, deep inside
+  // or at the edge. After every step the range holds exactly what a full overlap test finds in it.
+  struct Case {
+    const char* what;
+    Vec3 ballAt, ballStep, rangeStep;
+    /// What the ball's radius and the range's width become half way.
+    float ballRadius, rangeSize;
+  };
+  const Case cases[] = {
+      {"a ball going out of a range that keeps still", {1, 0, 0}, {0.03f, 0, 0.01f}, {0, 0, 0}, 0.5f, 12},
+      {"a range going away from a ball that keeps still", {1, 0, 0}, {0, 0, 0}, {-0.03f, 0, -0.01f}, 0.5f, 12},
+      {"a range shrinking around a ball deep inside it", {4, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.5f, 6},
+      {"a ball shrinking at the range's edge", {6.3f, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.1f, 12},
+  };
+  for (const Case& c : cases) {
+    auto* range = Logged(Box("range", {0, 0, 0}, {12, 3, 12}, 0, true));
+    auto* ball = Logged(Sphere("ball", c.ballAt, 0.5f));
+    bool inside = false;
+    int changes = 0;
+    for (int step = 0; step < 300; ++step) {
+      ball->GetObject().SetPosition(ball->GetObject().Position() + c.ballStep);
+      range->GetObject().SetPosition(range->GetObject().Position() + c.rangeStep);
+      if (step == 150) {
+        ball->SetRadius(c.ballRadius);
+        range->SetSize({c.rangeSize, 3, c.rangeSize});
+      }
+      RunFrames(1);
+      for (const std::string& line : Take()) {
+        if (line == "range enter ball") inside = true, ++changes;
+        if (line == "range exit ball") inside = false, ++changes;
+      }
+      auto found = InRange(range);
+      ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
+    }
+    EXPECT_EQ(changes, 2) << c.what << ": in, and out once";
     Object::Destroy(&ball->GetObject());
     Object::Destroy(&range->GetObject());
     RunFrames(1);
