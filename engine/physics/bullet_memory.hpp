@@ -8,8 +8,9 @@ namespace engine::physics_detail {
 /// and handed out again for the next of their size, so a collider switched off and on, as a weapon's hit box is at
 /// each swing, asks the system for nothing. New blocks come from operator new. One allocator for the whole process,
 /// set up at the first call (made before main, and by the world before its first Bullet object): every thread keeps
-/// its own idle blocks. Left out in sanitized builds, so that they see each block. True when Bullet's memory comes
-/// from the kept blocks.
+/// its own idle blocks, so what is kept is bounded by each thread's peak only while Bullet's blocks are let go on the
+/// thread that took them (Bullet runs on the main thread alone). Left out in sanitized builds, so that they see each
+/// block. True when Bullet's memory comes from the kept blocks.
 bool BulletMemoryKept();
 
 /// Blocks taken from operator new for Bullet so far, on all threads.

@@ -95,8 +95,8 @@ class NearSolids {
   NearSolids& operator=(const NearSolids&) = delete;
 
   /// Walks the solids' tree for the bodies whose bounds there meet the box from `low` to `high`. Given the filter of
-  /// the sweeps to come (which must outlive the list), those sweeps go over the list's own records of the solids in
-  /// place of the tree's walk and callbacks (see `Sweep`).
+  /// the sweeps to come (which must live until the list is gathered again or `Forget` is called), those sweeps go over
+  /// the list's own records of the solids in place of the tree's walk and callbacks (see `Sweep`).
   void Gather(const Vec3& low, const Vec3& high, const QueryFilter* filter = nullptr);
   /// Holds nothing: every walk goes to the tree.
   void Forget();

@@ -24,7 +24,8 @@ bool Holds(const Block& block) {
 
 TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
   if (!engine::physics_detail::BulletMemoryKept()) GTEST_SKIP() << "Bullet's memory is not kept in this build";
-  // Sizes around the grain's edges, and two too large to keep; each block filled with its own byte, so that a block
+  // Sizes around the grain's edges, the largest kept with Bullet's own room for a 16-byte alignment and the first
+  // beyond it, and two too large to keep; each block filled with its own byte, so that a block
   // handed out twice, or one too small for its size, shows in what another holds.
   std::mt19937 random(7);
   std::vector<Block> held;
@@ -37,7 +38,7 @@ TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
     held.push_back({memory, size, fill});
     fill = static_cast<unsigned char>(fill % 250 + 1);
   };
-  const std::size_t sizes[] = {1, 8, 15, 16, 17, 48, 96, 100, 344, 345, 1000, 5000};
+  const std::size_t sizes[] = {1, 8, 15, 16, 17, 48, 96, 100, 344, 345, 361, 362, 1000, 5000};
   for (int round = 0; round < 40; ++round) {
     for (std::size_t size : sizes) take(size, round % 2 ? 16 : 64);
     std::shuffle(held.begin(), held.end(), random);
@@ -51,10 +52,12 @@ TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
   for (const Block& block : held) btAlignedFree(block.memory);
   held.clear();
   // What was let go serves as much again without asking the system.
+  // 384 bytes are kept at most, and Bullet asks for 23 more than a block of 16-byte alignment holds.
+  constexpr std::size_t kLargestKept = 361;
   auto takeMany = [&] {
     for (int i = 0; i < 5; ++i)
       for (std::size_t size : sizes)
-        if (size < 1000) take(size, 16);
+        if (size <= kLargestKept) take(size, 16);
   };
   takeMany();
   for (const Block& block : held) btAlignedFree(block.memory);
@@ -64,6 +67,15 @@ TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
   EXPECT_EQ(engine::physics_detail::BulletBlocksMade(), made);
   for (const Block& block : held) EXPECT_TRUE(Holds(block)) << "a block of " << block.size;
   for (const Block& block : held) btAlignedFree(block.memory);
+  held.clear();
+  // The first size beyond is never kept: let go, it is asked of the system anew.
+  take(kLargestKept + 1, 16);
+  btAlignedFree(held.back().memory);
+  held.clear();
+  made = engine::physics_detail::BulletBlocksMade();
+  take(kLargestKept + 1, 16);
+  EXPECT_EQ(engine::physics_detail::BulletBlocksMade(), made + 1);
+  btAlignedFree(held.back().memory);
 }
 
 }  // namespace
