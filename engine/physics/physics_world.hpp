@@ -200,7 +200,7 @@ struct Body {
   /// holds while the list there still holds it; every one of them holds while the list is as it was at the pass
   /// `placesPass` (when they were last looked at) and that pass was the last.
   std::vector<std::uint32_t> places;
-  std::uint32_t placesPass = 0;
+  std::uint64_t placesPass = 0;
   /// Side by side with `partners`: the pair's place in `World::pairs`, and when the pass looks at the pair again for
   /// this body's part: once its travel (or its upright travel, with `upright`) reaches `at`.
   struct Due {
@@ -246,7 +246,7 @@ struct Pair {
   /// Its places in `a`'s and `b`'s lists of partners.
   std::uint32_t inA = 0, inB = 0;
   /// The last pass that looked at it (`World::passes`).
-  std::uint32_t visited = 0;
+  std::uint64_t visited = 0;
 };
 
 using PairList = std::vector<std::pair<PairKey, Pair>>;
@@ -336,7 +336,7 @@ class World {
   /// only because neither body moved or one sleeps, or whose slack is unknown.
   std::vector<std::uint32_t> duePairs;
   /// Counts the trigger passes.
-  std::uint32_t passes = 0;
+  std::uint64_t passes = 0;
   /// Counts the bodies that came and left; and the count at the last trigger pass.
   std::uint64_t comings = 0, comingsSeen = 0;
   /// Puts two bodies' pair at a place of `pairs`, on both bodies' lists of partners; returns the place.

@@ -31,6 +31,24 @@ class TriggersTest : public PhysicsTest {
     taken.swap(log);
     return taken;
   }
+  /// After a step: whether `range` holds `ball` as its reports since the last step tell (`inside`, the reports
+  /// counted in `changes`) exactly where a full overlap test finds it.
+  ::testing::AssertionResult RangeAgrees(const BoxCollider* range, const Collider* ball, bool& inside, int& changes) {
+    for (const std::string& line : Take()) {
+      if (line == "range enter ball") inside = true, ++changes;
+      if (line == "range exit ball") inside = false, ++changes;
+    }
+    auto found = InRange(range);
+    if (inside == (std::find(found.begin(), found.end(), ball) != found.end())) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (inside ? "told inside, found out" : "told out, found inside");
+  }
+  /// Takes both away, and what they told as they went.
+  void Remove(Collider* first, Collider* second) {
+    Object::Destroy(&first->GetObject());
+    Object::Destroy(&second->GetObject());
+    RunFrames(1);
+    Take();
+  }
   Lines log;
 };
 
@@ -323,17 +341,22 @@ TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
   Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   auto* ball = Logged(Sphere("ball", {0, 0, 0}, 0.25f));
   auto* body = ball->GetObject().AddComponent<Rigidbody>();
-  body->SetKinematic(false);  // it reports, and looks for what it meets, too
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
-  body->Sleep();
-  ball->GetObject().SetPosition({5, 0, 0});
-  RunFrames(2);
-  EXPECT_EQ(Take(), Lines{});
-  EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << "queries still see it";
-  body->WakeUp();
-  RunFrames(1);
-  EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"}));
+  // Kinematic, it is only met; dynamic, it reports and looks for what it meets too.
+  for (bool kinematic : {true, false}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    body->SetKinematic(kinematic);
+    ball->GetObject().SetPosition({0, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
+    body->Sleep();
+    ball->GetObject().SetPosition({5, 0, 0});
+    RunFrames(2);
+    EXPECT_EQ(Take(), Lines{});
+    EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << "queries still see it";
+    body->WakeUp();
+    RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"zone exit ball", "ball exit zone"}));
+  }
 
   // A collider made before both leaves while the ball sleeps inside the zone: woken and moved a little, the ball is
   // still known to be inside.
@@ -490,18 +513,10 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatCreepsUpToItAtTheStepAFullOverlapTestFir
       ball->GetObject().SetPosition(c.ball + c.creep * along);
       range->GetObject().SetRotation(Quat(Vec3(0, c.turn + c.spin * along, 0)));
       RunFrames(1);
-      for (const std::string& line : Take()) {
-        if (line == "range enter ball") inside = true, ++changes;
-        if (line == "range exit ball") inside = false, ++changes;
-      }
-      auto found = InRange(range);
-      ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
+      ASSERT_TRUE(RangeAgrees(range, ball, inside, changes)) << c.what << ", at step " << step;
     }
     EXPECT_EQ(changes, 2) << c.what << ": in and out again";
-    Object::Destroy(&ball->GetObject());
-    Object::Destroy(&range->GetObject());
-    RunFrames(1);
-    Take();
+    Remove(ball, range);
   }
 }
 
@@ -534,18 +549,10 @@ TEST_F(TriggersTest, APairLeftAloneWhileItsSlackLastsIsLookedAtAgainByEitherBody
         range->SetSize({c.rangeSize, 3, c.rangeSize});
       }
       RunFrames(1);
-      for (const std::string& line : Take()) {
-        if (line == "range enter ball") inside = true, ++changes;
-        if (line == "range exit ball") inside = false, ++changes;
-      }
-      auto found = InRange(range);
-      ASSERT_EQ(inside, std::find(found.begin(), found.end(), ball) != found.end()) << c.what << ", at step " << step;
+      ASSERT_TRUE(RangeAgrees(range, ball, inside, changes)) << c.what << ", at step " << step;
     }
     EXPECT_EQ(changes, 2) << c.what << ": in, and out once";
-    Object::Destroy(&ball->GetObject());
-    Object::Destroy(&range->GetObject());
-    RunFrames(1);
-    Take();
+    Remove(ball, range);
   }
 }
 
