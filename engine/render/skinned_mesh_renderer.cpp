@@ -177,6 +177,23 @@ struct BoneSpan {
   std::vector<std::pair<const Object*, const Life*>> handles;
   Vec3 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
   bool any = false;
+  /// One bit for each object found among the bones, at a place its address picks; an object whose bit is clear is
+  /// none of them. A figure's parts mostly carry a root bone of their own, outside the bones they share.
+  std::array<std::uint64_t, 4> found{};
+
+  static std::pair<std::size_t, std::uint64_t> Bit(const Object* object) {
+    const auto mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+    const auto place = static_cast<unsigned>(mixed >> 56);
+    return {place >> 6, std::uint64_t{1} << (place & 63)};
+  }
+  void Mark(const Object* object) {
+    const auto [word, bit] = Bit(object);
+    found[word] |= bit;
+  }
+  bool MayHold(const Object* object) const {
+    const auto [word, bit] = Bit(object);
+    return (found[word] & bit) != 0;
+  }
 };
 
 struct SpanMemo {
@@ -216,11 +233,13 @@ const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
   span.low = Vec3(std::numeric_limits<float>::max());
   span.high = Vec3(std::numeric_limits<float>::lowest());
   span.any = false;
+  span.found = {};
   for (std::size_t j = 0; j < bones.size(); ++j) {
     Object* bone = bones[j].Get();
     span.targets[j] = bone;
     span.handles[j] = bones[j].Handle();
     if (!bone) continue;
+    span.Mark(span.handles[j].first);
     Vec3 p = bone->Position();
     span.low = glm::min(span.low, p);
     span.high = glm::max(span.high, p);
@@ -258,11 +277,12 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
   Object* rootObject = nullptr;
   std::size_t rootSlot = 0;
   const auto root = rootBone.Handle();
-  for (std::size_t j = 0; j < span.targets.size(); ++j)
-    if (span.targets[j] && span.handles[j] == root) {
-      rootObject = span.targets[j];
-      rootSlot = j;
-    }
+  if (root.first && span.MayHold(root.first))
+    for (std::size_t j = 0; j < span.targets.size(); ++j)
+      if (span.targets[j] && span.handles[j] == root) {
+        rootObject = span.targets[j];
+        rootSlot = j;
+      }
   if (!rootObject) rootObject = span.targets[0];
   Bounds box;
   if (rootObject && rootSlot < inverse.size()) box = local.Transformed(rootObject->LocalToWorld() * inverse[rootSlot]);

@@ -170,6 +170,7 @@ TEST_F(RenderTest, PartsOfOneFigureAskedTogetherGetTheBoxesEachGetsAlone) {
     std::shared_ptr<Mesh> mesh;
     std::vector<Object*> bones;
     int rootSlot;
+    Object* root = nullptr;  // the bone at `rootSlot` when null
   };
   const std::vector<Step> steps = {
       {"the first part", {}, small, {hips, head, hand}, 0},
@@ -183,6 +184,7 @@ TEST_F(RenderTest, PartsOfOneFigureAskedTogetherGetTheBoxesEachGetsAlone) {
        {hips, head, hand},
        0},
       {"the same bones in another order", {}, small, {head, hips, hand}, 1},
+      {"the same bones with a root bone of the part's own, outside them", {}, large, {head, hips, hand}, 0, other},
       {"the first order again", {}, small, {hips, head, hand}, 0},
       {"the parent of every bone moved",
        [&] {
@@ -200,7 +202,7 @@ TEST_F(RenderTest, PartsOfOneFigureAskedTogetherGetTheBoxesEachGetsAlone) {
     auto* part = Object::Create("Part", body)->AddComponent<SkinnedMeshRenderer>();
     part->SetMesh(step.mesh);
     for (Object* bone : step.bones) part->bones.emplace_back(bone);
-    part->rootBone = step.bones[static_cast<std::size_t>(step.rootSlot)];
+    part->rootBone = step.root ? step.root : step.bones[static_cast<std::size_t>(step.rootSlot)];
     parts.push_back(part);
   }
   SkinnedMeshRenderer::SharedBones shared;
