@@ -8,8 +8,9 @@
 // gets. Online (journeys-online, two games and the server the host runs inside itself) everything lives in real time:
 // the room client streams poses and gives up on a relay by the wall clock, the transport's retransmissions, pings and
 // peer timeouts run on its own wall clock, the lobby's socket keeps its idle timeout and pings, and the server counts
-// a peer's messages per wall second and ages its tickets by it. No switch can run that faster honestly, so an online
-// game hour is a wall hour. TARNMAIN_ONLINE_HOURS=H makes the two players visit round after round for H game hours
+// a peer's messages per wall second and ages its tickets by it. No switch in the game can run that faster honestly, so
+// an online game hour is a wall hour; only a clock sped up for all three processes alike (the README tells how) runs
+// the long run in less. TARNMAIN_ONLINE_HOURS=H makes the two players visit round after round for H game hours
 // in place of the short run's two visits, and TARNMAIN_ONLINE_SEED=N plays the host under seed N and its helper under
 // N+1 (11 when unset); independent pairs under other seeds can run side by side, each host with its own server.
 
