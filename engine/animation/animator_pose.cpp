@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <set>
 
 #include "engine/animation/animator_runtime.hpp"
@@ -13,6 +14,18 @@ namespace {
 
 constexpr std::uint8_t kTranslation = 1, kRotation = 2, kScale = 4;
 constexpr float kMostWholePasses = 8;
+
+/// Bindings let go by animators, for the next ones to bind into. Never destroyed, so that an animator destroyed
+/// late in the program's end still finds it; at most `kMostKept` of them.
+struct KeptBindings {
+  static constexpr std::size_t kMostKept = 256;
+  std::mutex lock;
+  std::vector<std::unique_ptr<ClipBinding>> bindings;
+};
+KeptBindings& Kept() {
+  static auto* kept = new KeptBindings;
+  return *kept;
+}
 
 // The objects a graph may move, by name: the animator's own tree, less the trees of pieces (models put in beside
 // the body's own), so that a piece's copy of a bone never stands in for the body's.
@@ -60,7 +73,7 @@ void AnimatorRuntime::Bind() {
   morphWeightCount = 0;
   rootBone = -1;
   human.fill(-1);
-  clipBindings.clear();
+  ForgetBindings();
   masks.clear();
   Object& root = animator.GetObject();
   std::unordered_map<std::string, Object*> objects;
@@ -154,12 +167,42 @@ void AnimatorRuntime::Bind() {
   }
 }
 
+AnimatorRuntime::~AnimatorRuntime() { ForgetBindings(); }
+
+void AnimatorRuntime::ForgetBindings() {
+  KeptBindings& kept = Kept();
+  {
+    std::scoped_lock hold(kept.lock);
+    for (auto& binding : clipBindings)
+      if (binding && kept.bindings.size() < KeptBindings::kMostKept) kept.bindings.push_back(std::move(binding));
+  }
+  clipBindings.clear();
+}
+
 const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
   auto at = static_cast<std::size_t>(clipIndex);
   if (at >= clipBindings.size()) clipBindings.resize(std::max(at + 1, controller->clips.size()));
   if (clipBindings[at]) return *clipBindings[at];
+  std::unique_ptr<ClipBinding> made;
+  {
+    KeptBindings& kept = Kept();
+    std::scoped_lock hold(kept.lock);
+    if (!kept.bindings.empty()) {
+      made = std::move(kept.bindings.back());
+      kept.bindings.pop_back();
+    }
+  }
+  if (made) {
+    // All but the room of its entries as a binding is made.
+    std::vector<ClipBinding::Entry> entries = std::move(made->entries);
+    entries.clear();
+    *made = ClipBinding{};
+    made->entries = std::move(entries);
+  } else {
+    made = std::make_unique<ClipBinding>();
+  }
+  ClipBinding& binding = *made;
   const AnimationClip& clip = *controller->clips[at];
-  ClipBinding binding;
   binding.entries.reserve(clip.tracks.size());
   for (const auto& track : clip.tracks) {
     int slot = -1;
@@ -175,7 +218,7 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
     if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
     binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
   }
-  clipBindings[at] = std::make_unique<ClipBinding>(std::move(binding));
+  clipBindings[at] = std::move(made);
   return *clipBindings[at];
 }
 

@@ -246,6 +246,11 @@ struct AnimatorRuntime {
   float lookAtWeight = 0, lookAtBody = 0, lookAtHead = 1, lookAtClamp = 0.5f;
 
   explicit AnimatorRuntime(Animator& owner) : animator(owner) { human.fill(-1); }
+  ~AnimatorRuntime();
+  AnimatorRuntime(const AnimatorRuntime&) = delete;
+  AnimatorRuntime& operator=(const AnimatorRuntime&) = delete;
+  AnimatorRuntime(AnimatorRuntime&&) = delete;
+  AnimatorRuntime& operator=(AnimatorRuntime&&) = delete;
 
   // Parameters (animator.cpp)
   void ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous);
@@ -284,6 +289,9 @@ struct AnimatorRuntime {
   // Bones and poses (animator_pose.cpp)
   void Bind();
   const ClipBinding& BindingOf(int clipIndex);
+  /// Lets the clips' bindings go, their room kept for the next binding made by any animator: the new members of a
+  /// crowd bind the clips that those who left had bound.
+  void ForgetBindings();
   void Evaluate(bool writeBones);
   /// Adds a clip's sample to the pose of the bones in `mask` (by bone slot) and to every blend-shape weight: a
   /// layer reads its pose of the bones its mask lets in, and no other.

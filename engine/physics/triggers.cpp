@@ -794,6 +794,8 @@ void Physics::Simulate() {
   wide.clear();
   ended.clear();
   double farthest[2] = {0, 0};
+  // Room to spare, as a crowd's count climbs: assigning past the room takes exactly the new count.
+  if (bodies.capacity() < world.Bodies().size()) bodies.reserve(2 * world.Bodies().size());
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });

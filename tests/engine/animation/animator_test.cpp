@@ -782,6 +782,21 @@ TEST_F(AnimationTest, RootMotionMovesTheObjectAndLeavesTheRootBoneOverIt) {
   EXPECT_NEAR(hipsForward.z, 1, kTolerance) << "the turn went to the object";
 }
 
+TEST_F(AnimationTest, ClipsBoundAgainAfterOthersWereLetGoMoveAsTheirOwn) {
+  // The walk's binding, let go when the body is bound again, serves the turn's: the turn sampled at the times the
+  // walk was sampled at turns the body and takes it nowhere.
+  WriteGraph("animators/motion.json", kMotion);
+  Animator* body = Body("animators/motion.json", "Walker");
+  body->SetApplyRootMotion(true);
+  body->Advance(0.25f);
+  ASSERT_NEAR(body->GetObject().Position().z, 0.5f, kTolerance);
+  body->Rebind();
+  body->Play("Turn");
+  body->Advance(0.25f);
+  EXPECT_NEAR(body->GetObject().Position().z, 0.5f, kTolerance);
+  EXPECT_NEAR(engine::EulerAngles(body->GetObject().Rotation()).y, 45, 0.5f);
+}
+
 TEST_F(AnimationTest, UpdateModesAdvanceInTheirStageOfTheFrame) {
   WriteGraph("animators/times.json", kTimes);
   Animator* perFrame = Body("animators/times.json", "PerFrame");
