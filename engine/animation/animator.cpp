@@ -118,7 +118,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   runtime_->controller = controller_;
   if (controller_) controllerPath_ = controller_->path;
   runtime_->ResetValues(&kept, previous.get());
-  runtime_->ForgetBindings();
+  runtime_->clipBindings.clear();
   runtime_->bound = false;  // bound at the next evaluation, once the bones are surely there
   runtime_->ResetLayers();
 }
@@ -135,7 +135,7 @@ const std::shared_ptr<const AnimatorController>& Animator::Controller() const { 
 void Animator::Rebind() {
   EnsureRuntime();
   SettleRootMotion();
-  runtime_->ForgetBindings();
+  runtime_->clipBindings.clear();
   runtime_->Bind();
   auto& named = runtime_->named;
   MeshLink::BindPieces(GetObject(), [&named](const std::string& name) -> Object* {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <mutex>
 #include <set>
 
 #include "engine/animation/animator_runtime.hpp"
@@ -15,17 +14,6 @@ namespace {
 constexpr std::uint8_t kTranslation = 1, kRotation = 2, kScale = 4;
 constexpr float kMostWholePasses = 8;
 
-/// Bindings let go by animators, for the next ones to bind into. Never destroyed, so that an animator destroyed
-/// late in the program's end still finds it; at most `kMostKept` of them.
-struct KeptBindings {
-  static constexpr std::size_t kMostKept = 256;
-  std::mutex lock;
-  std::vector<std::unique_ptr<ClipBinding>> bindings;
-};
-KeptBindings& Kept() {
-  static auto* kept = new KeptBindings;
-  return *kept;
-}
 
 // The objects a graph may move, by name: the animator's own tree, less the trees of pieces (models put in beside
 // the body's own), so that a piece's copy of a bone never stands in for the body's.
@@ -73,7 +61,7 @@ void AnimatorRuntime::Bind() {
   morphWeightCount = 0;
   rootBone = -1;
   human.fill(-1);
-  ForgetBindings();
+  clipBindings.clear();
   masks.clear();
   Object& root = animator.GetObject();
   std::unordered_map<std::string, Object*> objects;
@@ -167,58 +155,62 @@ void AnimatorRuntime::Bind() {
   }
 }
 
-AnimatorRuntime::~AnimatorRuntime() { ForgetBindings(); }
-
-void AnimatorRuntime::ForgetBindings() {
-  KeptBindings& kept = Kept();
-  {
-    std::scoped_lock hold(kept.lock);
-    for (auto& binding : clipBindings)
-      if (binding && kept.bindings.size() < KeptBindings::kMostKept) kept.bindings.push_back(std::move(binding));
-  }
-  clipBindings.clear();
+void AnimatorRuntime::FindBindingSet() {
+  auto alike = [&](const ClipBindingSet& set) {
+    if (set.rootBone != rootBone || set.bones.size() != bones.size() || set.morphs.size() != morphs.size())
+      return false;
+    for (std::size_t b = 0; b < bones.size(); ++b)
+      if (set.bones[b] != bones[b].name) return false;
+    for (std::size_t m = 0; m < morphs.size(); ++m)
+      if (set.morphs[m] != morphs[m].name) return false;
+    return true;
+  };
+  if (bindingSet && alike(*bindingSet)) return;
+  // By thread, as the bindings keep the root's last samples for the animators that read them.
+  static thread_local std::vector<std::weak_ptr<ClipBindingSet>> sets;
+  std::erase_if(sets, [](const std::weak_ptr<ClipBindingSet>& set) { return set.expired(); });
+  for (const auto& known : sets)
+    if (auto set = known.lock(); alike(*set)) {
+      bindingSet = std::move(set);
+      return;
+    }
+  bindingSet = std::make_shared<ClipBindingSet>();
+  bindingSet->rootBone = rootBone;
+  for (const BoneSlot& bone : bones) bindingSet->bones.push_back(bone.name);
+  for (const MorphSlot& morph : morphs) bindingSet->morphs.push_back(morph.name);
+  sets.push_back(bindingSet);
 }
 
 const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
   auto at = static_cast<std::size_t>(clipIndex);
   if (at >= clipBindings.size()) clipBindings.resize(std::max(at + 1, controller->clips.size()));
   if (clipBindings[at]) return *clipBindings[at];
-  std::unique_ptr<ClipBinding> made;
-  {
-    KeptBindings& kept = Kept();
-    std::scoped_lock hold(kept.lock);
-    if (!kept.bindings.empty()) {
-      made = std::move(kept.bindings.back());
-      kept.bindings.pop_back();
+  if (!bindingSet || std::none_of(clipBindings.begin(), clipBindings.end(), [](auto* b) { return b; }))
+    FindBindingSet();
+  const std::shared_ptr<const AnimationClip>& shared = controller->clips[at];
+  ClipBindingSet::Bound& bound = bindingSet->bound[shared.get()];
+  if (!bound.binding) {
+    bound.clip = shared;
+    bound.binding = std::make_unique<ClipBinding>();
+    ClipBinding& binding = *bound.binding;
+    const AnimationClip& clip = *shared;
+    binding.entries.reserve(clip.tracks.size());
+    for (const auto& track : clip.tracks) {
+      int slot = -1;
+      if (track.property == AnimationClip::Property::Weights) {
+        for (std::size_t m = 0; m < morphs.size(); ++m)
+          if (morphs[m].name == track.bone) slot = static_cast<int>(m);
+      } else if (auto bone = boneByName.find(track.bone); bone != boneByName.end()) {
+        slot = bone->second;
+        if (slot == rootBone && track.property == AnimationClip::Property::Translation) binding.rootPosition = &track;
+        if (slot == rootBone && track.property == AnimationClip::Property::Rotation) binding.rootRotation = &track;
+      }
+      bool transform = track.property != AnimationClip::Property::Weights;
+      if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
+      binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
     }
   }
-  if (made) {
-    // All but the room of its entries as a binding is made.
-    std::vector<ClipBinding::Entry> entries = std::move(made->entries);
-    entries.clear();
-    *made = ClipBinding{};
-    made->entries = std::move(entries);
-  } else {
-    made = std::make_unique<ClipBinding>();
-  }
-  ClipBinding& binding = *made;
-  const AnimationClip& clip = *controller->clips[at];
-  binding.entries.reserve(clip.tracks.size());
-  for (const auto& track : clip.tracks) {
-    int slot = -1;
-    if (track.property == AnimationClip::Property::Weights) {
-      for (std::size_t m = 0; m < morphs.size(); ++m)
-        if (morphs[m].name == track.bone) slot = static_cast<int>(m);
-    } else if (auto bone = boneByName.find(track.bone); bone != boneByName.end()) {
-      slot = bone->second;
-      if (slot == rootBone && track.property == AnimationClip::Property::Translation) binding.rootPosition = &track;
-      if (slot == rootBone && track.property == AnimationClip::Property::Rotation) binding.rootRotation = &track;
-    }
-    bool transform = track.property != AnimationClip::Property::Weights;
-    if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
-    binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
-  }
-  clipBindings[at] = std::move(made);
+  clipBindings[at] = bound.binding.get();
   return *clipBindings[at];
 }
 

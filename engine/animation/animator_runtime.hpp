@@ -211,6 +211,20 @@ class ParameterTable {
   std::size_t mask_ = 0;
 };
 
+/// The clips bound to one order of bone and blend-shape slots. A binding reads nothing but the slots' names, so
+/// every animator whose slots stand alike (the copies of one model) shares it: each clip is bound once, the first
+/// time one of them samples it. A set lives while one of its animators does, and holds the clips it bound.
+struct ClipBindingSet {
+  std::vector<std::string> bones;
+  std::vector<std::string> morphs;
+  int rootBone = -1;
+  struct Bound {
+    std::shared_ptr<const AnimationClip> clip;
+    std::unique_ptr<ClipBinding> binding;
+  };
+  std::unordered_map<const AnimationClip*, Bound> bound;
+};
+
 struct AnimatorRuntime {
   Animator& animator;
   std::shared_ptr<const AnimatorController> controller;
@@ -232,8 +246,10 @@ struct AnimatorRuntime {
   int morphWeightCount = 0;
   int rootBone = -1;
   std::array<int, static_cast<int>(HumanBone::Count)> human{};
-  /// By the controller's clip index, made at a clip's first sampling.
-  std::vector<std::unique_ptr<ClipBinding>> clipBindings;
+  /// By the controller's clip index, found or made at a clip's first sampling, in `bindingSet`.
+  std::vector<const ClipBinding*> clipBindings;
+  /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by `Bind`.
+  std::shared_ptr<ClipBindingSet> bindingSet;
   /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
   std::vector<BoneSlot> knownRests;
 
@@ -246,11 +262,6 @@ struct AnimatorRuntime {
   float lookAtWeight = 0, lookAtBody = 0, lookAtHead = 1, lookAtClamp = 0.5f;
 
   explicit AnimatorRuntime(Animator& owner) : animator(owner) { human.fill(-1); }
-  ~AnimatorRuntime();
-  AnimatorRuntime(const AnimatorRuntime&) = delete;
-  AnimatorRuntime& operator=(const AnimatorRuntime&) = delete;
-  AnimatorRuntime(AnimatorRuntime&&) = delete;
-  AnimatorRuntime& operator=(AnimatorRuntime&&) = delete;
 
   // Parameters (animator.cpp)
   void ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous);
@@ -289,9 +300,8 @@ struct AnimatorRuntime {
   // Bones and poses (animator_pose.cpp)
   void Bind();
   const ClipBinding& BindingOf(int clipIndex);
-  /// Lets the clips' bindings go, their room kept for the next binding made by any animator: the new members of a
-  /// crowd bind the clips that those who left had bound.
-  void ForgetBindings();
+  /// Finds the set of bindings of the slots as `Bind` left them, or makes it.
+  void FindBindingSet();
   void Evaluate(bool writeBones);
   /// Adds a clip's sample to the pose of the bones in `mask` (by bone slot) and to every blend-shape weight: a
   /// layer reads its pose of the bones its mask lets in, and no other.

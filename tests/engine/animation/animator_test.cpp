@@ -782,19 +782,27 @@ TEST_F(AnimationTest, RootMotionMovesTheObjectAndLeavesTheRootBoneOverIt) {
   EXPECT_NEAR(hipsForward.z, 1, kTolerance) << "the turn went to the object";
 }
 
-TEST_F(AnimationTest, ClipsBoundAgainAfterOthersWereLetGoMoveAsTheirOwn) {
-  // The walk's binding, let go when the body is bound again, serves the turn's: the turn sampled at the times the
-  // walk was sampled at turns the body and takes it nowhere.
+TEST_F(AnimationTest, BodiesOfOneModelShareTheirClipsOnlyWhereTheirRootsAgree) {
+  // The walk moves the hips: a body rooted there walks, one rooted at the spine walks in place, whichever of the two
+  // bound the clip first, and one bound again after its graph changed walks as its new graph says.
   WriteGraph("animators/motion.json", kMotion);
-  Animator* body = Body("animators/motion.json", "Walker");
-  body->SetApplyRootMotion(true);
-  body->Advance(0.25f);
-  ASSERT_NEAR(body->GetObject().Position().z, 0.5f, kTolerance);
-  body->Rebind();
-  body->Play("Turn");
-  body->Advance(0.25f);
-  EXPECT_NEAR(body->GetObject().Position().z, 0.5f, kTolerance);
-  EXPECT_NEAR(engine::EulerAngles(body->GetObject().Rotation()).y, 45, 0.5f);
+  std::string spine = kMotion;
+  spine.replace(spine.find("Hips"), 4, "Spine");
+  WriteGraph("animators/spine.json", spine);
+  Animator* first = Body("animators/motion.json", "Walker");
+  Animator* second = Body("animators/spine.json", "InPlace");
+  Animator* third = Body("animators/motion.json", "Walker again");
+  for (Animator* body : {first, second, third}) {
+    body->SetApplyRootMotion(true);
+    body->Advance(0.25f);
+  }
+  EXPECT_NEAR(first->GetObject().Position().z, 0.5f, kTolerance);
+  EXPECT_NEAR(second->GetObject().Position().z, 0, kTolerance);
+  EXPECT_NEAR(second->FindBone("Hips")->LocalPosition().z, 0.5f, kTolerance);
+  EXPECT_NEAR(third->GetObject().Position().z, 0.5f, kTolerance);
+  ASSERT_TRUE(first->SetController(std::string_view("animators/spine.json")));
+  first->Advance(0.25f);
+  EXPECT_NEAR(first->GetObject().Position().z, 0.5f, kTolerance) << "in place from now on";
 }
 
 TEST_F(AnimationTest, UpdateModesAdvanceInTheirStageOfTheFrame) {
