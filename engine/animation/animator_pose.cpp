@@ -14,7 +14,6 @@ namespace {
 constexpr std::uint8_t kTranslation = 1, kRotation = 2, kScale = 4;
 constexpr float kMostWholePasses = 8;
 
-
 // The objects a graph may move, by name: the animator's own tree, less the trees of pieces (models put in beside
 // the body's own), so that a piece's copy of a bone never stands in for the body's.
 void CollectBones(Object& object, bool isRoot, bool& bodyFound, std::unordered_map<std::string, Object*>& out) {
@@ -184,8 +183,9 @@ void AnimatorRuntime::FindBindingSet() {
 const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
   auto at = static_cast<std::size_t>(clipIndex);
   if (at >= clipBindings.size()) clipBindings.resize(std::max(at + 1, controller->clips.size()));
-  if (clipBindings[at]) return *clipBindings[at];
-  if (!bindingSet || std::none_of(clipBindings.begin(), clipBindings.end(), [](auto* b) { return b; }))
+  if (clipBindings[at].binding) return *clipBindings[at].binding;
+  if (!bindingSet ||
+      std::none_of(clipBindings.begin(), clipBindings.end(), [](const BoundClip& b) { return b.binding; }))
     FindBindingSet();
   const std::shared_ptr<const AnimationClip>& shared = controller->clips[at];
   ClipBindingSet::Bound& bound = bindingSet->bound[shared.get()];
@@ -210,19 +210,19 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
       binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
     }
   }
-  clipBindings[at] = bound.binding.get();
-  return *clipBindings[at];
+  clipBindings[at].binding = bound.binding.get();
+  return *bound.binding;
 }
 
-ClipBinding::RootSample ClipBinding::RootAt(float seconds) const {
+ClipBinding::RootSample ClipBinding::RootAt(float seconds, RootSamples& kept) const {
   auto bits = std::bit_cast<std::uint32_t>(seconds);
-  for (std::size_t i : {rootLatest, 1 - rootLatest})
-    if (rootSamples[i].taken && rootSamples[i].seconds == bits) {
-      rootLatest = i;
-      return rootSamples[i];
+  for (std::size_t i : {kept.latest, 1 - kept.latest})
+    if (kept.samples[i].taken && kept.samples[i].seconds == bits) {
+      kept.latest = i;
+      return kept.samples[i];
     }
-  rootLatest = 1 - rootLatest;
-  RootSample& sample = rootSamples[rootLatest];
+  kept.latest = 1 - kept.latest;
+  RootSample& sample = kept.samples[kept.latest];
   sample.taken = true;
   sample.seconds = bits;
   sample.position = rootPosition ? AnimationClip::SampleVec3(*rootPosition, seconds) : Vec3(0);
@@ -510,6 +510,7 @@ AnimatorRuntime::Travel AnimatorRuntime::SettleMotion() {
       const AnimationClip& clip = *controller->clips[sample.clip];
       const ClipBinding& binding = BindingOf(sample.clip);
       if (!binding.rootPosition && !binding.rootRotation) continue;
+      ClipBinding::RootSamples& kept = clipBindings[static_cast<std::size_t>(sample.clip)].root;
       auto position = [&](const ClipBinding::RootSample& at) {
         return binding.rootPosition ? TransformPoint(frame.parentToRoot, at.position) : Vec3(0);
       };
@@ -518,7 +519,7 @@ AnimatorRuntime::Travel AnimatorRuntime::SettleMotion() {
       };
       // Travel and turn between two times of one pass.
       auto segment = [&](float from, float to, Vec3& moved, float& turned) {
-        ClipBinding::RootSample start = binding.RootAt(from), end = binding.RootAt(to);
+        ClipBinding::RootSample start = binding.RootAt(from, kept), end = binding.RootAt(to, kept);
         moved += position(end) - position(start);
         turned += YawOf(rotation(end) * Inverse(rotation(start)));
       };

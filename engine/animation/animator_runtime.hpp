@@ -71,12 +71,14 @@ struct ClipBinding {
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
   };
-  /// The last two times root motion sampled, the latest at `rootLatest`: a step's motion starts at the time where the
-  /// step before ended, so one of its two ends was sampled then.
-  mutable std::array<RootSample, 2> rootSamples{};
-  mutable std::size_t rootLatest = 0;
-  /// The root's tracks at `seconds` into the clip (what a missing track gives where it is missing).
-  RootSample RootAt(float seconds) const;
+  /// The last two times one animator's root motion sampled the clip, the latest at `latest`: a step's motion starts
+  /// at the time where the step before ended, so one of its two ends was sampled then.
+  struct RootSamples {
+    std::array<RootSample, 2> samples{};
+    std::size_t latest = 0;
+  };
+  /// The root's tracks at `seconds` into the clip (what a missing track gives where it is missing), kept in `kept`.
+  RootSample RootAt(float seconds, RootSamples& kept) const;
 };
 
 /// Where one state of a layer is.
@@ -213,7 +215,8 @@ class ParameterTable {
 
 /// The clips bound to one order of bone and blend-shape slots. A binding reads nothing but the slots' names, so
 /// every animator whose slots stand alike (the copies of one model) shares it: each clip is bound once, the first
-/// time one of them samples it. A set lives while one of its animators does, and holds the clips it bound.
+/// time one of them samples it. A set lives while one of its animators does, and holds the clips it bound; sets are
+/// kept by thread.
 struct ClipBindingSet {
   std::vector<std::string> bones;
   std::vector<std::string> morphs;
@@ -246,8 +249,13 @@ struct AnimatorRuntime {
   int morphWeightCount = 0;
   int rootBone = -1;
   std::array<int, static_cast<int>(HumanBone::Count)> human{};
-  /// By the controller's clip index, found or made at a clip's first sampling, in `bindingSet`.
-  std::vector<const ClipBinding*> clipBindings;
+  /// By the controller's clip index, found or made at a clip's first sampling, in `bindingSet`, with this animator's
+  /// last samples of its root.
+  struct BoundClip {
+    const ClipBinding* binding = nullptr;
+    ClipBinding::RootSamples root;
+  };
+  std::vector<BoundClip> clipBindings;
   /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by `Bind`.
   std::shared_ptr<ClipBindingSet> bindingSet;
   /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
