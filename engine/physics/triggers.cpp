@@ -677,13 +677,18 @@ void Tell(const Notice& notice, bool toA) {
   }
 }
 
+/// The room a body's lists of partners take at their first entry, past the doublings that would follow.
+constexpr std::size_t kFirstRoom = 16;
+
 /// Notes that `self` is paired with the body at `other` in the pass's list: in full when `self` reports (its look
 /// passes its partners by), else in its slot, which the pass copies to `Body::paired` once the pairs are all known.
 void Partner(Slot& slot, Body& self, std::uint32_t other) {
-  if (slot.reports)
+  if (slot.reports) {
+    if (self.partners.capacity() == 0) self.partners.reserve(kFirstRoom);  // a new body's, past the first doublings
     self.partners.push_back(other);
-  else
+  } else {
     slot.paired = true;
+  }
 }
 
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
@@ -1075,7 +1080,10 @@ void Physics::Simulate() {
     for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
       // The other side, when it looks later, passes this pair by.
-      if (Reports(*other)) other->foundBy.push_back(body);
+      if (Reports(*other)) {
+        if (other->foundBy.capacity() == 0) other->foundBy.reserve(kFirstRoom);
+        other->foundBy.push_back(body);
+      }
       Meeting meeting = MeetingOf(*body, *other);
       Pair made{body, other, meeting == Meeting::Trigger};
       made.placeA = body->passIndex;
