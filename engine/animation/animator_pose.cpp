@@ -165,7 +165,7 @@ void AnimatorRuntime::FindBindingSet() {
     return true;
   };
   if (bindingSet && alike(*bindingSet)) return;
-  // By thread, as the bindings keep the root's last samples for the animators that read them.
+  // By thread: a set's bindings are made at first sampling, by whichever of its animators samples first.
   static thread_local std::vector<std::weak_ptr<ClipBindingSet>> sets;
   std::erase_if(sets, [](const std::weak_ptr<ClipBindingSet>& set) { return set.expired(); });
   for (const auto& known : sets)
