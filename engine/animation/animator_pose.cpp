@@ -154,40 +154,75 @@ void AnimatorRuntime::Bind() {
   }
 }
 
+void AnimatorRuntime::FindBindingSet() {
+  auto alike = [&](const ClipBindingSet& set) {
+    if (set.rootBone != rootBone || set.bones.size() != bones.size() || set.morphs.size() != morphs.size())
+      return false;
+    for (std::size_t b = 0; b < bones.size(); ++b)
+      if (set.bones[b] != bones[b].name) return false;
+    for (std::size_t m = 0; m < morphs.size(); ++m)
+      if (set.morphs[m] != morphs[m].name) return false;
+    return true;
+  };
+  if (bindingSet && alike(*bindingSet)) return;
+  // By thread: a set's bindings are made at first sampling, by whichever of its animators samples first.
+  static thread_local std::vector<std::weak_ptr<ClipBindingSet>> sets;
+  std::erase_if(sets, [](const std::weak_ptr<ClipBindingSet>& set) { return set.expired(); });
+  for (const auto& known : sets)
+    if (auto set = known.lock(); alike(*set)) {
+      bindingSet = std::move(set);
+      return;
+    }
+  bindingSet = std::make_shared<ClipBindingSet>();
+  bindingSet->rootBone = rootBone;
+  for (const BoneSlot& bone : bones) bindingSet->bones.push_back(bone.name);
+  for (const MorphSlot& morph : morphs) bindingSet->morphs.push_back(morph.name);
+  sets.push_back(bindingSet);
+}
+
 const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
   auto at = static_cast<std::size_t>(clipIndex);
   if (at >= clipBindings.size()) clipBindings.resize(std::max(at + 1, controller->clips.size()));
-  if (clipBindings[at]) return *clipBindings[at];
-  const AnimationClip& clip = *controller->clips[at];
-  ClipBinding binding;
-  binding.entries.reserve(clip.tracks.size());
-  for (const auto& track : clip.tracks) {
-    int slot = -1;
-    if (track.property == AnimationClip::Property::Weights) {
-      for (std::size_t m = 0; m < morphs.size(); ++m)
-        if (morphs[m].name == track.bone) slot = static_cast<int>(m);
-    } else if (auto bone = boneByName.find(track.bone); bone != boneByName.end()) {
-      slot = bone->second;
-      if (slot == rootBone && track.property == AnimationClip::Property::Translation) binding.rootPosition = &track;
-      if (slot == rootBone && track.property == AnimationClip::Property::Rotation) binding.rootRotation = &track;
+  if (clipBindings[at].binding) return *clipBindings[at].binding;
+  if (!bindingSet ||
+      std::none_of(clipBindings.begin(), clipBindings.end(), [](const BoundClip& b) { return b.binding; }))
+    FindBindingSet();
+  const std::shared_ptr<const AnimationClip>& shared = controller->clips[at];
+  ClipBindingSet::Bound& bound = bindingSet->bound[shared.get()];
+  if (!bound.binding) {
+    bound.clip = shared;
+    bound.binding = std::make_unique<ClipBinding>();
+    ClipBinding& binding = *bound.binding;
+    const AnimationClip& clip = *shared;
+    binding.entries.reserve(clip.tracks.size());
+    for (const auto& track : clip.tracks) {
+      int slot = -1;
+      if (track.property == AnimationClip::Property::Weights) {
+        for (std::size_t m = 0; m < morphs.size(); ++m)
+          if (morphs[m].name == track.bone) slot = static_cast<int>(m);
+      } else if (auto bone = boneByName.find(track.bone); bone != boneByName.end()) {
+        slot = bone->second;
+        if (slot == rootBone && track.property == AnimationClip::Property::Translation) binding.rootPosition = &track;
+        if (slot == rootBone && track.property == AnimationClip::Property::Rotation) binding.rootRotation = &track;
+      }
+      bool transform = track.property != AnimationClip::Property::Weights;
+      if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
+      binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
     }
-    bool transform = track.property != AnimationClip::Property::Weights;
-    if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
-    binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
   }
-  clipBindings[at] = std::make_unique<ClipBinding>(std::move(binding));
-  return *clipBindings[at];
+  clipBindings[at].binding = bound.binding.get();
+  return *bound.binding;
 }
 
-ClipBinding::RootSample ClipBinding::RootAt(float seconds) const {
+ClipBinding::RootSample ClipBinding::RootAt(float seconds, RootSamples& kept) const {
   auto bits = std::bit_cast<std::uint32_t>(seconds);
-  for (std::size_t i : {rootLatest, 1 - rootLatest})
-    if (rootSamples[i].taken && rootSamples[i].seconds == bits) {
-      rootLatest = i;
-      return rootSamples[i];
+  for (std::size_t i : {kept.latest, 1 - kept.latest})
+    if (kept.samples[i].taken && kept.samples[i].seconds == bits) {
+      kept.latest = i;
+      return kept.samples[i];
     }
-  rootLatest = 1 - rootLatest;
-  RootSample& sample = rootSamples[rootLatest];
+  kept.latest = 1 - kept.latest;
+  RootSample& sample = kept.samples[kept.latest];
   sample.taken = true;
   sample.seconds = bits;
   sample.position = rootPosition ? AnimationClip::SampleVec3(*rootPosition, seconds) : Vec3(0);
@@ -475,6 +510,7 @@ AnimatorRuntime::Travel AnimatorRuntime::SettleMotion() {
       const AnimationClip& clip = *controller->clips[sample.clip];
       const ClipBinding& binding = BindingOf(sample.clip);
       if (!binding.rootPosition && !binding.rootRotation) continue;
+      ClipBinding::RootSamples& kept = clipBindings[static_cast<std::size_t>(sample.clip)].root;
       auto position = [&](const ClipBinding::RootSample& at) {
         return binding.rootPosition ? TransformPoint(frame.parentToRoot, at.position) : Vec3(0);
       };
@@ -483,7 +519,7 @@ AnimatorRuntime::Travel AnimatorRuntime::SettleMotion() {
       };
       // Travel and turn between two times of one pass.
       auto segment = [&](float from, float to, Vec3& moved, float& turned) {
-        ClipBinding::RootSample start = binding.RootAt(from), end = binding.RootAt(to);
+        ClipBinding::RootSample start = binding.RootAt(from, kept), end = binding.RootAt(to, kept);
         moved += position(end) - position(start);
         turned += YawOf(rotation(end) * Inverse(rotation(start)));
       };

@@ -71,12 +71,14 @@ struct ClipBinding {
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
   };
-  /// The last two times root motion sampled, the latest at `rootLatest`: a step's motion starts at the time where the
-  /// step before ended, so one of its two ends was sampled then.
-  mutable std::array<RootSample, 2> rootSamples{};
-  mutable std::size_t rootLatest = 0;
-  /// The root's tracks at `seconds` into the clip (what a missing track gives where it is missing).
-  RootSample RootAt(float seconds) const;
+  /// The last two times one animator's root motion sampled the clip, the latest at `latest`: a step's motion starts
+  /// at the time where the step before ended, so one of its two ends was sampled then.
+  struct RootSamples {
+    std::array<RootSample, 2> samples{};
+    std::size_t latest = 0;
+  };
+  /// The root's tracks at `seconds` into the clip (what a missing track gives where it is missing), kept in `kept`.
+  RootSample RootAt(float seconds, RootSamples& kept) const;
 };
 
 /// Where one state of a layer is.
@@ -211,6 +213,21 @@ class ParameterTable {
   std::size_t mask_ = 0;
 };
 
+/// The clips bound to one order of bone and blend-shape slots. A binding reads nothing but the slots' names, so
+/// every animator whose slots stand alike (the copies of one model) shares it: each clip is bound once, the first
+/// time one of them samples it. A set lives while one of its animators does, and holds the clips it bound; sets are
+/// kept by thread.
+struct ClipBindingSet {
+  std::vector<std::string> bones;
+  std::vector<std::string> morphs;
+  int rootBone = -1;
+  struct Bound {
+    std::shared_ptr<const AnimationClip> clip;
+    std::unique_ptr<ClipBinding> binding;
+  };
+  std::unordered_map<const AnimationClip*, Bound> bound;
+};
+
 struct AnimatorRuntime {
   Animator& animator;
   std::shared_ptr<const AnimatorController> controller;
@@ -232,8 +249,15 @@ struct AnimatorRuntime {
   int morphWeightCount = 0;
   int rootBone = -1;
   std::array<int, static_cast<int>(HumanBone::Count)> human{};
-  /// By the controller's clip index, made at a clip's first sampling.
-  std::vector<std::unique_ptr<ClipBinding>> clipBindings;
+  /// By the controller's clip index, found or made at a clip's first sampling, in `bindingSet`, with this animator's
+  /// last samples of its root.
+  struct BoundClip {
+    const ClipBinding* binding = nullptr;
+    ClipBinding::RootSamples root;
+  };
+  std::vector<BoundClip> clipBindings;
+  /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by `Bind`.
+  std::shared_ptr<ClipBindingSet> bindingSet;
   /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
   std::vector<BoneSlot> knownRests;
 
@@ -284,6 +308,8 @@ struct AnimatorRuntime {
   // Bones and poses (animator_pose.cpp)
   void Bind();
   const ClipBinding& BindingOf(int clipIndex);
+  /// Finds the set of bindings of the slots as `Bind` left them, or makes it.
+  void FindBindingSet();
   void Evaluate(bool writeBones);
   /// Adds a clip's sample to the pose of the bones in `mask` (by bone slot) and to every blend-shape weight: a
   /// layer reads its pose of the bones its mask lets in, and no other.

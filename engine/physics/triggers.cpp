@@ -703,6 +703,9 @@ void Tell(const Notice& notice, bool toA) {
   }
 }
 
+/// The room a body's lists take at their first entry, past the doublings that would follow.
+constexpr std::size_t kFirstRoom = 16;
+
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
   Body& low = a.id < b.id ? a : b;
   Body& high = a.id < b.id ? b : a;
@@ -816,6 +819,8 @@ void Physics::Simulate() {
   visits.clear();
   ending.clear();
   double farthest[2] = {0, 0};
+  // Room to spare, as a crowd's count climbs: assigning past the room takes exactly the new count.
+  if (bodies.capacity() < world.Bodies().size()) bodies.reserve(2 * world.Bodies().size());
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
@@ -1132,7 +1137,10 @@ void Physics::Simulate() {
     for (Body* other : touching) {
       PairKey key = KeyOf(*body, *other);
       // The other side, when it looks later, passes this pair by.
-      if (Reports(*other)) other->foundBy.push_back(body);
+      if (Reports(*other)) {
+        if (other->foundBy.capacity() == 0) other->foundBy.reserve(kFirstRoom);
+        other->foundBy.push_back(body);
+      }
       Meeting meeting = MeetingOf(*body, *other);
       Pair made{body, other, meeting == Meeting::Trigger};
       made.placeA = body->passIndex;

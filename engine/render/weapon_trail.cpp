@@ -47,6 +47,8 @@ void WeaponTrail::OnDisable() {
 
 void WeaponTrail::Init() {
   Clear();
+  // The most `Advance` holds, while it takes a sample before dropping the oldest.
+  samples_.reserve(static_cast<std::size_t>(std::max(2, maxSamples)) + 1);
   activeLeft_ = 0;
 }
 

@@ -73,10 +73,12 @@ namespace {
 void MergeInto(std::vector<std::size_t>& list, std::vector<std::size_t>& added) {
   if (added.empty()) return;
   std::sort(added.begin(), added.end());
-  std::size_t middle = list.size();
-  list.insert(list.end(), added.begin(), added.end());
-  std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end());
-  list.erase(std::unique(list.begin(), list.end()), list.end());
+  // Merged into a list kept from call to call, then copied back (a merge in place asks for a buffer each time).
+  static thread_local std::vector<std::size_t> merged;
+  merged.resize(list.size() + added.size());
+  merged.erase(std::merge(list.begin(), list.end(), added.begin(), added.end(), merged.begin()), merged.end());
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  list.assign(merged.begin(), merged.end());
   added.clear();
 }
 

@@ -37,7 +37,7 @@ void AIBehaviour::SubcribeDefault() {
   entity->TargetCanceled += engine::Action<>(this, &AIBehaviour::Cancel);
 }
 
-void AIBehaviour::WannaFight(std::string guid, bool) {
+void AIBehaviour::WannaFight(const std::string& guid, bool) {
   InFightMode = true;
   entity->latestGuidAgrBoxCallback = guid;
   CurrentTargetGUID = guid;

@@ -45,7 +45,7 @@ class AIBehaviour : public engine::Referable {
   bool InFightMode = false;
 
   virtual void Init(AIEntity& entity);
-  virtual void WannaFight(std::string guid, bool force);
+  virtual void WannaFight(const std::string& guid, bool force);
   virtual void BeginDrawUIBAR();
   virtual void Cancel();
   virtual void BrainOn();

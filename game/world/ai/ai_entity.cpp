@@ -99,7 +99,7 @@ void AIEntity::ArmBodyWeapon() {
     currentWeaponUpdate.emplace_back(link);
     link->ignored = own;
     link->colliseed = engine::Action<std::string, engine::Vec3, bool>(
-        [this](std::string target, engine::Vec3 point, bool ignoreShield) {
+        [this](const std::string& target, engine::Vec3 point, bool ignoreShield) {
           ExecutePhysDamage(target, point, ignoreShield, false);
         });
     link->colliseed.TiedTo(*this);

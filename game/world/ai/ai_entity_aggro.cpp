@@ -86,7 +86,10 @@ void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {
       std::string previousTop = net_hateDictionary.front().first;
       net_hateDictionary.erase(net_hateDictionary.begin() + index);
       SortHate();
-      if (net_hateDictionary.front().first != previousTop) WantFightCallback(net_hateDictionary.front().first, true);
+      if (net_hateDictionary.front().first != previousTop) {
+        std::string target = net_hateDictionary.front().first;  // a copy: what the call does may change the list
+        WantFightCallback(target, true);
+      }
       return;
     }
     prepareFight = false;

@@ -33,7 +33,7 @@ void BossBrain::Init(AIEntity& owner) {
   AfterInit();
 }
 
-void BossBrain::WannaFight(std::string guid, bool force) {
+void BossBrain::WannaFight(const std::string& guid, bool force) {
   AIBehaviour::WannaFight(guid, force);
   if (FightGuard() && CurrentNumericState == 0 && !force) return;
   if (!EntityManager::Current()->ENTITY_EXIST(guid)) return;

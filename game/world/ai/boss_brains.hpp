@@ -9,7 +9,7 @@
 class BossBrain : public AIBehaviour {
  public:
   void Init(AIEntity& entity) override;
-  void WannaFight(std::string guid, bool force) override;
+  void WannaFight(const std::string& guid, bool force) override;
   void BeginDrawUIBAR() override;
   void BrainOn() override;
   void BrainOff() override;

@@ -66,7 +66,7 @@ void MobBrain::Init(AIEntity& owner) {
   wantRestoreState = kPeace;
 }
 
-void MobBrain::WannaFight(std::string guid, bool force) {
+void MobBrain::WannaFight(const std::string& guid, bool force) {
   AIBehaviour::WannaFight(guid, force);
   if (CurrentNumericState == kCombat && !force) return;
   engine::Object* target = LockColliderOf(guid);
@@ -86,7 +86,7 @@ void AI_Defender::Init(AIEntity& owner) {
   owner.SkinComponent->ArmShield(true);
 }
 
-void AI_Chiller::WannaFight(std::string guid, bool force) {
+void AI_Chiller::WannaFight(const std::string& guid, bool force) {
   CurrentTargetGUID = guid;
   entity->WantFightMessage = false;
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
@@ -139,7 +139,7 @@ void AI_Ranger::Init(AIEntity& owner) {
   wantRestoreState = kRangerPeace;
 }
 
-void AI_Ranger::WannaFight(std::string guid, bool force) {
+void AI_Ranger::WannaFight(const std::string& guid, bool force) {
   AIBehaviour::WannaFight(guid, force);
   bool fighting = CurrentNumericState == kCombat || CurrentNumericState == kRangerMelee;
   if (fighting && !force) return;

@@ -13,7 +13,7 @@ std::unique_ptr<AIBehaviour> MakeBrain(AI_Models model);
 class MobBrain : public AIBehaviour {
  public:
   void Init(AIEntity& entity) override;
-  void WannaFight(std::string guid, bool force) override;
+  void WannaFight(const std::string& guid, bool force) override;
   void Cancel() override;
 
  protected:
@@ -57,7 +57,7 @@ class AI_MageWarlock : public MobBrainOf<AIState_MageWarlock> {};
 /// The opponent of the fight lesson: its first fight waits until the lesson's pop-up is done.
 class AI_Chiller : public MobBrainOf<AIState_Elite_Knight> {
  public:
-  void WannaFight(std::string guid, bool force) override;
+  void WannaFight(const std::string& guid, bool force) override;
   void FightMe(std::string guid, bool force);
   void Cancel() override;
 };
@@ -68,7 +68,7 @@ class AI_Ranger : public AIBehaviour {
   /// The ranger has switched to melee; never cleared.
   bool melee = false;
   void Init(AIEntity& entity) override;
-  void WannaFight(std::string guid, bool force) override;
+  void WannaFight(const std::string& guid, bool force) override;
   void ChangeState(int index, std::string guid) override;
   void Cancel() override;
 };

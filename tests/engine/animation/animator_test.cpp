@@ -782,6 +782,29 @@ TEST_F(AnimationTest, RootMotionMovesTheObjectAndLeavesTheRootBoneOverIt) {
   EXPECT_NEAR(hipsForward.z, 1, kTolerance) << "the turn went to the object";
 }
 
+TEST_F(AnimationTest, BodiesOfOneModelShareTheirClipsOnlyWhereTheirRootsAgree) {
+  // The walk moves the hips: a body rooted there walks, one rooted at the spine walks in place, whichever of the two
+  // bound the clip first, and one bound again after its graph changed walks as its new graph says.
+  WriteGraph("animators/motion.json", kMotion);
+  std::string spine = kMotion;
+  spine.replace(spine.find("Hips"), 4, "Spine");
+  WriteGraph("animators/spine.json", spine);
+  Animator* first = Body("animators/motion.json", "Walker");
+  Animator* second = Body("animators/spine.json", "InPlace");
+  Animator* third = Body("animators/motion.json", "Walker again");
+  for (Animator* body : {first, second, third}) {
+    body->SetApplyRootMotion(true);
+    body->Advance(0.25f);
+  }
+  EXPECT_NEAR(first->GetObject().Position().z, 0.5f, kTolerance);
+  EXPECT_NEAR(second->GetObject().Position().z, 0, kTolerance);
+  EXPECT_NEAR(second->FindBone("Hips")->LocalPosition().z, 0.5f, kTolerance);
+  EXPECT_NEAR(third->GetObject().Position().z, 0.5f, kTolerance);
+  ASSERT_TRUE(first->SetController(std::string_view("animators/spine.json")));
+  first->Advance(0.25f);
+  EXPECT_NEAR(first->GetObject().Position().z, 0.5f, kTolerance) << "in place from now on";
+}
+
 TEST_F(AnimationTest, UpdateModesAdvanceInTheirStageOfTheFrame) {
   WriteGraph("animators/times.json", kTimes);
   Animator* perFrame = Body("animators/times.json", "PerFrame");
