@@ -22,6 +22,11 @@ class btCollisionWorld;
 
 namespace engine::physics_detail {
 
+/// The mask that holds one layer alone.
+constexpr LayerMask LayerBit(std::size_t layer) { return LayerMask{1} << layer; }
+/// A layer's place in the arrays kept layer by layer.
+constexpr std::size_t LayerSlot(int layer) { return static_cast<std::size_t>(layer) & (Physics::kLayerCount - 1); }
+
 enum class ShapeKind { None, Box, Sphere, Capsule, ConvexHull, TriangleMesh };
 
 /// A collider's shape in world units, worked out from its fields and its object's scale.
@@ -224,11 +229,6 @@ struct PairKey {
   std::uint64_t low, high;
   bool operator==(const PairKey&) const = default;
 };
-struct PairHash {
-  std::size_t operator()(const PairKey& key) const {
-    return std::hash<std::uint64_t>()(key.low * 0x9E3779B97F4A7C15ull ^ key.high);
-  }
-};
 struct Pair {
   Body* a;
   Body* b;
@@ -248,8 +248,6 @@ struct Pair {
   /// The last pass that looked at it (`World::passes`).
   std::uint64_t visited = 0;
 };
-
-using PairList = std::vector<std::pair<PairKey, Pair>>;
 
 class World {
  public:
@@ -316,9 +314,7 @@ class World {
   /// triggers by, finds what it found before while their counts stay.
   std::array<std::array<std::uint64_t, Physics::kLayerCount>, 2> changes{};
   /// Counts a change of the body where it was counted last.
-  void Changed(const Body& body) {
-    ++changes[body.countedTrigger][static_cast<std::size_t>(body.countedLayer) & (Physics::kLayerCount - 1)];
-  }
+  void Changed(const Body& body) { ++changes[body.countedTrigger][LayerSlot(body.countedLayer)]; }
   /// Counts a change of the body where it was counted last and where it is counted from now on, on `layer` and as a
   /// trigger or not.
   void CountAnew(Body& body, int layer, bool trigger) {
@@ -327,7 +323,19 @@ class World {
     body.countedTrigger = trigger;
     Changed(body);
   }
-  std::uint64_t ChangesOn(LayerMask mask, bool triggers) const;
+  /// The count of changes on the layers of `mask`, of solids and, with `triggers`, of triggers too.
+  std::uint64_t ChangesOn(LayerMask mask, bool triggers) const {
+    std::uint64_t sum = 0;
+    if (mask == Physics::kAllLayers) {
+      // Every layer: a plain sum, with no bit of the mask to test.
+      for (std::size_t layer = 0; layer < Physics::kLayerCount; ++layer)
+        sum += changes[0][layer] + (triggers ? changes[1][layer] : 0);
+      return sum;
+    }
+    for (std::size_t layer = 0; mask; ++layer, mask >>= 1)
+      if (mask & 1) sum += changes[0][layer] + (triggers ? changes[1][layer] : 0);
+    return sum;
+  }
   /// Overlapping pairs as of the last trigger pass, in no order, each at a place of its own while it lasts (a place
   /// whose `a` is null is free, and on `freePairs`). A body that leaves the world takes its pairs out at once.
   std::vector<Pair> pairs;
@@ -362,6 +370,13 @@ class World {
   void Leave(Body& body);
   /// Files a body in its tree under the layer it now holds: a trigger moves to the tree of that layer.
   void Refile(Body& body);
+  /// Counts a body in, or out of, the solids' tree or the triggers' ones under `layer`.
+  void File(bool trigger, int layer) {
+    if (filed_[trigger][LayerSlot(layer)]++ == 0) holding_[trigger] |= LayerBit(LayerSlot(layer));
+  }
+  void Unfile(bool trigger, int layer) {
+    if (--filed_[trigger][LayerSlot(layer)] == 0) holding_[trigger] &= ~LayerBit(LayerSlot(layer));
+  }
   /// For solids and for triggers, how many bodies each layer has in the trees, and the layers that have any.
   std::array<std::array<int, Physics::kLayerCount>, 2> filed_{};
   std::array<LayerMask, 2> holding_{};

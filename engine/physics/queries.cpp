@@ -38,7 +38,7 @@ Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object
 
 bool QueryFilter::Accepts(const Body& body) const {
   // The cheap tests first: whether the body takes part asks its object's whole line of parents.
-  if (!(mask & (LayerMask{1} << body.collider->GetObject().Layer()))) return false;
+  if (!(mask & LayerBit(body.collider->GetObject().Layer()))) return false;
   if (!triggers && body.IsTrigger()) return false;
   if (!body.Live()) return false;
   if (ignore && ignore(body)) return false;
@@ -246,17 +246,6 @@ struct NearSolids::Solid {
   RoundedBox box;
 };
 
-namespace {
-
-/// The count of the solids' changes on every layer, which the world counts layer by layer.
-std::uint64_t SolidChanges(const World& world) {
-  std::uint64_t sum = 0;
-  for (std::uint64_t count : world.changes[0]) sum += count;
-  return sum;
-}
-
-}  // namespace
-
 NearSolids::NearSolids() : tree_(std::make_unique<Tree>()) {
   tree_->near = this;
   leaves_.reserve(kCrowdReach);
@@ -277,7 +266,7 @@ void NearSolids::Gather(const Vec3& low, const Vec3& high, const QueryFilter* fi
   collect.leaves = &leaves_;
   World& world = World::Get();
   world.Bullet().getBroadphase()->aabbTest(ToBt(low), ToBt(high), collect);
-  changes_ = SolidChanges(world);
+  changes_ = world.ChangesOn(Physics::kAllLayers, false);
   low_ = low;
   high_ = high;
   holds_ = true;
@@ -290,7 +279,7 @@ void NearSolids::Gather(const Vec3& low, const Vec3& high, const QueryFilter* fi
 }
 
 std::vector<NearSolids::Solid>* NearSolids::Solids(const QueryFilter& filter) const {
-  if (!holds_ || filter_ != &filter || changes_ != SolidChanges(World::Get())) return nullptr;
+  if (!holds_ || filter_ != &filter || changes_ != World::Get().ChangesOn(Physics::kAllLayers, false)) return nullptr;
   return &solids_;
 }
 
@@ -310,8 +299,8 @@ NearSolids::Served::Served(const NearSolids* near) : near_(near) {
   World& world = World::Get();
   btCollisionWorld& solids = world.Bullet();
   // A body that came, left or moved since the list was gathered may have moved the tree's leaves under it.
-  if (near_ &&
-      (!near_->holds_ || solids.getBroadphase() == near_->tree_.get() || near_->changes_ != SolidChanges(world)))
+  if (near_ && (!near_->holds_ || solids.getBroadphase() == near_->tree_.get() ||
+                near_->changes_ != world.ChangesOn(Physics::kAllLayers, false)))
     near_ = nullptr;
   if (!near_) return;
   near_->tree_->tree = solids.getBroadphase();

@@ -70,7 +70,7 @@ struct Slot {
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.
 bool MayMeet(const Body& a, const Body& b) {
   if (&a == &b) return false;
-  if (!(a.meets & (LayerMask{1} << b.layer))) return false;
+  if (!(a.meets & physics_detail::LayerBit(b.layer))) return false;
   if (a.owner == b.owner) return false;
   return !a.held || a.held != b.held;
 }
@@ -795,7 +795,7 @@ void Physics::Simulate() {
   world.SyncAllAndLayers();
   // Kept from step to step, so that a steady crowd of overlapping pairs allocates nothing: the pairs found, and the
   // bodies in the order of their ids.
-  static thread_local physics_detail::PairList fresh;
+  static thread_local std::vector<Pair> fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
   // A bit per body of the list: those the present look knows of already.
@@ -973,7 +973,7 @@ void Physics::Simulate() {
       if (object == self->object.get()) return true;
       Body* other = physics_detail::BodyOf(object);
       if (other == self) return true;
-      if (near && !(self->meets & (LayerMask{1} << other->layer))) return true;
+      if (near && !(self->meets & physics_detail::LayerBit(other->layer))) return true;
       if (near && !Known(*other)) {
         near->push_back({other});
         other->inNear = true;
@@ -1030,7 +1030,7 @@ void Physics::Simulate() {
     std::vector<Body*>* near;
     bool process(const btBroadphaseProxy* proxy) override {
       Body* other = physics_detail::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (meets & (LayerMask{1} << other->layer)) near->push_back(other);
+      if (meets & physics_detail::LayerBit(other->layer)) near->push_back(other);
       return true;
     }
   };
@@ -1135,7 +1135,6 @@ void Physics::Simulate() {
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
     for (Body* other : touching) {
-      PairKey key = KeyOf(*body, *other);
       // The other side, when it looks later, passes this pair by.
       if (Reports(*other)) {
         if (other->foundBy.capacity() == 0) other->foundBy.reserve(kFirstRoom);
@@ -1146,7 +1145,7 @@ void Physics::Simulate() {
       made.placeA = body->passIndex;
       made.placeB = other->passIndex;
       TestPair(made);
-      fresh.emplace_back(key, made);
+      fresh.push_back(made);
       Notice notice = MakeNotice(meeting == Meeting::Trigger ? Kind::Enter : Kind::Collide, *body, *other);
       if (meeting == Meeting::Contact) {
         Body& a = *world.Find(notice.idA);
@@ -1162,7 +1161,7 @@ void Physics::Simulate() {
     BackNear(*b, *a);
   }
   for (std::uint32_t at : ending) world.EndPair(at);
-  for (auto& [key, made] : fresh) {
+  for (const Pair& made : fresh) {
     std::uint32_t at = world.AddPair(made);
     Schedule(world, at, world.pairs[at], slots[made.placeA], slots[made.placeB]);
   }

@@ -60,7 +60,7 @@ World::World() : bullet_(std::make_unique<Parts>()) {
 btCollisionWorld& World::Bullet() { return bullet_->solids.world; }
 
 btCollisionWorld& World::TriggersOn(int layer) {
-  auto& tree = bullet_->triggers[static_cast<std::size_t>(layer) & (Physics::kLayerCount - 1)];
+  auto& tree = bullet_->triggers[LayerSlot(layer)];
   if (!tree) tree = std::make_unique<Parts::Tree>(*bullet_);
   return tree->world;
 }
@@ -71,14 +71,12 @@ void World::Enter(Body& body) {
   body.inTriggerTree = body.IsTrigger();
   body.treeLayer = body.collider->GetObject().Layer();
   TreeOf(body).addCollisionObject(body.object.get());
-  auto layer = static_cast<std::size_t>(body.treeLayer) & (Physics::kLayerCount - 1);
-  if (filed_[body.inTriggerTree][layer]++ == 0) holding_[body.inTriggerTree] |= LayerMask{1} << layer;
+  File(body.inTriggerTree, body.treeLayer);
 }
 
 void World::Leave(Body& body) {
   TreeOf(body).removeCollisionObject(body.object.get());
-  auto layer = static_cast<std::size_t>(body.treeLayer) & (Physics::kLayerCount - 1);
-  if (--filed_[body.inTriggerTree][layer] == 0) holding_[body.inTriggerTree] &= ~(LayerMask{1} << layer);
+  Unfile(body.inTriggerTree, body.treeLayer);
 }
 
 void World::Refile(Body& body) {
@@ -89,10 +87,8 @@ void World::Refile(Body& body) {
     return;
   }
   // A solid stays where it is in its tree.
-  auto from = static_cast<std::size_t>(body.treeLayer) & (Physics::kLayerCount - 1);
-  auto to = static_cast<std::size_t>(body.layer) & (Physics::kLayerCount - 1);
-  if (--filed_[0][from] == 0) holding_[0] &= ~(LayerMask{1} << from);
-  if (filed_[0][to]++ == 0) holding_[0] |= LayerMask{1} << to;
+  Unfile(false, body.treeLayer);
+  File(false, body.layer);
   body.treeLayer = body.layer;
 }
 
@@ -175,13 +171,6 @@ void World::Remove(Body& body) {
   body.keptId = byId_.extract(body.id);
   // Leaving sends no exit: its pairs are forgotten quietly.
   ForgetPairsOf(body);
-}
-
-std::uint64_t World::ChangesOn(LayerMask mask, bool triggers) const {
-  std::uint64_t sum = 0;
-  for (std::size_t layer = 0; mask; ++layer, mask >>= 1)
-    if (mask & 1) sum += changes[0][layer] + (triggers ? changes[1][layer] : 0);
-  return sum;
 }
 
 Body* World::Find(std::uint64_t id) const {
@@ -310,7 +299,7 @@ void World::SyncAll(bool triggers, LayerMask sees) {
     // Every body of the watch is on its object: one read of the object's version serves them all.
     std::uint64_t now = moved.object->PoseVersion();
     int layer = moved.object->Layer();
-    bool unseen = !triggers || (!everyLayer && !(sees & (LayerMask{1} << layer)));
+    bool unseen = !triggers || (!everyLayer && !(sees & LayerBit(layer)));
     bool left = false;
     if (moved.countedLayer != layer) {
       // Seen by the queries of another layer from now on, whether or not they are brought up to date. A body whose
@@ -342,7 +331,7 @@ void World::SyncAll(bool triggers, LayerMask sees) {
   if (!triggers) return;
   for (int layer = 0; layer < Physics::kLayerCount; ++layer) {
     auto& waiting = deferred_[layer];
-    if (waiting.empty() || !(sees & (LayerMask{1} << layer))) continue;
+    if (waiting.empty() || !(sees & LayerBit(layer))) continue;
     std::size_t kept = 0;
     for (PoseWatch* moved : waiting) {
       if (refresh(*moved))
@@ -548,8 +537,8 @@ bool Physics::LoadSettings(std::string_view path) {
       Log::Error("{}: ignore[{}]: expected two layer names or numbers", path, i);
       return false;
     }
-    matrix[a] &= ~(LayerMask{1} << b);
-    matrix[b] &= ~(LayerMask{1} << a);
+    matrix[a] &= ~physics_detail::LayerBit(b);
+    matrix[b] &= ~physics_detail::LayerBit(a);
   }
   auto& world = World::Get();
   world.layerNames = names;
@@ -587,7 +576,7 @@ LayerMask Physics::GetMask(std::initializer_list<std::string_view> names) {
   LayerMask mask = 0;
   for (auto name : names) {
     int layer = NameToLayer(name);
-    if (layer >= 0) mask |= LayerMask{1} << layer;
+    if (layer >= 0) mask |= physics_detail::LayerBit(layer);
   }
   return mask;
 }
@@ -598,7 +587,7 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     return;
   }
   auto& matrix = World::Get().matrix;
-  LayerMask bitA = LayerMask{1} << layerA, bitB = LayerMask{1} << layerB;
+  LayerMask bitA = physics_detail::LayerBit(layerA), bitB = physics_detail::LayerBit(layerB);
   if (ignore) {
     matrix[layerA] &= ~bitB;
     matrix[layerB] &= ~bitA;
@@ -611,7 +600,7 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
   if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
-  return !(World::Get().matrix[layerA] & (LayerMask{1} << layerB));
+  return !(World::Get().matrix[layerA] & physics_detail::LayerBit(layerB));
 }
 
 LayerMask Physics::CollisionMask(int layer) {
