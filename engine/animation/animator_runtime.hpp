@@ -256,7 +256,8 @@ struct AnimatorRuntime {
     ClipBinding::RootSamples root;
   };
   std::vector<BoundClip> clipBindings;
-  /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by `Bind`.
+  /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by the
+  /// first clip bound after a bind.
   std::shared_ptr<ClipBindingSet> bindingSet;
   /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
   std::vector<BoneSlot> knownRests;

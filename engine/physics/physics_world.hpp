@@ -26,6 +26,9 @@ namespace engine::physics_detail {
 constexpr LayerMask LayerBit(std::size_t layer) { return LayerMask{1} << layer; }
 /// A layer's place in the arrays kept layer by layer.
 constexpr std::size_t LayerSlot(int layer) { return static_cast<std::size_t>(layer) & (Physics::kLayerCount - 1); }
+/// The room a body's lists of partners and those that found it take at their first entry, past the doublings that
+/// would follow.
+constexpr std::size_t kFirstRoom = 16;
 
 enum class ShapeKind { None, Box, Sphere, Capsule, ConvexHull, TriangleMesh };
 

@@ -16,6 +16,7 @@
 namespace engine {
 
 using physics_detail::Body;
+using physics_detail::kFirstRoom;
 using physics_detail::Pair;
 using physics_detail::PairKey;
 using physics_detail::World;
@@ -702,9 +703,6 @@ void Tell(const Notice& notice, bool toA) {
     }
   }
 }
-
-/// The room a body's lists take at their first entry, past the doublings that would follow.
-constexpr std::size_t kFirstRoom = 16;
 
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
   Body& low = a.id < b.id ? a : b;

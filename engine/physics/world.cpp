@@ -387,6 +387,12 @@ std::uint32_t World::AddPair(const Pair& pair) {
     pairs[place] = pair;
   }
   Pair& added = pairs[place];
+  for (Body* body : {pair.a, pair.b}) {
+    if (body->partners.capacity() != 0) continue;
+    body->partners.reserve(kFirstRoom);
+    body->places.reserve(kFirstRoom);
+    body->dues.reserve(kFirstRoom);
+  }
   constexpr double kNever = std::numeric_limits<double>::infinity();
   added.inA = static_cast<std::uint32_t>(pair.a->partners.size());
   pair.a->partners.push_back(pair.b);

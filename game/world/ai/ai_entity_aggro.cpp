@@ -64,10 +64,7 @@ void AIEntity::RecalcMobAgr(const std::string& sender) {
   SortHate();
   const std::string& top = net_hateDictionary.front().first;
   bool targeted = AI_Behaviour ? top == AI_Behaviour->CurrentTargetGUID : top.empty();
-  if (topChanged || !targeted) {
-    std::string target = top;  // a copy: what the call does may change the list
-    WantFightCallback(target, true);
-  }
+  if (topChanged || !targeted) WantFightCallback(top, true);  // the event takes its own copy of the guid
 }
 
 void AIEntity::AddHateVal(const std::string& sender, int val) {
@@ -86,10 +83,8 @@ void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {
       std::string previousTop = net_hateDictionary.front().first;
       net_hateDictionary.erase(net_hateDictionary.begin() + index);
       SortHate();
-      if (net_hateDictionary.front().first != previousTop) {
-        std::string target = net_hateDictionary.front().first;  // a copy: what the call does may change the list
-        WantFightCallback(target, true);
-      }
+      // The event takes its own copy of the guid: what its handlers do to the list cannot reach it.
+      if (net_hateDictionary.front().first != previousTop) WantFightCallback(net_hateDictionary.front().first, true);
       return;
     }
     prepareFight = false;
