@@ -64,7 +64,12 @@ Game* Headless() {
   return headless.get();
 }
 
-/// The crowd of `size` mobs in the headless game, after two hundred steps of fighting.
+/// Steps of fighting before a crowd is timed: for the first half minute the rows walk to their foes and change them
+/// as blows land (at 200 mobs most of the crowd walks for the first ten seconds); after it, the crowd fights where
+/// it stands and a step's cost holds.
+constexpr int kSettleSteps = 1500;
+
+/// The crowd of `size` mobs in the headless game, after `kSettleSteps` steps of fighting.
 void SetCrowd(Game& game, int size) {
   if (size == crowdSize && crowd) return;
   crowd.reset();
@@ -72,7 +77,7 @@ void SetCrowd(Game& game, int size) {
   if (size == 0) return;
   crowd = std::make_unique<Crowd>(size);
   crowd->Spawn();
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < kSettleSteps; ++i) {
     game.Step(kStep);
     if (i % 10 == 0) crowd->Keep();
   }
