@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -594,9 +595,12 @@ struct Entry {
   Vec3 normal;
 };
 
+/// How far inside a sphere a point lies, as a square: not above 0 within it, on its surface included.
+float SphereSquareFrom(const Vec3& m, float radius) { return glm::dot(m, m) - radius * radius; }
+
 std::optional<Entry> EnterSphere(const Vec3& o, const Vec3& d, const Vec3& center, float radius) {
   Vec3 m = o - center;
-  float b = glm::dot(m, d), c = glm::dot(m, m) - radius * radius;
+  float b = glm::dot(m, d), c = SphereSquareFrom(m, radius);
   if (c <= 0) return std::nullopt;  // starts inside
   float discriminant = b * b - c;
   if (b > 0 || discriminant < 0) return std::nullopt;
@@ -604,10 +608,15 @@ std::optional<Entry> EnterSphere(const Vec3& o, const Vec3& d, const Vec3& cente
   return Entry{t, (m + d * t) / radius};
 }
 
+/// Whether a point lies within a capsule about `axis`, on its surface included.
+bool InCapsule(const Vec3& o, const Vec3& axis, float half, float radius) {
+  float along = std::clamp(glm::dot(o, axis), -half, half);
+  return glm::length(o - axis * along) <= radius;
+}
+
 std::optional<Entry> EnterCapsule(const Vec3& o, const Vec3& d, const Vec3& axis, float half, float radius) {
   // Inside the capsule: no entry.
-  float along = std::clamp(glm::dot(o, axis), -half, half);
-  if (glm::length(o - axis * along) <= radius) return std::nullopt;
+  if (InCapsule(o, axis, half, radius)) return std::nullopt;
   std::optional<Entry> best;
   auto consider = [&](std::optional<Entry> entry) {
     if (entry && entry->t >= 0 && (!best || entry->t < best->t)) best = entry;
@@ -629,13 +638,24 @@ std::optional<Entry> EnterCapsule(const Vec3& o, const Vec3& d, const Vec3& axis
   return best;
 }
 
+/// How far a point lies beyond an outward plane (normal, distance).
+float PlaneDistance(const Vec4& plane, const Vec3& o) { return glm::dot(Vec3(plane), o) - plane.w; }
+
+/// Whether a point lies strictly within every plane: the planes a ray from there crosses ahead of it are all ones it
+/// heads out through, so the entry below finds that it started inside.
+bool WithinPlanes(const Vec3& o, const Vec4* planes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (!(PlaneDistance(planes[i], o) < 0)) return false;
+  return true;
+}
+
 /// Convex polyhedron given by outward planes (normal, distance).
 std::optional<Entry> EnterPlanes(const Vec3& o, const Vec3& d, const Vec4* planes, std::size_t count) {
   float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
   Vec3 normal{0};
   for (std::size_t i = 0; i < count; ++i) {
     Vec3 n(planes[i]);
-    float distance = glm::dot(n, o) - planes[i].w, speed = glm::dot(n, d);
+    float distance = PlaneDistance(planes[i], o), speed = glm::dot(n, d);
     if (std::fabs(speed) < 1e-12f) {
       if (distance > 0) return std::nullopt;
       continue;
@@ -654,17 +674,53 @@ std::optional<Entry> EnterPlanes(const Vec3& o, const Vec3& d, const Vec4* plane
   return Entry{enter, normal};
 }
 
-std::optional<Entry> EnterBody(const Body& body, const Vec3& origin, const Vec3& direction) {
-  Quat toLocal = Inverse(body.rotation);
-  Vec3 o = Rotate(toLocal, origin - body.origin), d = Rotate(toLocal, direction);
+/// A ray's start in a convex body's frame, and the turn into that frame.
+struct LocalStart {
+  Quat toLocal;
+  Vec3 origin;
+
+  LocalStart(const Body& body, const Vec3& from)
+      : toLocal(Inverse(body.rotation)), origin(Rotate(toLocal, from - body.origin)) {}
+};
+
+/// The six outward planes of a box of these half extents, in its frame.
+std::array<Vec4, 6> BoxPlanes(const Vec3& h) {
+  return {Vec4(1, 0, 0, h.x),  Vec4(-1, 0, 0, h.x), Vec4(0, 1, 0, h.y),
+          Vec4(0, -1, 0, h.y), Vec4(0, 0, 1, h.z),  Vec4(0, 0, -1, h.z)};
+}
+
+/// Whether a ray from `start` begins inside the convex body, where it meets nothing of it: each shape's own entry
+/// below finds no entry from there, by the same figures. It reads the start alone, and nothing of the direction.
+bool StartsInside(const Body& body, const LocalStart& start) {
+  const ShapeSpec& spec = body.spec;
+  switch (spec.kind) {
+    case ShapeKind::Box: {
+      const auto planes = BoxPlanes(spec.halfExtents);
+      return WithinPlanes(start.origin, planes.data(), planes.size());
+    }
+    case ShapeKind::Sphere: return SphereSquareFrom(start.origin, spec.radius) <= 0;
+    case ShapeKind::Capsule: {
+      Vec3 axis{0};
+      axis[spec.axis] = 1;
+      return InCapsule(start.origin, axis, spec.segment * 0.5f, spec.radius);
+    }
+    case ShapeKind::ConvexHull: {
+      const auto& planes = HullPlanes(body);
+      return !planes.empty() && WithinPlanes(start.origin, planes.data(), planes.size());
+    }
+    default: return false;
+  }
+}
+
+std::optional<Entry> EnterBody(const Body& body, const LocalStart& start, const Vec3& direction) {
+  const Vec3& o = start.origin;
+  Vec3 d = Rotate(start.toLocal, direction);
   const ShapeSpec& spec = body.spec;
   std::optional<Entry> entry;
   switch (spec.kind) {
     case ShapeKind::Box: {
-      Vec3 h = spec.halfExtents;
-      const Vec4 planes[6] = {{1, 0, 0, h.x},  {-1, 0, 0, h.x}, {0, 1, 0, h.y},
-                              {0, -1, 0, h.y}, {0, 0, 1, h.z},  {0, 0, -1, h.z}};
-      entry = EnterPlanes(o, d, planes, 6);
+      const auto planes = BoxPlanes(spec.halfExtents);
+      entry = EnterPlanes(o, d, planes.data(), planes.size());
       break;
     }
     case ShapeKind::Sphere: entry = EnterSphere(o, d, Vec3(0), spec.radius); break;
@@ -732,13 +788,14 @@ struct RayLook {
   /// Meets a convex body at once; true for a mesh, which Bullet's test is to meet.
   bool Convex(const Body& body) {
     if (!body.Convex()) return true;
-    if (auto entry = EnterBody(body, origin, unit); entry && entry->t <= length) {
-      RaycastHit hit;
-      hit.normal = entry->normal;
-      hit.collider = body.collider;
-      Keep(&body, entry->t / length, hit);
-    }
+    if (auto entry = EnterBody(body, LocalStart(body, origin), unit); entry && entry->t <= length) Keep(body, *entry);
     return false;
+  }
+  void Keep(const Body& body, const Entry& entry) {
+    RaycastHit hit;
+    hit.normal = entry.normal;
+    hit.collider = body.collider;
+    Keep(&body, entry.t / length, hit);
   }
   /// The hits, nearest first (the body made first before another as near), into `hits`.
   void Tell(bool nearestOnly, std::vector<RaycastHit>& hits) {
@@ -763,7 +820,16 @@ void CastRay(const Vec3& origin, const Vec3& direction, float maxDistance, const
     const QueryFilter* filter;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return filter->Accepts(*body) && look->Convex(*body);
+      if (!body->Convex()) return filter->Accepts(*body);
+      // A convex body is met exactly first, from its own record, and the filter, which reads the collider and its
+      // object, asked only of what the ray meets: most of what a ray from amid a crowd finds are the wide volumes
+      // around the characters near it, which it starts inside or misses. What it starts inside is passed by before
+      // its direction is turned into the body's frame.
+      LocalStart start(*body, look->origin);
+      if (StartsInside(*body, start)) return false;
+      if (auto entry = EnterBody(*body, start, look->unit); entry && entry->t <= look->length && filter->Accepts(*body))
+        look->Keep(*body, *entry);
+      return false;
     }
   };
   hits.clear();

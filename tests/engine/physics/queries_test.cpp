@@ -1,9 +1,12 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/same_bits.hpp"
@@ -137,6 +140,172 @@ TEST_F(QueriesTest, AllHitsComeNearestFirstOncePerCollider) {
   EXPECT_EQ(NameOf(down[1]), "floor");
 
   EXPECT_TRUE(Physics::RaycastAll({0, 5, 0}, {0, 0, 0}).empty());
+}
+
+TEST_F(QueriesTest, RaysStartingInsideAConvexColliderPassItByAndMeetWhatLiesBeyond) {
+  // Far from the fixture's colliders, and from one another. A ray that starts inside a convex collider never meets it;
+  // one that starts on a box's face and heads in meets it at once; the bounds of a turned box or the axis of a lying
+  // capsule must not be taken for the shape.
+  const Vec3 at(100, 1, 100);
+  Box("crate", at, {2, 2, 2});
+  Box("turned", at + Vec3(20, 0, 0), {2, 2, 2})->GetObject().SetRotation(Euler(0, 45, 0));
+  auto* lying = Place("lying", at + Vec3(40, 0, 0))->AddComponent<CapsuleCollider>();
+  lying->SetRadius(0.5f);
+  lying->SetHeight(3);
+  lying->SetDirection(CapsuleCollider::kX);
+  Sphere("ball", at + Vec3(60, 0, 0), 1);
+  // A wide volume around a small solid one, as the range around a character and the character within it.
+  Box("range", at + Vec3(80, 0, 0), {8, 4, 8}, kTriggerLayer, true);
+  Box("inner", at + Vec3(80, 0, 2), {1, 1, 1});
+  struct Case {
+    const char* what;
+    Vec3 from, direction;
+    std::vector<std::string> expected;
+    float nearest;
+  };
+  const float diagonal = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"from amid a box", at, {1, 0, 0}, {}, 0},
+      {"from a box's face, inward", at + Vec3(1, 0, 0), {-1, 0, 0}, {"crate"}, 0},
+      {"from a box's face, outward", at + Vec3(1, 0, 0), {1, 0, 0}, {}, 0},
+      {"from just outside a box", at + Vec3(1.5f, 0, 0), {-1, 0, 0}, {"crate"}, 0.5f},
+      {"from the bounds of a turned box, outside it", at + Vec3(21, 0, 1), {-1, 0, -1}, {"turned"}, diagonal - 1},
+      {"from amid a turned box", at + Vec3(20.5f, 0, 0.3f), {0, 1, 0}, {}, 0},
+      {"from above a lying capsule, within its length", at + Vec3(40, 0.9f, 0), {0, -1, 0}, {"lying"}, 0.4f},
+      {"from amid a lying capsule", at + Vec3(41.2f, 0, 0), {0, 1, 0}, {}, 0},
+      {"from a ball's surface", at + Vec3(60, 1, 0), {0, -1, 0}, {}, 0},
+      {"from amid a wide volume, to the solid within", at + Vec3(80, 0, 0), {0, 0, 1}, {"inner"}, 1.5f},
+      {"from outside the wide volume", at + Vec3(80, 0, -6), {0, 0, 1}, {"range", "inner"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hits = Physics::RaycastAll(c.from, c.direction, 10, Physics::kAllLayers, QueryTriggers::Collide);
+    std::vector<std::string> names;
+    for (auto& hit : hits) names.push_back(NameOf(hit));
+    EXPECT_EQ(names, c.expected);
+    if (!hits.empty()) {
+      EXPECT_NEAR(hits[0].distance, c.nearest, 1e-4f);
+    }
+    RaycastHit nearest;
+    EXPECT_EQ(Physics::Raycast(c.from, c.direction, nearest, 10, Physics::kAllLayers, QueryTriggers::Collide),
+              !c.expected.empty());
+  }
+}
+
+TEST_F(QueriesTest, RaysMeetTheCollidersAPlainReckoningOfTheirShapesFinds) {
+  // Turned crates (some wide enough to hold many starts), balls and standing and lying posts, a third of them
+  // triggers and some on another layer, with rays from among them in all directions. The colliders a ray meets, in
+  // their order, and how far, must be what a plain reckoning in doubles finds: a search along the ray for where the
+  // distance to each shape (convex along any line) is least, then halving down to where it is first met. Rays that
+  // start or graze within a millimetre of a surface, or meet two colliders as near, are left out.
+  struct Shape {
+    Collider* collider;
+    int kind;  // 0 a box, 1 a ball, 2 a post
+    glm::dvec3 center, half{0}, axis{0};
+    glm::dquat turn{1, 0, 0, 0};
+    double radius = 0, length = 0;
+    double Distance(const glm::dvec3& p) const {
+      if (kind == 1) return glm::length(p - center) - radius;
+      if (kind == 2) {
+        double along = std::clamp(glm::dot(p - center, axis), -length, length);
+        return glm::length(p - (center + axis * along)) - radius;
+      }
+      glm::dvec3 q = glm::abs(glm::inverse(turn) * (p - center)) - half;
+      return glm::length(glm::max(q, 0.0)) + std::min(std::max({q.x, q.y, q.z}), 0.0);
+    }
+  };
+  std::mt19937 random(11);
+  auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  const Vec3 middle(-100, 0, 100);
+  auto somewhere = [&] { return middle + Vec3(uniform(-4, 4), uniform(0, 3), uniform(-4, 4)); };
+  std::vector<Shape> shapes;
+  for (int i = 0; i < 48; ++i) {
+    int layer = i % 5 == 4 ? kTriggerLayer + 1 : 0;
+    bool trigger = i % 3 == 0;
+    Vec3 center = somewhere();
+    Quat turn = Euler(uniform(-40, 40), uniform(0, 180), uniform(-40, 40));
+    Shape shape;
+    shape.kind = i % 3;
+    shape.center = center;
+    if (shape.kind == 0) {
+      Vec3 size = i % 4 == 0 ? Vec3(uniform(4, 9), uniform(2, 4), uniform(4, 9)) : Vec3(uniform(0.3f, 2), 1, 1);
+      auto* box = Box("crate", center, size, layer, trigger);
+      box->GetObject().SetRotation(turn);
+      shape.collider = box;
+      shape.half = glm::dvec3(size) / 2.0;
+      shape.turn = glm::dquat(box->GetObject().Rotation());
+    } else if (shape.kind == 1) {
+      float radius = uniform(0.2f, 1.5f);
+      shape.collider = Sphere("ball", center, radius, layer, trigger);
+      shape.radius = radius;
+    } else {
+      auto* post = Place("post", center, layer)->AddComponent<CapsuleCollider>();
+      post->SetRadius(uniform(0.2f, 0.6f));
+      post->SetHeight(uniform(1.5f, 4));
+      post->SetTrigger(trigger);
+      if (i % 2) post->SetDirection(CapsuleCollider::kX);
+      post->GetObject().SetRotation(turn);
+      shape.collider = post;
+      shape.radius = post->Radius();
+      shape.length = post->Height() / 2.0 - post->Radius();
+      Vec3 axis{0};
+      axis[post->Direction()] = 1;
+      shape.axis = glm::dvec3(Rotate(post->GetObject().Rotation(), axis));
+    }
+    shapes.push_back(shape);
+  }
+  constexpr double kTolerance = 1e-3;
+  int compared = 0, met = 0, fromInside = 0;
+  for (int n = 0; n < 1500; ++n) {
+    Vec3 from = somewhere(), direction = Normalized(Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
+    float reach = uniform(0.5f, 8);
+    LayerMask mask = n % 4 == 3 ? LayerMask{1} : Physics::kAllLayers;
+    QueryTriggers triggers = n % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+    glm::dvec3 o(from), d(direction);
+    std::vector<std::pair<double, Collider*>> expected;
+    bool plain = true;
+    for (const Shape& shape : shapes) {
+      if (!(mask & (LayerMask{1} << shape.collider->GetObject().Layer()))) continue;
+      if (triggers == QueryTriggers::Ignore && shape.collider->IsTrigger()) continue;
+      auto along = [&](double t) { return shape.Distance(o + d * t); };
+      double start = along(0);
+      if (std::fabs(start) < kTolerance) plain = false;
+      if (start < 0) {
+        ++fromInside;
+        continue;
+      }
+      double low = 0, high = reach;
+      for (int i = 0; i < 200; ++i) {
+        double a = low + (high - low) / 3, b = high - (high - low) / 3;
+        if (along(a) < along(b))
+          high = b;
+        else
+          low = a;
+      }
+      double nearestAt = (low + high) / 2, least = along(nearestAt);
+      if (std::fabs(least) < kTolerance) plain = false;
+      if (least > 0) continue;
+      double out = 0, in = nearestAt;
+      for (int i = 0; i < 200; ++i) (along((out + in) / 2) > 0 ? out : in) = (out + in) / 2;
+      if (reach - in < kTolerance) plain = false;
+      expected.emplace_back(in, shape.collider);
+    }
+    std::sort(expected.begin(), expected.end());
+    for (std::size_t i = 1; i < expected.size(); ++i)
+      if (expected[i].first - expected[i - 1].first < kTolerance) plain = false;
+    if (!plain) continue;
+    ++compared;
+    auto hits = Physics::RaycastAll(from, direction, reach, mask, triggers);
+    ASSERT_EQ(hits.size(), expected.size()) << "ray " << n;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_EQ(hits[i].collider.Get(), expected[i].second) << "ray " << n << " hit " << i;
+      EXPECT_NEAR(hits[i].distance, expected[i].first, kTolerance) << "ray " << n << " hit " << i;
+    }
+    met += static_cast<int>(hits.size());
+  }
+  EXPECT_GT(compared, 1300) << "most rays are plain enough to compare";
+  EXPECT_GT(met, 900) << "and they meet enough to tell";
+  EXPECT_GT(fromInside, 1000) << "many of them from inside colliders";
 }
 
 TEST_F(QueriesTest, RaysCastTogetherMeetWhatEachMeetsAlone) {
