@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/animation_clip.hpp"
+#include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -99,6 +100,9 @@ struct AnimatorState {
   AnimatorMotion motion;
   std::vector<AnimatorTransition> transitions;
   std::vector<AnimatorBehaviourSpec> behaviours;
+  /// The calls its behaviours answer (`StateMachineBehaviours::Calls`), found when the graph is read; every animator
+  /// of the graph passes by the others without a look at its own behaviours. A state made in code answers them all.
+  unsigned behaviourCalls = StateMachineBehaviours::kAllCalls;
 };
 
 /// The bones a layer affects: the subtrees of the included bones (all bones when none is listed), less the subtrees

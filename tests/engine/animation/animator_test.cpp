@@ -685,6 +685,75 @@ TEST_F(AnimationTest, StateBehavioursAreMadePerAnimatorAndHearEntryUpdatesAndExi
   EXPECT_EQ(b->updates, 3) << "from the start of the fade in";
 }
 
+// Each answers one kind of call, or none, or all of them through the class it comes from.
+class HearsNothing : public engine::StateMachineBehaviour {};
+class HearsEntries : public engine::StateMachineBehaviour {
+ public:
+  int heard = 0;
+  void OnStateEnter(Animator&, const engine::AnimatorStateInfo&, int) override { ++heard; }
+};
+class HearsUpdates : public engine::StateMachineBehaviour {
+ public:
+  int heard = 0;
+  void OnStateUpdate(Animator&, const engine::AnimatorStateInfo&, int) override { ++heard; }
+};
+class HearsExits : public engine::StateMachineBehaviour {
+ public:
+  int heard = 0;
+  void OnStateExit(Animator&, const engine::AnimatorStateInfo&, int) override { ++heard; }
+};
+class HearsAsRecorder : public Recorder {};
+TARNMAIN_STATE_BEHAVIOUR(HearsNothing);
+TARNMAIN_STATE_BEHAVIOUR(HearsEntries);
+TARNMAIN_STATE_BEHAVIOUR(HearsUpdates);
+TARNMAIN_STATE_BEHAVIOUR(HearsExits);
+TARNMAIN_STATE_BEHAVIOUR(HearsAsRecorder);
+
+TEST_F(AnimationTest, AStateIsCalledForWhatItsBehavioursAnswerAndEachOfThemHearsAsBefore) {
+  using Calls = engine::StateMachineBehaviours;
+  const struct {
+    const char* name;
+    unsigned calls;
+  } classes[] = {
+      {"HearsNothing", 0},          {"HearsEntries", Calls::kEnter},       {"HearsUpdates", Calls::kUpdate},
+      {"HearsExits", Calls::kExit}, {"HearsAsRecorder", Calls::kAllCalls}, {"NoClassOfThisName", Calls::kAllCalls}};
+  for (const auto& entry : classes) EXPECT_EQ(Calls::CallsOf(entry.name), entry.calls) << entry.name;
+
+  // A plays two behaviours that answer different calls, B one that answers exits, C none, D one through its base.
+  WriteGraph("animators/answers.json", R"({
+    "parameters": [{"name": "NEXT", "type": "trigger"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "A", "motion": "models/rig.gltf#LeanA",
+       "behaviours": [{"type": "HearsEntries"}, {"type": "HearsUpdates"}, {"type": "HearsNothing"}],
+       "transitions": [{"to": "B", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+      {"name": "B", "motion": "models/rig.gltf#LeanB", "behaviours": [{"type": "HearsExits"}],
+       "transitions": [{"to": "C", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+      {"name": "C", "motion": "models/rig.gltf#LeanA",
+       "transitions": [{"to": "D", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+      {"name": "D", "motion": "models/rig.gltf#LeanB",
+       "behaviours": [{"type": "HearsAsRecorder", "fields": {"label": "d"}}],
+       "transitions": [{"to": "A", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]}]}]})");
+  Animator* animator = Body("animators/answers.json", "Answering");
+  const auto& states = animator->Controller()->layers[0].states;
+  EXPECT_EQ(states[0].behaviourCalls, Calls::kEnter | Calls::kUpdate);
+  EXPECT_EQ(states[1].behaviourCalls, Calls::kExit);
+  EXPECT_EQ(states[2].behaviourCalls, 0u);
+  EXPECT_EQ(states[3].behaviourCalls, Calls::kAllCalls);
+
+  Recorder::Log().clear();
+  // Three steps in A; one each in B, C and D (a transition of no length ends where it starts); then back to A.
+  for (int i = 0; i < 3; ++i) animator->Advance(0.1f);
+  for (int i = 0; i < 4; ++i) {
+    animator->SetTrigger("NEXT");
+    animator->Advance(0.1f);
+  }
+  EXPECT_EQ(animator->GetBehaviour<HearsEntries>()->heard, 2) << "entered at the start and on the way back";
+  EXPECT_EQ(animator->GetBehaviour<HearsUpdates>()->heard, 4) << "three steps, and the one back";
+  EXPECT_EQ(animator->GetBehaviour<HearsExits>()->heard, 1);
+  EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"Answering enter d", "Answering exit d"}));
+  EXPECT_EQ(animator->GetBehaviour<HearsAsRecorder>()->updates, 1) << "the one step it played";
+}
+
 // Hears the clip events and the inverse-kinematics pass of its object.
 class Listener : public engine::Component {
  public:
