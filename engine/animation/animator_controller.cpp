@@ -427,6 +427,10 @@ std::shared_ptr<AnimatorController> ReadGraph(std::string_view text, const std::
     problem = {"", thrown.what()};
     return nullptr;
   }
+  auto& table = controller->parameterTable;
+  table.Reset(controller->parameters.size());
+  for (std::size_t i = 0; i < controller->parameters.size(); ++i)
+    table.Set(controller->parameters[i].hash, static_cast<int>(i));
   return controller;
 }
 

@@ -150,6 +150,42 @@ TEST_F(AnimationTest, DampedFloatsMoveGraduallyAndUnknownParametersAreIgnored) {
   EXPECT_FALSE(animator->HasParameter(Animator::StringToHash("NOT THERE")));
 }
 
+TEST_F(AnimationTest, AGraphsAnimatorsLookUpItsParametersInOneTableAndKeepValuesOfTheirOwn) {
+  WriteGraph("animators/combat.json", kCombat);
+  Animator* one = Body("animators/combat.json", "One");
+  Animator* two = Body("animators/combat.json", "Two");
+  auto graph = one->Controller();
+  ASSERT_EQ(graph, two->Controller());
+  for (std::size_t i = 0; i < graph->parameters.size(); ++i)
+    EXPECT_EQ(graph->parameterTable.Find(graph->parameters[i].hash), static_cast<int>(i)) << graph->parameters[i].name;
+  EXPECT_EQ(graph->parameterTable.Find(Animator::StringToHash("NOT THERE")), -1);
+  // A copy put together without the table: its animator makes its own.
+  auto bare = std::make_shared<engine::AnimatorController>(*graph);
+  bare->parameterTable = engine::ParameterTable();
+  Animator* three = Body("animators/combat.json", "Three");
+  three->SetController(std::shared_ptr<const engine::AnimatorController>(bare));
+  int index = 0;
+  for (Animator* animator : {one, two, three}) {
+    ++index;
+    animator->SetFloat("VERTICAL", 0.25f * static_cast<float>(index));
+    animator->SetInteger("ATTACK COMBO NUM", index);
+    animator->SetBool("STUNNED", index == 2);
+  }
+  index = 0;
+  for (Animator* animator : {one, two, three}) {
+    ++index;
+    EXPECT_EQ(animator->GetFloat("VERTICAL"), 0.25f * static_cast<float>(index)) << index;
+    EXPECT_EQ(animator->GetInteger("ATTACK COMBO NUM"), index) << index;
+    EXPECT_EQ(animator->GetBool("STUNNED"), index == 2) << index;
+    EXPECT_FALSE(animator->HasParameter(Animator::StringToHash("NOT THERE"))) << index;
+  }
+  three->Advance(0.1f);
+  three->SetInteger("ATTACK COMBO NUM", 2);
+  three->SetTrigger("ATTACK");
+  three->Advance(0.02f);
+  EXPECT_TRUE(three->GetCurrentAnimatorStateInfo(0).IsName("Attack2")) << "the copy's transitions read its values";
+}
+
 // A nodding loop that leaves for a held lean once GO is set, at the middle of a pass; and a cross-fade between leans.
 const char* kTimes = R"({
   "parameters": [{"name": "GO", "type": "bool"}, {"name": "FADE", "type": "trigger"}],
