@@ -147,7 +147,10 @@ void Animator::Rebind() {
 void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous) {
   std::vector<ParameterValue> old = keep ? *keep : std::vector<ParameterValue>();
   values.clear();
-  parameterIndex.Reset(controller ? controller->parameters.size() : 0);
+  // A graph read from its file brings its table; one put together otherwise gets one here.
+  bool own = controller && controller->parameterTable.Empty();
+  parameterIndex = ParameterTable();
+  if (own) parameterIndex.Reset(controller->parameters.size());
   if (!controller) return;
   for (std::size_t i = 0; i < controller->parameters.size(); ++i) {
     const auto& parameter = controller->parameters[i];
@@ -161,12 +164,12 @@ void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const
         value = old[before];
     }
     values.push_back(value);
-    parameterIndex.Set(parameter.hash, static_cast<int>(i));
+    if (own) parameterIndex.Set(parameter.hash, static_cast<int>(i));
   }
 }
 
 ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType type) {
-  int found = parameterIndex.Find(hash);
+  int found = Parameters().Find(hash);
   if (found < 0 || controller->parameters[found].type != type) return nullptr;
   return &values[found];
 }
@@ -176,7 +179,7 @@ const ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType typ
 }
 
 const ParameterValue* AnimatorRuntime::Find(int hash, AnimatorParameterType& type) const {
-  int found = parameterIndex.Find(hash);
+  int found = Parameters().Find(hash);
   if (found < 0) return nullptr;
   type = controller->parameters[found].type;
   return &values[found];
@@ -238,7 +241,7 @@ bool Animator::IsTriggerSet(int hash) const {
   return slot && slot->flag;
 }
 
-bool Animator::HasParameter(int hash) const { return runtime_ && runtime_->parameterIndex.Find(hash) >= 0; }
+bool Animator::HasParameter(int hash) const { return runtime_ && runtime_->Parameters().Find(hash) >= 0; }
 
 // Layers
 

@@ -342,6 +342,7 @@ class GraphReader {
         for (std::size_t t = 0; t < transitions.size(); ++t)
           state.transitions.push_back(Transition(transitions[t], layer, Place(Place(at, "transitions"), t)));
       }
+      state.behaviourCalls = 0;
       if (source.contains("behaviours")) {
         const Json& behaviours = source["behaviours"];
         Expect(behaviours.is_array(), Place(at, "behaviours"), "a list is expected");
@@ -368,6 +369,7 @@ class GraphReader {
               Expect(false, Place(Place(bt, "fields"), first.place), first.message);
             }
           }
+          state.behaviourCalls |= StateMachineBehaviours::CallsOf(spec.type);
           state.behaviours.push_back(std::move(spec));
         }
       }
@@ -425,6 +427,10 @@ std::shared_ptr<AnimatorController> ReadGraph(std::string_view text, const std::
     problem = {"", thrown.what()};
     return nullptr;
   }
+  auto& table = controller->parameterTable;
+  table.Reset(controller->parameters.size());
+  for (std::size_t i = 0; i < controller->parameters.size(); ++i)
+    table.Set(controller->parameters[i].hash, static_cast<int>(i));
   return controller;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/animation_clip.hpp"
+#include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -99,6 +102,9 @@ struct AnimatorState {
   AnimatorMotion motion;
   std::vector<AnimatorTransition> transitions;
   std::vector<AnimatorBehaviourSpec> behaviours;
+  /// The calls its behaviours answer (`StateMachineBehaviours::Calls`), found when the graph is read; every animator
+  /// of the graph passes by the others without a look at its own behaviours. A state made in code answers them all.
+  unsigned behaviourCalls = StateMachineBehaviours::kAllCalls;
 };
 
 /// The bones a layer affects: the subtrees of the included bones (all bones when none is listed), less the subtrees
@@ -121,6 +127,45 @@ struct AnimatorLayer {
   std::vector<AnimatorState> states;
   /// Transitions tried from whatever state is current, before the state's own.
   std::vector<AnimatorTransition> anyState;
+};
+
+/// The places of a graph's parameters by hash. Every parameter set or read by hash looks here, many times a frame
+/// for each animator: an open table of twice the parameters' count finds most in its first slot, where a map of
+/// nodes chased a pointer for each look. A hash given twice keeps the last place. A graph read from its file holds
+/// one for all its animators, so that their looks share the memory they read.
+class ParameterTable {
+ public:
+  void Reset(std::size_t count) {
+    std::size_t size = 8;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+  }
+  void Set(int hash, int index) {
+    for (std::size_t at = Start(hash);; at = (at + 1) & mask_)
+      if (slots_[at].index < 0 || slots_[at].hash == hash) {
+        slots_[at] = {hash, index};
+        return;
+      }
+  }
+  bool Empty() const { return slots_.empty(); }
+  /// The place of the hash, or -1.
+  int Find(int hash) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t at = Start(hash);; at = (at + 1) & mask_) {
+      if (slots_[at].index < 0) return -1;
+      if (slots_[at].hash == hash) return slots_[at].index;
+    }
+  }
+
+ private:
+  struct Slot {
+    int hash = 0;
+    int index = -1;
+  };
+  std::size_t Start(int hash) const { return (static_cast<std::uint32_t>(hash) * 2654435769u >> 7) & mask_; }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
 };
 
 /// An animator graph, read from content/animators/*.json:
@@ -166,6 +211,8 @@ class AnimatorController {
   std::string rootBone;
   /// The graph an override controller swaps clips of, or null.
   std::shared_ptr<const AnimatorController> base;
+  /// The places of `parameters` by hash, made when the graph is read (empty for a graph put together otherwise).
+  ParameterTable parameterTable;
 
   static std::shared_ptr<AnimatorController> LoadResource(const std::string& path, std::string& error);
   /// Reads a graph from JSON text; `path` names it in errors and is the place relative includes start from.

@@ -392,10 +392,18 @@ void AnimatorRuntime::RunBehaviours() {
   exits.swap(pendingExits);
   enters.swap(pendingEnters);
   Ref<Animator> self(&animator);
+  constexpr unsigned kCallBits[] = {StateMachineBehaviours::kExit, StateMachineBehaviours::kEnter,
+                                    StateMachineBehaviours::kUpdate};
   auto call = [&](const StateChange& change, int which) {
     if (!self || change.layer >= static_cast<int>(layers.size())) return;
+    // The graph, shared by every animator of it, tells whether any behaviour of the state answers this call: most
+    // states have none, and this animator's own lists stay unread for them.
+    const auto& states = controller->layers[change.layer].states;
+    if (change.state < 0 || change.state >= static_cast<int>(states.size()) ||
+        !(states[change.state].behaviourCalls & kCallBits[which]))
+      return;
     auto& list = layers[change.layer].behaviours;
-    if (change.state < 0 || change.state >= static_cast<int>(list.size()) || list[change.state].empty()) return;
+    if (change.state >= static_cast<int>(list.size()) || list[change.state].empty()) return;
     StatePlay play{change.state, change.time, change.time, false};
     AnimatorStateInfo info = Info(change.layer, play);
     Borrowed<StateMachineBehaviour*> borrowed;

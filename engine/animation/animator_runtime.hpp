@@ -176,43 +176,6 @@ class Borrowed {
   std::vector<T>* list_;
 };
 
-/// The places of a graph's parameters by hash. Every parameter set or read by hash looks here, many times a frame
-/// for each animator: an open table of twice the parameters' count finds most in its first slot, where a map of
-/// nodes chased a pointer for each look. A hash given twice keeps the last place.
-class ParameterTable {
- public:
-  void Reset(std::size_t count) {
-    std::size_t size = 8;
-    while (size < 2 * count) size *= 2;
-    slots_.assign(size, Slot{});
-    mask_ = size - 1;
-  }
-  void Set(int hash, int index) {
-    for (std::size_t at = Start(hash);; at = (at + 1) & mask_)
-      if (slots_[at].index < 0 || slots_[at].hash == hash) {
-        slots_[at] = {hash, index};
-        return;
-      }
-  }
-  /// The place of the hash, or -1.
-  int Find(int hash) const {
-    if (slots_.empty()) return -1;
-    for (std::size_t at = Start(hash);; at = (at + 1) & mask_) {
-      if (slots_[at].index < 0) return -1;
-      if (slots_[at].hash == hash) return slots_[at].index;
-    }
-  }
-
- private:
-  struct Slot {
-    int hash = 0;
-    int index = -1;
-  };
-  std::size_t Start(int hash) const { return (static_cast<std::uint32_t>(hash) * 2654435769u >> 7) & mask_; }
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
-};
-
 /// The clips bound to one order of bone and blend-shape slots. A binding reads nothing but the slots' names, so
 /// every animator whose slots stand alike (the copies of one model) shares it: each clip is bound once, the first
 /// time one of them samples it. A set lives while one of its animators does, and holds the clips it bound; sets are
@@ -232,6 +195,7 @@ struct AnimatorRuntime {
   Animator& animator;
   std::shared_ptr<const AnimatorController> controller;
   std::vector<ParameterValue> values;
+  /// The places of the values by hash, for a graph that came with none of its own (see `Parameters`).
   ParameterTable parameterIndex;
   std::vector<LayerRun> layers;
   /// Per layer, the bone slots its mask lets it move.
@@ -274,6 +238,10 @@ struct AnimatorRuntime {
 
   // Parameters (animator.cpp)
   void ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous);
+  /// The places of the values by hash: the graph's own table, shared by all its animators, where it has one.
+  const ParameterTable& Parameters() const {
+    return controller && !controller->parameterTable.Empty() ? controller->parameterTable : parameterIndex;
+  }
   ParameterValue* Value(int hash, AnimatorParameterType type);
   const ParameterValue* Value(int hash, AnimatorParameterType type) const;
   /// The value of the parameter of that hash whatever its kind, which `type` receives; null when there is none.

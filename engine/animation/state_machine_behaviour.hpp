@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/fields.hpp"
 #include "engine/core/life.hpp"
@@ -30,14 +31,28 @@ class StateMachineBehaviour : public Referable {
 class StateMachineBehaviours {
  public:
   using Factory = std::unique_ptr<StateMachineBehaviour> (*)();
+  /// The calls a class answers, as bits: the ones it overrides, itself or through a class between it and
+  /// `StateMachineBehaviour`. A state whose behaviours answer none of a kind is not called for that kind.
+  enum Calls : unsigned { kEnter = 1, kUpdate = 2, kExit = 4, kAllCalls = kEnter | kUpdate | kExit };
+  template <class T>
+  static constexpr unsigned CallsOf() {
+    // A call the class leaves alone is found in the base, and its member pointer is the base's type.
+    using Base = StateMachineBehaviour;
+    return (std::is_same_v<decltype(&T::OnStateEnter), decltype(&Base::OnStateEnter)> ? 0u : kEnter) |
+           (std::is_same_v<decltype(&T::OnStateUpdate), decltype(&Base::OnStateUpdate)> ? 0u : kUpdate) |
+           (std::is_same_v<decltype(&T::OnStateExit), decltype(&Base::OnStateExit)> ? 0u : kExit);
+  }
   template <class T>
   static bool Register(const char* name) {
-    return Add(name, [] { return std::unique_ptr<StateMachineBehaviour>(new T()); });
+    Factory make = [] { return std::unique_ptr<StateMachineBehaviour>(new T()); };
+    return Add(name, make, CallsOf<T>());
   }
-  static bool Add(const char* name, Factory factory);
+  static bool Add(const char* name, Factory factory, unsigned calls = kAllCalls);
   /// A new behaviour of that class, or null when no class has the name.
   static std::unique_ptr<StateMachineBehaviour> Create(std::string_view name);
   static bool Exists(std::string_view name);
+  /// The calls the class of that name answers (all of them for a name no class has).
+  static unsigned CallsOf(std::string_view name);
 };
 
 }  // namespace engine

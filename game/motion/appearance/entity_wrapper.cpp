@@ -1,6 +1,7 @@
 #include "game/motion/appearance/entity_wrapper.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/known_cast.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
@@ -64,11 +65,23 @@ void EntityWrapper::EnableAgrCollider(bool en) {
 
 void EntityWrapper::FullActive(bool enable) { SceneObject().SetActive(enable); }
 
+namespace {
+
+/// The first body among an object's components that is not destroyed, as `GetComponent` finds it; whether a class is
+/// a body is asked once per class, since an aggro range in a crowd meets anchors many times a step.
+HumanoidWrapper* BodyAmong(const engine::Object& object) {
+  for (const auto& component : object.Components())
+    if (auto* body = engine::KnownCast<HumanoidWrapper>(component.get()); body && body->IsAlive()) return body;
+  return nullptr;
+}
+
+}  // namespace
+
 void EntityWrapper::OnTriggerEnter(engine::Collider& col) {
   engine::Object& other = col.GetObject();
   if (other.Layer() == kDeathZoneLayer) ForceDeadAction.Raise();
   if (!triggerBySelfCol || other.Layer() != kAnchorLayer || &other == &SceneObject()) return;
-  if (auto* body = other.GetComponent<HumanoidWrapper>()) triggerBySelfCol(body->OwnerGUID, false);
+  if (auto* body = BodyAmong(other)) triggerBySelfCol(body->OwnerGUID, false);
 }
 
 TARNMAIN_COMPONENT(RenderMeshCaller);

@@ -150,6 +150,42 @@ TEST_F(AnimationTest, DampedFloatsMoveGraduallyAndUnknownParametersAreIgnored) {
   EXPECT_FALSE(animator->HasParameter(Animator::StringToHash("NOT THERE")));
 }
 
+TEST_F(AnimationTest, AGraphsAnimatorsLookUpItsParametersInOneTableAndKeepValuesOfTheirOwn) {
+  WriteGraph("animators/combat.json", kCombat);
+  Animator* one = Body("animators/combat.json", "One");
+  Animator* two = Body("animators/combat.json", "Two");
+  auto graph = one->Controller();
+  ASSERT_EQ(graph, two->Controller());
+  for (std::size_t i = 0; i < graph->parameters.size(); ++i)
+    EXPECT_EQ(graph->parameterTable.Find(graph->parameters[i].hash), static_cast<int>(i)) << graph->parameters[i].name;
+  EXPECT_EQ(graph->parameterTable.Find(Animator::StringToHash("NOT THERE")), -1);
+  // A copy put together without the table: its animator makes its own.
+  auto bare = std::make_shared<engine::AnimatorController>(*graph);
+  bare->parameterTable = engine::ParameterTable();
+  Animator* three = Body("animators/combat.json", "Three");
+  three->SetController(std::shared_ptr<const engine::AnimatorController>(bare));
+  int index = 0;
+  for (Animator* animator : {one, two, three}) {
+    ++index;
+    animator->SetFloat("VERTICAL", 0.25f * static_cast<float>(index));
+    animator->SetInteger("ATTACK COMBO NUM", index);
+    animator->SetBool("STUNNED", index == 2);
+  }
+  index = 0;
+  for (Animator* animator : {one, two, three}) {
+    ++index;
+    EXPECT_EQ(animator->GetFloat("VERTICAL"), 0.25f * static_cast<float>(index)) << index;
+    EXPECT_EQ(animator->GetInteger("ATTACK COMBO NUM"), index) << index;
+    EXPECT_EQ(animator->GetBool("STUNNED"), index == 2) << index;
+    EXPECT_FALSE(animator->HasParameter(Animator::StringToHash("NOT THERE"))) << index;
+  }
+  three->Advance(0.1f);
+  three->SetInteger("ATTACK COMBO NUM", 2);
+  three->SetTrigger("ATTACK");
+  three->Advance(0.02f);
+  EXPECT_TRUE(three->GetCurrentAnimatorStateInfo(0).IsName("Attack2")) << "the copy's transitions read its values";
+}
+
 // A nodding loop that leaves for a held lean once GO is set, at the middle of a pass; and a cross-fade between leans.
 const char* kTimes = R"({
   "parameters": [{"name": "GO", "type": "bool"}, {"name": "FADE", "type": "trigger"}],
@@ -683,6 +719,75 @@ TEST_F(AnimationTest, StateBehavioursAreMadePerAnimatorAndHearEntryUpdatesAndExi
   EXPECT_EQ(a->label, "a");
   EXPECT_EQ(a->updates, 3) << "updated while it played and while it faded out";
   EXPECT_EQ(b->updates, 3) << "from the start of the fade in";
+}
+
+// Each answers one kind of call, or none, or all of them through the class it comes from.
+class HearsNothing : public engine::StateMachineBehaviour {};
+class HearsEntries : public engine::StateMachineBehaviour {
+ public:
+  int heard = 0;
+  void OnStateEnter(Animator&, const engine::AnimatorStateInfo&, int) override { ++heard; }
+};
+class HearsUpdates : public engine::StateMachineBehaviour {
+ public:
+  int heard = 0;
+  void OnStateUpdate(Animator&, const engine::AnimatorStateInfo&, int) override { ++heard; }
+};
+class HearsExits : public engine::StateMachineBehaviour {
+ public:
+  int heard = 0;
+  void OnStateExit(Animator&, const engine::AnimatorStateInfo&, int) override { ++heard; }
+};
+class HearsAsRecorder : public Recorder {};
+TARNMAIN_STATE_BEHAVIOUR(HearsNothing);
+TARNMAIN_STATE_BEHAVIOUR(HearsEntries);
+TARNMAIN_STATE_BEHAVIOUR(HearsUpdates);
+TARNMAIN_STATE_BEHAVIOUR(HearsExits);
+TARNMAIN_STATE_BEHAVIOUR(HearsAsRecorder);
+
+TEST_F(AnimationTest, AStateIsCalledForWhatItsBehavioursAnswerAndEachOfThemHearsAsBefore) {
+  using Calls = engine::StateMachineBehaviours;
+  const struct {
+    const char* name;
+    unsigned calls;
+  } classes[] = {
+      {"HearsNothing", 0},          {"HearsEntries", Calls::kEnter},       {"HearsUpdates", Calls::kUpdate},
+      {"HearsExits", Calls::kExit}, {"HearsAsRecorder", Calls::kAllCalls}, {"NoClassOfThisName", Calls::kAllCalls}};
+  for (const auto& entry : classes) EXPECT_EQ(Calls::CallsOf(entry.name), entry.calls) << entry.name;
+
+  // A plays two behaviours that answer different calls, B one that answers exits, C none, D one through its base.
+  WriteGraph("animators/answers.json", R"({
+    "parameters": [{"name": "NEXT", "type": "trigger"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "A", "motion": "models/rig.gltf#LeanA",
+       "behaviours": [{"type": "HearsEntries"}, {"type": "HearsUpdates"}, {"type": "HearsNothing"}],
+       "transitions": [{"to": "B", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+      {"name": "B", "motion": "models/rig.gltf#LeanB", "behaviours": [{"type": "HearsExits"}],
+       "transitions": [{"to": "C", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+      {"name": "C", "motion": "models/rig.gltf#LeanA",
+       "transitions": [{"to": "D", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]},
+      {"name": "D", "motion": "models/rig.gltf#LeanB",
+       "behaviours": [{"type": "HearsAsRecorder", "fields": {"label": "d"}}],
+       "transitions": [{"to": "A", "duration": 0, "conditions": [{"parameter": "NEXT"}]}]}]}]})");
+  Animator* animator = Body("animators/answers.json", "Answering");
+  const auto& states = animator->Controller()->layers[0].states;
+  EXPECT_EQ(states[0].behaviourCalls, Calls::kEnter | Calls::kUpdate);
+  EXPECT_EQ(states[1].behaviourCalls, Calls::kExit);
+  EXPECT_EQ(states[2].behaviourCalls, 0u);
+  EXPECT_EQ(states[3].behaviourCalls, Calls::kAllCalls);
+
+  Recorder::Log().clear();
+  // Three steps in A; one each in B, C and D (a transition of no length ends where it starts); then back to A.
+  for (int i = 0; i < 3; ++i) animator->Advance(0.1f);
+  for (int i = 0; i < 4; ++i) {
+    animator->SetTrigger("NEXT");
+    animator->Advance(0.1f);
+  }
+  EXPECT_EQ(animator->GetBehaviour<HearsEntries>()->heard, 2) << "entered at the start and on the way back";
+  EXPECT_EQ(animator->GetBehaviour<HearsUpdates>()->heard, 4) << "three steps, and the one back";
+  EXPECT_EQ(animator->GetBehaviour<HearsExits>()->heard, 1);
+  EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"Answering enter d", "Answering exit d"}));
+  EXPECT_EQ(animator->GetBehaviour<HearsAsRecorder>()->updates, 1) << "the one step it played";
 }
 
 // Hears the clip events and the inverse-kinematics pass of its object.

@@ -1,3 +1,6 @@
+#include "engine/physics/collider.hpp"
+#include "game/motion/appearance/entity_wrapper.hpp"
+#include "game/motion/appearance/humanoid_wrapper.hpp"
 #include "game/world/ai/mob_brains.hpp"
 #include "tests/game/ai/mob_fixture.hpp"
 
@@ -25,6 +28,47 @@ TEST_F(MobTest, ArrivalsRankByOrderAndDamageReRanksStably) {
 
   mob.AddHateVal("c", 5000);
   EXPECT_EQ(mob.net_hateDictionary, (Hate{{"b", 9}, {"c", 9}, {"a", 0}})) << "hate from a spell adds no points";
+}
+
+TEST_F(MobTest, AnAggroRangeHearsTheFirstLiveBodyOnAnAnchorAndNothingElse) {
+  auto* range = engine::Object::Create("range");
+  auto* wrapper = range->AddComponent<EntityWrapper>();
+  std::vector<std::string> heard;
+  wrapper->triggerBySelfCol = [&heard](const std::string& guid, bool) { heard.push_back(guid); };
+  // What stands on the object entering the range, in order: a plain wrapper is no body; "~" marks one destroyed.
+  const struct {
+    int layer;
+    std::vector<std::string> parts;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {EntityWrapper::kAnchorLayer, {"body a"}, {"a"}},
+      {EntityWrapper::kAnchorLayer, {"plain p", "body b", "body later"}, {"b"}},
+      {EntityWrapper::kAnchorLayer, {"~body gone", "body c"}, {"c"}},
+      {EntityWrapper::kAnchorLayer, {"plain p"}, {}},
+      {EntityWrapper::kAnchorLayer + 1, {"body elsewhere"}, {}},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    auto* other = engine::Object::Create("anchor");
+    other->SetLayer(c.layer);
+    auto* collider = other->AddComponent<engine::BoxCollider>();
+    for (const auto& part : c.parts) {
+      bool gone = part.front() == '~';
+      std::string kind = part.substr(gone ? 1 : 0, part.find(' ') - (gone ? 1 : 0));
+      EntityWrapper* made =
+          kind == "body" ? other->AddComponent<HumanoidWrapper>() : other->AddComponent<EntityWrapper>();
+      made->OwnerGUID = part.substr(part.find(' ') + 1);
+      if (gone) engine::Object::Destroy(made);
+    }
+    wrapper->OnTriggerEnter(*collider);
+    EXPECT_EQ(heard, c.heard) << c.parts.front();
+  }
+  heard.clear();
+  auto* own = range->AddComponent<HumanoidWrapper>();
+  own->OwnerGUID = "self";
+  range->SetLayer(EntityWrapper::kAnchorLayer);
+  wrapper->OnTriggerEnter(*range->AddComponent<engine::BoxCollider>());
+  EXPECT_TRUE(heard.empty()) << "its own anchor is not heard";
 }
 
 TEST_F(MobTest, AggroIgnoresFriendsTheDeadTheUnknownAndAMobWithoutRadius) {
