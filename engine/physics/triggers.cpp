@@ -1117,12 +1117,14 @@ void Physics::Simulate() {
       std::uint64_t bit = std::uint64_t{1} << (index & 63);
       known[index >> 6] = set ? known[index >> 6] | bit : known[index >> 6] & ~bit;
     };
-    // A body with more partners than the bits have words keeps theirs from step to step (`Body::partnerBits`), made
-    // at the first step it has so many, and copies them; the others mark each partner.
+    // A body with more partners than the bits have words keeps theirs from step to step (`Body::partnerBits`), made as
+    // wide as the marks at the first step it has so many, and copies them; the others mark each partner.
     bool keeps = !body->partnerBits.empty() || body->partners.size() > known.size();
     if (keeps) {
-      if (body->partnerBits.empty())
+      if (body->partnerBits.empty()) {
+        body->partnerBits.assign(known.size(), 0);
         for (std::uint32_t index : body->partnerMarks) body->MarkPartner(index, true);
+      }
       std::copy(body->partnerBits.begin(), body->partnerBits.end(), known.begin());
     } else {
       for (std::uint32_t index : body->partnerMarks) mark(index, 1);
