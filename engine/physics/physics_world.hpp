@@ -98,6 +98,9 @@ struct Body {
   std::uint32_t meets = 0;
   /// Its place in the pass's list of bodies.
   std::uint32_t passIndex = 0;
+  /// Its bit among those the look for new pairs marks, its own while it is in the world (`World::MarkCount`): a body
+  /// that comes or goes moves no other body's.
+  std::uint32_t markIndex = 0;
   Rigidbody* held = nullptr;
   const Object* owner = nullptr;
   /// How far, at most, any point of the body's core has gone since it came (see `noted` below).
@@ -204,11 +207,19 @@ struct Body {
   LayerMask nearMeets = 0;
   /// The bodies it is in a pair with, kept up as pairs come and go.
   std::vector<Body*> partners;
-  /// Side by side with `partners`: where the trigger pass last found each in its list of bodies (`passIndex`), which
-  /// holds while the list there still holds it; every one of them holds while the list is as it was at the pass
-  /// `placesPass` (when they were last looked at) and that pass was the last.
-  std::vector<std::uint32_t> places;
-  std::uint64_t placesPass = 0;
+  /// Side by side with `partners`: each one's `markIndex`, which holds while the pair lasts (a body that leaves the
+  /// world takes its pairs out).
+  std::vector<std::uint32_t> partnerMarks;
+  /// For a body with more partners than the look's marks have words (an aggro range, or a blade among the ranges of
+  /// a crowd): a bit for each partner's `markIndex`, kept up as pairs come and go, which its look reads in place of
+  /// marks made for every partner at every step; empty for the others.
+  std::vector<std::uint64_t> partnerBits;
+  /// Sets or clears the bit of a `markIndex` in `partnerBits`, growing it where the index lies beyond.
+  void MarkPartner(std::uint32_t index, bool paired) {
+    if (index >> 6 >= partnerBits.size()) partnerBits.resize((index >> 6) + 1, 0);
+    std::uint64_t bit = std::uint64_t{1} << (index & 63);
+    partnerBits[index >> 6] = paired ? partnerBits[index >> 6] | bit : partnerBits[index >> 6] & ~bit;
+  }
   /// Side by side with `partners`: the pair's place in `World::pairs`, and when the pass looks at the pair again for
   /// this body's part: once its travel (or its upright travel, with `upright`) reaches `at`.
   struct Due {
@@ -348,8 +359,10 @@ class World {
   std::vector<std::uint32_t> duePairs;
   /// Counts the trigger passes.
   std::uint64_t passes = 0;
-  /// Counts the bodies that came and left; and the count at the last trigger pass.
-  std::uint64_t comings = 0, comingsSeen = 0;
+  /// Counts the bodies that came and left.
+  std::uint64_t comings = 0;
+  /// The count of `Body::markIndex` given: each is below it.
+  std::uint32_t MarkCount() const { return markCount_; }
   /// Puts two bodies' pair at a place of `pairs`, on both bodies' lists of partners; returns the place.
   std::uint32_t AddPair(const Pair& pair);
   /// Takes a pair off its bodies' lists of partners and frees its place.
@@ -391,6 +404,9 @@ class World {
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
+  /// The mark indices given, and those freed by bodies that left, taken again first.
+  std::uint32_t markCount_ = 0;
+  std::vector<std::uint32_t> freeMarks_;
   /// Each watched object's bodies; its pose changes put it on `moved_`, which the sync walks in place of every body.
   PoseWatches poseWatches_;
   std::vector<PoseWatch*> moved_;

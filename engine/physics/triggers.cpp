@@ -639,6 +639,11 @@ struct Notice {
   PairKey key;
   std::uint64_t idA, idB;
   std::uint32_t generationA, generationB;
+  /// The two bodies, and the world's count of comings as the notice was made: while the count stays, nobody came
+  /// or left since, and both are these, in the world as they entered it.
+  Body* a;
+  Body* b;
+  std::uint64_t comings;
   std::vector<ContactPoint> contacts;
   /// Place among the step's notices, which orders those of one kind and pair as they were made.
   std::size_t order = 0;
@@ -656,9 +661,16 @@ void Listeners(const Body& body, std::vector<Ref<Component>>& listeners) {
 
 bool StillMeets(const Notice& notice, Body*& a, Body*& b) {
   auto& world = World::Get();
-  a = world.Find(notice.idA);
-  b = world.Find(notice.idB);
-  return a && b && a->generation == notice.generationA && b->generation == notice.generationB && a->Live() && b->Live();
+  if (world.comings == notice.comings) {
+    a = notice.a;
+    b = notice.b;
+  } else {
+    // Someone came or left (a listener may destroy a collider, or make one): found again by their ids.
+    a = world.Find(notice.idA);
+    b = world.Find(notice.idB);
+    if (!a || !b || a->generation != notice.generationA || b->generation != notice.generationB) return false;
+  }
+  return a->Live() && b->Live();
 }
 
 /// Tells `to`'s listeners about `other`; stops as soon as either collider leaves.
@@ -707,7 +719,7 @@ void Tell(const Notice& notice, bool toA) {
 Notice MakeNotice(Kind kind, Body& a, Body& b) {
   Body& low = a.id < b.id ? a : b;
   Body& high = a.id < b.id ? b : a;
-  return {kind, KeyOf(a, b), low.id, high.id, low.generation, high.generation, {}};
+  return {kind, KeyOf(a, b), low.id, high.id, low.generation, high.generation, &low, &high, World::Get().comings, {}};
 }
 
 /// A body whose box is at least this wide across keeps what its look in the trees found, from step to step: an aggro
@@ -796,7 +808,7 @@ void Physics::Simulate() {
   static thread_local std::vector<Pair> fresh;
   static thread_local std::vector<Body*> bodies;
   static thread_local std::vector<Notice> notices;
-  // A bit per body of the list: those the present look knows of already.
+  // A bit per body in the world, by its `markIndex`: those the present look knows of already.
   static thread_local std::vector<std::uint64_t> known;
   // The bodies that jumped at this step (see `kJump`), and those that keep a list of what is near them.
   static thread_local std::vector<Body*> jumps, wide;
@@ -822,10 +834,7 @@ void Physics::Simulate() {
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
   if (!std::is_sorted(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; }))
     std::sort(bodies.begin(), bodies.end(), [](Body* a, Body* b) { return a->id < b->id; });
-  known.assign((bodies.size() + 63) / 64, 0);
-  // Nobody came or left since the last pass: the list is as it was then.
-  bool sameList = world.comings == world.comingsSeen;
-  world.comingsSeen = world.comings;
+  known.assign((world.MarkCount() + 63) / 64, 0);
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   slots.resize(bodies.size());
   forms.resize(bodies.size());
@@ -965,7 +974,7 @@ void Physics::Simulate() {
     btVector3 low, high;
     std::vector<Body::Near>* near = nullptr;
     /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
-    bool Known(Body& other) const { return known[other.passIndex >> 6] >> (other.passIndex & 63) & 1; }
+    bool Known(Body& other) const { return known[other.markIndex >> 6] >> (other.markIndex & 63) & 1; }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
@@ -1104,30 +1113,34 @@ void Physics::Simulate() {
     if (!slot.live || !slot.reports || slot.frozen) continue;
     Body* body = bodies[at];
     finder.self = body;
-    auto mark = [](std::uint32_t place, std::uint64_t set) {
-      std::uint64_t bit = std::uint64_t{1} << (place & 63);
-      known[place >> 6] = set ? known[place >> 6] | bit : known[place >> 6] & ~bit;
+    auto mark = [](std::uint32_t index, std::uint64_t set) {
+      std::uint64_t bit = std::uint64_t{1} << (index & 63);
+      known[index >> 6] = set ? known[index >> 6] | bit : known[index >> 6] & ~bit;
     };
-    // Its places as they stood when it last looked hold while nobody came or left since.
-    if (!sameList || body->placesPass + 1 != world.passes)
-      for (std::size_t i = 0; i < body->partners.size(); ++i) {
-        std::uint32_t& place = body->places[i];
-        if (place >= count || listed[place] != body->partners[i]) place = body->partners[i]->passIndex;
+    // A body with more partners than the bits have words keeps theirs from step to step (`Body::partnerBits`), made as
+    // wide as the marks at the first step it has so many, and copies them; the others mark each partner.
+    bool keeps = !body->partnerBits.empty() || body->partners.size() > known.size();
+    if (keeps) {
+      if (body->partnerBits.empty()) {
+        body->partnerBits.assign(known.size(), 0);
+        for (std::uint32_t index : body->partnerMarks) body->MarkPartner(index, true);
       }
-    body->placesPass = world.passes;
-    for (std::uint32_t place : body->places) mark(place, 1);
-    for (Body* seen : body->foundBy) mark(seen->passIndex, 1);
+      std::copy(body->partnerBits.begin(), body->partnerBits.end(), known.begin());
+    } else {
+      for (std::uint32_t index : body->partnerMarks) mark(index, 1);
+    }
+    for (Body* seen : body->foundBy) mark(seen->markIndex, 1);
     finder.known = known.data();
     finder.touching.clear();
     btVector3 low, high;
     body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
     look(*body, low, high);
-    // An aggro range has more partners than the bits have words.
-    if (body->partners.size() + body->foundBy.size() > known.size()) {
+    // Many bits set (a body's kept ones, or more partners than the bits have words): all cleared at once.
+    if (keeps || body->partners.size() + body->foundBy.size() > known.size()) {
       std::fill(known.begin(), known.end(), 0);
     } else {
-      for (std::uint32_t place : body->places) mark(place, 0);
-      for (Body* seen : body->foundBy) mark(seen->passIndex, 0);
+      for (std::uint32_t index : body->partnerMarks) mark(index, 0);
+      for (Body* seen : body->foundBy) mark(seen->markIndex, 0);
     }
     std::vector<Body*>& touching = finder.touching;
     std::sort(touching.begin(), touching.end(), [](Body* a, Body* b) { return a->id < b->id; });

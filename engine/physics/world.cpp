@@ -107,6 +107,12 @@ void World::Add(Body& body) {
   if (body.inWorld) return;
   body.inWorld = true;
   ++comings;
+  if (freeMarks_.empty()) {
+    body.markIndex = markCount_++;
+  } else {
+    body.markIndex = freeMarks_.back();
+    freeMarks_.pop_back();
+  }
   body.countedLayer = body.collider->GetObject().Layer();
   body.countedTrigger = body.IsTrigger();
   Changed(body);
@@ -148,6 +154,7 @@ void World::Remove(Body& body) {
   if (!body.inWorld) return;
   body.inWorld = false;
   ++comings;
+  freeMarks_.push_back(body.markIndex);
   Changed(body);
   ++body.generation;
   if (body.inNear) leftNear.push_back(&body);
@@ -390,17 +397,19 @@ std::uint32_t World::AddPair(const Pair& pair) {
   for (Body* body : {pair.a, pair.b}) {
     if (body->partners.capacity() != 0) continue;
     body->partners.reserve(kFirstRoom);
-    body->places.reserve(kFirstRoom);
+    body->partnerMarks.reserve(kFirstRoom);
     body->dues.reserve(kFirstRoom);
   }
   constexpr double kNever = std::numeric_limits<double>::infinity();
   added.inA = static_cast<std::uint32_t>(pair.a->partners.size());
   pair.a->partners.push_back(pair.b);
-  pair.a->places.push_back(pair.placeB);
+  pair.a->partnerMarks.push_back(pair.b->markIndex);
+  if (!pair.a->partnerBits.empty()) pair.a->MarkPartner(pair.b->markIndex, true);
   pair.a->dues.push_back({kNever, place, false});
   added.inB = static_cast<std::uint32_t>(pair.b->partners.size());
   pair.b->partners.push_back(pair.a);
-  pair.b->places.push_back(pair.placeA);
+  pair.b->partnerMarks.push_back(pair.a->markIndex);
+  if (!pair.b->partnerBits.empty()) pair.b->MarkPartner(pair.a->markIndex, true);
   pair.b->dues.push_back({kNever, place, false});
   return place;
 }
@@ -411,10 +420,11 @@ void World::EndPair(std::uint32_t place) {
     // The last of the lists takes the place of the one that goes.
     Pair& moved = pairs[body->dues.back().pair];
     (moved.a == body ? moved.inA : moved.inB) = at;
+    if (!body->partnerBits.empty()) body->MarkPartner(body->partnerMarks[at], false);
     body->partners[at] = body->partners.back();
     body->partners.pop_back();
-    body->places[at] = body->places.back();
-    body->places.pop_back();
+    body->partnerMarks[at] = body->partnerMarks.back();
+    body->partnerMarks.pop_back();
     body->dues[at] = body->dues.back();
     body->dues.pop_back();
   }

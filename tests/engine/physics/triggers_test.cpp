@@ -191,6 +191,86 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatComesBackInsideIt) {
   EXPECT_EQ(Take(), (Lines{"range enter ball", "ball enter range"})) << "made anew where one was destroyed";
 }
 
+TEST_F(TriggersTest, ARangeMeetsEachColliderThatComesWhereOthersLeftWhileItsPartnersStay) {
+  // A range holds a row of balls; at each step one goes (destroyed, or switched off and on again) and another comes
+  // inside. What comes takes what a collider that left held in the world, never what one of the range's partners
+  // holds: each is met, and nothing else is told.
+  Logged(Box("range", {0, 0, 0}, {12, 2, 12}, 0, true));
+  std::vector<SphereCollider*> balls;
+  std::vector<std::string> names;
+  for (int i = 0; i < 16; ++i) names.push_back("ball" + std::to_string(i));
+  for (int i = 0; i < 8; ++i) balls.push_back(Logged(Sphere(names[i].c_str(), {-4.0f + i, 0, 0}, 0.25f)));
+  RunFrames(1);
+  EXPECT_EQ(Take().size(), 16u);
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE(step);
+    Lines expected;
+    if (step % 2 == 0) {
+      Object::Destroy(&balls.front()->GetObject());
+      balls.erase(balls.begin());
+    } else {
+      // Switched on again, it is met anew, before the newer one.
+      balls.front()->SetEnabled(false);
+      RunFrames(1);
+      EXPECT_EQ(Take(), Lines{}) << "a collider switched off leaves quietly";
+      balls.front()->SetEnabled(true);
+      const std::string& back = balls.front()->GetObject().Name();
+      expected = {"range enter " + back, back + " enter range"};
+    }
+    const std::string& name = names[8 + step];
+    balls.push_back(Logged(Sphere(name.c_str(), {-4.0f + static_cast<float>(step), 0, 3}, 0.25f)));
+    expected.push_back("range enter " + name);
+    expected.push_back(name + " enter range");
+    RunFrames(1);
+    EXPECT_EQ(Take(), expected);
+  }
+  for (auto* ball : balls) ball->GetObject().SetPosition(ball->GetObject().Position() + Vec3(0, 5, 0));
+  RunFrames(1);
+  EXPECT_EQ(Take().size(), 2 * balls.size()) << "every ball held is told to leave";
+}
+
+TEST_F(TriggersTest, ARangeWithManyPartnersMeetsABladeOnceWhicheverLooksFirst) {
+  // The blade, made first, looks first and finds the range, or the range finds it; while both move about inside
+  // each other, neither meets the other again, and they part once.
+  for (bool bladeFirst : {true, false}) {
+    SCOPED_TRACE(bladeFirst);
+    SphereCollider* blade = nullptr;
+    auto makeBlade = [&] {
+      blade = Logged(Sphere("blade", {0, 0, 6}, 0.3f, 0, true));
+      blade->GetObject().AddComponent<Rigidbody>()->SetKinematic(true);
+    };
+    if (bladeFirst) makeBlade();
+    // On a body of its own, as a character's range is, it looks among the triggers too.
+    auto* range = Logged(Box("range", {0, 0, 0}, {8, 2, 8}, 0, true));
+    range->GetObject().AddComponent<Rigidbody>()->SetKinematic(true);
+    std::vector<Collider*> balls;
+    for (int i = 0; i < 4; ++i) balls.push_back(Logged(Sphere("ball", {-1.5f + i, 0, 0}, 0.25f)));
+    if (!bladeFirst) makeBlade();
+    RunFrames(1);
+    EXPECT_EQ(Take().size(), 8u);
+    blade->GetObject().SetPosition({0, 0, 2});
+    RunFrames(1);
+    Lines met =
+        bladeFirst ? Lines{"blade enter range", "range enter blade"} : Lines{"range enter blade", "blade enter range"};
+    EXPECT_EQ(Take(), met);
+    for (int step = 0; step < 6; ++step) {
+      blade->GetObject().SetPosition({0.3f * static_cast<float>(step % 3), 0, 2});
+      range->GetObject().SetPosition({0, 0.1f * static_cast<float>(step % 2), 0});
+      RunFrames(1);
+      EXPECT_EQ(Take(), Lines{}) << "at step " << step;
+    }
+    blade->GetObject().SetPosition({0, 0, 6});
+    RunFrames(1);
+    Lines parted =
+        bladeFirst ? Lines{"blade exit range", "range exit blade"} : Lines{"range exit blade", "blade exit range"};
+    EXPECT_EQ(Take(), parted);
+    Remove(blade, range);
+    for (Collider* ball : balls) Object::Destroy(&ball->GetObject());
+    RunFrames(1);
+    Take();
+  }
+}
+
 TEST_F(TriggersTest, ANarrowTriggerMeetsWhatItComesToOnTheLayersItMeetsWhileOthersMove) {
   // A small trigger walks along a row of balls on two layers, one it cannot meet, whose balls shift at every step;
   // then one of those moves to a layer it meets, where it stands.
@@ -315,14 +395,29 @@ TEST_F(TriggersTest, TheLayerMatrixKeepsLayersApart) {
 }
 
 TEST_F(TriggersTest, SwitchingOffInsideACallbackCancelsWhatWasQueuedForIt) {
-  auto* blade = Logged(Box("blade", {0, 0, 0}, {3, 1, 1}, 0, true));
-  blade->GetObject().AddComponent<Rigidbody>();
-  blade->GetObject().GetComponent<TriggerLog>()->onEnter = [blade](Collider&) { blade->SetEnabled(false); };
-  Logged(Sphere("first", {-1, 0, 0}, 0.3f));
-  Logged(Sphere("second", {0, 0, 0}, 0.3f));
-  Logged(Sphere("third", {1, 0, 0}, 0.3f));
-  RunFrames(2);
-  EXPECT_EQ(Take(), Lines{"blade enter first"});
+  // Switched off, or off and on again (an entry of its own, which meets the balls anew at the next step and is
+  // switched again at its first enter): what was queued for the entry it left is never told.
+  struct Case {
+    bool onAgain;
+    Lines told;
+  };
+  for (const Case& c : {Case{false, {"blade enter first"}}, Case{true, {"blade enter first", "blade enter first"}}}) {
+    SCOPED_TRACE(c.onAgain);
+    auto* blade = Logged(Box("blade", {0, 0, 0}, {3, 1, 1}, 0, true));
+    blade->GetObject().AddComponent<Rigidbody>();
+    blade->GetObject().GetComponent<TriggerLog>()->onEnter = [blade, &c](Collider&) {
+      blade->SetEnabled(false);
+      if (c.onAgain) blade->SetEnabled(true);
+    };
+    auto* first = Logged(Sphere("first", {-1, 0, 0}, 0.3f));
+    auto* second = Logged(Sphere("second", {0, 0, 0}, 0.3f));
+    auto* third = Logged(Sphere("third", {1, 0, 0}, 0.3f));
+    RunFrames(2);
+    EXPECT_EQ(Take(), c.told);
+    blade->GetObject().GetComponent<TriggerLog>()->onEnter = nullptr;
+    Remove(blade, first);
+    Remove(second, third);
+  }
 }
 
 TEST_F(TriggersTest, TeleportsAreSeenAtTheNextStep) {
