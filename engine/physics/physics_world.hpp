@@ -417,6 +417,9 @@ class World {
   void Undefer(PoseWatch& watch);
   friend void Moved(void* watch);
   void Queue(PoseWatch& watch);
+  /// `TouchUnder`'s walk of the objects under its object, and the bodies it finds, kept for their room.
+  std::vector<Object*> underWalk_;
+  std::vector<Body*> underFound_;
   BodiesById byId_;
 };
 

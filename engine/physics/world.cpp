@@ -459,12 +459,39 @@ void World::TouchAll() {
 }
 
 void World::TouchUnder(Object& object) {
-  for (Body* body : bodies_) {
-    if (body->collider->GetObject().IsChildOf(object)) {
-      body->moved = true;
-      Invalidate(*body);
+  // The bodies under the object are those on the watched objects below it: found by a walk down from it, not by a
+  // look at every body's line of parents, a miss in memory for each body of the world at every swing of a weapon.
+  auto touch = [this](Body& body) {
+    body.moved = true;
+    Invalidate(body);
+  };
+  auto& found = underFound_;
+  found.clear();
+  std::size_t fresh = 0;
+  auto& pending = underWalk_;
+  pending.assign(1, &object);
+  while (!pending.empty()) {
+    Object* at = pending.back();
+    pending.pop_back();
+    if (auto watched = poseWatches_.find(at); watched != poseWatches_.end()) {
+      PoseWatch& watch = *watched->second;
+      if (watch.queued) {
+        for (PoseWatch::Seen& seen : watch.bodies) touch(*seen.body);
+      } else {
+        ++fresh;
+        for (PoseWatch::Seen& seen : watch.bodies) found.push_back(seen.body);
+      }
     }
+    for (Object* child : at->Children()) pending.push_back(child);
   }
+  // A look queues a watch not queued yet. Two or more of them are queued in the order a walk of every body would
+  // meet them, which the sync then keeps: the order of their bodies in the world's list, told by address alone.
+  if (fresh <= 1) {
+    for (Body* body : found) touch(*body);
+    return;
+  }
+  for (Body* body : bodies_)
+    if (std::find(found.begin(), found.end(), body) != found.end()) touch(*body);
 }
 
 Body::Body(Collider& owner)

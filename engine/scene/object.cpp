@@ -162,7 +162,11 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   NoteActivity(*Root());
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    // The newcomer may come with its pose worked out under its old parent.
+    parent_->childMayBeClean_ = true;
+  }
   NoteActivity(*Root());
   RefreshActive();
   if (worldPositionStays) {
@@ -275,7 +279,10 @@ void Object::MarkDirty() {
   // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
   // below it (a clean object has clean ancestors, for the matrix and for the rotation alike): nothing below it needs
   // telling again. A skeleton posed bone by bone from the root thus marks each bone once, not once for each bone
-  // above it.
+  // above it. When no child has worked out its pose since the last mark, none is looked at: the parts of a figure
+  // that nobody reads stay dirty from one move to the next, and a look at each is a miss in memory.
+  if (!childMayBeClean_) return;
+  childMayBeClean_ = false;
   for (auto* child : children_)
     if (!child->worldDirty_ || !child->rotationDirty_) child->MarkDirty();
 }
@@ -283,7 +290,12 @@ void Object::MarkDirty() {
 void Object::UpdateWorld() const {
   if (!worldDirty_) return;
   Mat4 local = TRS(localPosition_, localRotation_, localScale_);
-  world_ = parent_ ? parent_->LocalToWorld() * local : local;
+  if (parent_) {
+    world_ = parent_->LocalToWorld() * local;
+    parent_->childMayBeClean_ = true;
+  } else {
+    world_ = local;
+  }
   worldDirty_ = false;
 }
 
@@ -343,7 +355,12 @@ void Object::SetPosition(const Vec3& position) {
 
 Quat Object::Rotation() const {
   if (rotationDirty_) {
-    worldRotation_ = parent_ ? Normalized(parent_->Rotation() * localRotation_) : localRotation_;
+    if (parent_) {
+      worldRotation_ = Normalized(parent_->Rotation() * localRotation_);
+      parent_->childMayBeClean_ = true;
+    } else {
+      worldRotation_ = localRotation_;
+    }
     rotationDirty_ = false;
   }
   return worldRotation_;

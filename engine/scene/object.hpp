@@ -230,6 +230,9 @@ class Object final : public RoutineHost {
   /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool rotationDirty_ = true;
+  /// Whether a child may have worked out its matrix or its rotation since this object's last mark. When not, every
+  /// child is dirty for both, and a mark need not look at them.
+  mutable bool childMayBeClean_ = false;
   mutable std::uint64_t poseVersion_ = 1;
 };
 

@@ -467,6 +467,38 @@ TEST_F(TriggersTest, ASleepingBodyKeepsItsOverlapsUntilWoken) {
   EXPECT_EQ(Take(), Lines{});
 }
 
+TEST_F(TriggersTest, AWokenRigidbodyWakesTheBodiesUnderItAndNoOthers) {
+  // Two carriers ride sleeping rigidbodies, each with a ball under it and one with a ball two levels down; all sit
+  // in a zone and move out of it while asleep. Waking one tells of every ball under it leaving, the other's staying.
+  Logged(Box("zone", {0, 0, 0}, {4, 4, 4}, 0, true));
+  Object* first = Place("first", {0, 0, 0});
+  Object* second = Place("second", {0, 0, 0});
+  auto* firstBody = first->AddComponent<Rigidbody>();
+  auto* secondBody = second->AddComponent<Rigidbody>();
+  auto* near = Logged(Sphere("near", {0.5f, 0, 0}, 0.2f));
+  near->GetObject().SetParent(first, true);
+  Object* arm = Place("arm", {0, 0.5f, 0});
+  arm->SetParent(first, true);
+  auto* deep = Logged(Sphere("deep", {0, 0.5f, 0.5f}, 0.2f));
+  deep->GetObject().SetParent(arm, true);
+  auto* other = Logged(Sphere("other", {-0.5f, 0, 0}, 0.2f));
+  other->GetObject().SetParent(second, true);
+  RunFrames(1);
+  EXPECT_EQ(Take().size(), 6u) << "three balls enter the zone, told both ways";
+  firstBody->Sleep();
+  secondBody->Sleep();
+  first->SetPosition({20, 0, 0});
+  second->SetPosition({-20, 0, 0});
+  RunFrames(2);
+  EXPECT_EQ(Take(), Lines{});
+  firstBody->WakeUp();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit near", "near exit zone", "zone exit deep", "deep exit zone"}));
+  secondBody->WakeUp();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit other", "other exit zone"}));
+}
+
 TEST_F(TriggersTest, EventsReachEveryComponentAndTheBodysObject) {
   auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
   zone->GetObject().AddComponent<TriggerLog>()->log = &log;

@@ -403,6 +403,66 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
   }
 }
 
+TEST_F(SceneCallsTest, PosesReadInPartsMatchAWalkUpTheParentsAndMoveTheirVersions) {
+  // As a game reads them: after each move or turn of a forest, some objects are read for their matrix, some for
+  // their rotation, the rest not at all, so that marks meet children left dirty, children read for one of the two
+  // and children read for both. What is read must be what a walk up the parents gives, to the bit, and an object
+  // whose walked pose changed since it was last read must show a new version.
+  std::mt19937 random(11);
+  auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+  auto angle = [&random] { return std::uniform_real_distribution<float>(-180, 180)(random); };
+  std::vector<Object*> objects;
+  for (int i = 0; i < 32; ++i)
+    objects.push_back(Object::Create("o", i > 0 && i % 4 ? objects[pick(objects.size())] : nullptr));
+  std::function<Quat(const Object&)> walkedRotation = [&](const Object& object) {
+    return object.Parent() ? Normalized(walkedRotation(*object.Parent()) * object.LocalRotation())
+                           : object.LocalRotation();
+  };
+  std::function<Mat4(const Object&)> walkedWorld = [&](const Object& object) {
+    Mat4 local = TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+    return object.Parent() ? walkedWorld(*object.Parent()) * local : local;
+  };
+  struct Read {
+    std::uint64_t version = 0;
+    Mat4 world{0};
+  };
+  std::vector<Read> reads(objects.size());
+  for (int change = 0; change < 1500; ++change) {
+    Object* object = objects[pick(objects.size())];
+    Object* other = objects[pick(objects.size())];
+    switch (pick(5)) {
+      case 0:
+        if (!other->IsChildOf(*object)) object->SetParent(other, pick(2) == 0);
+        break;
+      case 1: object->SetParent(nullptr, pick(2) == 0); break;
+      case 2: object->SetLocalEulerAngles(Vec3(angle(), angle(), angle())); break;
+      case 3: object->SetLocalPosition(Vec3(angle(), angle(), angle())); break;
+      case 4: object->SetRotation(Euler(0, angle(), 0)); break;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const Object& at = *objects[i];
+      switch (pick(4)) {
+        case 0: {
+          Mat4 world = walkedWorld(at);
+          ASSERT_EQ(std::memcmp(&world, &at.LocalToWorld(), sizeof(Mat4)), 0) << "after change " << change;
+          if (std::memcmp(&world, &reads[i].world, sizeof(Mat4)) != 0) {
+            ASSERT_NE(at.PoseVersion(), reads[i].version) << "after change " << change;
+          }
+          reads[i] = {at.PoseVersion(), world};
+          break;
+        }
+        case 1: {
+          Quat expected = walkedRotation(at), kept = at.Rotation();
+          ASSERT_TRUE(kept.w == expected.w && kept.x == expected.x && kept.y == expected.y && kept.z == expected.z)
+              << "after change " << change;
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+}
+
 TEST_F(SceneCallsTest, TransformsComposeWithScale) {
   Object* parent = Object::Create("parent");
   parent->SetLocalScale(Vec3(2));
