@@ -649,14 +649,18 @@ struct Notice {
   std::size_t order = 0;
 };
 
-/// The objects a body's events reach: its own and its rigidbody's, into `listeners`.
+/// The components a body's events reach: those of its own object and its rigidbody's whose classes answer them,
+/// into `listeners`.
 void Listeners(const Body& body, std::vector<Ref<Component>>& listeners) {
   listeners.clear();
+  auto add = [&](const Object& object) {
+    for (auto& component : object.Components())
+      if (component->AnswersContacts()) listeners.emplace_back(component.get());
+  };
   Object& object = body.collider->GetObject();
-  for (auto& component : object.Components()) listeners.emplace_back(component.get());
+  add(object);
   Rigidbody* rigidbody = body.rigidbody.Get();
-  if (rigidbody && &rigidbody->GetObject() != &object)
-    for (auto& component : rigidbody->GetObject().Components()) listeners.emplace_back(component.get());
+  if (rigidbody && &rigidbody->GetObject() != &object) add(rigidbody->GetObject());
 }
 
 bool StillMeets(const Notice& notice, Body*& a, Body*& b) {

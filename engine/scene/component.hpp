@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/fields.hpp"
@@ -49,6 +50,17 @@ class Component : public RoutineHost {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(const Collision&) {}
+  /// Whether the class answers any of the three calls above, itself or through a class between it and `Component`;
+  /// the physics tells of meetings only those that do. True for a component made otherwise than through
+  /// `Object::AddComponent` or the registry.
+  bool AnswersContacts() const { return answersContacts_; }
+  template <class T>
+  static constexpr bool AnswersContactsOf() {
+    // A call the class leaves alone is found in `Component`, and its member pointer is of `Component`'s type.
+    return !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+           !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)> ||
+           !std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)>;
+  }
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
   /// A named event placed on an animation clip, with its authored number and text.
@@ -69,6 +81,7 @@ class Component : public RoutineHost {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroyed_ = false;
+  bool answersContacts_ = true;
   std::size_t trackIndex_ = 0;
 };
 
@@ -80,7 +93,13 @@ class ComponentRegistry {
   template <class T>
   static bool Register(const char* name) {
     return Add(
-        name, [] { return std::unique_ptr<Component>(new T()); }, &typeid(T));
+        name,
+        [] {
+          auto component = std::unique_ptr<Component>(new T());
+          component->answersContacts_ = Component::AnswersContactsOf<T>();
+          return component;
+        },
+        &typeid(T));
   }
   static bool Add(const char* name, Factory factory, const std::type_info* type);
   /// A new component of that class, or null when no class has the name.

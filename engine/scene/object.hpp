@@ -126,6 +126,7 @@ class Object final : public RoutineHost {
   template <class T, class... A>
   T* AddComponent(A&&... args) {
     auto* component = new T(std::forward<A>(args)...);
+    component->answersContacts_ = Component::AnswersContactsOf<T>();
     Attach(std::unique_ptr<Component>(component));
     return component;
   }

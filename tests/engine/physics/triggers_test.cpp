@@ -75,6 +75,50 @@ TEST_F(TriggersTest, EnterAndExitReachBothSidesAtTheNextStep) {
   EXPECT_EQ(Take(), (Lines{"zone enter ball", "ball enter zone"}));
 }
 
+/// Answers the exit alone, through a class of its own between it and `Component`.
+struct ExitBase : Component {
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerExit(Collider& other) override {
+    log->push_back(GetObject().Name() + " leaves " + other.GetObject().Name());
+  }
+};
+struct ExitLog : ExitBase {};
+/// Answers none of the meetings.
+struct Quiet : Component {
+  void Update() override {}
+};
+struct Registered : ExitBase {};
+TARNMAIN_COMPONENT(Registered);
+struct RegisteredQuiet : Quiet {};
+TARNMAIN_COMPONENT(RegisteredQuiet);
+
+TEST_F(TriggersTest, MeetingsReachTheComponentsWhoseClassesAnswerThemWhereverTheyAreMadeAndOnly) {
+  EXPECT_FALSE(Component::AnswersContactsOf<Component>());
+  EXPECT_FALSE(Component::AnswersContactsOf<Quiet>());
+  EXPECT_TRUE(Component::AnswersContactsOf<ExitLog>());
+  EXPECT_TRUE(Component::AnswersContactsOf<TriggerLog>());
+
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true));
+  auto* quiet = zone->GetObject().AddComponent<Quiet>();
+  auto* exits = zone->GetObject().AddComponent<ExitLog>();
+  auto* named = dynamic_cast<Registered*>(zone->GetObject().AddComponent("Registered"));
+  ASSERT_NE(named, nullptr);
+  EXPECT_FALSE(quiet->AnswersContacts());
+  EXPECT_TRUE(exits->AnswersContacts());
+  EXPECT_TRUE(named->AnswersContacts());
+  EXPECT_FALSE(zone->GetObject().AddComponent("RegisteredQuiet")->AnswersContacts());
+  std::vector<std::string> leaves;
+  exits->log = named->log = &leaves;
+
+  auto* ball = Sphere("ball", {0.5f, 0, 0}, 0.25f);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone enter ball"}));
+  ball->GetObject().SetPosition({5, 0, 0});
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Lines{"zone exit ball"}));
+  EXPECT_EQ(leaves, (std::vector<std::string>{"zone leaves ball", "zone leaves ball"}));
+}
+
 TEST_F(TriggersTest, AWideTriggerHoldsWhatMovesDeepInsideAndMeetsWhatReachesItsEdge) {
   // A wide trigger around a character, as an aggro range is, with bodies of each kind moving about inside it.
   Logged(Sphere("range", {0, 0, 0}, 9, 0, true));
