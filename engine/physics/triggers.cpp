@@ -735,7 +735,7 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 /// it already, where a hit box or a lock-on point meets a few and walks a few centimetres of tree.
 constexpr btScalar kWideLook = 5;
 /// How much wider than its box a wide body looks when it makes its list.
-constexpr btScalar kNearMargin = 1;
+constexpr btScalar kNearMargin = 2;
 /// A move at one step of at least this much is a jump: the body goes onto the lists of the wide bodies near where it
 /// lands, rather than into the drift that every list must allow for.
 constexpr double kJump = 0.25;

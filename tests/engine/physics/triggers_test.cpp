@@ -635,7 +635,8 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatItPartedFromOnATreeOrLayerItDoesNotLookA
     bool inside = false;
     int changes = 0;
     for (int step = 0; step < 120; ++step) {
-      // Out to 6.8 (clear of the range's face at 6, within a metre of it) by step 26; back in from step 50.
+      // Out to 6.8 (clear of the range's face at 6, within the box its list is made for) by step 26; back in from
+      // step 50.
       float x = step < 50 ? 5.5f + 0.05f * static_cast<float>(std::min(step, 26))
                           : 6.8f - 0.02f * static_cast<float>(std::min(step - 50, 65));
       ball->GetObject().SetPosition({x, 0, 0});
