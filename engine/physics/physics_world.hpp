@@ -147,14 +147,17 @@ struct Body {
   Quat rotation{1, 0, 0, 0};
   /// For a wide body that reports (an aggro range around a character): what its last look in the trees found around
   /// it on the layers it meets, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then
-  /// the bodies whose pair with it ended and those that came near it by a jump, less those that left the world. While
-  /// it keeps within that box by more than any body in the trees it looks in may have gone since (`World::drift`, from
-  /// `nearDrift`), whatever it may meet is on the list, and the trees need not be walked. Valid while `nearValid`.
+  /// the bodies whose pair with it ended (on those layers, in the trees it looks in) and those that came near it by a
+  /// jump, less those that left the world. While it keeps within that box by more than any body in the trees it looks
+  /// in may have gone since (`World::drift`, from `nearDrift`), whatever it may meet is on the list, and the trees need
+  /// not be walked. Valid while `nearValid`.
   struct Near {
     Body* body;
     /// The two bodies' travel added up, below which they are still apart (the sum at the test that found them
     /// apart, plus how far apart they were beyond their reach); nothing when not known.
     double clear = 0;
+    /// Its body's `markIndex`.
+    std::uint32_t mark = 0;
   };
   std::vector<Near> near;
   bool nearValid = false, nearBoth = false;

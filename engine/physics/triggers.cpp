@@ -68,6 +68,14 @@ struct Slot {
   bool formed;
 };
 
+/// What the walk of a wide body's list reads of each body on it (`Body::Near`), side by side by `Body::markIndex`, as
+/// the pass found it when it began: most entries are passed by on these alone, without a read of their bodies, which
+/// lie far apart in memory.
+struct Seen {
+  double travel;
+  bool moved, live, frozen, inTriggerTree;
+};
+
 /// Whether two bodies may meet at all: layers, objects and bodies of their own.
 bool MayMeet(const Body& a, const Body& b) {
   if (&a == &b) return false;
@@ -731,7 +739,7 @@ Notice MakeNotice(Kind kind, Body& a, Body& b) {
 /// it already, where a hit box or a lock-on point meets a few and walks a few centimetres of tree.
 constexpr btScalar kWideLook = 5;
 /// How much wider than its box a wide body looks when it makes its list.
-constexpr btScalar kNearMargin = 1;
+constexpr btScalar kNearMargin = 2;
 /// A move at one step of at least this much is a jump: the body goes onto the lists of the wide bodies near where it
 /// lands, rather than into the drift that every list must allow for.
 constexpr double kJump = 0.25;
@@ -795,10 +803,13 @@ void ForgetThoseThatLeft(const std::vector<Body*>& wide, std::vector<const Body*
   left.clear();
 }
 
-/// Puts `other` on a wide body's list, when it keeps one.
+/// Puts `other` on a wide body's list, when it keeps one and its walk would not pass `other` by as it stands: on a tree
+/// the look does not walk, or a layer it does not meet (as its walk of the trees leaves those out). A body that
+/// moves to that tree or to such a layer later jumps, and comes back as what jumps does.
 void BackNear(Body& self, Body& other) {
   if (!self.nearValid) return;
-  self.near.push_back({&other});
+  if ((TreeOf(other) != 0 && !self.nearBoth) || !(self.nearMeets & physics_detail::LayerBit(other.layer))) return;
+  self.near.push_back({&other, 0, other.markIndex});
   other.inNear = true;
 }
 
@@ -825,6 +836,7 @@ void Physics::Simulate() {
   static thread_local std::vector<std::uint32_t> dueNow;
   static thread_local std::vector<Slot> slots;
   static thread_local std::vector<Form> forms;
+  static thread_local std::vector<Seen> seen;
   fresh.clear();
   notices.clear();
   jumps.clear();
@@ -842,6 +854,7 @@ void Physics::Simulate() {
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   slots.resize(bodies.size());
   forms.resize(bodies.size());
+  if (seen.size() < world.MarkCount()) seen.resize(world.MarkCount());
   for (Body* body : bodies) {
     body->foundBy.clear();
     body->live = body->Live();
@@ -861,6 +874,11 @@ void Physics::Simulate() {
                               .reports = Reports(*body),
                               .same = MeetsAsBefore(*body),
                               .formed = false};
+    seen[body->markIndex] = {.travel = body->travel,
+                             .moved = body->moved,
+                             .live = body->live,
+                             .frozen = Frozen(*body),
+                             .inTriggerTree = body->inTriggerTree};
     if (!body->live || !Reports(*body) || Frozen(*body)) body->nearValid = false;
     if (body->nearValid) wide.push_back(body);
   }
@@ -977,8 +995,10 @@ void Physics::Simulate() {
     bool wide = false;
     btVector3 low, high;
     std::vector<Body::Near>* near = nullptr;
-    /// Paired at the last step, or found at this one by the other side's look (both marked before the look).
-    bool Known(Body& other) const { return known[other.markIndex >> 6] >> (other.markIndex & 63) & 1; }
+    /// Paired at the last step, or found at this one by the other side's look (both marked before the look), by the
+    /// other's mark.
+    bool KnownAt(std::uint32_t mark) const { return known[mark >> 6] >> (mark & 63) & 1; }
+    bool Known(Body& other) const { return KnownAt(other.markIndex); }
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (object == self->object.get()) return true;
@@ -986,7 +1006,7 @@ void Physics::Simulate() {
       if (other == self) return true;
       if (near && !(self->meets & physics_detail::LayerBit(other->layer))) return true;
       if (near && !Known(*other)) {
-        near->push_back({other});
+        near->push_back({other, 0, other->markIndex});
         other->inNear = true;
         Consider(*other, &near->back().clear);
         return true;
@@ -997,10 +1017,20 @@ void Physics::Simulate() {
     /// With `clear` (the other's on a wide body's list), passes by a body that went too little to reach this one
     /// since a test found them apart, and notes how far apart a test that finds them so leaves them.
     void Consider(Body& other, double* clear = nullptr) {
-      if (!self->moved && !other.moved) return;
-      if (clear && self->travel + other.travel + kSlackRounding < *clear) return;
-      if (Known(other)) return;
-      if (!other.live || Frozen(other)) return;
+      if (!PassedBy(other.moved, other.travel, other.markIndex, other.live, Frozen(other), clear)) Test(other, clear);
+    }
+    /// The same for an entry of the wide body's list, by what the pass noted of its body.
+    void Consider(Body::Near& near, const Seen& other) {
+      if (!PassedBy(other.moved, other.travel, near.mark, other.live, other.frozen, &near.clear))
+        Test(*near.body, &near.clear);
+    }
+    /// The cheap tests, on the other body's state as the pass found it: whether nothing can be new of the two.
+    bool PassedBy(bool moved, double travel, std::uint32_t mark, bool live, bool frozen, const double* clear) const {
+      if (!self->moved && !moved) return true;
+      if (clear && self->travel + travel + kSlackRounding < *clear) return true;
+      return KnownAt(mark) || !live || frozen;
+    }
+    void Test(Body& other, double* clear) {
       if (MeetingOf(*self, other) == Meeting::None) return;
       if (wide && !InBox(other, low, high)) {
         if (clear) NoteBoxesApart(other, *clear);
@@ -1093,8 +1123,10 @@ void Physics::Simulate() {
     reach *= static_cast<btScalar>(drift) + kNearRounding;
     if (body.nearValid && body.nearBoth == both && body.nearMeets == body.meets &&
         Within(low - reach, high + reach, body.nearLow, body.nearHigh)) {
-      for (Body::Near& near : body.near)
-        if (TreeOf(*near.body) == 0 || both) finder.Consider(*near.body, &near.clear);
+      for (Body::Near& near : body.near) {
+        const Seen& other = seen[near.mark];
+        if (!other.inTriggerTree || both) finder.Consider(near, other);
+      }
       return;
     }
     body.near.clear();

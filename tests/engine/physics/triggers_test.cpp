@@ -32,14 +32,16 @@ class TriggersTest : public PhysicsTest {
     return taken;
   }
   /// After a step: whether `range` holds `ball` as its reports since the last step tell (`inside`, the reports
-  /// counted in `changes`) exactly where a full overlap test finds it.
+  /// counted in `changes`) exactly where a full overlap test finds it, on layers that meet.
   ::testing::AssertionResult RangeAgrees(const BoxCollider* range, const Collider* ball, bool& inside, int& changes) {
     for (const std::string& line : Take()) {
       if (line == "range enter ball") inside = true, ++changes;
       if (line == "range exit ball") inside = false, ++changes;
     }
     auto found = InRange(range);
-    if (inside == (std::find(found.begin(), found.end(), ball) != found.end())) return ::testing::AssertionSuccess();
+    bool meets = !Physics::GetIgnoreLayerCollision(range->GetObject().Layer(), ball->GetObject().Layer());
+    if (inside == (meets && std::find(found.begin(), found.end(), ball) != found.end()))
+      return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << (inside ? "told inside, found out" : "told out, found inside");
   }
   /// Takes both away, and what they told as they went.
@@ -687,6 +689,44 @@ TEST_F(TriggersTest, AWideRangeMeetsWhatCreepsUpToItAtTheStepAFullOverlapTestFir
       ASSERT_TRUE(RangeAgrees(range, ball, inside, changes)) << c.what << ", at step " << step;
     }
     EXPECT_EQ(changes, 2) << c.what << ": in and out again";
+    Remove(ball, range);
+  }
+}
+
+TEST_F(TriggersTest, AWideRangeMeetsWhatItPartedFromOnATreeOrLayerItDoesNotLookAtOnceThatComesBack) {
+  // A range without a body looks among solids on the layers it meets alone. A ball goes out of it, or is moved to a
+  // layer it does not meet, as a trigger carried on a body (a blade); it waits beside the range, turns into a solid
+  // or comes back to a layer the range meets, and creeps in, too slowly for the range to look in the trees again.
+  Physics::IgnoreLayerCollision(9, 10);
+  struct Case {
+    const char* what;
+    /// A trigger on a kinematic body, made a solid where it waits; else a solid moved to layer 10 and back.
+    bool blade;
+  };
+  const Case cases[] = {{"a blade made a solid", true}, {"a ball moved to a layer the range does not meet", false}};
+  for (const Case& c : cases) {
+    auto* range = Logged(Box("range", {0, 0, 0}, {12, 3, 12}, 9, true));
+    auto* ball = Logged(Sphere("ball", {5.5f, 0, 0}, 0.5f, 9, c.blade));
+    if (c.blade) ball->GetObject().AddComponent<Rigidbody>()->SetKinematic(true);
+    bool inside = false;
+    int changes = 0;
+    for (int step = 0; step < 120; ++step) {
+      // Out to 6.8 (clear of the range's face at 6, within the box its list is made for) by step 26; back in from
+      // step 50.
+      float x = step < 50 ? 5.5f + 0.05f * static_cast<float>(std::min(step, 26))
+                          : 6.8f - 0.02f * static_cast<float>(std::min(step - 50, 65));
+      ball->GetObject().SetPosition({x, 0, 0});
+      if (!c.blade && step == 10) ball->GetObject().SetLayer(10);
+      if (step == 40) {
+        if (c.blade)
+          ball->SetTrigger(false);
+        else
+          ball->GetObject().SetLayer(9);
+      }
+      RunFrames(1);
+      ASSERT_TRUE(RangeAgrees(range, ball, inside, changes)) << c.what << ", at step " << step;
+    }
+    EXPECT_EQ(changes, 3) << c.what << ": in, out and in again";
     Remove(ball, range);
   }
 }
