@@ -308,6 +308,11 @@ class World {
   /// Bodies under an object whose `Rigidbody` came, went or changed.
   void TouchUnder(Object& object);
   const std::vector<Body*>& Bodies() const { return bodies_; }
+  /// Puts the list of bodies in the order of their ids, as the trigger pass reads them. The list keeps its order as
+  /// bodies leave and takes those that come at its end: new ones, with ids above every other, and those that come
+  /// back with the ids they had (a hit box at every swing); once in order, the few at its end are sorted apart and
+  /// merged with the rest in one walk.
+  void OrderBodies();
   Body* Find(std::uint64_t id) const;
 
   // Settings
@@ -407,6 +412,8 @@ class World {
   struct Parts;
   std::unique_ptr<Parts> bullet_;
   std::vector<Body*> bodies_;
+  /// Room for `OrderBodies`' merge, kept.
+  std::vector<Body*> ordered_;
   /// The mark indices given, and those freed by bodies that left, taken again first.
   std::uint32_t markCount_ = 0;
   std::vector<std::uint32_t> freeMarks_;

@@ -845,21 +845,10 @@ void Physics::Simulate() {
   visits.clear();
   ending.clear();
   double farthest[2] = {0, 0};
+  world.OrderBodies();
   // Room to spare, as a crowd's count climbs: assigning past the room takes exactly the new count.
   if (bodies.capacity() < world.Bodies().size()) bodies.reserve(2 * world.Bodies().size());
   bodies.assign(world.Bodies().begin(), world.Bodies().end());
-  // The world's list keeps its order as bodies leave, and takes those that come at its end: new ones, with ids above
-  // every other, and those that come back with the ids they had (a hit box at every swing). Those after the first
-  // out of order are a few: sorted apart, then merged with the rest in one walk.
-  auto byId = [](const Body* a, const Body* b) { return a->id < b->id; };
-  if (auto sortedEnd = std::is_sorted_until(bodies.begin(), bodies.end(), byId); sortedEnd != bodies.end()) {
-    static thread_local std::vector<Body*> merged;
-    std::sort(sortedEnd, bodies.end(), byId);
-    if (merged.capacity() < bodies.size()) merged.reserve(2 * bodies.size());
-    merged.resize(bodies.size());
-    std::merge(bodies.begin(), sortedEnd, sortedEnd, bodies.end(), merged.begin(), byId);
-    bodies.swap(merged);
-  }
   known.assign((world.MarkCount() + 63) / 64, 0);
   for (std::uint32_t at = 0; at < bodies.size(); ++at) bodies[at]->passIndex = at;
   slots.resize(bodies.size());

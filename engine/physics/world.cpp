@@ -451,6 +451,17 @@ void World::Invalidate(Body& body) {
   Queue(*body.poseWatch);
 }
 
+void World::OrderBodies() {
+  auto byId = [](const Body* a, const Body* b) { return a->id < b->id; };
+  auto sortedEnd = std::is_sorted_until(bodies_.begin(), bodies_.end(), byId);
+  if (sortedEnd == bodies_.end()) return;
+  std::sort(sortedEnd, bodies_.end(), byId);
+  if (ordered_.capacity() < bodies_.size()) ordered_.reserve(2 * bodies_.size());
+  ordered_.resize(bodies_.size());
+  std::merge(bodies_.begin(), sortedEnd, sortedEnd, bodies_.end(), ordered_.begin(), byId);
+  bodies_.swap(ordered_);
+}
+
 void World::TouchAll() {
   for (Body* body : bodies_) {
     body->moved = true;
