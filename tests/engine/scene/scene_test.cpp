@@ -348,6 +348,20 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   EXPECT_EQ(report.Problems().size(), 5u) << report.Text();
 }
 
+namespace {
+
+/// An object's world rotation and matrix as a walk up its parents gives them, for the kept ones to be held against.
+Quat WalkedRotation(const Object& object) {
+  return object.Parent() ? Normalized(WalkedRotation(*object.Parent()) * object.LocalRotation())
+                         : object.LocalRotation();
+}
+Mat4 WalkedWorld(const Object& object) {
+  Mat4 local = TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+  return object.Parent() ? WalkedWorld(*object.Parent()) * local : local;
+}
+
+}  // namespace
+
 TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterEveryChange) {
   // A forest of objects is switched on and off, reparented (kept in place or not), turned, moved, set to what they
   // hold or to a zero of the other sign, destroyed and read in a random order; after each change every object must
@@ -358,14 +372,6 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
   std::vector<Object*> objects;
   for (int i = 0; i < 24; ++i)
     objects.push_back(Object::Create("o", i > 0 && i % 3 ? objects[pick(objects.size())] : nullptr));
-  std::function<Quat(const Object&)> walkedRotation = [&](const Object& object) {
-    return object.Parent() ? Normalized(walkedRotation(*object.Parent()) * object.LocalRotation())
-                           : object.LocalRotation();
-  };
-  std::function<Mat4(const Object&)> walkedWorld = [&](const Object& object) {
-    Mat4 local = TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
-    return object.Parent() ? walkedWorld(*object.Parent()) * local : local;
-  };
   auto walkedActive = [](const Object& object) {
     for (const Object* at = &object; at; at = at->Parent())
       if (!at->ActiveSelf() || at->IsDestroyed()) return false;
@@ -394,10 +400,10 @@ TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterE
     }
     for (const Object* at : objects) {
       ASSERT_EQ(at->ActiveInHierarchy(), walkedActive(*at)) << "after change " << change;
-      Quat expected = walkedRotation(*at), kept = at->Rotation();
+      Quat expected = WalkedRotation(*at), kept = at->Rotation();
       ASSERT_TRUE(kept.w == expected.w && kept.x == expected.x && kept.y == expected.y && kept.z == expected.z)
           << "after change " << change;
-      Mat4 world = walkedWorld(*at);
+      Mat4 world = WalkedWorld(*at);
       ASSERT_EQ(std::memcmp(&world, &at->LocalToWorld(), sizeof(Mat4)), 0) << "after change " << change;
     }
   }
@@ -414,14 +420,6 @@ TEST_F(SceneCallsTest, PosesReadInPartsMatchAWalkUpTheParentsAndMoveTheirVersion
   std::vector<Object*> objects;
   for (int i = 0; i < 32; ++i)
     objects.push_back(Object::Create("o", i > 0 && i % 4 ? objects[pick(objects.size())] : nullptr));
-  std::function<Quat(const Object&)> walkedRotation = [&](const Object& object) {
-    return object.Parent() ? Normalized(walkedRotation(*object.Parent()) * object.LocalRotation())
-                           : object.LocalRotation();
-  };
-  std::function<Mat4(const Object&)> walkedWorld = [&](const Object& object) {
-    Mat4 local = TRS(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
-    return object.Parent() ? walkedWorld(*object.Parent()) * local : local;
-  };
   struct Read {
     std::uint64_t version = 0;
     Mat4 world{0};
@@ -443,7 +441,7 @@ TEST_F(SceneCallsTest, PosesReadInPartsMatchAWalkUpTheParentsAndMoveTheirVersion
       const Object& at = *objects[i];
       switch (pick(4)) {
         case 0: {
-          Mat4 world = walkedWorld(at);
+          Mat4 world = WalkedWorld(at);
           ASSERT_EQ(std::memcmp(&world, &at.LocalToWorld(), sizeof(Mat4)), 0) << "after change " << change;
           if (std::memcmp(&world, &reads[i].world, sizeof(Mat4)) != 0) {
             ASSERT_NE(at.PoseVersion(), reads[i].version) << "after change " << change;
@@ -452,7 +450,7 @@ TEST_F(SceneCallsTest, PosesReadInPartsMatchAWalkUpTheParentsAndMoveTheirVersion
           break;
         }
         case 1: {
-          Quat expected = walkedRotation(at), kept = at.Rotation();
+          Quat expected = WalkedRotation(at), kept = at.Rotation();
           ASSERT_TRUE(kept.w == expected.w && kept.x == expected.x && kept.y == expected.y && kept.z == expected.z)
               << "after change " << change;
           break;
