@@ -360,18 +360,29 @@ Mat4 WalkedWorld(const Object& object) {
   return object.Parent() ? WalkedWorld(*object.Parent()) * local : local;
 }
 
+/// A forest of objects made at random (every `rootEvery`th a root, the others under one made before them), and the
+/// draws the tests go on to take from the same generator.
+struct RandomForest {
+  std::mt19937 random;
+  std::vector<Object*> objects;
+  RandomForest(unsigned seed, int count, int rootEvery) : random(seed) {
+    for (int i = 0; i < count; ++i)
+      objects.push_back(Object::Create("o", i > 0 && i % rootEvery ? objects[Pick(objects.size())] : nullptr));
+  }
+  std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); }
+  float Angle() { return std::uniform_real_distribution<float>(-180, 180)(random); }
+};
+
 }  // namespace
 
 TEST_F(SceneCallsTest, KeptActivityAndWorldRotationsMatchAWalkUpTheParentsAfterEveryChange) {
   // A forest of objects is switched on and off, reparented (kept in place or not), turned, moved, set to what they
   // hold or to a zero of the other sign, destroyed and read in a random order; after each change every object must
   // answer as a walk up its parents would, to the bit.
-  std::mt19937 random(7);
-  auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-  auto angle = [&random] { return std::uniform_real_distribution<float>(-180, 180)(random); };
-  std::vector<Object*> objects;
-  for (int i = 0; i < 24; ++i)
-    objects.push_back(Object::Create("o", i > 0 && i % 3 ? objects[pick(objects.size())] : nullptr));
+  RandomForest forest(7, 24, 3);
+  std::vector<Object*>& objects = forest.objects;
+  auto pick = [&forest](std::size_t count) { return forest.Pick(count); };
+  auto angle = [&forest] { return forest.Angle(); };
   auto walkedActive = [](const Object& object) {
     for (const Object* at = &object; at; at = at->Parent())
       if (!at->ActiveSelf() || at->IsDestroyed()) return false;
@@ -414,12 +425,10 @@ TEST_F(SceneCallsTest, PosesReadInPartsMatchAWalkUpTheParentsAndMoveTheirVersion
   // their rotation, the rest not at all, so that marks meet children left dirty, children read for one of the two
   // and children read for both. What is read must be what a walk up the parents gives, to the bit, and an object
   // whose walked pose changed since it was last read must show a new version.
-  std::mt19937 random(11);
-  auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-  auto angle = [&random] { return std::uniform_real_distribution<float>(-180, 180)(random); };
-  std::vector<Object*> objects;
-  for (int i = 0; i < 32; ++i)
-    objects.push_back(Object::Create("o", i > 0 && i % 4 ? objects[pick(objects.size())] : nullptr));
+  RandomForest forest(11, 32, 4);
+  std::vector<Object*>& objects = forest.objects;
+  auto pick = [&forest](std::size_t count) { return forest.Pick(count); };
+  auto angle = [&forest] { return forest.Angle(); };
   struct Read {
     std::uint64_t version = 0;
     Mat4 world{0};
