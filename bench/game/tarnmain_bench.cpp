@@ -55,6 +55,9 @@ int crowdSize = 0;
 Game* Headless() {
   if (headless || !headlessError.empty()) return headless.get();
   headless = std::make_unique<Game>(false);
+  // The loading then lasts as many frames in every run, and the crowd starts from the same state (clock, draws)
+  // and plays the same fight: its steps cost alike from one process to the next.
+  headless->SetReadsFirst(true);
   if (!headless->Opened())
     headlessError = headless->OpenError();
   else if (!headless->ReachLobby(PrepareLargeAccount) || !headless->EnterWorld(kLargestWorld))
