@@ -55,8 +55,9 @@ int crowdSize = 0;
 Game* Headless() {
   if (headless || !headlessError.empty()) return headless.get();
   headless = std::make_unique<Game>(false);
-  // The loading then lasts as many frames in every run, and the crowd starts from the same state (clock, draws)
-  // and plays the same fight: its steps cost alike from one process to the next.
+  // The set-up's waits let the data being read come in before each frame: the loading lasts as many frames in every
+  // run, so the crowd spawns at the same clock with the same draws behind it and plays the same fight in every
+  // process (where the frames real time let pass made each run's fight its own, and its cost with it).
   headless->SetReadsFirst(true);
   if (!headless->Opened())
     headlessError = headless->OpenError();
