@@ -106,13 +106,28 @@ std::string Game::OpenError() const { return host_->OpenError(); }
 
 void Game::Step(float seconds) { host_->Step(seconds); }
 
-void Game::Wait(float seconds) { host_->Step(kFrame, std::max(1, static_cast<int>(seconds / kFrame + 0.5f))); }
+void Game::Wait(float seconds) {
+  int frames = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
+  if (!readsFirst_) {
+    host_->Step(kFrame, frames);
+    return;
+  }
+  for (int i = 0; i < frames; ++i) {
+    engine::DataAssets::WaitAll();
+    host_->Step(kFrame);
+  }
+}
 
 bool Game::WaitUntil(const std::function<bool()>& done, float seconds) {
-  if (host_->StepUntil(done, seconds, kFrame)) return true;
+  // The test comes before each frame, so a wait for the reader there holds every frame of the wait back.
+  auto test = [this, &done] {
+    if (readsFirst_) engine::DataAssets::WaitAll();
+    return done();
+  };
+  if (host_->StepUntil(test, seconds, kFrame)) return true;
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
   while (std::chrono::steady_clock::now() < giveUp) {
-    if (host_->StepUntil(done, kFrame, kFrame)) return true;
+    if (host_->StepUntil(test, kFrame, kFrame)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;

@@ -53,6 +53,11 @@ class Game {
   /// Frames until `done` holds, for at most `seconds` of game time and as many real seconds more (loads read on
   /// worker threads in real time).
   bool WaitUntil(const std::function<bool()>& done, float seconds);
+  /// While set, each frame of `Wait` and `WaitUntil` first waits for the data assets being read: a load then ends
+  /// on the same frame in every process, where frames stepped while the reader worked made it end on whichever
+  /// frame real time brought, and the game after it play from a different state (a different clock, other
+  /// draws). Off for the scenarios that time the loading itself.
+  void SetReadsFirst(bool first) { readsFirst_ = first; }
 
   /// Boots as the program does and waits for the login window.
   bool ReachLogin();
@@ -78,6 +83,7 @@ class Game {
   std::filesystem::path folder_;
   std::unique_ptr<engine::Host> host_;
   bool opened_ = false;
+  bool readsFirst_ = false;
   int errors_ = 0;
   std::string firstError_;
 };

@@ -55,6 +55,10 @@ int crowdSize = 0;
 Game* Headless() {
   if (headless || !headlessError.empty()) return headless.get();
   headless = std::make_unique<Game>(false);
+  // The set-up's waits let the data being read come in before each frame: the loading lasts as many frames in every
+  // run, so the crowd spawns at the same clock with the same draws behind it and plays the same fight in every
+  // process (where the frames real time let pass made each run's fight its own, and its cost with it).
+  headless->SetReadsFirst(true);
   if (!headless->Opened())
     headlessError = headless->OpenError();
   else if (!headless->ReachLobby(PrepareLargeAccount) || !headless->EnterWorld(kLargestWorld))

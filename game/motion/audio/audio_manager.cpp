@@ -103,8 +103,11 @@ void AudioManager::PlaySoundLoop(AudioSource* source, const std::string& key) {
   });
 }
 
-void AudioManager::FadeVolumeTo(AudioSource& source, float rollVolume) {
-  float end = engine::Random::Range(sfxVolume * rollVolume, sfxVolume);
+float AudioManager::RollVolume(float rollVolume) const {
+  return engine::Random::Range(sfxVolume * rollVolume, sfxVolume);
+}
+
+void AudioManager::FadeVolumeTo(AudioSource& source, float end) {
   engine::Ref<AudioSource> target(&source);
   engine::Tweens::To([target] { return target ? target->Volume() : 0.0f; },
                      [target](float volume) {
@@ -117,20 +120,23 @@ void AudioManager::FadeVolumeTo(AudioSource& source, float rollVolume) {
 void AudioManager::PlaySoundDelayed(AudioSource* source, const std::string& key, float delay, float rollVolume,
                                     int priority) {
   if (key.empty() || !soundRefer.count(key)) return;
+  // The volume is rolled now, whether the clip is in or still loading (and the sound then dropped): the game's
+  // generator takes as many draws however long the disk takes, so that a seed plays the same game.
+  float volume = source ? RollVolume(rollVolume) : 0;
   if (auto found = soundDictionary.find(key); found != soundDictionary.end()) {
     if (!found->second || !source) return;
     source->SetPriority(priority);
-    FadeVolumeTo(*source, rollVolume);
+    FadeVolumeTo(*source, volume);
     source->SetClip(found->second);
     source->PlayDelayed(delay);
     return;
   }
   soundDictionary[key] = nullptr;
   engine::Ref<AudioSource> target(source);
-  Load(key, [this, key, target, delay, rollVolume](std::shared_ptr<AudioClip> clip) {
+  Load(key, [this, key, target, delay, volume](std::shared_ptr<AudioClip> clip) {
     if (auto entry = soundDictionary.find(key); entry != soundDictionary.end()) entry->second = clip;
     if (!target) return;
-    FadeVolumeTo(*target, rollVolume);
+    FadeVolumeTo(*target, volume);
     target->SetClip(clip);
     target->PlayDelayed(delay);
   });

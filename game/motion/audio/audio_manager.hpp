@@ -69,7 +69,10 @@ class AudioManager : public Singleton<AudioManager> {
   void Release(const std::string& key);
   void ReleaseChannel(engine::AudioSource* channel);
   void SetChannelClip(engine::AudioSource& channel, const std::string& key, std::shared_ptr<engine::AudioClip> clip);
-  void FadeVolumeTo(engine::AudioSource& source, float rollVolume);
+  /// A volume from `rollVolume` of the effects' volume up to all of it, drawn from the game's generator.
+  float RollVolume(float rollVolume) const;
+  /// Fades the source's volume to `end`.
+  void FadeVolumeTo(engine::AudioSource& source, float end);
   engine::AudioSource* LiveAmbient() const;
 
   /// The music and ambience clips loaded outside the cache, by key.

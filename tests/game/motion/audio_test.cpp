@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/random.hpp"
 #include "game/motion/audio/audio_manager.hpp"
 #include "tests/game/support/game_fixture.hpp"
 
@@ -120,6 +121,30 @@ TEST_F(AudioTest, EmptyingTheCacheLetsGoOfTheAmbienceStillPlaying) {
   ASSERT_FALSE(wind.expired());
   audio->ResetCashe();
   EXPECT_LE(wind.use_count(), 1) << "nothing but the sound cache holds the live track once the cache is emptied";
+}
+
+// The effects' volume rolls draw from the game's one generator, so they must take as many draws whether the clip is
+// in, still loading (the sounds asked for meanwhile are dropped), or not asked for yet: else the draws the fight
+// takes next depend on how soon the disk answers, and one seed plays two games.
+TEST_F(AudioTest, DelayedSoundsDrawTheirVolumesAlikeWhetherTheClipIsLoadedOrNot) {
+  auto* source = audio->channelA.Get();
+  for (bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "the clip in" : "the clip loading");
+    audio->ResetCashe();
+    if (loaded) {
+      audio->PlaySoundDelayed(source, "first", 0, 0.5f, AudioManager::kPlainPriority);
+      ASSERT_TRUE(FramesUntil([&] { return audio->soundDictionary["first"] != nullptr; }));
+    }
+    engine::Random::Seed(11);
+    // Three sounds in one frame (the load cannot end between them), and one asked for without a source.
+    for (int i = 0; i < 3; ++i) audio->PlaySoundDelayed(source, "first", 0, 0.5f, AudioManager::kPlainPriority);
+    audio->PlaySoundDelayed(nullptr, "first", 0, 0.5f, AudioManager::kPlainPriority);
+    ASSERT_TRUE(FramesUntil([&] { return audio->soundDictionary["first"] != nullptr; }));
+    std::uint64_t after = engine::Random::Bits();
+    engine::Random::Seed(11);
+    for (int i = 0; i < 3; ++i) engine::Random::Value();
+    EXPECT_EQ(after, engine::Random::Bits()) << "one draw for each sound with a source, and no other";
+  }
 }
 
 }  // namespace
