@@ -2,54 +2,82 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace engine::physics_detail {
 
 namespace {
 
-// Blocks of up to kClasses * kGrain bytes are kept, by size rounded up to the grain; larger ones go back at once.
-constexpr std::size_t kGrain = 16, kClasses = 24;
-
-/// Before each block: its size class, or 0 for a block too large to keep. A whole grain, so what follows keeps
-/// operator new's alignment (Bullet aligns its objects within the block itself).
-struct alignas(kGrain) Header {
-  std::size_t sizeClass;
-};
+// Blocks of up to kClasses * kSlot bytes, asked with an alignment of at most kSlot, come from a room of their own for
+// each size rounded up to whole slots: every block starts a cache line, so a node of Bullet's trees (56 bytes) is
+// read in one line, and blocks of one size lie side by side in the order they were made. The rooms are one
+// reservation of address space, whose pages the system gives only as they are first written; a block in it tells its
+// size by the room it lies in. Larger blocks, and all once their room is full, come from operator new, with what it
+// gave kept just before the block.
+constexpr std::size_t kSlot = 64, kClasses = 6;
+constexpr std::size_t kRoom = std::size_t{8} << 20;
 
 struct Idle {
   Idle* next;
 };
 
 // Plain pointers: nothing to destroy when a thread ends, so a block let go late in the process is still kept safely.
-thread_local Idle* idle[kClasses + 1] = {};
+thread_local Idle* idle[kClasses] = {};
 std::atomic<std::size_t> made{0};
+std::byte* rooms = nullptr;
+/// The bytes of each room handed out so far.
+std::atomic<std::size_t> carved[kClasses] = {};
 
-void* Take(std::size_t size) {
-  std::size_t sizeClass = size == 0 ? 1 : (size + kGrain - 1) / kGrain;
-  if (sizeClass <= kClasses) {
+void* Carve(std::size_t sizeClass) {
+  std::size_t slot = (sizeClass + 1) * kSlot;
+  std::size_t at = carved[sizeClass].load(std::memory_order_relaxed);
+  do {
+    if (at + slot > kRoom) return nullptr;
+  } while (!carved[sizeClass].compare_exchange_weak(at, at + slot, std::memory_order_relaxed));
+  return rooms + sizeClass * kRoom + at;
+}
+
+void* Take(std::size_t size, int alignment) {
+  std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : 1;
+  if (size <= kClasses * kSlot && align <= kSlot) {
+    std::size_t sizeClass = size == 0 ? 0 : (size - 1) / kSlot;
     if (Idle* block = idle[sizeClass]) {
       idle[sizeClass] = block->next;
       return block;
     }
-  } else {
-    sizeClass = 0;
+    if (void* block = Carve(sizeClass)) {
+      made.fetch_add(1, std::memory_order_relaxed);
+      return block;
+    }
   }
   made.fetch_add(1, std::memory_order_relaxed);
-  auto* header = static_cast<Header*>(::operator new(sizeof(Header) + (sizeClass ? sizeClass * kGrain : size)));
-  header->sizeClass = sizeClass;
-  return header + 1;
+  align = std::max(align, alignof(void*));
+  auto* given = static_cast<std::byte*>(::operator new(size + sizeof(void*) + align - 1));
+  auto at = (reinterpret_cast<std::uintptr_t>(given) + sizeof(void*) + align - 1) & ~(align - 1);
+  auto* block = given + (at - reinterpret_cast<std::uintptr_t>(given));
+  std::memcpy(block - sizeof(void*), &given, sizeof given);
+  return block;
 }
 
 void Give(void* memory) {
   if (!memory) return;
-  Header* header = static_cast<Header*>(memory) - 1;
-  std::size_t sizeClass = header->sizeClass;
-  if (sizeClass == 0) return ::operator delete(header);
-  auto* block = static_cast<Idle*>(memory);
-  block->next = idle[sizeClass];
-  idle[sizeClass] = block;
+  auto* block = static_cast<std::byte*>(memory);
+  std::size_t at =
+      static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) - reinterpret_cast<std::uintptr_t>(rooms));
+  if (rooms && at < kClasses * kRoom) {
+    auto* idleBlock = static_cast<Idle*>(memory);
+    idleBlock->next = idle[at / kRoom];
+    idle[at / kRoom] = idleBlock;
+    return;
+  }
+  void* given;
+  std::memcpy(&given, block - sizeof(void*), sizeof given);
+  ::operator delete(given);
 }
 
 // Sanitized builds keep Bullet's own allocator, so that they see each block (g++ names them one way, clang another).
@@ -63,7 +91,8 @@ constexpr bool kKeep = true;
 
 bool Install() {
   if (!kKeep) return false;
-  btAlignedAllocSetCustom(&Take, &Give);
+  rooms = static_cast<std::byte*>(::operator new (kClasses* kRoom, std::align_val_t{kSlot}));
+  btAlignedAllocSetCustomAligned(&Take, &Give);
   return true;
 }
 
@@ -75,7 +104,7 @@ bool BulletMemoryKept() {
 }
 
 namespace {
-// Before main, so that no block Bullet lets go was made before it: each one carries the header written here. The
+// Before main, so that no block Bullet lets go was made before it: each one is one of those handed out here. The
 // world asks too, before its first Bullet object, in case it is made before main.
 const bool keptBeforeMain = BulletMemoryKept();
 }  // namespace

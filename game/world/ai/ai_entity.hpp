@@ -12,6 +12,7 @@
 #include "game/data/attack/character_attack_info_storage.hpp"
 #include "game/entities/controllable_character.hpp"
 #include "game/world/ai/ai_models.hpp"
+#include "game/world/ai/hate_list.hpp"
 
 namespace engine {
 class Object;
@@ -110,7 +111,7 @@ class AIEntity : public ControllableCharacter {
   /// Seconds before the first aggro; -10 once used.
   float waitTIme = 0;
   /// The hate list: attacker GUID and hate points, in list order.
-  std::vector<std::pair<std::string, int>> net_hateDictionary;
+  HateList net_hateDictionary;
   float net_latestTimeResp = kAlive;
   /// The title under the name; "-" none.
   std::string Tittle = "-";

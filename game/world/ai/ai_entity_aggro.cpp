@@ -11,11 +11,7 @@
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_entity.hpp"
 
-int AIEntity::HateIndex(const std::string& guid) const {
-  for (std::size_t i = 0; i < net_hateDictionary.size(); ++i)
-    if (net_hateDictionary[i].first == guid) return static_cast<int>(i);
-  return -1;
-}
+int AIEntity::HateIndex(const std::string& guid) const { return net_hateDictionary.Find(guid); }
 
 void AIEntity::SortHate() {
   // The most hated first, ties in the order they came: a stable sort, by insertion, as the list is a handful long
@@ -24,9 +20,7 @@ void AIEntity::SortHate() {
   for (std::size_t i = 1; i < hate.size(); ++i) {
     std::size_t at = i;
     while (at > 0 && hate[at - 1].second < hate[i].second) --at;
-    if (at != i)
-      std::rotate(hate.begin() + static_cast<std::ptrdiff_t>(at), hate.begin() + static_cast<std::ptrdiff_t>(i),
-                  hate.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    if (at != i) hate.MoveUp(i, at);
   }
 }
 
@@ -34,7 +28,7 @@ void AIEntity::AgrBoxCallback(const std::string& guid, bool force) {
   auto* other = EntityManager::Current()->GetCharacterEntity(guid);
   if (!other || other->dead || other->InfoComponent->Team == InfoComponent->Team || other->brainDead) return;
   if (PhotonManager::WeAreJoined || brainDead || willbedestroyed) return;
-  if (HateIndex(guid) < 0) net_hateDictionary.emplace_back(guid, -static_cast<int>(net_hateDictionary.size()));
+  if (HateIndex(guid) < 0) net_hateDictionary.Add(guid, -static_cast<int>(net_hateDictionary.size()));
   if (prepareFight || !BrainExecutable() || GetCurrentState() == 0) return;
   InfoComponent->RoutineAgrCurrentEvent.Stop();
   prepareFight = true;
@@ -53,7 +47,7 @@ engine::Routine AIEntity::AgrRoutine(std::string guid, bool force) {
 
 void AIEntity::RecalcMobAgr(const std::string& sender) {
   if (net_hateDictionary.size() <= 1) {
-    if (HateIndex(sender) < 0) net_hateDictionary.emplace_back(sender, static_cast<int>(net_hateDictionary.size()));
+    if (HateIndex(sender) < 0) net_hateDictionary.Add(sender, static_cast<int>(net_hateDictionary.size()));
     if (WantFightMessage && !WantFightCallback.Empty()) WantFightCallback(sender, true);
     return;
   }
@@ -81,7 +75,7 @@ void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {
     int index = HateIndex(cashedGUID);
     if (index >= 0 && net_hateDictionary.size() >= 2) {
       std::string previousTop = net_hateDictionary.front().first;
-      net_hateDictionary.erase(net_hateDictionary.begin() + index);
+      net_hateDictionary.Erase(static_cast<std::size_t>(index));
       SortHate();
       // The event takes its own copy of the guid: what its handlers do to the list cannot reach it.
       if (net_hateDictionary.front().first != previousTop) WantFightCallback(net_hateDictionary.front().first, true);
@@ -89,7 +83,7 @@ void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {
     }
     prepareFight = false;
     AfterAttack();
-    net_hateDictionary.clear();
+    net_hateDictionary.Clear();
     FindNearestTargets();
     return;
   }
@@ -97,7 +91,7 @@ void AIEntity::Net_ClearCustomStr(const std::string& cashedGUID) {
   InfoComponent->IgnoreIncomeDamage = false;
   Brain(true);
   prepareFight = false;
-  net_hateDictionary.clear();
+  net_hateDictionary.Clear();
   FindNearestTargets();
 }
 

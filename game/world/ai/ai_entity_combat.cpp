@@ -205,9 +205,9 @@ void AIEntity::GettedDamage(const std::string& sender, int damaged, int disBalan
   }
   int index = HateIndex(sender);
   if (index >= 0)
-    net_hateDictionary[index].second += damaged;
+    net_hateDictionary.Points(static_cast<std::size_t>(index)) += damaged;
   else
-    net_hateDictionary.emplace_back(sender, damaged);
+    net_hateDictionary.Add(sender, damaged);
   if (!OwnedHere()) return;
   RecalcMobAgr(sender);
   float scale = PlayerEntityOperator::IsNet ? NetScale() : 1;

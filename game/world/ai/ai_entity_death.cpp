@@ -64,7 +64,7 @@ void AIEntity::EntityDeath(const std::string& sender) {
 
 void AIEntity::ExecuteEntityDeath(const std::string& sender) {
   prepareFight = false;
-  net_hateDictionary.clear();
+  net_hateDictionary.Clear();
   dead = true;
   MovementComponent->SetMovementDeltas(0, 0);
   ControllableCharacter::ExecuteEntityDeath(sender);

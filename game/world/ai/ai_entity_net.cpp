@@ -105,10 +105,10 @@ void AIEntity::NET_SetAndApplyHP(int hp, float curRespTime, std::vector<std::str
   prepareFight = false;
   net_latestTimeResp = curRespTime;
   // a peer's lists may differ in length or repeat a key: pair what is paired, first entry of a key wins
-  net_hateDictionary.clear();
+  net_hateDictionary.Clear();
   std::size_t count = std::min(agrList.size(), damageList.size());
   for (std::size_t i = 0; i < count; ++i)
-    if (HateIndex(agrList[i]) < 0) net_hateDictionary.emplace_back(agrList[i], damageList[i]);
+    if (HateIndex(agrList[i]) < 0) net_hateDictionary.Add(agrList[i], damageList[i]);
 }
 
 void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
@@ -116,7 +116,7 @@ void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
   InfoComponent->sync = false;
   if (PhotonManager::Connected) {
     int index = HateIndex(whoBeingDown);
-    if (index >= 0) net_hateDictionary.erase(net_hateDictionary.begin() + index);
+    if (index >= 0) net_hateDictionary.Erase(static_cast<std::size_t>(index));
     if (!net_hateDictionary.empty() && net_hateDictionary.front().first != PlayerEntity::MainCharacterGUID()) return;
     Net_InheritStream();
     return;
@@ -124,7 +124,7 @@ void AIEntity::Net_CreateNewStream(const std::string& whoBeingDown) {
   if (dead) return;
   Brain(true);
   prepareFight = false;
-  net_hateDictionary.clear();
+  net_hateDictionary.Clear();
   FindNearestTargets();
 }
 
@@ -149,8 +149,8 @@ void AIEntity::Offline_Prepare() {
     bool mine = HateIndex(me) >= 0;
     penalty = mine && net_hateDictionary.size() > 1;
     prepareFight = false;
-    net_hateDictionary.clear();
-    if (mine) net_hateDictionary.emplace_back(me, 1);
+    net_hateDictionary.Clear();
+    if (mine) net_hateDictionary.Add(me, 1);
   }
   ControllableCharacter::Offline_Prepare();
 }

@@ -24,9 +24,9 @@ bool Holds(const Block& block) {
 
 TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
   if (!engine::physics_detail::BulletMemoryKept()) GTEST_SKIP() << "Bullet's memory is not kept in this build";
-  // Sizes around the grain's edges, the largest kept with Bullet's own room for a 16-byte alignment and the first
-  // beyond it, and two too large to keep; each block filled with its own byte, so that a block
-  // handed out twice, or one too small for its size, shows in what another holds.
+  // Sizes around the edges of the slots (a cache line each), the largest kept and the first beyond it, and two too
+  // large to keep; each block filled with its own byte, so that a block handed out twice, or one too small for its
+  // size, shows in what another holds. Blocks of a line or less start a line of their own.
   std::mt19937 random(7);
   std::vector<Block> held;
   unsigned char fill = 1;
@@ -34,11 +34,14 @@ TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
     auto* memory = static_cast<unsigned char*>(btAlignedAlloc(size, alignment));
     ASSERT_NE(memory, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % static_cast<std::uintptr_t>(alignment), 0u) << size;
+    if (size <= 64) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % 64, 0u) << size;
+    }
     std::memset(memory, fill, size);
     held.push_back({memory, size, fill});
     fill = static_cast<unsigned char>(fill % 250 + 1);
   };
-  const std::size_t sizes[] = {1, 8, 15, 16, 17, 48, 96, 100, 344, 345, 361, 362, 1000, 5000};
+  const std::size_t sizes[] = {1, 8, 15, 16, 17, 56, 63, 64, 65, 96, 128, 129, 383, 384, 385, 1000, 5000};
   for (int round = 0; round < 40; ++round) {
     for (std::size_t size : sizes) take(size, round % 2 ? 16 : 64);
     std::shuffle(held.begin(), held.end(), random);
@@ -52,8 +55,7 @@ TEST(BulletMemoryTest, BlocksLetGoAreHandedOutAgainAlignedAndEachHeldAlone) {
   for (const Block& block : held) btAlignedFree(block.memory);
   held.clear();
   // What was let go serves as much again without asking the system.
-  // 384 bytes are kept at most, and Bullet asks for 23 more than a block of 16-byte alignment holds.
-  constexpr std::size_t kLargestKept = 361;
+  constexpr std::size_t kLargestKept = 384;
   auto takeMany = [&] {
     for (int i = 0; i < 5; ++i)
       for (std::size_t size : sizes)

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/physics/collider.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/appearance/humanoid_wrapper.hpp"
@@ -108,6 +110,46 @@ TEST_F(MobTest, AHitWhileTheBrainIsOffCostsNothingOffline) {
   mob.GettedDamage("a", 50, 0, engine::Vec3(0), false);
   EXPECT_TRUE(mob.net_hateDictionary.empty());
   EXPECT_EQ(mob.StatComponent->BaseTickElements[0]->Percent(), 1);
+}
+
+TEST(HateListTest, FindsWhatASearchByNameFindsThroughEveryChangeOfTheList) {
+  // Each change is made to the list and to a plain list of pairs; after each, every name (those on it, one gone, one
+  // never there, one that differs in its last letter alone) is found at the place a search by name finds it.
+  HateList list;
+  Hate plain;
+  auto check = [&](const std::string& step) {
+    EXPECT_EQ(list, plain) << step;
+    for (const std::string guid : {"a", "b", "c", "d", "e", "never", "ab", "b-1", "b-2"}) {
+      auto found = std::find_if(plain.begin(), plain.end(), [&](const auto& entry) { return entry.first == guid; });
+      int at = found == plain.end() ? -1 : static_cast<int>(found - plain.begin());
+      EXPECT_EQ(list.Find(guid), at) << step << ": " << guid;
+    }
+  };
+  for (const char* guid : {"a", "b-1", "c", "b-2", "d"}) {
+    list.Add(guid, 1);
+    plain.emplace_back(guid, 1);
+  }
+  list.Add("c", 7);  // a name twice: the first is found
+  plain.emplace_back("c", 7);
+  check("added");
+  list.MoveUp(4, 1);
+  std::rotate(plain.begin() + 1, plain.begin() + 4, plain.begin() + 5);
+  check("moved up");
+  list.Erase(0);
+  plain.erase(plain.begin());
+  check("erased");
+  list.Points(2) += 5;
+  plain[2].second += 5;
+  check("points");
+  plain = {{"e", 3}, {"a", 2}};
+  list = plain;
+  check("assigned");
+  list.Clear();
+  plain.clear();
+  check("cleared");
+  list.Add("a", 0);
+  plain.emplace_back("a", 0);
+  check("added again");
 }
 
 }  // namespace
