@@ -915,7 +915,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
         auto& thing = things[i];
         Object& object = thing.collider->GetObject();
         if (motion.blink > 0) {
-          bool off = !thing.collider->Enabled() || uniform(0, 1) < motion.blink;
+          bool off = thing.collider->Enabled() && uniform(0, 1) < motion.blink;
           thing.collider->SetEnabled(!off);
           if (off) std::erase_if(before, [&](auto pair) { return pair.first == int(i) || pair.second == int(i); });
         }
