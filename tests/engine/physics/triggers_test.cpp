@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
 
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -764,6 +768,18 @@ TEST_F(TriggersTest, APairLeftAloneWhileItsSlackLastsIsLookedAtAgainByEitherBody
     }
     EXPECT_EQ(changes, 2) << c.what << ": in, and out once";
     Remove(ball, range);
+  }
+}
+
+TEST(BodyDuesTest, ADueGivesBackItsTimeToTheBitAndItsMeasureAtZeroInfinityAndBetween) {
+  // A due keeps its measure (travel or upright travel) in the sign of its time: a pair due at once, never due, or at
+  // any travel a long game adds up comes back as it was put, by either measure.
+  for (double at : {0.0, 5e-324, 0.125, 1e6 + 0.37, std::numeric_limits<double>::infinity()}) {
+    for (bool upright : {false, true}) {
+      auto due = physics_detail::Body::Due::Of(at, upright);
+      EXPECT_EQ(due.Upright(), upright) << at;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(due.At()), std::bit_cast<std::uint64_t>(at)) << at << ", " << upright;
+    }
   }
 }
 
