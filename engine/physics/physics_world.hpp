@@ -2,10 +2,10 @@
 // The physics world's own bookkeeping, shared by the sources of engine/physics; not for use elsewhere.
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -75,25 +75,34 @@ struct PoseWatch {
 using PoseWatches = std::unordered_map<const Object*, std::unique_ptr<PoseWatch>>;
 using BodiesById = std::unordered_map<std::uint64_t, Body*>;
 
-/// The world's record of one collider.
-struct Body {
+/// The world's record of one collider. What the trigger pass reads of every body at every step comes first, in as
+/// few lines as it fits (a crowd's pass walks some thousand of them); then what a sync reads of a body that moved;
+/// then the rest.
+struct alignas(64) Body {
   explicit Body(Collider& owner);
   ~Body();
 
   Collider* collider;
   std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
   // What the trigger pass reads of both bodies of every pair, side by side.
   /// Unique and growing, so pairs have a stable order.
   std::uint64_t id;
-  /// `Live()` and the body the collider rides on, as the trigger pass found them when it began; nothing changes
-  /// them before the pass tells what it found.
-  bool live = false;
-  /// Moved, entered or changed since the last trigger pass.
-  bool moved = true;
-  /// What decides whether two bodies meet, as the trigger pass found it when it began: whether the collider is a
-  /// trigger and its shape convex, its object, the layers its layer meets, and whether the rigidbody it rides on (if
-  /// any) detects collisions, is moved by forces, and sleeps.
-  bool trigger = false, convex = true, detects = true, dynamic = false, frozen = false;
+  /// The body the collider rides on, as the trigger pass found it when it began (see `live` below).
+  Rigidbody* held = nullptr;
+  const Object* owner = nullptr;
+  Ref<Rigidbody> rigidbody;
+  /// How far, at most, any point of the body's core has gone since it came (see `noted` below).
+  double travel = 0;
+  /// As `travel`, for the upright cylinder inscribed in a box's core (about its vertical centre line, as wide as the
+  /// narrower of its horizontal sides), which a turn about that line leaves where it is; for a round core, `travel`.
+  double uprightTravel = 0;
+  /// Its travel and upright travel as the trigger pass found them at its last step.
+  double travelBefore = 0, uprightTravelBefore = 0;
+  /// The least `at` of its dues, by its travel and by its upright travel (no more than that, at the least).
+  double nextDue[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
+  std::vector<Body*> foundBy;
   int layer = 0;
   std::uint32_t meets = 0;
   /// Its place in the pass's list of bodies.
@@ -101,50 +110,80 @@ struct Body {
   /// Its bit among those the look for new pairs marks, its own while it is in the world (`World::MarkCount`): a body
   /// that comes or goes moves no other body's.
   std::uint32_t markIndex = 0;
-  Rigidbody* held = nullptr;
-  const Object* owner = nullptr;
-  /// How far, at most, any point of the body's core has gone since it came (see `noted` below).
-  double travel = 0;
-  std::unique_ptr<btCollisionShape> shape;
-  std::shared_ptr<MeshData> meshData;
-  ShapeSpec spec;
-  /// Grows each time the collider enters the world; events queued for an older entry are dropped.
-  std::uint32_t generation = 0;
+  /// The layer the trigger pass found the body on at its last step: a body that moves to another where it stands
+  /// goes onto the lists of the wide bodies near it, as one that jumps does.
+  int wasLayer = 0;
   bool inWorld = false;
-  bool shapeDirty = true;
+  /// `Live()` and `held`, as the trigger pass found them when it began; nothing changes them before the pass tells
+  /// what it found.
+  bool live = false;
+  /// Moved, entered or changed since the last trigger pass.
+  bool moved = true;
+  /// What decides whether two bodies meet, as the trigger pass found it when it began: whether the collider is a
+  /// trigger and its shape convex, its object, the layers its layer meets, and whether the rigidbody it rides on (if
+  /// any) detects collisions, is moved by forces, and sleeps.
+  bool trigger = false, convex = true, detects = true, dynamic = false, frozen = false;
+  /// Whether the shape is a sphere or capsule (its core a point or a segment in world space, `notedFrom` to
+  /// `notedTo`, with the radius `notedSize` around it) or a box, as the trigger pass found it when it began.
+  bool round = false, box = false;
+  /// The body's `travel`, step by step, is how far any point of its core may have gone (a box's corners as it turns
+  /// included), so that a pair's test may be passed by while both have gone less than the pair's slack since it was
+  /// made; a change of the core's size or kind counts as a jump further than any slack. The core as last noted: a
+  /// round one's ends and radius (with `notedHalf` at -1), or a box's centre, axes, half extents and margin.
+  bool noted = false;
+  /// As the trigger pass found the body at its last step: whether it took part, and in which tree.
+  bool wasLive = false, wasInTriggerTree = false;
+  /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
+  bool inTriggerTree = false;
+  /// Whether `near` below holds.
+  bool nearValid = false;
+  Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
+  Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
+  float notedSize = 0;
+  /// What decided whether it meets others at the last trigger pass (`trigger` and the rest as found then), if there
+  /// was one (`known`): while neither body of a pair changed any of it, the pair meets as it did.
+  struct Met {
+    const Object* owner = nullptr;
+    Rigidbody* held = nullptr;
+    int layer = 0;
+    std::uint32_t meets = 0;
+    bool trigger = false, convex = false, detects = false, dynamic = false, known = false;
+    bool operator==(const Met&) const = default;
+  };
+  Met met;
+  /// The shape's description, whose kind the pass reads at every step (`Convex`).
+  ShapeSpec spec;
+
+  // What a sync reads of a body that moved.
   std::uint64_t poseVersion = 0;
   /// The record of the bodies on the same object, which its pose changes put on the world's list of moved ones, and
   /// this body's place in it.
   PoseWatch* poseWatch = nullptr;
   std::size_t seenIndex = 0;
-  /// Which of the world's two trees holds the Bullet object (triggers apart from solids), while it is added.
-  bool inTriggerTree = false;
-  /// The reporting bodies whose look found this one at this step (the pass's search then passes them by).
-  std::vector<Body*> foundBy;
-  /// The core of a sphere (a point) or capsule (a segment) in world space and the radius around it, and whether the
-  /// shape is a box, as the trigger pass found them when it began.
-  bool round = false, box = false;
-  Vec3 coreFrom{0}, coreTo{0};
-  float coreRadius = 0;
-  /// The body's `travel`, step by step, is how far any point of its core may have gone (a box's corners as it turns
-  /// included), so that a pair's test may be passed by while both have gone less than the pair's slack since it was
-  /// made; a change of the core's size or kind counts as a jump further than any slack. The core as last noted.
-  bool noted = false;
-  Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
-  Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
-  float notedSize = 0;
-  /// The object and its parents when `rigidbody` was last looked for, the count of rigidbodies made then, and
-  /// whether one was found.
-  std::vector<const Object*> lineage;
-  std::uint64_t rigidbodiesSeen = ~std::uint64_t{0};
-  bool foundRigidbody = false;
-  Ref<Rigidbody> rigidbody;
-  /// The object's world scale when the shape's description was last worked out, which follows the fields and the
-  /// scale alone.
-  Vec3 scale{0};
+  bool shapeDirty = true;
+  /// The layer and kind whose count of changes (`World::changes`) the body's changes go to: its object's layer, and
+  /// whether it is a trigger, as the last sync found them.
+  bool countedTrigger = false;
+  int countedLayer = 0;
+  /// The layer the body is filed under in its tree (see `inTriggerTree`), while it is added: for a trigger, the layer
+  /// of the tree of triggers that holds it.
+  int treeLayer = 0;
   /// The shape's world pose.
   Vec3 origin{0};
   Quat rotation{1, 0, 0, 0};
+  /// The object's world scale when the shape's description was last worked out, which follows the fields and the
+  /// scale alone.
+  Vec3 scale{0};
+  /// The object and its parents when `rigidbody` was last looked for, the count of rigidbodies made then, and
+  /// whether one was found.
+  std::uint64_t rigidbodiesSeen = ~std::uint64_t{0};
+  bool foundRigidbody = false;
+  std::vector<const Object*> lineage;
+
+  // The rest.
+  std::shared_ptr<MeshData> meshData;
+  /// Grows each time the collider enters the world; events queued for an older entry are dropped.
+  std::uint32_t generation = 0;
   /// For a wide body that reports (an aggro range around a character): what its last look in the trees found around
   /// it on the layers it meets, within `nearLow`..`nearHigh`, beyond the bodies it was paired with then, and since then
   /// the bodies whose pair with it ended (on those layers, in the trees it looks in) and those that came near it by a
@@ -152,45 +191,25 @@ struct Body {
   /// in may have gone since (`World::drift`, from `nearDrift`), whatever it may meet is on the list, and the trees need
   /// not be walked. Valid while `nearValid`.
   struct Near {
-    Body* body;
     /// The two bodies' travel added up, below which they are still apart (the sum at the test that found them
     /// apart, plus how far apart they were beyond their reach); nothing when not known.
     double clear = 0;
-    /// Its body's `markIndex`.
+    /// Its body's `markIndex`, which tells the body while it is in the world (the pass keeps each mark's body).
     std::uint32_t mark = 0;
   };
   std::vector<Near> near;
-  bool nearValid = false, nearBoth = false;
+  bool nearBoth = false;
   /// Put on the list of some wide body since it came: its leaving the world takes it off every list
   /// (`World::leftNear`).
   bool inNear = false;
   double nearDrift[2] = {0, 0};
   Vec3 nearLow{0}, nearHigh{0};
-  /// As the trigger pass found the body at its last step: whether it took part, in which tree, and its travel.
-  bool wasLive = false, wasInTriggerTree = false;
-  double travelBefore = 0;
-  /// What decided whether it meets others at the last trigger pass (`trigger` and the rest as found then), if there
-  /// was one: while neither body of a pair changed any of it, the pair meets as it did.
-  struct Met {
-    bool trigger, convex, detects, dynamic;
-    int layer;
-    std::uint32_t meets;
-    const Object* owner;
-    Rigidbody* held;
-    bool operator==(const Met&) const = default;
-  };
-  std::optional<Met> met;
-  /// The layer and kind whose count of changes (`World::changes`) the body's changes go to: its object's layer, and
-  /// whether it is a trigger, as the last sync found them.
-  int countedLayer = 0;
-  bool countedTrigger = false;
+  /// The layers a wide body met when it made its list (`near`), which holds the bodies on those alone.
+  LayerMask nearMeets = 0;
   /// What the world's indexes held for the body when it left (its entry by id, and its object's record when it was
   /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
   BodiesById::node_type keptId;
   PoseWatches::node_type keptWatch;
-  /// As `travel`, for the upright cylinder inscribed in a box's core (about its vertical centre line, as wide as the
-  /// narrower of its horizontal sides), which a turn about that line leaves where it is; for a round core, `travel`.
-  double uprightTravel = 0;
   /// For a narrow body that reports (a hit box, a lock-on point): what its last walk of the trees found on the layers
   /// it meets within a box around it (`narrowLow`..`narrowHigh`), those layers, whether it walked both trees, and
   /// their count of changes (`World::changes`) then. While its box keeps within that one and the count stays, a walk
@@ -200,14 +219,6 @@ struct Body {
   LayerMask narrowMeets = 0;
   std::uint64_t narrowChanges = 0;
   Vec3 narrowLow{0}, narrowHigh{0};
-  /// The layer the body is filed under in its tree (see `inTriggerTree`), while it is added: for a trigger, the layer
-  /// of the tree of triggers that holds it.
-  int treeLayer = 0;
-  /// The layer the trigger pass found the body on at its last step: a body that moves to another where it stands
-  /// goes onto the lists of the wide bodies near it, as one that jumps does.
-  int wasLayer = 0;
-  /// The layers a wide body met when it made its list (`near`), which holds the bodies on those alone.
-  LayerMask nearMeets = 0;
   /// The bodies it is in a pair with, kept up as pairs come and go.
   std::vector<Body*> partners;
   /// Side by side with `partners`: each one's `markIndex`, which holds while the pair lasts (a body that leaves the
@@ -223,18 +234,19 @@ struct Body {
     std::uint64_t bit = std::uint64_t{1} << (index & 63);
     partnerBits[index >> 6] = paired ? partnerBits[index >> 6] | bit : partnerBits[index >> 6] & ~bit;
   }
-  /// Side by side with `partners`: the pair's place in `World::pairs`, and when the pass looks at the pair again for
-  /// this body's part: once its travel (or its upright travel, with `upright`) reaches `at`.
+  /// Side by side with `partners`: when the pass looks at the pair again for this body's part, once its travel (or
+  /// its upright travel, with `Upright()`) reaches `At()`. That is never below zero, so its sign carries `upright`
+  /// (both exact, infinity and zero included): the walk of a due body's dues reads these alone, and the places of the
+  /// pairs it finds due.
   struct Due {
-    double at;
-    std::uint32_t pair;
-    bool upright;
+    double signedAt;
+    static Due Of(double at, bool upright) { return {upright ? -at : at}; }
+    double At() const { return std::fabs(signedAt); }
+    bool Upright() const { return std::signbit(signedAt); }
   };
   std::vector<Due> dues;
-  /// Its upright travel as the trigger pass found it at its last step (as `travelBefore`).
-  double uprightTravelBefore = 0;
-  /// The least `at` of its dues, by its travel and by its upright travel (no more than that, at the least).
-  double nextDue[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  /// Side by side with `dues`: the pair's place in `World::pairs`.
+  std::vector<std::uint32_t> duePairs;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }
@@ -246,7 +258,8 @@ struct PairKey {
   std::uint64_t low, high;
   bool operator==(const PairKey&) const = default;
 };
-struct Pair {
+/// A line of its own: the pass reads a pair whole, and pairs are far apart in memory.
+struct alignas(64) Pair {
   Body* a;
   Body* b;
   bool trigger;
@@ -328,9 +341,10 @@ class World {
   /// those that went by less than a jump (a body that jumps, comes, changes its shape's kind or moves with a shape
   /// whose travel is not known is put on the lists of the wide bodies near where it then is).
   double drift[2] = {0, 0};
-  /// The bodies that left the world since the last trigger pass while they may have been on some wide body's list,
-  /// which the pass takes off every list before it reads one. Only compared, never read: a body here may be gone.
-  std::vector<const Body*> leftNear;
+  /// The marks (`Body::markIndex`) of the bodies that left the world since the last trigger pass while they may have
+  /// been on some wide body's list, which the pass takes off every list before it reads one. No list gains an entry
+  /// between passes, so a mark given again since still tells the body that left.
+  std::vector<std::uint32_t> leftNear;
   /// For solids and for triggers, on each layer, how many times a body came, left, moved, changed its shape, its
   /// layer or whether it is a trigger, as the syncs found them: a query that meets only some layers, or passes
   /// triggers by, finds what it found before while their counts stay.

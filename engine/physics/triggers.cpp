@@ -48,7 +48,8 @@ void NoteMeeting(Body& body) {
 /// Whether what decides the body's meetings (as `NoteMeeting` noted it) is as it was at the last pass; keeps it for
 /// the next.
 bool MeetsAsBefore(Body& body) {
-  Body::Met now{body.trigger, body.convex, body.detects, body.dynamic, body.layer, body.meets, body.owner, body.held};
+  Body::Met now{body.owner,  body.held,    body.layer,   body.meets, body.trigger,
+                body.convex, body.detects, body.dynamic, true};
   bool same = body.met == now;
   body.met = now;
   return same;
@@ -70,8 +71,9 @@ struct Slot {
 
 /// What the walk of a wide body's list reads of each body on it (`Body::Near`), side by side by `Body::markIndex`, as
 /// the pass found it when it began: most entries are passed by on these alone, without a read of their bodies, which
-/// lie far apart in memory.
+/// lie far apart in memory. The entries hold marks alone: the body is found here.
 struct Seen {
+  Body* body;
   double travel;
   bool moved, live, frozen, inTriggerTree;
 };
@@ -131,9 +133,7 @@ struct Round {
   btVector3 from, to;
   btScalar radius;
 };
-std::optional<Round> RoundOf(const btCollisionObject& object) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  const btTransform& pose = object.getWorldTransform();
+std::optional<Round> RoundOf(const btCollisionShape* shape, const btTransform& pose) {
   if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
     auto* sphere = static_cast<const btSphereShape*>(shape);
     return Round{pose.getOrigin(), pose.getOrigin(), sphere->getRadius()};
@@ -262,10 +262,6 @@ bool BoxRoundOverlap(const btTransform& pose, const btVector3& half, btScalar ma
   return true;
 }
 
-bool IsBox(const btCollisionObject& object) {
-  return object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-}
-
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 
@@ -278,35 +274,34 @@ constexpr double kCoreChanged = 1e6;
 /// upright cylinder turns into itself about its centre line: a turn of the box is that turn and a tilt of the line
 /// (by the least rotation that takes it where it goes), so each of the cylinder's points has a point of the cylinder
 /// as it then stands within the centre's move and the tilt's chord times the farthest a point is from the centre.
+/// The shape is read as the body holds it, which is the one its Bullet object holds.
 void NoteCore(Body& body) {
-  if (!body.object->getCollisionShape()) {
+  const btCollisionShape* shape = body.shape.get();
+  if (!shape) {
     // Without a shape (its mesh missing) a body meets nothing; once it has one, its core counts as changed.
     body.round = body.box = body.noted = false;
     return;
   }
-  auto round = RoundOf(*body.object);
+  const btTransform& pose = body.object->getWorldTransform();
+  auto round = RoundOf(shape, pose);
   body.round = round.has_value();
-  if (round) {
-    body.coreFrom = FromBt(round->from);
-    body.coreTo = FromBt(round->to);
-    body.coreRadius = round->radius;
-  }
-  body.box = IsBox(*body.object);
+  body.box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
   bool same = body.noted;
-  if (body.round) {
-    same = same && body.notedSize == body.coreRadius && body.notedHalf == Vec3(-1);
+  if (round) {
+    Vec3 from = FromBt(round->from), to = FromBt(round->to);
+    float radius = round->radius;
+    same = same && body.notedSize == radius && body.notedHalf == Vec3(-1);
     if (same) {
-      double went = std::max(glm::length(body.coreFrom - body.notedFrom), glm::length(body.coreTo - body.notedTo));
+      double went = std::max(glm::length(from - body.notedFrom), glm::length(to - body.notedTo));
       body.travel += went;
       body.uprightTravel += went;
     }
-    body.notedFrom = body.coreFrom;
-    body.notedTo = body.coreTo;
-    body.notedSize = body.coreRadius;
+    body.notedFrom = from;
+    body.notedTo = to;
+    body.notedSize = radius;
     body.notedHalf = Vec3(-1);
   } else if (body.box) {
-    auto* box = static_cast<const btBoxShape*>(body.object->getCollisionShape());
-    const btTransform& pose = body.object->getWorldTransform();
+    auto* box = static_cast<const btBoxShape*>(shape);
     Vec3 half = FromBt(box->getHalfExtentsWithoutMargin());
     same = same && body.notedSize == box->getMargin() && body.notedHalf == half;
     Vec3 origin = FromBt(pose.getOrigin());
@@ -335,9 +330,9 @@ void NoteCore(Body& body) {
 
 std::optional<Round> CoreOf(const Body& body) {
   if (!body.round) return std::nullopt;
-  return Round{{body.coreFrom.x, body.coreFrom.y, body.coreFrom.z},
-               {body.coreTo.x, body.coreTo.y, body.coreTo.z},
-               body.coreRadius};
+  return Round{{body.notedFrom.x, body.notedFrom.y, body.notedFrom.z},
+               {body.notedTo.x, body.notedTo.y, body.notedTo.z},
+               body.notedSize};
 }
 
 /// What the closed forms below read of a body's shape: its round core, or its box's pose, half extents (without the
@@ -356,7 +351,7 @@ Form FormOf(const Body& body) {
   Form form;
   form.round = body.round;
   form.box = body.box;
-  if (body.round) form.core = {ToBt(body.coreFrom), ToBt(body.coreTo), body.coreRadius};
+  if (body.round) form.core = {ToBt(body.notedFrom), ToBt(body.notedTo), body.notedSize};
   if (body.box) {
     auto* box = static_cast<const btBoxShape*>(body.object->getCollisionShape());
     form.pose = body.object->getWorldTransform();
@@ -617,10 +612,9 @@ void Schedule(World& world, std::uint32_t place, Pair& pair, const Slot& first, 
   double share = std::max(left, uprightLeft) - 1e-12 * (pair.reach + travel + uprightTravel) - 1e-9;
   double firstShare = share * (first.pace[upright] / (first.pace[upright] + second.pace[upright]));
   auto put = [&](Body& body, std::uint32_t at, double went, double part) {
-    Body::Due& due = body.dues[at];
-    due.upright = upright;
-    due.at = share > 0 ? went + part : std::numeric_limits<double>::infinity();
-    body.nextDue[upright] = std::min(body.nextDue[upright], due.at);
+    double due = share > 0 ? went + part : std::numeric_limits<double>::infinity();
+    body.dues[at] = Body::Due::Of(due, upright);
+    body.nextDue[upright] = std::min(body.nextDue[upright], due);
   };
   put(*pair.a, pair.inA, upright ? first.uprightTravel : first.travel, firstShare);
   put(*pair.b, pair.inB, upright ? second.uprightTravel : second.travel, share - firstShare);
@@ -792,14 +786,14 @@ void NoteDrift(Body& body, std::vector<Body*>& jumps, double farthest[2]) {
   body.wasLayer = body.layer;
 }
 
-/// Takes the bodies that left the world off the wide bodies' lists (`wide`: every body whose list holds), comparing
-/// addresses alone; one that came back since is taken off too, and goes back on as what came does.
-void ForgetThoseThatLeft(const std::vector<Body*>& wide, std::vector<const Body*>& left) {
+/// Takes the bodies that left the world off the wide bodies' lists (`wide`: every body whose list holds), by the marks
+/// they had; one that came back since is taken off too, and goes back on as what came does.
+void ForgetThoseThatLeft(const std::vector<Body*>& wide, std::vector<std::uint32_t>& left) {
   if (left.empty()) return;
   std::sort(left.begin(), left.end());
   for (Body* body : wide)
     std::erase_if(body->near,
-                  [&](const Body::Near& near) { return std::binary_search(left.begin(), left.end(), near.body); });
+                  [&](const Body::Near& near) { return std::binary_search(left.begin(), left.end(), near.mark); });
   left.clear();
 }
 
@@ -809,7 +803,7 @@ void ForgetThoseThatLeft(const std::vector<Body*>& wide, std::vector<const Body*
 void BackNear(Body& self, Body& other) {
   if (!self.nearValid) return;
   if ((TreeOf(other) != 0 && !self.nearBoth) || !(self.nearMeets & physics_detail::LayerBit(other.layer))) return;
-  self.near.push_back({&other, 0, other.markIndex});
+  self.near.push_back({0, other.markIndex});
   other.inNear = true;
 }
 
@@ -873,7 +867,8 @@ void Physics::Simulate() {
                               .reports = Reports(*body),
                               .same = MeetsAsBefore(*body),
                               .formed = false};
-    seen[body->markIndex] = {.travel = body->travel,
+    seen[body->markIndex] = {.body = body,
+                             .travel = body->travel,
                              .moved = body->moved,
                              .live = body->live,
                              .frozen = Frozen(*body),
@@ -912,12 +907,15 @@ void Physics::Simulate() {
     if (!all && slot.travel < body.nextDue[0] && slot.uprightTravel < body.nextDue[1]) continue;
     // Those not due yet set when the body is next due; those looked at again here, when they are put back.
     body.nextDue[0] = body.nextDue[1] = std::numeric_limits<double>::infinity();
-    for (const Body::Due& due : body.dues) {
-      double& next = body.nextDue[due.upright];
-      if (all || (due.upright ? slot.uprightTravel : slot.travel) >= due.at)
-        visit(due.pair);
+    const Body::Due* dues = body.dues.data();
+    for (std::size_t k = 0; k < body.dues.size(); ++k) {
+      bool upright = dues[k].Upright();
+      double due = dues[k].At();
+      double& next = body.nextDue[upright];
+      if (all || (upright ? slot.uprightTravel : slot.travel) >= due)
+        visit(body.duePairs[k]);
       else
-        next = std::min(next, due.at);
+        next = std::min(next, due);
     }
   }
   Body* const* listed = bodies.data();
@@ -1005,7 +1003,7 @@ void Physics::Simulate() {
       if (other == self) return true;
       if (near && !(self->meets & physics_detail::LayerBit(other->layer))) return true;
       if (near && !Known(*other)) {
-        near->push_back({other, 0, other->markIndex});
+        near->push_back({0, other->markIndex});
         other->inNear = true;
         Consider(*other, &near->back().clear);
         return true;
@@ -1021,7 +1019,7 @@ void Physics::Simulate() {
     /// The same for an entry of the wide body's list, by what the pass noted of its body.
     void Consider(Body::Near& near, const Seen& other) {
       if (!PassedBy(other.moved, other.travel, near.mark, other.live, other.frozen, &near.clear))
-        Test(*near.body, &near.clear);
+        Test(*other.body, &near.clear);
     }
     /// The cheap tests, on the other body's state as the pass found it: whether nothing can be new of the two.
     bool PassedBy(bool moved, double travel, std::uint32_t mark, bool live, bool frozen, const double* clear) const {
@@ -1168,7 +1166,7 @@ void Physics::Simulate() {
     finder.known = known.data();
     finder.touching.clear();
     btVector3 low, high;
-    body->object->getCollisionShape()->getAabb(body->object->getWorldTransform(), low, high);
+    body->shape->getAabb(body->object->getWorldTransform(), low, high);
     look(*body, low, high);
     // Many bits set (a body's kept ones, or more partners than the bits have words): all cleared at once.
     if (keeps || body->partners.size() + body->foundBy.size() > known.size()) {

@@ -157,7 +157,7 @@ void World::Remove(Body& body) {
   freeMarks_.push_back(body.markIndex);
   Changed(body);
   ++body.generation;
-  if (body.inNear) leftNear.push_back(&body);
+  if (body.inNear) leftNear.push_back(body.markIndex);
   body.inNear = false;
   body.wasLive = false;
   body.near.clear();
@@ -399,18 +399,21 @@ std::uint32_t World::AddPair(const Pair& pair) {
     body->partners.reserve(kFirstRoom);
     body->partnerMarks.reserve(kFirstRoom);
     body->dues.reserve(kFirstRoom);
+    body->duePairs.reserve(kFirstRoom);
   }
   constexpr double kNever = std::numeric_limits<double>::infinity();
   added.inA = static_cast<std::uint32_t>(pair.a->partners.size());
   pair.a->partners.push_back(pair.b);
   pair.a->partnerMarks.push_back(pair.b->markIndex);
   if (!pair.a->partnerBits.empty()) pair.a->MarkPartner(pair.b->markIndex, true);
-  pair.a->dues.push_back({kNever, place, false});
+  pair.a->dues.push_back(Body::Due::Of(kNever, false));
+  pair.a->duePairs.push_back(place);
   added.inB = static_cast<std::uint32_t>(pair.b->partners.size());
   pair.b->partners.push_back(pair.a);
   pair.b->partnerMarks.push_back(pair.a->markIndex);
   if (!pair.b->partnerBits.empty()) pair.b->MarkPartner(pair.a->markIndex, true);
-  pair.b->dues.push_back({kNever, place, false});
+  pair.b->dues.push_back(Body::Due::Of(kNever, false));
+  pair.b->duePairs.push_back(place);
   return place;
 }
 
@@ -418,7 +421,7 @@ void World::EndPair(std::uint32_t place) {
   Pair& pair = pairs[place];
   for (auto [body, at] : {std::pair{pair.a, pair.inA}, std::pair{pair.b, pair.inB}}) {
     // The last of the lists takes the place of the one that goes.
-    Pair& moved = pairs[body->dues.back().pair];
+    Pair& moved = pairs[body->duePairs.back()];
     (moved.a == body ? moved.inA : moved.inB) = at;
     if (!body->partnerBits.empty()) body->MarkPartner(body->partnerMarks[at], false);
     body->partners[at] = body->partners.back();
@@ -427,13 +430,15 @@ void World::EndPair(std::uint32_t place) {
     body->partnerMarks.pop_back();
     body->dues[at] = body->dues.back();
     body->dues.pop_back();
+    body->duePairs[at] = body->duePairs.back();
+    body->duePairs.pop_back();
   }
   pair.a = pair.b = nullptr;
   freePairs.push_back(place);
 }
 
 void World::ForgetPairsOf(Body& body) {
-  while (!body.dues.empty()) EndPair(body.dues.back().pair);
+  while (!body.duePairs.empty()) EndPair(body.duePairs.back());
 }
 
 void World::SyncAllAndLayers() {

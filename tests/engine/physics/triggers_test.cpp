@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
 
+#include "engine/physics/physics_world.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -767,6 +771,18 @@ TEST_F(TriggersTest, APairLeftAloneWhileItsSlackLastsIsLookedAtAgainByEitherBody
   }
 }
 
+TEST(BodyDuesTest, ADueGivesBackItsTimeToTheBitAndItsMeasureAtZeroInfinityAndBetween) {
+  // A due keeps its measure (travel or upright travel) in the sign of its time: a pair due at once, never due, or at
+  // any travel a long game adds up comes back as it was put, by either measure.
+  for (double at : {0.0, 5e-324, 0.125, 1e6 + 0.37, std::numeric_limits<double>::infinity()}) {
+    for (bool upright : {false, true}) {
+      auto due = physics_detail::Body::Due::Of(at, upright);
+      EXPECT_EQ(due.Upright(), upright) << at;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(due.At()), std::bit_cast<std::uint64_t>(at)) << at << ", " << upright;
+    }
+  }
+}
+
 /// How a crowd moves at each step: the share of its colliders that jump anywhere, and that move by up to `move`
 /// (across; two fifths of it up and down); whether each box turns at random now and then, or all of them steadily by
 /// `turn` a step (as the ranges around characters turn with them). Now and then a box or sphere changes size. With a
@@ -915,7 +931,7 @@ void TriggersTest::CrowdAgainstFullTest(const Motion& motion) {
         auto& thing = things[i];
         Object& object = thing.collider->GetObject();
         if (motion.blink > 0) {
-          bool off = !thing.collider->Enabled() || uniform(0, 1) < motion.blink;
+          bool off = thing.collider->Enabled() && uniform(0, 1) < motion.blink;
           thing.collider->SetEnabled(!off);
           if (off) std::erase_if(before, [&](auto pair) { return pair.first == int(i) || pair.second == int(i); });
         }
