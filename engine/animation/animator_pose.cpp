@@ -207,9 +207,57 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
       binding.entries.push_back(
           {&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes, track.property});
     }
+    binding.LayRows();
   }
   clipBindings[at].binding = bound.binding.get();
   return *bound.binding;
+}
+
+void ClipBinding::LayRows() {
+  using Property = AnimationClip::Property;
+  rows.clear();
+  rowWidth = 0;
+  for (auto& entry : entries) {
+    const AnimationClip::Track& track = *entry.track;
+    int width = entry.property == Property::Rotation ? 4 : 3;
+    entry.column = -1;
+    if (entry.slot < 0 || !entry.sharesKeys || entry.property == Property::Weights || track.width != width ||
+        track.interpolation != AnimationClip::Interpolation::Linear ||
+        track.values.size() < track.times.size() * static_cast<std::size_t>(width))
+      continue;
+    entry.column = static_cast<int>(rowWidth);
+    rowWidth += static_cast<std::size_t>(width);
+  }
+  if (!rowWidth) return;
+  std::size_t keys = keyTimes->size();
+  rows.resize(keys * rowWidth);
+  for (const auto& entry : entries) {
+    if (entry.column < 0) continue;
+    const AnimationClip::Track& track = *entry.track;
+    for (std::size_t k = 0; k < keys; ++k) {
+      float* at = &rows[k * rowWidth + static_cast<std::size_t>(entry.column)];
+      if (entry.property == Property::Rotation) {
+        Quat q = AnimationClip::UnitKey(track, k);
+        at[0] = q.w;
+        at[1] = q.x;
+        at[2] = q.y;
+        at[3] = q.z;
+      } else {
+        std::copy_n(&track.values[k * 3], 3, at);
+      }
+    }
+  }
+}
+
+Vec3 ClipBinding::RowVec3(const Entry& entry, const AnimationClip::KeySpan& span) const {
+  const float* column = rows.data() + entry.column;
+  return AnimationClip::LinearVec3(column + span.key * rowWidth, column + span.next * rowWidth, span);
+}
+
+Quat ClipBinding::RowQuat(const Entry& entry, const AnimationClip::KeySpan& span) const {
+  const float* a = rows.data() + span.key * rowWidth + entry.column;
+  const float* b = rows.data() + span.next * rowWidth + entry.column;
+  return AnimationClip::LinearQuat(Quat(a[0], a[1], a[2], a[3]), Quat(b[0], b[1], b[2], b[3]), span);
 }
 
 ClipBinding::RootSample ClipBinding::RootAt(float seconds, RootSamples& kept) const {
@@ -288,13 +336,16 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
   }
   AnimationClip::KeySpan keys =
       binding.keyTimes ? AnimationClip::Locate(*binding.keyTimes, time) : AnimationClip::KeySpan{};
+  // Most transforms come from the rows; their tracks are read only for what the rows do not hold.
   for (const auto& entry : binding.entries) {
     if (entry.slot < 0) continue;
     if (entry.property != AnimationClip::Property::Weights && !mask[entry.slot]) continue;
     const auto& track = *entry.track;
     switch (entry.property) {
       case AnimationClip::Property::Translation: {
-        Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
+        Vec3 value = entry.column >= 0  ? binding.RowVec3(entry, keys)
+                     : entry.sharesKeys ? AnimationClip::SampleVec3(track, keys)
+                                        : AnimationClip::SampleVec3(track, time);
         if (additive) value -= AnimationClip::SampleVec3(track, track.times.empty() ? 0 : track.times.front());
         if (pinRoot && entry.slot == rootBone) {
           // The travel since the clip's start goes to the object; the bone stays over its start.
@@ -309,7 +360,9 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
         break;
       }
       case AnimationClip::Property::Rotation: {
-        Quat value = entry.sharesKeys ? AnimationClip::SampleQuat(track, keys) : AnimationClip::SampleQuat(track, time);
+        Quat value = entry.column >= 0  ? binding.RowQuat(entry, keys)
+                     : entry.sharesKeys ? AnimationClip::SampleQuat(track, keys)
+                                        : AnimationClip::SampleQuat(track, time);
         if (additive) value = value * Inverse(AnimationClip::SampleQuat(track, 0));
         if (pinRoot && entry.slot == rootBone) {
           Quat now = frame.parentRotation * value;
@@ -323,7 +376,9 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
         break;
       }
       case AnimationClip::Property::Scale: {
-        Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
+        Vec3 value = entry.column >= 0  ? binding.RowVec3(entry, keys)
+                     : entry.sharesKeys ? AnimationClip::SampleVec3(track, keys)
+                                        : AnimationClip::SampleVec3(track, time);
         if (additive) {
           Vec3 first = AnimationClip::SampleVec3(track, 0);
           for (int c = 0; c < 3; ++c) value[c] = first[c] != 0 ? value[c] / first[c] : 1;

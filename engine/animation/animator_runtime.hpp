@@ -68,10 +68,22 @@ struct ClipBinding {
     bool sharesKeys;
     /// The track's, read here rather than through `track`.
     AnimationClip::Property property;
+    /// Where its keys' values start in a row of `rows`; -1 when it is sampled from its track.
+    int column = -1;
   };
   std::vector<Entry> entries;
   /// The key times of the clip's first transform track: a clip sampled at one rate keys every track at them.
   const std::vector<float>* keyTimes = nullptr;
+  /// The keys of the bound transforms interpolated linearly at `keyTimes`, key by key: `rowWidth` floats for each
+  /// key, three for a translation or scale, a rotation's unit key as w, x, y, z. A sample reads two rows side by side
+  /// where it would read two keys of every track, each track's keys in a block of their own.
+  std::vector<float> rows;
+  std::size_t rowWidth = 0;
+  /// Gives the entries that may be sampled from rows their columns, and lays out the rows.
+  void LayRows();
+  /// An entry's value at a span of `keyTimes`, from the rows: what its track gives there, to the bit.
+  Vec3 RowVec3(const Entry& entry, const AnimationClip::KeySpan& span) const;
+  Quat RowQuat(const Entry& entry, const AnimationClip::KeySpan& span) const;
   /// Tracks of the root bone, for root motion.
   const AnimationClip::Track* rootPosition = nullptr;
   const AnimationClip::Track* rootRotation = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/assets/content_checks.hpp"
+#include "engine/core/same_bits.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
@@ -349,6 +350,72 @@ TEST_F(AnimationTest, TracksOfOneClipKeyedAtOtherTimesArePosedAtTheirOwnKeys) {
     EXPECT_NEAR(testing_support::AngleAboutX(animator->FindBone("LeftLowerLeg")->LocalRotation()), c.knee, kTolerance)
         << c.seconds;
   }
+}
+
+TEST(ClipBinding, RowsGiveEachTrackItsOwnValueToTheBit) {
+  // Tracks of every kind, most keyed at the first transform's uneven times; the rows take those interpolated
+  // linearly, and what they give at any time is what the track gives there.
+  using engine::AnimationClip;
+  using I = AnimationClip::Interpolation;
+  using P = AnimationClip::Property;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> spread(-2, 2);
+  const std::vector<float> times = {0, 0.1f, 0.25f, 0.3f, 0.7f, 1};
+  struct Case {
+    P property;
+    I interpolation;
+    bool ownTimes;
+    bool prepared;
+    int slot;
+    bool inRows;
+  };
+  const Case cases[] = {
+      {P::Translation, I::Linear, false, false, 0, true}, {P::Rotation, I::Linear, false, true, 1, true},
+      {P::Rotation, I::Linear, false, false, 2, true},    {P::Scale, I::Linear, false, false, 3, true},
+      {P::Translation, I::Step, false, false, 4, false},  {P::Rotation, I::CubicSpline, false, false, 5, false},
+      {P::Translation, I::Linear, true, false, 6, false}, {P::Weights, I::Linear, false, false, 0, false},
+      {P::Rotation, I::Linear, false, true, -1, false},   {P::Translation, I::Linear, false, false, 7, true},
+  };
+  AnimationClip clip;
+  for (const Case& c : cases) {
+    AnimationClip::Track track;
+    track.property = c.property;
+    track.interpolation = c.interpolation;
+    track.times = c.ownTimes ? std::vector<float>{0, 0.5f, 0.9f} : times;
+    track.width = c.property == P::Rotation ? 4 : c.property == P::Weights ? 2 : 3;
+    std::size_t count =
+        track.times.size() * static_cast<std::size_t>(track.width) * (c.interpolation == I::CubicSpline ? 3 : 1);
+    for (std::size_t v = 0; v < count; ++v) track.values.push_back(spread(random));
+    if (c.prepared) track.PrepareKeys();
+    clip.tracks.push_back(std::move(track));
+  }
+  engine::ClipBinding binding;
+  binding.keyTimes = &clip.tracks.front().times;
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const auto& track = clip.tracks[i];
+    bool transform = track.property != P::Weights;
+    binding.entries.push_back({&track, cases[i].slot, transform && track.times == *binding.keyTimes, track.property});
+  }
+  binding.LayRows();
+  std::vector<float> asked = {-1, 0, 0.05f, 0.1f, 0.2f, 0.25f, 0.3f, 0.31f, 0.7f, 0.99f, 1, 3};
+  for (int i = 0; i < 40; ++i) asked.push_back(std::uniform_real_distribution<float>(0, 1)(random));
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const auto& entry = binding.entries[i];
+    const auto& track = clip.tracks[i];
+    ASSERT_EQ(entry.column >= 0, cases[i].inRows) << "track " << i;
+    if (entry.column < 0) continue;
+    for (float time : asked) {
+      AnimationClip::KeySpan span = AnimationClip::Locate(*binding.keyTimes, time);
+      if (track.property == P::Rotation)
+        EXPECT_TRUE(engine::SameBits(binding.RowQuat(entry, span), AnimationClip::SampleQuat(track, time)))
+            << "track " << i << " at " << time;
+      else
+        EXPECT_TRUE(engine::SameBits(binding.RowVec3(entry, span), AnimationClip::SampleVec3(track, time)))
+            << "track " << i << " at " << time;
+    }
+  }
+  EXPECT_EQ(binding.rowWidth, 3u + 4 + 4 + 3 + 3);
+  EXPECT_EQ(binding.rows.size(), times.size() * binding.rowWidth);
 }
 
 TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
