@@ -51,6 +51,9 @@ float OutTangent(const AnimationClip::Track& track, std::size_t key, int c) {
   return track.values[(key * 3 + 2) * track.width + c];
 }
 
+// One float of a linear track between two keys.
+inline float Lerp1(float a, float b, float s) { return a + (b - a) * s; }
+
 // A track's value at a span of its keys, which are not none.
 void SampleAt(const AnimationClip::Track& track, const Span& span, float* out) {
   if (span.key == span.next || track.interpolation == AnimationClip::Interpolation::Step) {
@@ -59,10 +62,7 @@ void SampleAt(const AnimationClip::Track& track, const Span& span, float* out) {
   }
   float s = span.fraction;
   if (track.interpolation == AnimationClip::Interpolation::Linear) {
-    for (int c = 0; c < track.width; ++c) {
-      float a = Value(track, span.key, c);
-      out[c] = a + (Value(track, span.next, c) - a) * s;
-    }
+    for (int c = 0; c < track.width; ++c) out[c] = Lerp1(Value(track, span.key, c), Value(track, span.next, c), s);
     return;
   }
   // Cubic Hermite spline as glTF defines it, tangents scaled by the span's length.
@@ -111,15 +111,25 @@ void AnimationClip::Track::PrepareKeys() {
   for (std::size_t k = 0; k < times.size(); ++k) unitKeys.push_back(Normalized(RawKey(*this, k)));
 }
 
+Vec3 AnimationClip::LinearVec3(const float* a, const float* b, const KeySpan& span) {
+  if (span.key == span.next) return Vec3(a[0], a[1], a[2]);
+  float s = span.fraction;
+  return Vec3(Lerp1(a[0], b[0], s), Lerp1(a[1], b[1], s), Lerp1(a[2], b[2], s));
+}
+
+Quat AnimationClip::LinearQuat(const Quat& a, const Quat& b, const KeySpan& span) {
+  return span.key == span.next ? a : Slerp(a, b, span.fraction);
+}
+
+Quat AnimationClip::UnitKey(const Track& track, std::size_t key) {
+  return track.unitKeys.size() == track.times.size() ? track.unitKeys[key] : Normalized(RawKey(track, key));
+}
+
 Quat AnimationClip::SampleQuat(const Track& track, const KeySpan& span) {
   if (track.width != 4 || track.times.empty()) return Quat(1, 0, 0, 0);
   if (track.interpolation == Interpolation::Linear) {
-    const bool prepared = track.unitKeys.size() == track.times.size();
-    auto key = [&track, prepared](std::size_t k) {
-      return prepared ? track.unitKeys[k] : Normalized(RawKey(track, k));
-    };
-    if (span.key == span.next) return key(span.key);
-    return Slerp(key(span.key), key(span.next), span.fraction);
+    if (span.key == span.next) return UnitKey(track, span.key);
+    return LinearQuat(UnitKey(track, span.key), UnitKey(track, span.next), span);
   }
   float v[4];
   SampleAt(track, span, v);

@@ -82,6 +82,12 @@ class AnimationClip {
   /// sampled at one rate share one search.
   static Vec3 SampleVec3(const Track& track, const KeySpan& span);
   static Quat SampleQuat(const Track& track, const KeySpan& span);
+  /// What a linearly interpolated track gives at a span from the values of its two keys: `a` (three floats, or a
+  /// unit key) at the span's key, `b` at the next.
+  static Vec3 LinearVec3(const float* a, const float* b, const KeySpan& span);
+  static Quat LinearQuat(const Quat& a, const Quat& b, const KeySpan& span);
+  /// Key `key` of a rotation track interpolated linearly, normalised, as sampling reads it.
+  static Quat UnitKey(const Track& track, std::size_t key);
   /// Writes `track.width` weights into `out`.
   static void SampleWeights(const Track& track, float time, float* out);
 

@@ -85,7 +85,7 @@ void Animator::OnEnable() { EnsureRuntime(); }
 void Animator::OnDisable() {
   if (!runtime_ || keepStateOnDisable_) return;
   // As the graph's default again, so that a pooled body comes back standing rather than dead.
-  runtime_->ResetValues(nullptr, nullptr);
+  runtime_->ResetValues(nullptr, nullptr, nullptr);
   runtime_->ResetLayers();
 }
 
@@ -114,10 +114,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   SettleRootMotion();
   auto previous = controller_;
   std::vector<ParameterValue> kept = runtime_->values;
+  std::vector<std::uint8_t> keptFlags = runtime_->flags;
   controller_ = std::move(controller);
   runtime_->controller = controller_;
   if (controller_) controllerPath_ = controller_->path;
-  runtime_->ResetValues(&kept, previous.get());
+  runtime_->ResetValues(&kept, &keptFlags, previous.get());
   runtime_->clipBindings.clear();
   runtime_->bound = false;  // bound at the next evaluation, once the bones are surely there
   runtime_->ResetLayers();
@@ -144,9 +145,12 @@ void Animator::Rebind() {
   });
 }
 
-void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous) {
+void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const std::vector<std::uint8_t>* keepFlags,
+                                  const AnimatorController* previous) {
   std::vector<ParameterValue> old = keep ? *keep : std::vector<ParameterValue>();
+  std::vector<std::uint8_t> oldFlags = keepFlags ? *keepFlags : std::vector<std::uint8_t>();
   values.clear();
+  flags.clear();
   // A graph read from its file brings its table; one put together otherwise gets one here.
   bool own = controller && controller->parameterTable.Empty();
   parameterIndex = ParameterTable();
@@ -157,13 +161,17 @@ void AnimatorRuntime::ResetValues(const std::vector<ParameterValue>* keep, const
     ParameterValue value;
     value.number = parameter.defaultFloat;
     value.integer = parameter.defaultInt;
-    value.flag = parameter.defaultBool;
+    std::uint8_t flag = parameter.defaultBool ? 1 : 0;
     if (previous) {
       int before = previous->ParameterIndex(parameter.hash);
-      if (before >= 0 && before < static_cast<int>(old.size()) && previous->parameters[before].type == parameter.type)
+      if (before >= 0 && before < static_cast<int>(old.size()) && before < static_cast<int>(oldFlags.size()) &&
+          previous->parameters[before].type == parameter.type) {
         value = old[before];
+        flag = oldFlags[before];
+      }
     }
     values.push_back(value);
+    flags.push_back(flag);
     if (own) parameterIndex.Set(parameter.hash, static_cast<int>(i));
   }
 }
@@ -178,11 +186,16 @@ const ParameterValue* AnimatorRuntime::Value(int hash, AnimatorParameterType typ
   return const_cast<AnimatorRuntime*>(this)->Value(hash, type);
 }
 
-const ParameterValue* AnimatorRuntime::Find(int hash, AnimatorParameterType& type) const {
+std::uint8_t* AnimatorRuntime::Flag(int hash, AnimatorParameterType type) {
   int found = Parameters().Find(hash);
-  if (found < 0) return nullptr;
-  type = controller->parameters[found].type;
-  return &values[found];
+  if (found < 0 || controller->parameters[found].type != type) return nullptr;
+  return &flags[found];
+}
+
+int AnimatorRuntime::Find(int hash, AnimatorParameterType& type) const {
+  int found = Parameters().Find(hash);
+  if (found >= 0) type = controller->parameters[found].type;
+  return found;
 }
 
 void Animator::SetFloat(int hash, float value) {
@@ -220,25 +233,25 @@ int Animator::GetInteger(int hash) const {
 }
 
 void Animator::SetBool(int hash, bool value) {
-  if (auto* slot = runtime_ ? runtime_->Value(hash, AnimatorParameterType::Bool) : nullptr) slot->flag = value;
+  if (auto* flag = runtime_ ? runtime_->Flag(hash, AnimatorParameterType::Bool) : nullptr) *flag = value ? 1 : 0;
 }
 
 bool Animator::GetBool(int hash) const {
-  auto* slot = runtime_ ? runtime_->Value(hash, AnimatorParameterType::Bool) : nullptr;
-  return slot && slot->flag;
+  auto* flag = runtime_ ? runtime_->Flag(hash, AnimatorParameterType::Bool) : nullptr;
+  return flag && *flag;
 }
 
 void Animator::SetTrigger(int hash) {
-  if (auto* slot = runtime_ ? runtime_->Value(hash, AnimatorParameterType::Trigger) : nullptr) slot->flag = true;
+  if (auto* flag = runtime_ ? runtime_->Flag(hash, AnimatorParameterType::Trigger) : nullptr) *flag = 1;
 }
 
 void Animator::ResetTrigger(int hash) {
-  if (auto* slot = runtime_ ? runtime_->Value(hash, AnimatorParameterType::Trigger) : nullptr) slot->flag = false;
+  if (auto* flag = runtime_ ? runtime_->Flag(hash, AnimatorParameterType::Trigger) : nullptr) *flag = 0;
 }
 
 bool Animator::IsTriggerSet(int hash) const {
-  auto* slot = runtime_ ? runtime_->Value(hash, AnimatorParameterType::Trigger) : nullptr;
-  return slot && slot->flag;
+  auto* flag = runtime_ ? runtime_->Flag(hash, AnimatorParameterType::Trigger) : nullptr;
+  return flag && *flag;
 }
 
 bool Animator::HasParameter(int hash) const { return runtime_ && runtime_->Parameters().Find(hash) >= 0; }
@@ -392,8 +405,8 @@ bool Animator::IsHuman() const {
 std::vector<StateMachineBehaviour*> Animator::Behaviours() const {
   std::vector<StateMachineBehaviour*> found;
   if (!runtime_) return found;
-  for (const auto& run : runtime_->layers)
-    for (const auto& state : run.behaviours)
+  for (const auto& layer : runtime_->behaviours)
+    for (const auto& state : layer)
       for (const auto& behaviour : state) found.push_back(behaviour.get());
   return found;
 }

@@ -66,23 +66,25 @@ void Weights2D(const AnimatorMotion& motion, Vec2 p, std::vector<float>& out) {
 }  // namespace
 
 void AnimatorRuntime::ResetLayers() {
-  for (auto& run : layers)
-    for (auto& state : run.behaviours)
+  for (auto& layer : behaviours)
+    for (auto& state : layer)
       for (auto& behaviour : state)
         if (behaviour) retired.push_back(std::move(behaviour));
   if (!evaluating) retired.clear();
   layers.clear();
+  behaviours.clear();
   // The trees may be another graph's from here on.
   for (const auto& entry : blendWeights) entry->motion = nullptr;
   pendingExits.clear();
   pendingEnters.clear();
   if (!controller) return;
   layers.resize(controller->layers.size());
+  behaviours.resize(layers.size());
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const auto& layer = controller->layers[i];
     auto& run = layers[i];
     run.weight = i == 0 ? 1.0f : Clamp01(layer.weight);
-    run.behaviours.resize(layer.states.size());
+    behaviours[i].resize(layer.states.size());
     for (std::size_t s = 0; s < layer.states.size(); ++s) {
       for (const auto& spec : layer.states[s].behaviours) {
         auto behaviour = StateMachineBehaviours::Create(spec.type);
@@ -95,7 +97,7 @@ void AnimatorRuntime::ResetLayers() {
               spec.fieldsJson, controller->path, report);
           if (!report.Ok()) Log::Error("{}", report.Text());
         }
-        run.behaviours[s].push_back(std::move(behaviour));
+        behaviours[i][s].push_back(std::move(behaviour));
       }
     }
   }
@@ -250,7 +252,7 @@ namespace {
 // passes by most of a graph's transitions, looked at before anything else of them.
 inline bool GateOpen(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
   auto gate = static_cast<std::size_t>(transition.gate);
-  return gate >= runtime.values.size() || runtime.values[gate].flag;
+  return gate >= runtime.flags.size() || runtime.flags[gate];
 }
 
 bool ConditionsHold(const AnimatorRuntime& runtime, const AnimatorTransition& transition) {
@@ -259,27 +261,28 @@ bool ConditionsHold(const AnimatorRuntime& runtime, const AnimatorTransition& tr
     using Mode = AnimatorCondition::Mode;
     using Type = AnimatorParameterType;
     Type type = Type::Float;
-    const ParameterValue* value = nullptr;
+    int found = -1;
     if (std::size_t at = static_cast<std::size_t>(condition.parameterIndex);
         at < runtime.values.size() && runtime.controller->parameters[at].hash == condition.parameter) {
-      value = &runtime.values[at];
+      found = static_cast<int>(at);
       type = runtime.controller->parameters[at].type;
     } else {
-      value = runtime.Find(condition.parameter, type);
+      found = runtime.Find(condition.parameter, type);
     }
-    const ParameterValue* flag = value && (type == Type::Bool || type == Type::Trigger) ? value : nullptr;
+    const std::uint8_t* flag =
+        found >= 0 && (type == Type::Bool || type == Type::Trigger) ? &runtime.flags[found] : nullptr;
     float number = 0;
     int integer = 0;
-    if (value && type == Type::Float) {
-      number = value->number;
-    } else if (value && type == Type::Int) {
-      integer = value->integer;
+    if (found >= 0 && type == Type::Float) {
+      number = runtime.values[found].number;
+    } else if (found >= 0 && type == Type::Int) {
+      integer = runtime.values[found].integer;
       number = static_cast<float>(integer);
     }
     bool holds = false;
     switch (condition.mode) {
-      case Mode::If: holds = flag && flag->flag; break;
-      case Mode::IfNot: holds = flag && !flag->flag; break;
+      case Mode::If: holds = flag && *flag; break;
+      case Mode::IfNot: holds = flag && !*flag; break;
       case Mode::Greater: holds = number > condition.threshold; break;
       case Mode::Less: holds = number < condition.threshold; break;
       case Mode::Equals: holds = integer == static_cast<int>(condition.threshold); break;
@@ -301,7 +304,7 @@ bool ExitTimeMet(const AnimatorTransition& transition, const StatePlay& play, bo
 
 void ConsumeTriggers(AnimatorRuntime& runtime, const AnimatorTransition& transition) {
   for (const auto& condition : transition.conditions)
-    if (auto* trigger = runtime.Value(condition.parameter, AnimatorParameterType::Trigger)) trigger->flag = false;
+    if (auto* trigger = runtime.Flag(condition.parameter, AnimatorParameterType::Trigger)) *trigger = 0;
 }
 
 }  // namespace
@@ -402,14 +405,14 @@ void AnimatorRuntime::RunBehaviours() {
     if (change.state < 0 || change.state >= static_cast<int>(states.size()) ||
         !(states[change.state].behaviourCalls & kCallBits[which]))
       return;
-    auto& list = layers[change.layer].behaviours;
+    auto& list = behaviours[change.layer];
     if (change.state >= static_cast<int>(list.size()) || list[change.state].empty()) return;
     StatePlay play{change.state, change.time, change.time, false};
     AnimatorStateInfo info = Info(change.layer, play);
     Borrowed<StateMachineBehaviour*> borrowed;
-    std::vector<StateMachineBehaviour*>& behaviours = *borrowed;
-    for (auto& behaviour : list[change.state]) behaviours.push_back(behaviour.get());
-    for (auto* behaviour : behaviours) {
+    std::vector<StateMachineBehaviour*>& called = *borrowed;
+    for (auto& behaviour : list[change.state]) called.push_back(behaviour.get());
+    for (auto* behaviour : called) {
       if (!self) return;
       if (which == 0) behaviour->OnStateExit(animator, info, change.layer);
       if (which == 1) behaviour->OnStateEnter(animator, info, change.layer);

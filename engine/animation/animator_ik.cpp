@@ -75,7 +75,7 @@ void AnimatorRuntime::SolveIK() {
     auto facing = [&](HumanBone role) {
       int slot = human[static_cast<int>(role)];
       Object* bone = bones[slot].object.Get();
-      Quat turned = bone->Rotation() * Inverse(root.Rotation() * bones[slot].restInRoot);
+      Quat turned = bone->Rotation() * Inverse(root.Rotation() * restsInRoot[slot]);
       return Rotate(turned, root.Forward());
     };
     auto turnPart = [&](std::initializer_list<HumanBone> roles, float share) {

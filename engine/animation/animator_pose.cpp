@@ -55,6 +55,8 @@ void AnimatorRuntime::Bind() {
   if (rootMotionInputs.pending) SettleMotion();
   bound = true;
   bones.clear();
+  boneNames.clear();
+  restsInRoot.clear();
   boneByName.clear();
   morphs.clear();
   morphWeightCount = 0;
@@ -73,26 +75,23 @@ void AnimatorRuntime::Bind() {
     if (auto found = boneByName.find(name); found != boneByName.end()) return found->second;
     auto object = objects.find(name);
     if (object == objects.end()) return -1;
+    auto known = std::find_if(knownRests.begin(), knownRests.end(),
+                              [&](const KnownRest& rest) { return rest.object.Get() == object->second; });
+    if (known == knownRests.end()) {
+      Object& bone = *object->second;
+      std::erase_if(knownRests, [](const KnownRest& rest) { return !rest.object; });
+      known =
+          knownRests.insert(knownRests.end(), KnownRest{Ref<Object>(&bone), bone.LocalPosition(), bone.LocalRotation(),
+                                                        bone.LocalScale(), Inverse(root.Rotation()) * bone.Rotation()});
+    }
     BoneSlot slot;
     slot.object.Reset(object->second);
-    slot.name = name;
-    auto known = std::find_if(knownRests.begin(), knownRests.end(),
-                              [&](const BoneSlot& rest) { return rest.object.Get() == object->second; });
-    if (known != knownRests.end()) {
-      slot.restPosition = known->restPosition;
-      slot.restRotation = known->restRotation;
-      slot.restScale = known->restScale;
-      slot.restInRoot = known->restInRoot;
-    } else {
-      Object& bone = *object->second;
-      slot.restPosition = bone.LocalPosition();
-      slot.restRotation = bone.LocalRotation();
-      slot.restScale = bone.LocalScale();
-      slot.restInRoot = Inverse(root.Rotation()) * bone.Rotation();
-      std::erase_if(knownRests, [](const BoneSlot& rest) { return !rest.object; });
-      knownRests.push_back(slot);
-    }
+    slot.restPosition = known->position;
+    slot.restRotation = known->rotation;
+    slot.restScale = known->scale;
+    restsInRoot.push_back(known->inRoot);
     bones.push_back(std::move(slot));
+    boneNames.push_back(name);
     boneByName[name] = static_cast<int>(bones.size()) - 1;
     return static_cast<int>(bones.size()) - 1;
   };
@@ -139,7 +138,6 @@ void AnimatorRuntime::Bind() {
     for (const auto& layer : controller->layers) {
       std::set<std::string> include(layer.mask.include.begin(), layer.mask.include.end());
       std::set<std::string> exclude(layer.mask.exclude.begin(), layer.mask.exclude.end());
-      std::vector<bool> mask(bones.size(), include.empty());
       for (std::size_t b = 0; b < bones.size(); ++b) {
         Object* at = bones[b].object.Get();
         bool in = include.empty(), out = false;
@@ -147,9 +145,8 @@ void AnimatorRuntime::Bind() {
           if (!in && include.count(walk->Name())) in = true;
           if (!out && exclude.count(walk->Name())) out = true;
         }
-        mask[b] = in && !out;
+        masks.push_back(in && !out ? 1 : 0);
       }
-      masks.push_back(std::move(mask));
     }
   }
 }
@@ -159,7 +156,7 @@ void AnimatorRuntime::FindBindingSet() {
     if (set.rootBone != rootBone || set.bones.size() != bones.size() || set.morphs.size() != morphs.size())
       return false;
     for (std::size_t b = 0; b < bones.size(); ++b)
-      if (set.bones[b] != bones[b].name) return false;
+      if (set.bones[b] != boneNames[b]) return false;
     for (std::size_t m = 0; m < morphs.size(); ++m)
       if (set.morphs[m] != morphs[m].name) return false;
     return true;
@@ -175,7 +172,7 @@ void AnimatorRuntime::FindBindingSet() {
     }
   bindingSet = std::make_shared<ClipBindingSet>();
   bindingSet->rootBone = rootBone;
-  for (const BoneSlot& bone : bones) bindingSet->bones.push_back(bone.name);
+  bindingSet->bones = boneNames;
   for (const MorphSlot& morph : morphs) bindingSet->morphs.push_back(morph.name);
   sets.push_back(bindingSet);
 }
@@ -207,11 +204,60 @@ const ClipBinding& AnimatorRuntime::BindingOf(int clipIndex) {
       }
       bool transform = track.property != AnimationClip::Property::Weights;
       if (transform && !binding.keyTimes && !track.times.empty()) binding.keyTimes = &track.times;
-      binding.entries.push_back({&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes});
+      binding.entries.push_back(
+          {&track, slot, transform && binding.keyTimes && track.times == *binding.keyTimes, track.property});
     }
+    binding.LayRows();
   }
   clipBindings[at].binding = bound.binding.get();
   return *bound.binding;
+}
+
+void ClipBinding::LayRows() {
+  using Property = AnimationClip::Property;
+  rows.clear();
+  rowWidth = 0;
+  for (auto& entry : entries) {
+    const AnimationClip::Track& track = *entry.track;
+    int width = entry.property == Property::Rotation ? 4 : 3;
+    entry.column = -1;
+    if (entry.slot < 0 || !entry.sharesKeys || entry.property == Property::Weights || track.width != width ||
+        track.interpolation != AnimationClip::Interpolation::Linear ||
+        track.values.size() < track.times.size() * static_cast<std::size_t>(width))
+      continue;
+    entry.column = static_cast<int>(rowWidth);
+    rowWidth += static_cast<std::size_t>(width);
+  }
+  if (!rowWidth) return;
+  std::size_t keys = keyTimes->size();
+  rows.resize(keys * rowWidth);
+  for (const auto& entry : entries) {
+    if (entry.column < 0) continue;
+    const AnimationClip::Track& track = *entry.track;
+    for (std::size_t k = 0; k < keys; ++k) {
+      float* at = &rows[k * rowWidth + static_cast<std::size_t>(entry.column)];
+      if (entry.property == Property::Rotation) {
+        Quat q = AnimationClip::UnitKey(track, k);
+        at[0] = q.w;
+        at[1] = q.x;
+        at[2] = q.y;
+        at[3] = q.z;
+      } else {
+        std::copy_n(&track.values[k * 3], 3, at);
+      }
+    }
+  }
+}
+
+Vec3 ClipBinding::RowVec3(const Entry& entry, const AnimationClip::KeySpan& span) const {
+  const float* column = rows.data() + entry.column;
+  return AnimationClip::LinearVec3(column + span.key * rowWidth, column + span.next * rowWidth, span);
+}
+
+Quat ClipBinding::RowQuat(const Entry& entry, const AnimationClip::KeySpan& span) const {
+  const float* a = rows.data() + span.key * rowWidth + entry.column;
+  const float* b = rows.data() + span.next * rowWidth + entry.column;
+  return AnimationClip::LinearQuat(Quat(a[0], a[1], a[2], a[3]), Quat(b[0], b[1], b[2], b[3]), span);
 }
 
 ClipBinding::RootSample ClipBinding::RootAt(float seconds, RootSamples& kept) const {
@@ -277,11 +323,11 @@ RootFrame FrameOf(const Object& root, const Object& bone) {
 }  // namespace
 
 void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive,
-                                 const std::vector<bool>& mask) {
+                                 const std::uint8_t* mask) {
   const AnimationClip& clip = *controller->clips[sample.clip];
   const ClipBinding& binding = BindingOf(sample.clip);
   float time = ClipTime(clip, sample.normalizedTime, sample.loop);
-  bool pinRoot = !additive && animator.ApplyRootMotion() && rootBone >= 0 && &target == &layerPose;
+  bool pinRoot = !additive && animator.ApplyRootMotion() && rootBone >= 0;
   RootFrame frame;
   Mat4 rootToParent{1};
   if (pinRoot && bones[rootBone].object) {
@@ -290,13 +336,16 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
   }
   AnimationClip::KeySpan keys =
       binding.keyTimes ? AnimationClip::Locate(*binding.keyTimes, time) : AnimationClip::KeySpan{};
+  // Most transforms come from the rows; their tracks are read only for what the rows do not hold.
   for (const auto& entry : binding.entries) {
     if (entry.slot < 0) continue;
+    if (entry.property != AnimationClip::Property::Weights && !mask[entry.slot]) continue;
     const auto& track = *entry.track;
-    if (track.property != AnimationClip::Property::Weights && !mask[entry.slot]) continue;
-    switch (track.property) {
+    switch (entry.property) {
       case AnimationClip::Property::Translation: {
-        Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
+        Vec3 value = entry.column >= 0  ? binding.RowVec3(entry, keys)
+                     : entry.sharesKeys ? AnimationClip::SampleVec3(track, keys)
+                                        : AnimationClip::SampleVec3(track, time);
         if (additive) value -= AnimationClip::SampleVec3(track, track.times.empty() ? 0 : track.times.front());
         if (pinRoot && entry.slot == rootBone) {
           // The travel since the clip's start goes to the object; the bone stays over its start.
@@ -311,7 +360,9 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
         break;
       }
       case AnimationClip::Property::Rotation: {
-        Quat value = entry.sharesKeys ? AnimationClip::SampleQuat(track, keys) : AnimationClip::SampleQuat(track, time);
+        Quat value = entry.column >= 0  ? binding.RowQuat(entry, keys)
+                     : entry.sharesKeys ? AnimationClip::SampleQuat(track, keys)
+                                        : AnimationClip::SampleQuat(track, time);
         if (additive) value = value * Inverse(AnimationClip::SampleQuat(track, 0));
         if (pinRoot && entry.slot == rootBone) {
           Quat now = frame.parentRotation * value;
@@ -325,7 +376,9 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
         break;
       }
       case AnimationClip::Property::Scale: {
-        Vec3 value = entry.sharesKeys ? AnimationClip::SampleVec3(track, keys) : AnimationClip::SampleVec3(track, time);
+        Vec3 value = entry.column >= 0  ? binding.RowVec3(entry, keys)
+                     : entry.sharesKeys ? AnimationClip::SampleVec3(track, keys)
+                                        : AnimationClip::SampleVec3(track, time);
         if (additive) {
           Vec3 first = AnimationClip::SampleVec3(track, 0);
           for (int c = 0; c < 3; ++c) value[c] = first[c] != 0 ? value[c] / first[c] : 1;
@@ -337,8 +390,9 @@ void AnimatorRuntime::SampleInto(Pose& target, const ClipSample& sample, float w
       case AnimationClip::Property::Weights: {
         const auto& morph = morphs[entry.slot];
         int count = std::min(morph.count, track.width);
-        scratch.resize(2 * static_cast<std::size_t>(track.width));
-        float* now = scratch.data();
+        Borrowed<float> scratch;
+        scratch->resize(2 * static_cast<std::size_t>(track.width));
+        float* now = scratch->data();
         float* first = now + track.width;
         AnimationClip::SampleWeights(track, time, now);
         if (additive) AnimationClip::SampleWeights(track, 0, first);
@@ -360,6 +414,10 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
   std::vector<ClipSample>& baseSamples = *baseBorrowed;
   CollectSamples(0, baseSamples, false);
   if (writeBones) {
+    // Both poses live only until they are written: lent, so that every animator works in the same memory.
+    Lent<Pose> posed, layered;
+    Pose& pose = *posed;
+    Pose& layerPose = *layered;
     std::size_t count = bones.size();
     pose.Reset(count, morphWeightCount);
     for (std::size_t b = 0; b < count; ++b) {
@@ -379,7 +437,7 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
         CollectSamples(static_cast<int>(i), samples, false);
       if (samples.empty()) continue;
       layerPose.Reset(count, morphWeightCount);
-      const auto& mask = masks[i];
+      const std::uint8_t* mask = MaskOf(i);
       for (const auto& sample : samples) SampleInto(layerPose, sample, sample.weight, additive, mask);
       for (std::size_t b = 0; b < count; ++b) {
         if (!mask[b]) continue;
@@ -408,7 +466,7 @@ void AnimatorRuntime::Evaluate(bool writeBones) {
         pose.weights[k] = additive ? pose.weights[k] + weight * value : Lerp(pose.weights[k], value, weight);
       }
     }
-    WritePose();
+    WritePose(pose);
   }
   RootMotion(baseSamples);
   if (self && animator.FireEvents()) {
@@ -451,7 +509,7 @@ bool AnimatorRuntime::MayFireEvents(int layer) const {
          (run.inTransition && AnyEvents(*controller, states[run.next.state].motion));
 }
 
-void AnimatorRuntime::WritePose() {
+void AnimatorRuntime::WritePose(const Pose& pose) {
   for (std::size_t b = 0; b < bones.size(); ++b) {
     const auto& slot = bones[b];
     Object* bone = slot.object.Get();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,17 +15,25 @@
 
 namespace engine {
 
-/// One bone the graph moves: the object, and its pose as first found (what an unanimated channel returns to).
+/// One bone the graph moves: the object, and its pose as first found (what an unanimated channel returns to). What
+/// every evaluation reads of a bone and nothing else, so that an animator's bones lie on few lines; their names and
+/// rotations in the root are kept beside them (`boneNames`, `restsInRoot`).
 struct BoneSlot {
   Ref<Object> object;
-  std::string name;
   Vec3 restPosition{0};
   Quat restRotation{1, 0, 0, 0};
   Vec3 restScale{1};
-  /// Rotation relative to the animator's object at rest, for facing in look-at.
-  Quat restInRoot{1, 0, 0, 0};
   /// Which channels some clip of the graph moves (bit 0 translation, 1 rotation, 2 scale).
   std::uint8_t channels = 0;
+};
+
+/// The pose an object had when first bound, kept across rebinding and graph swaps.
+struct KnownRest {
+  Ref<Object> object;
+  Vec3 position{0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1};
+  Quat inRoot{1, 0, 0, 0};
 };
 
 /// Blend-shape weights of one object, as clips address them.
@@ -57,10 +66,24 @@ struct ClipBinding {
     int slot;
     /// A transform keyed at `keyTimes`, so sampled at the span found there once for the whole clip.
     bool sharesKeys;
+    /// The track's, read here rather than through `track`.
+    AnimationClip::Property property;
+    /// Where its keys' values start in a row of `rows`; -1 when it is sampled from its track.
+    int column = -1;
   };
   std::vector<Entry> entries;
   /// The key times of the clip's first transform track: a clip sampled at one rate keys every track at them.
   const std::vector<float>* keyTimes = nullptr;
+  /// The keys of the bound transforms interpolated linearly at `keyTimes`, key by key: `rowWidth` floats for each
+  /// key, three for a translation or scale, a rotation's unit key as w, x, y, z. A sample reads two rows side by side
+  /// where it would read two keys of every track, each track's keys in a block of their own.
+  std::vector<float> rows;
+  std::size_t rowWidth = 0;
+  /// Gives the entries that may be sampled from rows their columns, and lays out the rows.
+  void LayRows();
+  /// An entry's value at a span of `keyTimes`, from the rows: what its track gives there, to the bit.
+  Vec3 RowVec3(const Entry& entry, const AnimationClip::KeySpan& span) const;
+  Quat RowQuat(const Entry& entry, const AnimationClip::KeySpan& span) const;
   /// Tracks of the root bone, for root motion.
   const AnimationClip::Track* rootPosition = nullptr;
   const AnimationClip::Track* rootRotation = nullptr;
@@ -98,9 +121,10 @@ struct LayerRun {
   float transitionDuration = 0;
   float weight = 1;
   bool started = false;
-  /// Behaviours of each state, made for this animator.
-  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;
 };
+
+/// Behaviours of each state of a layer, made for one animator. Apart from the layers' runs, which every step reads.
+using LayerBehaviours = std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>;
 
 /// A state entered or left, waiting for its behaviours to hear of it.
 struct StateChange {
@@ -109,10 +133,10 @@ struct StateChange {
   float time;
 };
 
+/// A float or int parameter's value (a bool's or trigger's is in the animator's `flags`).
 struct ParameterValue {
   float number = 0;
   int integer = 0;
-  bool flag = false;
   float velocity = 0;
 };
 
@@ -143,37 +167,44 @@ struct IKGoal {
   float rotationWeight = 0;
 };
 
-/// A list lent for the length of one evaluation step and given back at the end of its scope, its room kept: every
-/// animator asks for several such lists each frame, and fresh ones would allocate each time. Lists are lent and
-/// given back in nesting order, so one stack of them per thread serves every caller, re-entrant ones included.
-template <class T>
-class Borrowed {
+/// Room lent for the length of one evaluation step and given back at the end of its scope, as it was left: every
+/// animator asks for several lists and poses each frame, and fresh ones would allocate each time, and room of its
+/// own would be memory each animator keeps apart for a moment's use. Room is lent and given back in nesting order, so
+/// one stack of it per thread serves every caller, re-entrant ones included.
+template <class Held>
+class Lent {
  public:
-  Borrowed() {
+  Lent() {
     auto& pool = Pool();
-    if (Used() == pool.size()) pool.push_back(std::make_unique<std::vector<T>>());
-    list_ = pool[Used()++].get();
-    list_->clear();
+    if (Used() == pool.size()) pool.push_back(std::make_unique<Held>());
+    held_ = pool[Used()++].get();
   }
-  ~Borrowed() {
-    list_->clear();
-    --Used();
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-  std::vector<T>& operator*() const { return *list_; }
-  std::vector<T>* operator->() const { return list_; }
+  ~Lent() { --Used(); }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  Held& operator*() const { return *held_; }
+  Held* operator->() const { return held_; }
 
  private:
-  static std::vector<std::unique_ptr<std::vector<T>>>& Pool() {
-    static thread_local std::vector<std::unique_ptr<std::vector<T>>> pool;
+  static std::vector<std::unique_ptr<Held>>& Pool() {
+    static thread_local std::vector<std::unique_ptr<Held>> pool;
     return pool;
   }
   static std::size_t& Used() {
     static thread_local std::size_t used = 0;
     return used;
   }
-  std::vector<T>* list_;
+  Held* held_;
+};
+
+/// A list lent empty, and emptied when given back.
+template <class T>
+class Borrowed : public Lent<std::vector<T>> {
+ public:
+  Borrowed() { (**this).clear(); }
+  ~Borrowed() { (**this).clear(); }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
 };
 
 /// The clips bound to one order of bone and blend-shape slots. A binding reads nothing but the slots' names, so
@@ -195,20 +226,23 @@ struct AnimatorRuntime {
   Animator& animator;
   std::shared_ptr<const AnimatorController> controller;
   std::vector<ParameterValue> values;
-  /// The places of the values by hash, for a graph that came with none of its own (see `Parameters`).
-  ParameterTable parameterIndex;
+  /// By the same places, the bools and triggers: transitions look at a handful of them for every step, and packed
+  /// apart from the numbers they lie on a line or two.
+  std::vector<std::uint8_t> flags;
   std::vector<LayerRun> layers;
-  /// Per layer, the bone slots its mask lets it move.
-  std::vector<std::vector<bool>> masks;
+  /// By layer, as `layers`.
+  std::vector<LayerBehaviours> behaviours;
+  /// Per layer, the bone slots its mask lets it move: the layer's row of `bones.size()` entries, 1 where it may.
+  std::vector<std::uint8_t> masks;
+  const std::uint8_t* MaskOf(std::size_t layer) const { return masks.data() + layer * bones.size(); }
   /// Behaviours of a graph replaced while they were being called; freed after the evaluation.
   std::vector<std::unique_ptr<StateMachineBehaviour>> retired;
   int evaluating = 0;
 
   bool bound = false;
   std::vector<BoneSlot> bones;
-  std::unordered_map<std::string, int> boneByName;
-  /// Every object of the body's skeleton by name (pieces excluded), for binding pieces to it.
-  std::unordered_map<std::string, Ref<Object>> named;
+  /// By bone slot, the bone's rotation relative to the animator's object at rest, for facing in look-at.
+  std::vector<Quat> restsInRoot;
   std::vector<MorphSlot> morphs;
   int morphWeightCount = 0;
   int rootBone = -1;
@@ -220,15 +254,6 @@ struct AnimatorRuntime {
     ClipBinding::RootSamples root;
   };
   std::vector<BoundClip> clipBindings;
-  /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by the
-  /// first clip bound after a bind.
-  std::shared_ptr<ClipBindingSet> bindingSet;
-  /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
-  std::vector<BoneSlot> knownRests;
-
-  Pose pose;
-  Pose layerPose;
-  std::vector<float> scratch;
 
   std::array<IKGoal, 4> goals{};
   Vec3 lookAtPosition{0};
@@ -237,15 +262,21 @@ struct AnimatorRuntime {
   explicit AnimatorRuntime(Animator& owner) : animator(owner) { human.fill(-1); }
 
   // Parameters (animator.cpp)
-  void ResetValues(const std::vector<ParameterValue>* keep, const AnimatorController* previous);
+  /// The graph's defaults, or where `previous` has a parameter of the same hash and kind, its value in `keep` and
+  /// `keepFlags` (by its places).
+  void ResetValues(const std::vector<ParameterValue>* keep, const std::vector<std::uint8_t>* keepFlags,
+                   const AnimatorController* previous);
   /// The places of the values by hash: the graph's own table, shared by all its animators, where it has one.
   const ParameterTable& Parameters() const {
     return controller && !controller->parameterTable.Empty() ? controller->parameterTable : parameterIndex;
   }
+  /// The value of a float or int parameter of that hash and kind; null when there is none.
   ParameterValue* Value(int hash, AnimatorParameterType type);
   const ParameterValue* Value(int hash, AnimatorParameterType type) const;
-  /// The value of the parameter of that hash whatever its kind, which `type` receives; null when there is none.
-  const ParameterValue* Find(int hash, AnimatorParameterType& type) const;
+  /// The flag of a bool or trigger of that hash and kind; null when there is none.
+  std::uint8_t* Flag(int hash, AnimatorParameterType type);
+  /// The place of the parameter of that hash whatever its kind, which `type` receives; -1 when there is none.
+  int Find(int hash, AnimatorParameterType& type) const;
 
   // The graph (animator_graph.cpp)
   void ResetLayers();
@@ -280,10 +311,10 @@ struct AnimatorRuntime {
   /// Finds the set of bindings of the slots as `Bind` left them, or makes it.
   void FindBindingSet();
   void Evaluate(bool writeBones);
-  /// Adds a clip's sample to the pose of the bones in `mask` (by bone slot) and to every blend-shape weight: a
+  /// Adds a clip's sample to a layer's pose of the bones in `mask` (by bone slot) and to every blend-shape weight: a
   /// layer reads its pose of the bones its mask lets in, and no other.
-  void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive, const std::vector<bool>& mask);
-  void WritePose();
+  void SampleInto(Pose& target, const ClipSample& sample, float weight, bool additive, const std::uint8_t* mask);
+  void WritePose(const Pose& pose);
   void RootMotion(const std::vector<ClipSample>& samples);
   /// What the last evaluation's root motion is worked out from: the clips played and where the object and the root
   /// bone's parent stood. The deltas of an animator that does not apply them wait here (`pending`) until asked for,
@@ -313,6 +344,20 @@ struct AnimatorRuntime {
   // Inverse kinematics (animator_ik.cpp)
   void PrepareGoals();
   void SolveIK();
+
+  // What binding reads and a step does not, after all that a step reads, so that the step's part lies on fewer lines.
+  /// The places of the values by hash, for a graph that came with none of its own (see `Parameters`).
+  ParameterTable parameterIndex;
+  /// By bone slot, the bone's name.
+  std::vector<std::string> boneNames;
+  std::unordered_map<std::string, int> boneByName;
+  /// Every object of the body's skeleton by name (pieces excluded), for binding pieces to it.
+  std::unordered_map<std::string, Ref<Object>> named;
+  /// The bindings of every animator of this thread whose bones and blend shapes stand in these slots, found by the
+  /// first clip bound after a bind.
+  std::shared_ptr<ClipBindingSet> bindingSet;
+  /// Rest poses of every object ever bound, kept across rebinding and graph swaps.
+  std::vector<KnownRest> knownRests;
 };
 
 }  // namespace engine

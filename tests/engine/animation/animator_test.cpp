@@ -14,6 +14,7 @@
 #include "engine/animation/humanoid.hpp"
 #include "engine/animation/state_machine_behaviour.hpp"
 #include "engine/assets/content_checks.hpp"
+#include "engine/core/same_bits.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/template.hpp"
 #include "tests/engine/animation/animation_fixture.hpp"
@@ -351,6 +352,72 @@ TEST_F(AnimationTest, TracksOfOneClipKeyedAtOtherTimesArePosedAtTheirOwnKeys) {
   }
 }
 
+TEST(ClipBinding, RowsGiveEachTrackItsOwnValueToTheBit) {
+  // Tracks of every kind, most keyed at the first transform's uneven times; the rows take those interpolated
+  // linearly, and what they give at any time is what the track gives there.
+  using engine::AnimationClip;
+  using I = AnimationClip::Interpolation;
+  using P = AnimationClip::Property;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> spread(-2, 2);
+  const std::vector<float> times = {0, 0.1f, 0.25f, 0.3f, 0.7f, 1};
+  struct Case {
+    P property;
+    I interpolation;
+    bool ownTimes;
+    bool prepared;
+    int slot;
+    bool inRows;
+  };
+  const Case cases[] = {
+      {P::Translation, I::Linear, false, false, 0, true}, {P::Rotation, I::Linear, false, true, 1, true},
+      {P::Rotation, I::Linear, false, false, 2, true},    {P::Scale, I::Linear, false, false, 3, true},
+      {P::Translation, I::Step, false, false, 4, false},  {P::Rotation, I::CubicSpline, false, false, 5, false},
+      {P::Translation, I::Linear, true, false, 6, false}, {P::Weights, I::Linear, false, false, 0, false},
+      {P::Rotation, I::Linear, false, true, -1, false},   {P::Translation, I::Linear, false, false, 7, true},
+  };
+  AnimationClip clip;
+  for (const Case& c : cases) {
+    AnimationClip::Track track;
+    track.property = c.property;
+    track.interpolation = c.interpolation;
+    track.times = c.ownTimes ? std::vector<float>{0, 0.5f, 0.9f} : times;
+    track.width = c.property == P::Rotation ? 4 : c.property == P::Weights ? 2 : 3;
+    std::size_t count =
+        track.times.size() * static_cast<std::size_t>(track.width) * (c.interpolation == I::CubicSpline ? 3 : 1);
+    for (std::size_t v = 0; v < count; ++v) track.values.push_back(spread(random));
+    if (c.prepared) track.PrepareKeys();
+    clip.tracks.push_back(std::move(track));
+  }
+  engine::ClipBinding binding;
+  binding.keyTimes = &clip.tracks.front().times;
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const auto& track = clip.tracks[i];
+    bool transform = track.property != P::Weights;
+    binding.entries.push_back({&track, cases[i].slot, transform && track.times == *binding.keyTimes, track.property});
+  }
+  binding.LayRows();
+  std::vector<float> asked = {-1, 0, 0.05f, 0.1f, 0.2f, 0.25f, 0.3f, 0.31f, 0.7f, 0.99f, 1, 3};
+  for (int i = 0; i < 40; ++i) asked.push_back(std::uniform_real_distribution<float>(0, 1)(random));
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const auto& entry = binding.entries[i];
+    const auto& track = clip.tracks[i];
+    ASSERT_EQ(entry.column >= 0, cases[i].inRows) << "track " << i;
+    if (entry.column < 0) continue;
+    for (float time : asked) {
+      AnimationClip::KeySpan span = AnimationClip::Locate(*binding.keyTimes, time);
+      if (track.property == P::Rotation)
+        EXPECT_TRUE(engine::SameBits(binding.RowQuat(entry, span), AnimationClip::SampleQuat(track, time)))
+            << "track " << i << " at " << time;
+      else
+        EXPECT_TRUE(engine::SameBits(binding.RowVec3(entry, span), AnimationClip::SampleVec3(track, time)))
+            << "track " << i << " at " << time;
+    }
+  }
+  EXPECT_EQ(binding.rowWidth, 3u + 4 + 4 + 3 + 3);
+  EXPECT_EQ(binding.rows.size(), times.size() * binding.rowWidth);
+}
+
 TEST_F(AnimationTest, BlendTreesWeighTheirChildrenByParameters) {
   WriteGraph("animators/blend.json", R"({
     "parameters": [{"name": "SPEED", "type": "float"}, {"name": "X", "type": "float"}, {"name": "Y", "type": "float"}],
@@ -400,7 +467,7 @@ TEST_F(AnimationTest, ATreesKeptWeightsAreTheWeightsWorkedOutAfresh) {
   auto made = [&] {
     auto runtime = std::make_unique<engine::AnimatorRuntime>(*animator);
     runtime->controller = graph;
-    runtime->ResetValues(nullptr, nullptr);
+    runtime->ResetValues(nullptr, nullptr, nullptr);
     return runtime;
   };
   auto kept = made();
@@ -530,6 +597,139 @@ TEST_F(AnimationTest, ALayerSamplesOnlyWhatItsMaskLetsInAndPosesAsIfItSampledAll
     EXPECT_EQ(std::bit_cast<std::uint32_t>(smile(skipping)), std::bit_cast<std::uint32_t>(smile(whole)));
   }
   EXPECT_GT(smile(skipping), 0) << "the smile is in the pose";
+}
+
+TEST_F(AnimationTest, BodiesPosedInTurnPoseToTheBitAsEachDoesAlone) {
+  // Bodies of other graphs, skeletons and blend shapes posed between one body's steps change nothing of its pose, its
+  // root motion or its blend-shape weights: the same steps give the same bits whatever was posed before each of them.
+  WriteGraph("animators/full.json", R"({
+    "parameters": [{"name": "MIX", "type": "float", "default": 0.3}, {"name": "GO", "type": "trigger"},
+                   {"name": "HELD", "type": "bool"}],
+    "layers": [
+      {"name": "Base", "states": [
+        {"name": "Walk", "motion": "models/rig.gltf#Walk",
+         "transitions": [{"to": "Blend", "duration": 0.2, "conditions": [{"parameter": "GO"}]}]},
+        {"name": "Blend", "motion": {"blend": "1d", "parameter": "MIX", "children": [
+          {"motion": "models/rig.gltf#Sway", "threshold": 0}, {"motion": "models/rig.gltf#Walk", "threshold": 1}]}}],
+       "anyState": [{"to": "Walk", "duration": 0.1, "conditions": [{"parameter": "HELD"}]}]},
+      {"name": "Upper", "weight": 0.5, "mask": ["Spine"], "states": [{"name": "Lean", "motion": {"blend": "1d",
+        "parameter": "MIX", "children": [{"motion": "models/rig.gltf#LeanKneel", "threshold": 0},
+                                         {"motion": "models/rig.gltf#Smile", "threshold": 1}]}}]},
+      {"name": "Nodding", "weight": 0.6, "blending": "additive", "mask": ["Head"],
+       "states": [{"name": "Nod", "motion": "models/rig.gltf#Nod"}]}]})");
+  WriteGraph("animators/few.json", R"({"layers": [
+    {"name": "Base", "states": [{"name": "Nod", "motion": "models/rig.gltf#Nod"}]},
+    {"name": "Lean", "weight": 0.4, "states": [{"name": "Lean", "motion": "models/rig.gltf#LeanA"}]}]})");
+  struct Kind {
+    const char* graph;
+    bool rig;  // the rig, or a spine and a head alone
+    bool renderers;
+    bool rooted;
+  };
+  const std::vector<Kind> kinds = {{"animators/full.json", true, true, true},
+                                   {"animators/few.json", false, false, false},
+                                   {"animators/few.json", true, false, false},
+                                   {"animators/full.json", true, false, false}};
+  auto make = [&](const Kind& kind, const std::string& name) {
+    Animator* animator = nullptr;
+    if (kind.rig) {
+      animator = Body(kind.graph, name, kind.renderers);
+    } else {
+      Object* root = Object::Create(name);
+      Object* spine = Object::Create("Spine", root);
+      spine->SetLocalPosition(Vec3(0, 1, 0));
+      Object::Create("Head", spine)->SetLocalPosition(Vec3(0, 0.3f, 0));
+      animator = root->AddComponent<Animator>();
+      EXPECT_TRUE(animator->SetController(std::string_view(kind.graph)));
+    }
+    animator->SetCullingMode(engine::AnimatorCullingMode::AlwaysAnimate);
+    animator->SetApplyRootMotion(kind.rooted);
+    return animator;
+  };
+  auto step = [](Animator* animator, int i) {
+    animator->SetFloat("MIX", 0.1f * static_cast<float>(i % 11));
+    if (i == 3 || i == 10) animator->SetTrigger("GO");
+    animator->SetBool("HELD", i >= 6 && i < 8);
+    animator->Advance(0.05f + 0.01f * static_cast<float>(i % 4));
+  };
+  auto snapshot = [](Animator* animator) {
+    std::vector<std::uint32_t> bits;
+    auto add = [&bits](const float* values, int count) {
+      for (int c = 0; c < count; ++c) bits.push_back(std::bit_cast<std::uint32_t>(values[c]));
+    };
+    Object& root = animator->GetObject();
+    Vec3 at = root.Position();
+    add(&at.x, 3);
+    for (const char* name : {"Hips", "Spine", "Head", "LeftLowerLeg", "RightFoot"})
+      if (Object* bone = root.FindDeep(name)) {
+        Vec3 position = bone->LocalPosition(), scale = bone->LocalScale();
+        engine::Quat rotation = bone->LocalRotation();
+        add(&position.x, 3);
+        add(&rotation.x, 4);
+        add(&scale.x, 3);
+      }
+    if (Object* skin = root.FindDeep("Skin"))
+      if (auto* renderer = skin->GetComponent<engine::SkinnedMeshRenderer>()) {
+        float smile = renderer->GetBlendShapeWeight(0);
+        add(&smile, 1);
+      }
+    return bits;
+  };
+  constexpr int kSteps = 16;
+  std::vector<std::vector<std::vector<std::uint32_t>>> inTurn(kinds.size()), alone(kinds.size());
+  std::vector<Animator*> bodies;
+  for (std::size_t b = 0; b < kinds.size(); ++b) bodies.push_back(make(kinds[b], "InTurn" + std::to_string(b)));
+  for (int i = 0; i < kSteps; ++i)
+    for (std::size_t b = 0; b < kinds.size(); ++b) {
+      step(bodies[b], i);
+      inTurn[b].push_back(snapshot(bodies[b]));
+    }
+  for (std::size_t b = kinds.size(); b-- > 0;) {
+    Animator* body = make(kinds[b], "Alone" + std::to_string(b));
+    for (int i = 0; i < kSteps; ++i) {
+      step(body, i);
+      alone[b].push_back(snapshot(body));
+    }
+  }
+  for (std::size_t b = 0; b < kinds.size(); ++b)
+    for (int i = 0; i < kSteps; ++i) EXPECT_EQ(inTurn[b][i], alone[b][i]) << "body " << b << " at step " << i;
+  EXPECT_NE(inTurn[0][2], inTurn[0][12]) << "the full body moves";
+  EXPECT_GT(std::bit_cast<float>(inTurn[0][12].back()), 0) << "and smiles";
+  EXPECT_NE(inTurn[1][2], inTurn[1][12]) << "the spine and head alone move";
+}
+
+TEST_F(AnimationTest, ASwapKeepsEachValueOfTheSameNameAndKindWhereverTheNewGraphHasIt) {
+  WriteGraph("animators/order_a.json", R"({
+    "parameters": [{"name": "A", "type": "bool"}, {"name": "T", "type": "trigger"}, {"name": "F", "type": "float"},
+                   {"name": "I", "type": "int"}, {"name": "K", "type": "bool"}],
+    "layers": [{"name": "Base", "states": [{"name": "Idle", "motion": "models/rig.gltf#Idle"}]}]})");
+  // The same names in another order, one of another kind, one new, and a transition the moved flags open.
+  WriteGraph("animators/order_b.json", R"({
+    "parameters": [{"name": "I", "type": "int"}, {"name": "K", "type": "float", "default": 0.5},
+                   {"name": "F", "type": "float"}, {"name": "T", "type": "trigger"},
+                   {"name": "New", "type": "bool", "default": true}, {"name": "A", "type": "bool"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Idle", "motion": "models/rig.gltf#Idle", "transitions": [
+        {"to": "Lean", "duration": 0, "conditions": [{"parameter": "A"}, {"parameter": "T"}]}]},
+      {"name": "Lean", "motion": "models/rig.gltf#LeanB"}]}]})");
+  Animator* animator = Body("animators/order_a.json");
+  animator->SetBool("A", true);
+  animator->SetTrigger("T");
+  animator->SetFloat("F", 0.75f);
+  animator->SetInteger("I", 3);
+  animator->SetBool("K", true);
+  animator->Advance(0.1f);
+  ASSERT_TRUE(animator->SetController(std::string_view("animators/order_b.json")));
+  EXPECT_TRUE(animator->GetBool("A"));
+  EXPECT_TRUE(animator->IsTriggerSet(Animator::StringToHash("T")));
+  EXPECT_EQ(animator->GetFloat("F"), 0.75f);
+  EXPECT_EQ(animator->GetInteger("I"), 3);
+  EXPECT_EQ(animator->GetFloat("K"), 0.5f) << "of another kind now: its default";
+  EXPECT_TRUE(animator->GetBool("New")) << "its default";
+  animator->Advance(0.1f);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lean"));
+  EXPECT_FALSE(animator->IsTriggerSet(Animator::StringToHash("T"))) << "taken by the transition";
+  EXPECT_TRUE(animator->GetBool("A"));
 }
 
 TEST_F(AnimationTest, RootMotionFromSamplesKeptFromTheStepBeforeIsRootMotionSampledAfresh) {
