@@ -14,7 +14,7 @@ void MeshLink::BindPieces(Object& root, const std::function<Object*(const std::s
     if (!mesh) continue;
     renderer->bones.resize(mesh->boneNames.size());
     for (std::size_t i = 0; i < mesh->boneNames.size(); ++i)
-      if (Object* bone = find(mesh->boneNames[i])) renderer->bones[i].Reset(bone);
+      if (Object* bone = find(mesh->boneNames[i])) renderer->bones.Set(i, bone);
   }
 }
 

@@ -194,19 +194,19 @@ void Graphics::RenderFrame() {
   boxes.assign(renderers.size(), Bounds());
   {
     SkinnedMeshRenderer::SharedBones figures;
-    // Each renderer, its life flag and its object lie apart in memory, met once a frame: they are asked for some
-    // renderers ahead, so that their loads overlap instead of each waiting on the last.
+    // Each renderer and its object lie apart in memory, met once a frame: they are asked for some renderers ahead,
+    // so that their loads overlap instead of each waiting on the last. A registered renderer is not freed, so
+    // whether it is alive is told by the renderer itself, without its life flag.
     constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       if (i + 2 * kAhead < renderers.size()) __builtin_prefetch(renderers[i + 2 * kAhead]);
       if (i + kAhead < renderers.size()) {
         const Renderer* ahead = renderers[i + kAhead];
-        __builtin_prefetch(ahead->LifeToken().get());
         __builtin_prefetch(&ahead->GetObject());
         __builtin_prefetch(reinterpret_cast<const char*>(&ahead->GetObject()) + 64);
       }
       Renderer* r = renderers[i];
-      if (!r->IsAlive()) continue;
+      if (r->Destroyed()) continue;
       alive[i] = 1;
       layers[i] = 1u << (r->GetObject().Layer() & 31);
       boxes[i] = r->WorldBounds();
@@ -278,9 +278,9 @@ void Graphics::RenderFrame() {
   }
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     // Whether it is still alive is asked only of those whose sight changed: a destroyed renderer is not freed
-    // before the frame ends, and the look at its life flag is a miss in memory for each.
+    // before the frame ends.
     Renderer* r = renderers[i];
-    if (r->IsVisible() != (visible[i] != 0) && r->IsAlive()) r->SetVisible(visible[i] != 0);
+    if (r->IsVisible() != (visible[i] != 0) && !r->Destroyed()) r->SetVisible(visible[i] != 0);
   }
   renderers.clear();
   smoother.EndFrame();

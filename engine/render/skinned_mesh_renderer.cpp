@@ -28,12 +28,50 @@ const Object* FindNamed(const Object& root, std::string_view name) {
 
 }  // namespace
 
+BoneList& BoneList::operator=(const BoneList& other) {
+  if (this != &other) {
+    refs_ = other.refs_;
+    key_.reset();
+  }
+  return *this;
+}
+
+void BoneList::Set(std::size_t index, Object* bone) {
+  refs_[index].Reset(bone);
+  key_.reset();
+}
+
+void BoneList::emplace_back(Object* bone) {
+  refs_.emplace_back(bone);
+  key_.reset();
+}
+
+void BoneList::resize(std::size_t count) {
+  refs_.resize(count);
+  key_.reset();
+}
+
+void BoneList::assign(std::size_t count, const Ref<Object>& bone) {
+  refs_.assign(count, bone);
+  key_.reset();
+}
+
+void BoneList::clear() {
+  refs_.clear();
+  key_.reset();
+}
+
+std::vector<Ref<Object>>& BoneList::Edit() {
+  key_.reset();
+  return refs_;
+}
+
 SkinnedMeshRenderer::SkinnedMeshRenderer() { castShadows = true; }
 
 void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
   Renderer::Fields(v);
   v("mesh", meshPath);
-  v("bones", bones);
+  v("bones", bones.Edit());
   v("rootBone", rootBone);
   v("blendShapeWeights", weights_);
 }
@@ -58,7 +96,7 @@ bool SkinnedMeshRenderer::BindToSkeleton(const Object& skeletonRoot) {
   for (std::size_t i = 0; i < mesh_->boneNames.size(); ++i) {
     const Object* bone = FindNamed(skeletonRoot, mesh_->boneNames[i]);
     if (bone) {
-      bones[i] = Ref<Object>(const_cast<Object*>(bone));
+      bones.Set(i, const_cast<Object*>(bone));
     } else {
       all = false;
     }
@@ -194,16 +232,60 @@ struct BoneSpan {
     const auto [word, bit] = Bit(object);
     return (found[word] & bit) != 0;
   }
+
+  void TakeHandles(const std::vector<Ref<Object>>& refs) {
+    handles.resize(refs.size());
+    for (std::size_t j = 0; j < refs.size(); ++j) handles[j] = refs[j].Handle();
+  }
+  /// Looks each handle up (a miss in memory for each: the look checks the bone is alive) and marks what it finds.
+  void LookUp(const std::vector<Ref<Object>>& refs) {
+    targets.resize(refs.size());
+    found = {};
+    for (std::size_t j = 0; j < refs.size(); ++j) {
+      targets[j] = refs[j].Get();
+      if (targets[j]) Mark(targets[j]);
+    }
+  }
+  /// The corners around the positions of the bones found.
+  void Corners() {
+    low = Vec3(std::numeric_limits<float>::max());
+    high = Vec3(std::numeric_limits<float>::lowest());
+    any = false;
+    for (const Object* bone : targets) {
+      if (!bone) continue;
+      Vec3 p = bone->Position();
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+      any = true;
+    }
+  }
 };
+
+}  // namespace
+
+/// The handles of one list of bones, shared by the renderers whose lists hold the same handles in the same order
+/// (the parts of one figure, once they were boxed one after another), and what the last look through them found.
+struct BoneKey {
+  /// Copies of the list's handles as they were when this was made; never written.
+  std::vector<Ref<Object>> refs;
+  BoneSpan span;
+  /// The targets and marks of `span` are what the handles read at this count of destructions: a handle reads null
+  /// only once its target is destroyed, so they hold while the count stays.
+  bool looked = false;
+  std::uint64_t lookedAtMarks = 0;
+  /// The corners of `span` are those at this count of pose changes, for the targets looked up.
+  bool boxed = false;
+  std::uint64_t boxedAtPose = 0;
+};
+
+namespace {
 
 struct SpanMemo {
   bool sharing = false;
-  /// `last` holds the bones of the last box asked for while sharing, at these counts of pose changes and of
-  /// destructions.
-  bool kept = false;
-  std::uint64_t poseVersion = 0;
-  std::uint64_t destroyMarks = 0;
-  BoneSpan last;
+  /// The key of the last box asked for while sharing.
+  std::shared_ptr<BoneKey> last;
+  /// The span of a box asked for outside the sharing, looked up afresh.
+  BoneSpan alone;
 };
 
 SpanMemo& Memo() {
@@ -211,56 +293,48 @@ SpanMemo& Memo() {
   return memo;
 }
 
-/// The last renderer's span serves again when its handles were made for the same bones, and no pose changed and
-/// nothing was destroyed since: each handle then reads as it did, and the positions and so the box around them are
-/// the same. Telling that costs no look at the bones (a look-up checks a bone is alive, a miss in memory for each).
-bool SameSpan(const SpanMemo& memo, const std::vector<Ref<Object>>& bones) {
-  if (!memo.kept || memo.poseVersion != Object::GlobalPoseVersion() ||
-      memo.destroyMarks != Object::DestructionVersion() || memo.last.handles.size() != bones.size())
-    return false;
-  for (std::size_t j = 0; j < bones.size(); ++j)
-    if (bones[j].Handle() != memo.last.handles[j]) return false;
-  return true;
-}
-
-/// Each bone is looked up once; see `SameSpan` for when the last renderer's span serves.
-const BoneSpan& SpanOf(const std::vector<Ref<Object>>& bones) {
+/// Outside the sharing each bone is looked up afresh. Within it a list keeps what it found in its key: the targets
+/// while nothing was destroyed, the corners while nothing moved either. A list whose handles are those of the last
+/// list boxed takes that one's key, so the parts of one figure look at their bones once, and after the first frame
+/// tell their bones are the same by the key alone, reading none of their handles.
+const BoneSpan& SpanOf(const std::vector<Ref<Object>>& refs, std::shared_ptr<BoneKey>& key) {
   SpanMemo& memo = Memo();
-  if (SameSpan(memo, bones)) return memo.last;
-  BoneSpan& span = memo.last;
-  span.targets.resize(bones.size());
-  span.handles.resize(bones.size());
-  span.low = Vec3(std::numeric_limits<float>::max());
-  span.high = Vec3(std::numeric_limits<float>::lowest());
-  span.any = false;
-  span.found = {};
-  for (std::size_t j = 0; j < bones.size(); ++j) {
-    Object* bone = bones[j].Get();
-    span.targets[j] = bone;
-    span.handles[j] = bones[j].Handle();
-    if (!bone) continue;
-    span.Mark(span.handles[j].first);
-    Vec3 p = bone->Position();
-    span.low = glm::min(span.low, p);
-    span.high = glm::max(span.high, p);
-    span.any = true;
+  if (!memo.sharing) {
+    memo.alone.TakeHandles(refs);
+    memo.alone.LookUp(refs);
+    memo.alone.Corners();
+    return memo.alone;
   }
-  memo.kept = memo.sharing;
-  memo.poseVersion = Object::GlobalPoseVersion();
-  memo.destroyMarks = Object::DestructionVersion();
-  return span;
+  if (!key) {
+    key = std::make_shared<BoneKey>();
+    key->refs = refs;
+    key->span.TakeHandles(refs);
+  }
+  if (memo.last && key != memo.last && key->span.handles == memo.last->span.handles) key = memo.last;
+  BoneKey& k = *key;
+  const std::uint64_t marks = Object::DestructionVersion(), pose = Object::GlobalPoseVersion();
+  if (!k.looked || k.lookedAtMarks != marks) {
+    k.span.LookUp(k.refs);
+    k.looked = true;
+    k.lookedAtMarks = marks;
+    k.boxed = false;
+  }
+  if (!k.boxed || k.boxedAtPose != pose) {
+    k.span.Corners();
+    k.boxed = true;
+    k.boxedAtPose = pose;
+  }
+  if (memo.last != key) memo.last = key;
+  return k.span;
 }
 
 }  // namespace
 
-SkinnedMeshRenderer::SharedBones::SharedBones() {
-  Memo().sharing = true;
-  Memo().kept = false;
-}
+SkinnedMeshRenderer::SharedBones::SharedBones() { Memo().sharing = true; }
 
 SkinnedMeshRenderer::SharedBones::~SharedBones() {
   Memo().sharing = false;
-  Memo().kept = false;
+  Memo().last.reset();
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {
@@ -269,7 +343,7 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
   if (bones.empty()) return local.Transformed(GetObject().LocalToWorld());
   // The bind-pose box carried by the root bone, grown to hold every bone with room for the flesh around it.
   const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
-  const BoneSpan& span = SpanOf(bones);
+  const BoneSpan& span = SpanOf(bones.refs_, bones.key_);
   const Vec3 low = span.low, high = span.high;
   const bool any = span.any;
   // The root bone's slot is the last that holds it, or else the first. A bone's handle is the root's when both
@@ -341,7 +415,7 @@ std::vector<std::string> SkinnedMeshRenderer::SkinBoneNames() const {
 void SkinnedMeshRenderer::SetSkinBones(const std::vector<Object*>& skeleton) {
   if (bones.size() < skeleton.size()) bones.resize(skeleton.size());
   for (std::size_t i = 0; i < skeleton.size(); ++i)
-    if (skeleton[i]) bones[i] = Ref<Object>(skeleton[i]);
+    if (skeleton[i]) bones.Set(i, skeleton[i]);
 }
 
 void SkinnedMeshRenderer::SetBlendShapeFraction(int index, float weight) { SetBlendShapeWeight(index, weight * 100); }

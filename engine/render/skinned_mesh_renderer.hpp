@@ -12,6 +12,39 @@ namespace engine {
 
 class Mesh;
 class Object;
+struct BoneKey;
+
+/// The bone objects of a skinned renderer, in the mesh's joint order: a list of handles that is written only
+/// through its own calls, so that the renderer may keep what it found of the bones while the list stays as it is.
+class BoneList {
+ public:
+  BoneList() = default;
+  BoneList(const BoneList& other) : refs_(other.refs_) {}
+  BoneList& operator=(const BoneList& other);
+
+  std::size_t size() const { return refs_.size(); }
+  bool empty() const { return refs_.empty(); }
+  const Ref<Object>& operator[](std::size_t index) const { return refs_[index]; }
+  auto begin() const { return refs_.begin(); }
+  auto end() const { return refs_.end(); }
+
+  /// Points slot `index` at `bone` (null empties it).
+  void Set(std::size_t index, Object* bone);
+  void emplace_back(Object* bone);
+  void resize(std::size_t count);
+  void assign(std::size_t count, const Ref<Object>& bone);
+  void clear();
+
+ private:
+  friend class SkinnedMeshRenderer;
+  /// The list to write in place, for the fields' reading: what was kept of the bones is dropped first.
+  std::vector<Ref<Object>>& Edit();
+
+  std::vector<Ref<Object>> refs_;
+  /// What the boxes found of these bones, shared with the renderers whose lists hold the same handles; dropped at
+  /// every change of the list.
+  mutable std::shared_ptr<BoneKey> key_;
+};
 
 /// Draws a mesh deformed by blend shapes and bones. The skeleton is a tree of ordinary objects that the animation
 /// folder poses; this renderer only reads each bone's world matrix at draw time, so a pose set during a physics step
@@ -28,7 +61,7 @@ class SkinnedMeshRenderer : public Renderer {
   /// renderer draws with the model's own; the bones are authored, or bound with `BindToSkeleton`.
   std::string meshPath;
   /// Bone objects in the mesh's joint order (authored, references inside the template's copy).
-  std::vector<Ref<Object>> bones;
+  BoneList bones;
   /// The bone the renderer's box follows; the renderer's own object when null.
   Ref<Object> rootBone;
 
@@ -65,9 +98,10 @@ class SkinnedMeshRenderer : public Renderer {
   void Submit(DrawList& list, const Mat4& world) override;
 
   /// While one lives, renderers that follow the same bones in the same order (the parts of one figure, asked one
-  /// after another) share the look at those bones for their boxes, as long as nothing moved in between; the boxes
-  /// are the same as without it. The frame's visibility pass opens one: nothing may be freed while it lives. Main
-  /// thread only; one at a time.
+  /// after another) share the look at those bones for their boxes, as long as nothing moved in between, and a list
+  /// of bones keeps the bones it found alive from one to the next while nothing was destroyed; the boxes are the
+  /// same as without it. The frame's visibility pass opens one: nothing may be freed while it lives, and nothing
+  /// freed that was not destroyed first. Main thread only; one at a time.
   class SharedBones {
    public:
     SharedBones();

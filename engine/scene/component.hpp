@@ -30,6 +30,9 @@ class Component : public RoutineHost {
   const std::string& ClassName() const;
 
   bool Enabled() const { return enabled_; }
+  /// Destroyed, its handles reading null, while its memory waits for the end of the frame: `!IsAlive()` read from the
+  /// component itself, not from its life flag elsewhere in memory.
+  bool Destroyed() const { return destroyed_; }
   /// A disabled component keeps its fields but gets no frame, step or trigger calls.
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;

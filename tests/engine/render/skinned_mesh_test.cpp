@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/assets/json_nodes.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 
@@ -22,6 +23,23 @@ std::shared_ptr<Mesh> TwoBoneMesh() {
   mesh->subMeshes.push_back({{0, 1, 2}});
   mesh->MarkChanged();
   return mesh;
+}
+
+/// The box as worked out from scratch, for a part following `bones` (null where a slot is empty or its bone gone)
+/// with its root bone at `rootSlot`.
+Bounds BoxFromScratch(const Mesh& mesh, const std::vector<Object*>& bones, int rootSlot) {
+  const Bounds local = mesh.LocalBounds();
+  const float margin = glm::length(local.Extents()) * 0.35f;
+  Bounds box;
+  const auto slot = static_cast<std::size_t>(rootSlot);
+  if (bones[slot] && slot < mesh.inverseBindMatrices.size())
+    box = local.Transformed(bones[slot]->LocalToWorld() * mesh.inverseBindMatrices[slot]);
+  for (Object* bone : bones) {
+    if (!bone || !bone->IsAlive()) continue;
+    box.Encapsulate(bone->Position() - Vec3(margin));
+    box.Encapsulate(bone->Position() + Vec3(margin));
+  }
+  return box;
 }
 
 }  // namespace
@@ -149,21 +167,6 @@ TEST_F(RenderTest, PartsOfOneFigureAskedTogetherGetTheBoxesEachGetsAlone) {
   for (auto& p : large->positions) p *= 3.0f;
   large->MarkChanged();
 
-  // The box as worked out from scratch, for a part following `bones` with its root bone at `rootSlot`.
-  auto expected = [](const Mesh& mesh, const std::vector<Object*>& bones, int rootSlot) {
-    const Bounds local = mesh.LocalBounds();
-    const float margin = glm::length(local.Extents()) * 0.35f;
-    Bounds box;
-    const auto slot = static_cast<std::size_t>(rootSlot);
-    if (bones[slot] && slot < mesh.inverseBindMatrices.size())
-      box = local.Transformed(bones[slot]->LocalToWorld() * mesh.inverseBindMatrices[slot]);
-    for (Object* bone : bones) {
-      if (!bone || !bone->IsAlive()) continue;
-      box.Encapsulate(bone->Position() - Vec3(margin));
-      box.Encapsulate(bone->Position() + Vec3(margin));
-    }
-    return box;
-  };
   struct Step {
     const char* name;
     std::function<void()> before;
@@ -209,8 +212,105 @@ TEST_F(RenderTest, PartsOfOneFigureAskedTogetherGetTheBoxesEachGetsAlone) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].before) steps[i].before();
     Bounds box = parts[i]->WorldBounds();
-    Bounds alone = expected(*steps[i].mesh, steps[i].bones, steps[i].rootSlot);
+    Bounds alone = BoxFromScratch(*steps[i].mesh, steps[i].bones, steps[i].rootSlot);
     EXPECT_EQ(box.Min(), alone.Min()) << steps[i].name;
     EXPECT_EQ(box.Max(), alone.Max()) << steps[i].name;
+  }
+}
+
+TEST_F(RenderTest, PartsBoxedFrameAfterFrameFollowWhatTheirBonesAndListsAreNow) {
+  auto* body = Object::Create("Body");
+  auto* hips = Object::Create("Hips", body);
+  auto* head = Object::Create("Head", hips);
+  auto* hand = Object::Create("Hand", hips);
+  auto* tail = Object::Create("Tail", hips);
+  auto* wing = Object::Create("Wing", hips);
+  auto* stray = Object::Create("Stray");
+  body->SetPosition({5, 0, 2});
+  head->SetLocalPosition({0, 1, 1});
+  hand->SetLocalPosition({0.6f, 0.8f, 0});
+  tail->SetLocalPosition({0, 0.2f, -1.5f});
+  wing->SetLocalPosition({-2, 0.5f, 0});
+  auto mesh = TwoBoneMesh();
+  // Two parts of one figure on the same bones, boxed one after the other in every frame.
+  std::vector<SkinnedMeshRenderer*> parts;
+  for (int i = 0; i < 2; ++i) {
+    auto* part = Object::Create("Part", body)->AddComponent<SkinnedMeshRenderer>();
+    part->SetMesh(mesh);
+    for (Object* bone : {hips, head, hand}) part->bones.emplace_back(bone);
+    part->rootBone = hips;
+    parts.push_back(part);
+  }
+  // The first part's bones read again from its fields, by name.
+  auto readBones = [](SkinnedMeshRenderer& part, const json::Node& names) {
+    json::Report report;
+    json::Node fields = {{"bones", names}, {"rootBone", "Hips"}};
+    json::Reader reader(fields, "part", report,
+                        [](const json::Node& value, RefSlot slot, const json::Reader&, const char*) {
+                          slot.assign(slot.ref, Scenes::Find(value.get<std::string>()));
+                        });
+    reader.ReadRoot(RecordSlot{&part, [](void* c, FieldVisitor& v) { static_cast<Component*>(c)->Fields(v); }});
+    EXPECT_TRUE(report.Ok());
+  };
+  struct Frame {
+    const char* name;
+    std::function<void()> before;
+    std::vector<Object*> first, second;  // what each part's slots should read, null for an empty or gone bone
+  };
+  const std::vector<Frame> frames = {
+      {"the first frame", {}, {hips, head, hand}, {hips, head, hand}},
+      {"nothing moved or was destroyed", {}, {hips, head, hand}, {hips, head, hand}},
+      {"a bone moved",
+       [&] {
+         hand->SetLocalPosition({1.2f, 0.3f, 0.4f});
+       },
+       {hips, head, hand},
+       {hips, head, hand}},
+      {"something else destroyed", [&] { Object::Destroy(stray); }, {hips, head, hand}, {hips, head, hand}},
+      {"a bone destroyed and freed",
+       [&] {
+         Object::Destroy(hand);
+         SceneLoop::RunFrame(Time::kFixedStep);
+       },
+       {hips, head, nullptr},
+       {hips, head, nullptr}},
+      {"the first part's slot set to another bone",
+       [&] { parts[0]->bones.Set(2, tail); },
+       {hips, head, tail},
+       {hips, head, nullptr}},
+      {"the second part bound to the same bones",
+       [&] {
+         parts[1]->SetSkinBones({nullptr, nullptr, tail});
+       },
+       {hips, head, tail},
+       {hips, head, tail}},
+      {"a slot added to the first part",
+       [&] { parts[0]->bones.emplace_back(wing); },
+       {hips, head, tail, wing},
+       {hips, head, tail}},
+      {"the first part's bones read from its fields",
+       [&] {
+         readBones(*parts[0], {"Hips", "Head"});
+       },
+       {hips, head},
+       {hips, head, tail}},
+      {"the second part bound by name to the first part's bones",
+       [&] { parts[1]->BindToSkeleton(*body); },
+       {hips, head},
+       {hips, head}},
+  };
+  for (const auto& frame : frames) {
+    if (frame.before) frame.before();
+    Bounds boxes[2];
+    {
+      SkinnedMeshRenderer::SharedBones shared;
+      for (int i = 0; i < 2; ++i) boxes[i] = parts[static_cast<std::size_t>(i)]->WorldBounds();
+    }
+    for (int i = 0; i < 2; ++i) {
+      const auto& slots = i == 0 ? frame.first : frame.second;
+      Bounds alone = BoxFromScratch(*mesh, slots, 0);
+      EXPECT_EQ(boxes[i].Min(), alone.Min()) << frame.name << ", part " << i;
+      EXPECT_EQ(boxes[i].Max(), alone.Max()) << frame.name << ", part " << i;
+    }
   }
 }

@@ -59,6 +59,19 @@ TEST_F(RenderTest, AVisibilityCallMayDestroyItsObject) {
   EXPECT_TRUE(second->GetComponent<MeshRenderer>()->IsVisible());
 }
 
+TEST_F(RenderTest, ARendererDestroyedBeforeThePassIsNotSeen) {
+  MakeCamera();
+  MeshRenderer* gone = MakeCube({0, 0, 0}, "Gone");
+  MeshRenderer* kept = MakeCube({1, 0, 0}, "Kept");
+  // Destroyed, not yet freed: it waits in the list of renderers for the end of the frame.
+  Object::Destroy(gone);
+  Graphics::RenderFrame();
+  EXPECT_EQ(Graphics::Stats().visibleRenderers, 1);
+  EXPECT_EQ(Graphics::Stats().culledRenderers, 1);
+  EXPECT_FALSE(gone->IsVisible());
+  EXPECT_TRUE(kept->IsVisible());
+}
+
 TEST_F(RenderTest, ARenderersBoxIsKeptWhileItStandsStillAndFollowsEveryChange) {
   auto* top = Object::Create("Top");
   auto* middle = Object::Create("Middle", top);
