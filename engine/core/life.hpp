@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 /// The shared flag behind every handle to one object: it reads false from the moment the object is destroyed.
@@ -11,11 +13,17 @@ struct Life {
   bool alive = true;
 };
 
+/// Where the flags live, with the counts of their handles: side by side in the order their objects were made, each
+/// on a line with its counts, so that looking through the handles to the parts of one figure reads a few lines
+/// rather than one apiece somewhere in the heap.
+BlockPool& LifePool();
+using LifeAllocator = PoolAllocator<Life, LifePool, 32>;
+
 /// Base of everything that others may hold by `Ref`. A copy is a new object with an identity of its own.
 class Referable {
  public:
-  Referable() : life_(std::make_shared<Life>()) {}
-  Referable(const Referable&) : life_(std::make_shared<Life>()) {}
+  Referable() : life_(std::allocate_shared<Life>(LifeAllocator())) {}
+  Referable(const Referable&) : life_(std::allocate_shared<Life>(LifeAllocator())) {}
   Referable& operator=(const Referable&) { return *this; }
   virtual ~Referable() { life_->alive = false; }
 

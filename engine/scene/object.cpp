@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/same_bits.hpp"
 #include "engine/core/time.hpp"
@@ -15,7 +16,19 @@ namespace {
 std::uint64_t treeReadings = 0;
 }  // namespace
 
-Object::Object(std::string name, Scene* scene) : name_(std::move(name)), treeActivity_(++treeReadings), scene_(scene) {}
+Object::Object(std::string name, Scene* scene) : treeActivity_(++treeReadings), scene_(scene), name_(std::move(name)) {}
+
+namespace {
+BlockPool& ObjectPool() {
+  // Never destroyed: scenes held by other statics free their objects after the end of `main`.
+  static auto* pool = new BlockPool(sizeof(Object), alignof(Object));
+  return *pool;
+}
+}  // namespace
+
+void* Object::operator new(std::size_t /*size*/) { return ObjectPool().Take(); }
+
+void Object::operator delete(void* object) noexcept { ObjectPool().Give(object); }
 
 Object::~Object() = default;
 

@@ -15,7 +15,7 @@ class Scene;
 /// A thing in a scene: a name, a tag, a layer, a transform in a hierarchy, and components. The scene owns it;
 /// everyone else holds a `Ref<Object>`. Destroying marks it (and its children) at once and frees it at the end of the
 /// frame. Routines started on an object end when it is deactivated or destroyed.
-class Object final : public RoutineHost {
+class alignas(64) Object final : public RoutineHost {
  public:
   /// A new active object in the active scene (or in the scene of `parent`, under it).
   static Object* Create(std::string name = "Object", Object* parent = nullptr);
@@ -28,6 +28,9 @@ class Object final : public RoutineHost {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ~Object() override;
+  /// Objects come from a pool of their own, in the order they are made: a figure's parts lie together.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object) noexcept;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -206,35 +209,39 @@ class Object final : public RoutineHost {
   void Activate();
   void Deactivate();
 
-  std::string name_;
-  std::string tag_;
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool destroyed_ = false;
-  /// Active itself, not destroyed, and so is every parent.
-  bool activeInHierarchy_ = true;
-  static inline std::uint64_t activityVersion_ = 1;
-  /// The tree's reading of the activity, kept on its topmost object.
-  std::uint64_t treeActivity_ = 0;
-  Scene* scene_ = nullptr;
-  Object* parent_ = nullptr;
-  /// Kept ahead of the components, which may clear it as they go.
-  void* poseWatch_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-
+  // The object starts on a line of 64 bytes. Its first holds the local pose; the second the start of the matrix;
+  // the third the matrix's last column (the position) with the world rotation, the flags, the parent and the version:
+  // a mark, a look at a clean position or rotation and a component's look at the activity read that line alone, and
+  // a world update the three. Lists, names and the scene come after. The components go last, so that they are
+  // destroyed first, while everything else of their object is still there.
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  int layer_ = 0;
+  /// The tree's reading of the activity, kept on its topmost object.
+  std::uint64_t treeActivity_ = 0;
   mutable Mat4 world_{1};
-  mutable bool worldDirty_ = true;
   /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
   mutable Quat worldRotation_{1, 0, 0, 0};
+  /// Active itself, not destroyed, and so is every parent.
+  bool activeInHierarchy_ = true;
+  mutable bool worldDirty_ = true;
   mutable bool rotationDirty_ = true;
   /// Whether a child may have worked out its matrix or its rotation since this object's last mark. When not, every
   /// child is dirty for both, and a mark need not look at them.
   mutable bool childMayBeClean_ = false;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Object* parent_ = nullptr;
+  /// Kept ahead of the components, which may clear it as they go.
+  void* poseWatch_ = nullptr;
   mutable std::uint64_t poseVersion_ = 1;
+  std::vector<Object*> children_;
+  static inline std::uint64_t activityVersion_ = 1;
+  Scene* scene_ = nullptr;
+  std::string name_;
+  std::string tag_;
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine

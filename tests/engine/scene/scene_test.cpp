@@ -929,3 +929,31 @@ TEST_F(SceneCallsTest, TheTrackListClosesUpOnlyOnceMoreThanHalfOfItIsGoneAndTheR
     EXPECT_EQ(emptyEntries(), c.closesUp ? 0u : emptyBefore + static_cast<std::size_t>(c.destroyed));
   }
 }
+
+namespace {
+// Reads its object as it goes: the rest of the object must outlast its components.
+struct LastLook : Component {
+  std::string* seen = nullptr;
+  ~LastLook() override {
+    Object& object = GetObject();
+    *seen = object.Name() + "/" + object.Tag() + "/" + std::to_string(object.ChildCount()) + "/" +
+            std::to_string(object.Position().x);
+  }
+};
+}  // namespace
+
+TEST_F(SceneCallsTest, ObjectsMadeInARowLieInARowAndTheirComponentsGoFirst) {
+  Object* root = Object::Create("a figure with a name longer than any kept in place");
+  std::vector<Object*> parts{root};
+  for (int i = 0; i < 12; ++i) parts.push_back(Object::Create("part", parts.back()));
+  for (Object* part : parts) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(part) % 64, 0u);
+  std::string seen;
+  root->SetTag("a tag as long as the name, so that it too lies outside the object");
+  root->SetLocalPosition({3, 0, 0});
+  root->AddComponent<LastLook>()->seen = &seen;
+  Object::Destroy(root);
+  RunFrames(1);
+  EXPECT_EQ(seen,
+            "a figure with a name longer than any kept in place/a tag as long as the name, so that it too lies "
+            "outside the object/1/3.000000");
+}
