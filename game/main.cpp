@@ -1,5 +1,6 @@
 // The program: the host reads the command line and opens the window, the boot scene starts the game.
 #include "engine/host/host.hpp"
+#include "engine/host/huge_pages.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/cloud/cloud_link.hpp"
 #include "game/cloud/user_authorization.hpp"
@@ -10,6 +11,7 @@ constexpr const char* kBootScene = "Boot";
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::AskForHugePages(argv);
   engine::Host host("tarnmain", TARNMAIN_VERSION);
   host.AddOption("--server", "URL", "the online server (ws:// or wss://); without it the game runs its own",
                  &CloudLink::serverUrl);

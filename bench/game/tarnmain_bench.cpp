@@ -25,6 +25,7 @@
 #include "bench/game/game_driver.hpp"
 #include "bench/game/game_session.hpp"
 #include "bench/game/session_link.hpp"
+#include "engine/host/huge_pages.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/data/records/character_slot.hpp"
 #include "game/entities/components/info_component.hpp"
@@ -315,6 +316,7 @@ void Register() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+  engine::AskForHugePages(argv);
   if (argc > 1 && std::string(argv[1]) == "--session")
     return bench::RunSession(std::vector<std::string>(argv + 2, argv + argc));
   bench::Register();
