@@ -173,10 +173,10 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   Vec3 scale = LossyScale();
   // The tree left and the tree joined both change.
   NoteActivity(*Root());
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) parent_->DropChild(this);
   parent_ = parent;
   if (parent_) {
-    parent_->children_.push_back(this);
+    parent_->InsertChild(this, parent_->children_.size());
     // The newcomer may come with its pose worked out under its old parent.
     parent_->childMayBeClean_ = true;
   }
@@ -246,10 +246,32 @@ int Object::SiblingIndex() const {
 
 void Object::SetSiblingIndex(int index) {
   if (!parent_) return;
-  auto& siblings = parent_->children_;
-  std::erase(siblings, this);
-  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-  siblings.insert(siblings.begin() + index, this);
+  parent_->DropChild(this);
+  parent_->InsertChild(this, static_cast<std::size_t>(std::clamp(index, 0, parent_->ChildCount())));
+}
+
+void Object::DropChild(Object* child) {
+  auto at = std::find(children_.begin(), children_.end(), child);
+  if (at == children_.end()) return;
+  Object* next = child->nextSibling_;
+  if (at == children_.begin()) {
+    firstChild_ = next;
+  } else {
+    (*(at - 1))->nextSibling_ = next;
+  }
+  child->nextSibling_ = nullptr;
+  children_.erase(at);
+}
+
+void Object::InsertChild(Object* child, std::size_t index) {
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+  child->nextSibling_ = index + 1 < children_.size() ? children_[index + 1] : nullptr;
+  if (index == 0) {
+    firstChild_ = child;
+  } else {
+    children_[index - 1]->nextSibling_ = child;
+  }
 }
 
 bool Object::IsChildOf(const Object& ancestor) const {
@@ -278,9 +300,9 @@ void Object::SetPoseHook(void (*hook)(void* watch)) { poseHook = hook; }
 void Object::SetLayer(int layer) {
   layer = std::clamp(layer, 0, 31);
   if (layer == layer_) return;
-  layer_ = layer;
+  layer_ = static_cast<std::uint8_t>(layer);
   // Who watches the pose reads the layer beside it (a query's sight follows the layer).
-  if (poseWatch_ && poseHook) poseHook(poseWatch_);
+  if (watched_ && poseHook) poseHook(poseWatch_);
 }
 
 void Object::MarkDirty() {
@@ -288,15 +310,16 @@ void Object::MarkDirty() {
   rotationDirty_ = true;
   ++poseVersion_;
   ++globalPoseVersion;
-  if (poseWatch_ && poseHook) poseHook(poseWatch_);
+  if (watched_ && poseHook) poseHook(poseWatch_);
   // A child already dirty has had its version moved on since anyone last read its pose, and so has every object
   // below it (a clean object has clean ancestors, for the matrix and for the rotation alike): nothing below it needs
   // telling again. A skeleton posed bone by bone from the root thus marks each bone once, not once for each bone
   // above it. When no child has worked out its pose since the last mark, none is looked at: the parts of a figure
-  // that nobody reads stay dirty from one move to the next, and a look at each is a miss in memory.
+  // that nobody reads stay dirty from one move to the next, and a look at each is a miss in memory. The walk follows
+  // the links, which lie on the line of each child that the look reads anyway.
   if (!childMayBeClean_) return;
   childMayBeClean_ = false;
-  for (auto* child : children_)
+  for (Object* child = firstChild_; child; child = child->nextSibling_)
     if (!child->worldDirty_ || !child->rotationDirty_) child->MarkDirty();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,7 +124,10 @@ class alignas(64) Object final : public RoutineHost {
   /// One follower outside the scene (the physics) may ask to be told, as it happens, of each change of an object's
   /// world pose or layer: `SetPoseHook` names the call, `SetPoseWatch` the token it gets for this object (null: none).
   static void SetPoseHook(void (*hook)(void* watch));
-  void SetPoseWatch(void* watch) { poseWatch_ = watch; }
+  void SetPoseWatch(void* watch) {
+    poseWatch_ = watch;
+    watched_ = watch != nullptr;
+  }
 
   // Components
   template <class T, class... A>
@@ -200,6 +204,10 @@ class alignas(64) Object final : public RoutineHost {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkDirty();
+  /// Takes `child` out of `children_` and out of the links beside it.
+  void DropChild(Object* child);
+  /// Puts `child` in `children_` at `index` (at most the count) and into the links.
+  void InsertChild(Object* child, std::size_t index);
   void UpdateWorld() const;
   void MarkDestroyedTree();
   /// Works out again whether the object is active in the hierarchy and passes a change on to its children.
@@ -209,17 +217,18 @@ class alignas(64) Object final : public RoutineHost {
   void Activate();
   void Deactivate();
 
-  // The object starts on a line of 64 bytes. Its first holds the local pose; the second the start of the matrix;
-  // the third the matrix's last column (the position) with the world rotation, the flags, the parent and the version:
-  // a mark, a look at a clean position or rotation and a component's look at the activity read that line alone, and
-  // a world update the three. Lists, names and the scene come after. The components go last, so that they are
-  // destroyed first, while everything else of their object is still there.
+  // The object starts on a line of 64 bytes. Its first holds the local pose; the second the parent, the watch and
+  // the start of the matrix; the third the matrix's last column (the position) with the world rotation, the flags,
+  // the layer, the version and the links to the first child and the next sibling: a mark, a look at a clean position
+  // or rotation, a component's look at the activity and a walk from a parent to each of its children read that line
+  // alone (of each object), and a world update the three. Lists, names and the scene come after. The components go
+  // last, so that they are destroyed first, while everything else of their object is still there.
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
-  int layer_ = 0;
-  /// The tree's reading of the activity, kept on its topmost object.
-  std::uint64_t treeActivity_ = 0;
+  Object* parent_ = nullptr;
+  /// Kept ahead of the components, which may clear it as they go; `watched_` tells a mark whether to look.
+  void* poseWatch_ = nullptr;
   mutable Mat4 world_{1};
   /// The world rotation, kept like `world_` but apart from it: many ask for one and not the other.
   mutable Quat worldRotation_{1, 0, 0, 0};
@@ -232,11 +241,18 @@ class alignas(64) Object final : public RoutineHost {
   mutable bool childMayBeClean_ = false;
   bool activeSelf_ = true;
   bool destroyed_ = false;
-  Object* parent_ = nullptr;
-  /// Kept ahead of the components, which may clear it as they go.
-  void* poseWatch_ = nullptr;
+  bool watched_ = false;
+  /// 0..31.
+  std::uint8_t layer_ = 0;
   mutable std::uint64_t poseVersion_ = 1;
+  /// `children_` again, as a list through the children themselves, kept in its order by `InsertChild` and `DropChild`:
+  /// a mark goes from child to child on the line it reads of each anyway, instead of through the list's block on the
+  /// heap.
+  Object* firstChild_ = nullptr;
+  Object* nextSibling_ = nullptr;
   std::vector<Object*> children_;
+  /// The tree's reading of the activity, kept on its topmost object.
+  std::uint64_t treeActivity_ = 0;
   static inline std::uint64_t activityVersion_ = 1;
   Scene* scene_ = nullptr;
   std::string name_;

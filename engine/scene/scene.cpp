@@ -94,7 +94,7 @@ void Scene::FreeDestroyed() {
     for (Object* object : doomed)
       for (auto& component : object->components_) SceneCalls::Retire(*component);
     for (Object* object : doomed) {
-      if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object);
+      if (object->parent_ && !object->parent_->destroyed_) object->parent_->DropChild(object);
       for (auto& component : object->components_) SceneCalls::Untrack(component.get());
     }
     // Components destroyed on their own go with their object.

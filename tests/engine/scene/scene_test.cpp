@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "engine/assets/data_assets.hpp"
@@ -544,6 +545,163 @@ TEST_F(SceneCallsTest, AChainPosedFromTheRootPlacesEveryBoneAndMovesEachVersionR
   bones[0]->SetPosition(Vec3(10, 1, 0));
   EXPECT_GT(bones.back()->PoseVersion(), tip) << "the tip was read since; the root's move reaches it again";
   EXPECT_NEAR(glm::length(bones.back()->Position() - (expected + Vec3(10, 0, 0))), 0, 1e-4f);
+}
+
+namespace {
+std::vector<std::intptr_t>* gMarks = nullptr;
+void RecordMark(void* watch) { gMarks->push_back(reinterpret_cast<std::intptr_t>(watch)); }
+/// Lists the watches that marks tell, while it lasts (nothing else in these tests follows the poses).
+struct MarkRecorder {
+  std::vector<std::intptr_t> marks;
+  MarkRecorder() {
+    gMarks = &marks;
+    Object::SetPoseHook(&RecordMark);
+  }
+  MarkRecorder(const MarkRecorder&) = delete;
+  MarkRecorder& operator=(const MarkRecorder&) = delete;
+  ~MarkRecorder() {
+    Object::SetPoseHook(nullptr);
+    gMarks = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(SceneCallsTest, AMoveMarksTheChildrenReadSinceInTheirOrderThroughEveryChangeToTheList) {
+  // Each case changes the children of one object step by step: children made under it, brought in from another tree,
+  // sent away, made roots, put in another place among their siblings, put under a sibling, destroyed and freed. After
+  // each step its children must be those a plain list given the same steps holds, in its order. Then some of them
+  // (and all of the grandchildren) are read and the object is moved: the marks must reach the objects read (and those
+  // above them) in the order of a walk over the lists, each once, and every matrix must be what a walk up the parents
+  // gives, to the bit.
+  enum Kind { kMake, kBringIn, kSendAway, kMakeRoot, kPlace, kPutUnder, kFree };
+  struct Step {
+    Kind kind;
+    int at = 0;
+    int to = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases{
+      {"one child", {{kMake, 1}}},
+      {"many children", {{kMake, 12}}},
+      {"the first, the middle and the last sent away", {{kMake, 6}, {kSendAway, 0}, {kSendAway, 2}, {kSendAway, 3}}},
+      {"all gone and made again", {{kMake, 3}, {kMakeRoot, 2}, {kSendAway, 0}, {kFree, 0}, {kMake, 2}}},
+      {"many, down to one and up again",
+       {{kMake, 10},
+        {kSendAway, 9},
+        {kMakeRoot, 0},
+        {kFree, 4},
+        {kSendAway, 1},
+        {kSendAway, 1},
+        {kFree, 0},
+        {kSendAway, 0},
+        {kMakeRoot, 1},
+        {kSendAway, 0},
+        {kBringIn},
+        {kMake, 8},
+        {kBringIn}}},
+      {"placed first, last, past the end, before the start and where it is",
+       {{kMake, 5}, {kPlace, 3, 0}, {kPlace, 0, 4}, {kPlace, 2, 9}, {kPlace, 4, -3}, {kPlace, 2, 2}, {kPlace, 1, 3}}},
+      {"put under a sibling, which is then placed", {{kMake, 4}, {kPutUnder, 0, 2}, {kPutUnder, 2, 1}, {kPlace, 1, 0}}},
+      {"the first, the middle and the last freed", {{kMake, 5}, {kFree, 0}, {kFree, 3}, {kFree, 1}, {kMake, 1}}},
+      {"brought in and placed among its new siblings", {{kBringIn}, {kMake, 2}, {kBringIn}, {kPlace, 3, 1}}},
+  };
+  MarkRecorder recorder;
+  std::vector<std::intptr_t>& marks = recorder.marks;
+  std::intptr_t tokens = 0;
+  std::map<const Object*, std::intptr_t> tokenOf;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Object* top = Object::Create("top");
+    top->SetLocalPosition(Vec3(1, 2, 3));
+    top->SetLocalEulerAngles(Vec3(10, 20, 30));
+    Object* object = Object::Create("object", top);
+    object->SetLocalScale(Vec3(1, 2, 0.5f));
+    Object* elsewhere = Object::Create("elsewhere");
+    elsewhere->SetLocalEulerAngles(Vec3(0, 45, 0));
+    std::vector<Object*> expected;
+    auto watch = [&](Object* at) {
+      at->SetPoseWatch(reinterpret_cast<void*>(++tokens));
+      tokenOf[at] = tokens;
+    };
+    auto made = [&](Object* parent) {
+      Object* child = Object::Create("child", parent);
+      child->SetLocalPosition(Vec3(static_cast<float>(tokens), 1, 0));
+      child->SetLocalEulerAngles(Vec3(0, 7.0f * static_cast<float>(tokens), 0));
+      watch(child);
+      Object* grandchild = Object::Create("grandchild", child);
+      grandchild->SetLocalPosition(Vec3(0, 0, 1));
+      watch(grandchild);
+      return child;
+    };
+    for (const Step& step : test.steps) {
+      switch (step.kind) {
+        case kMake:
+          for (int i = 0; i < step.at; ++i) expected.push_back(made(object));
+          break;
+        case kBringIn:
+          expected.push_back(made(elsewhere));
+          expected.back()->SetParent(object, true);
+          break;
+        case kSendAway:
+          expected[step.at]->SetParent(elsewhere, step.at % 2 == 0);
+          expected.erase(expected.begin() + step.at);
+          break;
+        case kMakeRoot:
+          expected[step.at]->SetParent(nullptr);
+          expected.erase(expected.begin() + step.at);
+          break;
+        case kPlace: {
+          Object* moved = expected[step.at];
+          moved->SetSiblingIndex(step.to);
+          expected.erase(expected.begin() + step.at);
+          int index = std::clamp(step.to, 0, static_cast<int>(expected.size()));
+          expected.insert(expected.begin() + index, moved);
+          break;
+        }
+        case kPutUnder:
+          expected[step.at]->SetParent(expected[step.to], false);
+          expected.erase(expected.begin() + step.at);
+          break;
+        case kFree:
+          Object::Destroy(expected[step.at]);
+          RunFrames(1);
+          expected.erase(expected.begin() + step.at);
+          break;
+      }
+      ASSERT_EQ(object->Children(), expected);
+    }
+    // A move above leaves everything below dirty; then the children at even places are read for their matrix, and
+    // the children of every other child at an odd place for their rotation, which works out their parent's on the
+    // way; the rest stay dirty, and a move must pass them by.
+    top->SetLocalPosition(top->LocalPosition() + Vec3(0, 1, 0));
+    std::vector<std::intptr_t> wanted;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (i % 2 == 0) {
+        expected[i]->LocalToWorld();
+        wanted.push_back(tokenOf[expected[i]]);
+      } else if (i % 4 == 1) {
+        wanted.push_back(tokenOf[expected[i]]);
+        for (const Object* below : expected[i]->Children()) {
+          below->Rotation();
+          wanted.push_back(tokenOf[below]);
+        }
+      }
+    }
+    marks.clear();
+    object->SetLocalPosition(Vec3(0, 0, 2));
+    EXPECT_EQ(marks, wanted);
+    std::vector<const Object*> pending(expected.begin(), expected.end());
+    while (!pending.empty()) {
+      const Object* at = pending.back();
+      pending.pop_back();
+      Mat4 world = WalkedWorld(*at);
+      ASSERT_EQ(std::memcmp(&world, &at->LocalToWorld(), sizeof(Mat4)), 0) << at->Path();
+      pending.insert(pending.end(), at->Children().begin(), at->Children().end());
+    }
+  }
 }
 
 TEST_F(SceneCallsTest, LookUpsOnSelfParentsChildrenAndAcrossTheScene) {
