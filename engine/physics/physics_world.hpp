@@ -137,6 +137,9 @@ struct alignas(64) Body {
   bool inTriggerTree = false;
   /// Whether `near` below holds.
   bool nearValid = false;
+  /// Whether the core as last noted is a round one or a box whose figures are all finite: noted again from a pose and
+  /// shape that did not change since, it would be the same to the bit, and would add nothing to the travels.
+  bool noteHolds = false;
   Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
   Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
   float notedSize = 0;

@@ -276,6 +276,10 @@ constexpr double kCoreChanged = 1e6;
 /// as it then stands within the centre's move and the tilt's chord times the farthest a point is from the centre.
 /// The shape is read as the body holds it, which is the one its Bullet object holds.
 void NoteCore(Body& body) {
+  // Nothing moves a body's Bullet pose or changes its shape without marking it moved: a still body's core is the one
+  // noted last, and its travels stay. Its Bullet object and shape are then not read at all.
+  if (!body.moved && body.noteHolds) return;
+  body.noteHolds = false;
   const btCollisionShape* shape = body.shape.get();
   if (!shape) {
     // Without a shape (its mesh missing) a body meets nothing; once it has one, its core counts as changed.
@@ -326,6 +330,12 @@ void NoteCore(Body& body) {
     body.uprightTravel += kCoreChanged;
   }
   body.noted = body.round || body.box;
+  auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (body.round)
+    body.noteHolds = std::isfinite(body.notedSize) && finite(body.notedFrom) && finite(body.notedTo);
+  else if (body.box)
+    body.noteHolds = std::isfinite(body.notedSize) && finite(body.notedFrom) && finite(body.notedHalf) &&
+                     finite(body.notedAxes[0]) && finite(body.notedAxes[1]) && finite(body.notedAxes[2]);
 }
 
 std::optional<Round> CoreOf(const Body& body) {
