@@ -1175,8 +1175,22 @@ void Physics::Simulate() {
     for (Body* seen : body->foundBy) mark(seen->markIndex, 1);
     finder.known = known.data();
     finder.touching.clear();
+    // A body that looked at the last pass and has not moved since has the box it had then.
     btVector3 low, high;
-    body->shape->getAabb(body->object->getWorldTransform(), low, high);
+    float* box = body->lookBox;
+    if (!body->moved && body->lookPass + 1 == world.passes) {
+      low = btVector3(box[0], box[1], box[2]);
+      low.setW(box[3]);
+      high = btVector3(box[4], box[5], box[6]);
+      high.setW(box[7]);
+    } else {
+      body->shape->getAabb(body->object->getWorldTransform(), low, high);
+      for (int i = 0; i < 4; ++i) {
+        box[i] = low[i];
+        box[4 + i] = high[i];
+      }
+    }
+    body->lookPass = world.passes;
     look(*body, low, high);
     // Many bits set (a body's kept ones, or more partners than the bits have words): all cleared at once.
     if (keeps || body->partners.size() + body->foundBy.size() > known.size()) {

@@ -1100,3 +1100,57 @@ TEST_F(TriggersTest, ABodysTravelGrowsByWhatItsCoreWentAtEachPassAndNotAtAllWhil
     RunFrames(1);
   }
 }
+
+TEST_F(TriggersTest, AStillTriggerMeetsWhatComesAndAMovedOneWhereItWentWhetherOrNotItLookedMeanwhile) {
+  // A trigger that looked at the last step and kept still looks with the box it had; one that moved, or did not look
+  // at the last step (it rode on a rigidbody that slept, and was moved meanwhile), works its box out anew. At each
+  // step its reports agree with where it stands.
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {1, 1, 1}, 0, true));
+  auto* carrier = zone->GetObject().AddComponent<Rigidbody>();
+  carrier->SetKinematic(true);
+  auto* ball = Sphere("ball", {5, 0, 0}, 0.25f);
+  Object& self = zone->GetObject();
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    Lines told;
+  } steps[] = {
+      {"both keep apart", [] {}, {}},
+      {"the ball comes into the still zone",
+       [&] {
+         ball->GetObject().SetPosition({0.2f, 0, 0});
+       },
+       {"zone enter ball"}},
+      {"both keep still", [] {}, {}},
+      {"the zone goes away from the ball",
+       [&] {
+         self.SetPosition({3, 0, 0});
+       },
+       {"zone exit ball"}},
+      {"the zone keeps still where it went", [] {}, {}},
+      {"the ball comes to it there",
+       [&] {
+         ball->GetObject().SetPosition({3.2f, 0, 0});
+       },
+       {"zone enter ball"}},
+      {"the zone's rigidbody sleeps", [&] { carrier->Sleep(); }, {}},
+      {"the zone moves back while it sleeps",
+       [&] {
+         self.SetPosition({0, 0, 0});
+       },
+       {}},
+      {"it keeps still asleep", [] {}, {}},
+      {"it wakes, away from the ball", [&] { carrier->WakeUp(); }, {"zone exit ball"}},
+      {"it keeps still awake", [] {}, {}},
+      {"the ball comes to it once more",
+       [&] {
+         ball->GetObject().SetPosition({-0.2f, 0, 0});
+       },
+       {"zone enter ball"}},
+  };
+  for (auto& step : steps) {
+    step.make();
+    RunFrames(1);
+    EXPECT_EQ(Take(), step.told) << step.what;
+  }
+}
