@@ -137,6 +137,9 @@ struct alignas(64) Body {
   bool inTriggerTree = false;
   /// Whether `near` below holds.
   bool nearValid = false;
+  /// Whether the core as last noted is a round one or a box whose figures are all finite: noted again from a pose and
+  /// shape that did not change since, it would be the same to the bit, and would add nothing to the travels.
+  bool noteHolds = false;
   Vec3 notedFrom{0}, notedTo{0}, notedHalf{0};
   Vec3 notedAxes[3] = {Vec3(0), Vec3(0), Vec3(0)};
   float notedSize = 0;
@@ -206,15 +209,15 @@ struct alignas(64) Body {
   Vec3 nearLow{0}, nearHigh{0};
   /// The layers a wide body met when it made its list (`near`), which holds the bodies on those alone.
   LayerMask nearMeets = 0;
-  /// What the world's indexes held for the body when it left (its entry by id, and its object's record when it was
-  /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
-  BodiesById::node_type keptId;
-  PoseWatches::node_type keptWatch;
+  /// A reporting body's box as its look at a pass worked it out from its Bullet object (the bounds' four floats each),
+  /// and that pass: at the next, while the body did not move, the same box, read here.
+  std::uint64_t lookPass = ~std::uint64_t{0};
+  float lookBox[8] = {};
   /// For a narrow body that reports (a hit box, a lock-on point): what its last walk of the trees found on the layers
   /// it meets within a box around it (`narrowLow`..`narrowHigh`), those layers, whether it walked both trees, and
   /// their count of changes (`World::changes`) then. While its box keeps within that one and the count stays, a walk
   /// would find the same bodies there, where they were. Valid while `narrowValid`.
-  std::vector<Body*> narrowNear;
+  alignas(64) std::vector<Body*> narrowNear;
   bool narrowValid = false, narrowBoth = false;
   LayerMask narrowMeets = 0;
   std::uint64_t narrowChanges = 0;
@@ -247,6 +250,10 @@ struct alignas(64) Body {
   std::vector<Due> dues;
   /// Side by side with `dues`: the pair's place in `World::pairs`.
   std::vector<std::uint32_t> duePairs;
+  /// What the world's indexes held for the body when it left (its entry by id, and its object's record when it was
+  /// the last body there), kept so that coming back, as a hit box does at every swing, asks the allocator nothing.
+  BodiesById::node_type keptId;
+  PoseWatches::node_type keptWatch;
 
   bool IsTrigger() const;
   bool Convex() const { return spec.kind != ShapeKind::TriangleMesh; }

@@ -276,6 +276,10 @@ constexpr double kCoreChanged = 1e6;
 /// as it then stands within the centre's move and the tilt's chord times the farthest a point is from the centre.
 /// The shape is read as the body holds it, which is the one its Bullet object holds.
 void NoteCore(Body& body) {
+  // Nothing moves a body's Bullet pose or changes its shape without marking it moved: a still body's core is the one
+  // noted last, and its travels stay. Its Bullet object and shape are then not read at all.
+  if (!body.moved && body.noteHolds) return;
+  body.noteHolds = false;
   const btCollisionShape* shape = body.shape.get();
   if (!shape) {
     // Without a shape (its mesh missing) a body meets nothing; once it has one, its core counts as changed.
@@ -326,6 +330,12 @@ void NoteCore(Body& body) {
     body.uprightTravel += kCoreChanged;
   }
   body.noted = body.round || body.box;
+  auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (body.round)
+    body.noteHolds = std::isfinite(body.notedSize) && finite(body.notedFrom) && finite(body.notedTo);
+  else if (body.box)
+    body.noteHolds = std::isfinite(body.notedSize) && finite(body.notedFrom) && finite(body.notedHalf) &&
+                     finite(body.notedAxes[0]) && finite(body.notedAxes[1]) && finite(body.notedAxes[2]);
 }
 
 std::optional<Round> CoreOf(const Body& body) {
@@ -1165,8 +1175,22 @@ void Physics::Simulate() {
     for (Body* seen : body->foundBy) mark(seen->markIndex, 1);
     finder.known = known.data();
     finder.touching.clear();
+    // A body that looked at the last pass and has not moved since has the box it had then.
     btVector3 low, high;
-    body->shape->getAabb(body->object->getWorldTransform(), low, high);
+    float* box = body->lookBox;
+    if (!body->moved && body->lookPass + 1 == world.passes) {
+      low = btVector3(box[0], box[1], box[2]);
+      low.setW(box[3]);
+      high = btVector3(box[4], box[5], box[6]);
+      high.setW(box[7]);
+    } else {
+      body->shape->getAabb(body->object->getWorldTransform(), low, high);
+      for (int i = 0; i < 4; ++i) {
+        box[i] = low[i];
+        box[4 + i] = high[i];
+      }
+    }
+    body->lookPass = world.passes;
     look(*body, low, high);
     // Many bits set (a body's kept ones, or more partners than the bits have words): all cleared at once.
     if (keeps || body->partners.size() + body->foundBy.size() > known.size()) {

@@ -6,6 +6,7 @@
 #include "engine/assets/json.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/same_bits.hpp"
+#include "engine/physics/broadphase.hpp"
 #include "engine/physics/bullet_memory.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -25,7 +26,7 @@ struct World::Parts {
     }
     // The worlds keep no pairs: triggers ask the trees for their neighbours themselves.
     btNullPairCache pairCache;
-    btDbvtBroadphase broadphase{&pairCache};
+    Broadphase broadphase{&pairCache};
     btCollisionWorld world;
   };
   Tree solids{*this};

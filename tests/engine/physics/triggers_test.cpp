@@ -1025,3 +1025,132 @@ TEST_F(TriggersTest, ATriggerRidesOnTheRigidbodyItsLineOfParentsHoldsAfterEveryC
     EXPECT_EQ(Take(), step.told) << step.change;
   }
 }
+
+TEST_F(TriggersTest, ABodysTravelGrowsByWhatItsCoreWentAtEachPassAndNotAtAllWhileItKeepsStill) {
+  // The pass keeps a pair while neither body travelled past its slack: a body whose move the pass missed would keep a
+  // pair that ended. Each change below, made between two passes, and the steps after it with nothing changed: the
+  // travel grows at least by how far the core went, or by a jump for a change of size, and not at all while the
+  // body keeps still. A hull's core is not known, so it counts as changed at every pass, still or not.
+  auto travelOf = [](const Collider* collider) {
+    for (const physics_detail::Body* body : physics_detail::World::Get().Bodies())
+      if (body->collider == collider) return body->travel;
+    ADD_FAILURE() << "no body";
+    return 0.0;
+  };
+  auto hullMesh = std::make_shared<CollisionMesh>();
+  hullMesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  hullMesh->indices = {0, 1, 2, 0, 2, 3};
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::function<void(Collider&)> change;
+    /// The least and most the travel grows at the pass after the change.
+    double least, most;
+  };
+  auto moveBy = [](Vec3 by) { return [by](Collider& c) { c.GetObject().SetPosition(c.GetObject().Position() + by); }; };
+  const Case cases[] = {
+      {"a ball left alone", "ball", [](Collider&) {}, 0, 0},
+      {"a ball set where it stands", "ball", moveBy({0, 0, 0}), 0, 0},
+      {"a ball moved", "ball", moveBy({0.25f, 0, 0}), 0.25 - 1e-6, 0.25 + 1e-6},
+      {"a ball whose parent moved", "ball",
+       [](Collider& c) { c.GetObject().Parent()->SetPosition(c.GetObject().Parent()->Position() + Vec3(0, 0.5f, 0)); },
+       0.5 - 1e-6, 0.5 + 1e-6},
+      {"a ball grown where it stands", "ball", [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(0.75f); },
+       1e6, 1e7},
+      {"a box left alone", "box", [](Collider&) {}, 0, 0},
+      {"a box turned where it stands", "box", [](Collider& c) { c.GetObject().SetRotation(Quat(Vec3(0, 0.3f, 0))); },
+       1e-3, 10},
+      {"a box grown where it stands", "box",
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).SetSize({2, 2, 2});
+       },
+       1e6, 1e7},
+      {"a hull left alone", "hull", [](Collider&) {}, 1e6, 1e7},
+  };
+  for (const Case& c : cases) {
+    Object* holder = Place("holder", {3, 0, 0});
+    Collider* body = nullptr;
+    if (std::string(c.kind) == "ball") {
+      body = Sphere("ball", {3, 0, 0}, 0.5f);
+    } else if (std::string(c.kind) == "box") {
+      body = Box("box", {3, 0, 0}, {1, 1, 1});
+    } else {
+      auto* hull = Place("hull", {3, 0, 0})->AddComponent<MeshCollider>();
+      hull->SetMesh(hullMesh);
+      hull->SetConvex(true);
+      body = hull;
+    }
+    body->GetObject().SetParent(holder);
+    RunFrames(2);
+    double before = travelOf(body);
+    c.change(*body);
+    RunFrames(1);
+    double grew = travelOf(body) - before;
+    EXPECT_GE(grew, c.least) << c.what;
+    EXPECT_LE(grew, c.most) << c.what;
+    for (int step = 0; step < 3; ++step) {
+      before = travelOf(body);
+      RunFrames(1);
+      if (std::string(c.kind) == "hull")
+        EXPECT_GE(travelOf(body) - before, 1e6) << c.what << ", still, at step " << step;
+      else
+        EXPECT_EQ(travelOf(body), before) << c.what << ", still, at step " << step;
+    }
+    Object::Destroy(holder);
+    RunFrames(1);
+  }
+}
+
+TEST_F(TriggersTest, AStillTriggerMeetsWhatComesAndAMovedOneWhereItWentWhetherOrNotItLookedMeanwhile) {
+  // A trigger that looked at the last step and kept still looks with the box it had; one that moved, or did not look
+  // at the last step (it rode on a rigidbody that slept, and was moved meanwhile), works its box out anew. At each
+  // step its reports agree with where it stands.
+  auto* zone = Logged(Box("zone", {0, 0, 0}, {1, 1, 1}, 0, true));
+  auto* carrier = zone->GetObject().AddComponent<Rigidbody>();
+  carrier->SetKinematic(true);
+  auto* ball = Sphere("ball", {5, 0, 0}, 0.25f);
+  Object& self = zone->GetObject();
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    Lines told;
+  } steps[] = {
+      {"both keep apart", [] {}, {}},
+      {"the ball comes into the still zone",
+       [&] {
+         ball->GetObject().SetPosition({0.2f, 0, 0});
+       },
+       {"zone enter ball"}},
+      {"both keep still", [] {}, {}},
+      {"the zone goes away from the ball",
+       [&] {
+         self.SetPosition({3, 0, 0});
+       },
+       {"zone exit ball"}},
+      {"the zone keeps still where it went", [] {}, {}},
+      {"the ball comes to it there",
+       [&] {
+         ball->GetObject().SetPosition({3.2f, 0, 0});
+       },
+       {"zone enter ball"}},
+      {"the zone's rigidbody sleeps", [&] { carrier->Sleep(); }, {}},
+      {"the zone moves back while it sleeps",
+       [&] {
+         self.SetPosition({0, 0, 0});
+       },
+       {}},
+      {"it keeps still asleep", [] {}, {}},
+      {"it wakes, away from the ball", [&] { carrier->WakeUp(); }, {"zone exit ball"}},
+      {"it keeps still awake", [] {}, {}},
+      {"the ball comes to it once more",
+       [&] {
+         ball->GetObject().SetPosition({-0.2f, 0, 0});
+       },
+       {"zone enter ball"}},
+  };
+  for (auto& step : steps) {
+    step.make();
+    RunFrames(1);
+    EXPECT_EQ(Take(), step.told) << step.what;
+  }
+}
