@@ -66,8 +66,6 @@ class CharacterEntity : public engine::Referable {
   std::shared_ptr<::TimeRenderComponent> TimeRenderComponent;
   /// Weapon objects advanced every physics step.
   std::vector<engine::Ref<WeaponObject>> currentWeaponUpdate;
-  /// The room of the copy of that list each step walks.
-  std::vector<engine::Ref<WeaponObject>> weaponsStepping;
   /// One-shot listener for the outcome of the cast under way.
   engine::Action<bool> _succesfullCast;
   /// From now on the fighting character's frame hooks do nothing.
