@@ -16,7 +16,8 @@ class InPlaceGetter {
   InPlaceGetter() = default;
   template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, InPlaceGetter>>>
   explicit InPlaceGetter(F function) {
-    static_assert(sizeof(F) <= kRoom && alignof(F) <= alignof(void*), "the function must fit in place");
+    static_assert(sizeof(F) <= kRoom, "the function must fit in place");
+    static_assert(alignof(F) <= alignof(void*), "the function must fit in place");
     static_assert(std::is_nothrow_move_constructible_v<F> && std::is_copy_constructible_v<F>);
     ::new (static_cast<void*>(room_)) F(std::move(function));
     ops_ = &kOps<F>;
