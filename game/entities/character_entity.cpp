@@ -1,6 +1,7 @@
 #include "game/entities/character_entity.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/borrowed_list.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
@@ -171,17 +172,14 @@ void CharacterEntity::Offline_Prepare() { InfoComponent->sync = false; }
 // Frame hooks and the end
 
 void CharacterEntity::ExecutePhysic() {
-  // A copy, since a weapon's step may change the list; its room is kept from step to step (a step inside this one
-  // finds it taken and makes its own).
-  std::vector<engine::Ref<WeaponObject>> weapons;
-  weapons.swap(weaponsStepping);
-  weapons.assign(currentWeaponUpdate.begin(), currentWeaponUpdate.end());
-  std::shared_ptr<engine::Life> life = LifeToken();
-  for (auto& weapon : weapons)
+  // A copy, since a weapon's step may change the list, or end this character. It borrows the room kept for every
+  // character's step (a step inside this one finds it taken and makes its own), so that nothing of this character is
+  // read after its weapons and a crowd's steps read one list's room between them, not a room each.
+  static thread_local std::vector<engine::Ref<WeaponObject>> kept;
+  engine::BorrowedList<engine::Ref<WeaponObject>> weapons(kept);
+  weapons->assign(currentWeaponUpdate.begin(), currentWeaponUpdate.end());
+  for (auto& weapon : *weapons)
     if (auto* live = weapon.Get()) live->IUpdate(engine::Time::FixedStep());
-  if (!life->alive) return;
-  weapons.clear();
-  weaponsStepping.swap(weapons);
 }
 
 void CharacterEntity::Destroy() {

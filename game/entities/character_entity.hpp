@@ -64,12 +64,7 @@ class CharacterEntity : public engine::Referable {
   std::shared_ptr<::CooldownComponent> CooldownComponent;
   std::shared_ptr<::EffectViewComponent> EffectViewComponent;
   std::shared_ptr<::TimeRenderComponent> TimeRenderComponent;
-  /// Weapon objects advanced every physics step.
-  std::vector<engine::Ref<WeaponObject>> currentWeaponUpdate;
-  /// The room of the copy of that list each step walks.
-  std::vector<engine::Ref<WeaponObject>> weaponsStepping;
-  /// One-shot listener for the outcome of the cast under way.
-  engine::Action<bool> _succesfullCast;
+  // The flags every step reads, beside the components and the weapons list it reads with them.
   /// From now on the fighting character's frame hooks do nothing.
   bool destroyed = false;
   /// Set while dead.
@@ -82,11 +77,15 @@ class CharacterEntity : public engine::Referable {
   bool protectBalance = false;
   /// Must be set for the fighting character's physics-step loop to run.
   bool checkerRequired = false;
-  /// GUID of the owner of the locked target; "" for none.
-  std::string lastTargetGuid;
   /// Set by `Destroy`; a fighting character ignores death afterwards.
   bool willbedestroyed = false;
   bool weaponHiden = false;
+  /// Weapon objects advanced every physics step.
+  std::vector<engine::Ref<WeaponObject>> currentWeaponUpdate;
+  /// One-shot listener for the outcome of the cast under way.
+  engine::Action<bool> _succesfullCast;
+  /// GUID of the owner of the locked target; "" for none.
+  std::string lastTargetGuid;
 
   // The registry's passes.
   virtual void ExecuteUpdate(float /*tickRate*/) {}

@@ -28,20 +28,26 @@ class ControllableCharacter : public CharacterEntity {
   ControllableCharacter();
   explicit ControllableCharacter(const std::string& noBody);
 
+  // What every physics step reads comes first, on one or two lines: the queue's codes, the step's clocks, the fall.
   /// Queued action code; -1 none.
   int nextEventPQ = kNone;
   /// Seconds since the running action began.
   float writeTimer = -1;
+  /// Code of the action running now; -1 none.
+  int executionEventPQ = kNone;
+  /// Length of the current physics step; action routines advance their clocks by it.
+  float currentFFrame = 0;
+  float currentTimeBackstab = 0;
+  /// Remaining time in which an attack becomes the dodge attack.
+  float timeAfterDodge = 0;
+  /// A fall routine is under way.
+  bool falling = false;
   /// Per running action code, the time that must pass before another action may be queued.
   std::array<float, 9> writeTimerTreshold{0, 0.25f, 0.25f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f};
   /// Spell id of a queued cast.
   int latestMetaSpellID = 0;
-  /// Code of the action running now; -1 none.
-  int executionEventPQ = kNone;
   /// The shield state for which the stamina regeneration was last computed.
   bool recalcStaminaCrunch = false;
-  /// Length of the current physics step; action routines advance their clocks by it.
-  float currentFFrame = 0;
   bool wallBreakProtected = false;
   int CurrentComboAttack = 0;
   /// Game-clock time of the last combo attack; -99, -9999 and 0 are reset marks.
@@ -50,16 +56,11 @@ class ControllableCharacter : public CharacterEntity {
   float lastShakeStrenght = 0;
   /// Seconds during which the same target cannot be backstabbed again.
   float timebackstabPenaly = 2.5f;
-  float currentTimeBackstab = 0;
   std::string prevGuid;
-  /// Remaining time in which an attack becomes the dodge attack.
-  float timeAfterDodge = 0;
   bool DoNotCurveRot = false;
   int latestSealedSpell = 0;
   /// Duration of the current or last fall in seconds.
   float lastFallTime = 0;
-  /// A fall routine is under way.
-  bool falling = false;
   /// The death-zone delay under way; it has a slot of its own, so actions do not cancel it.
   engine::Routine deathZoneRoutine;
 

@@ -18,13 +18,11 @@ class InfoComponent {
  public:
   InfoComponent();
 
-  /// The entity's identity in the registry.
-  std::string GUID;
+  // The flags first, together with the team: the mover, the brain and every hit read them each step, and here they
+  // share the record's first line instead of lying between its strings and lists.
   /// Busy with an action, a stagger, a fall, a stun, death or revival: queued actions wait and the mover stops
   /// steering.
   bool CurrentlyEventsLocked = false;
-  /// Item id of the ammunition a bow consumes per shot; 0 for none.
-  std::uint32_t CashedMetaIDPayment = 0;
   /// Walk only: set by casts and the bow path of attacks.
   bool currentlyOnlywalk = false;
   bool Stunned = false;
@@ -35,8 +33,6 @@ class InfoComponent {
   bool Invulnerable = false;
   /// Set while a reflect status is on.
   bool HaveReflect = false;
-  int HashCode = 0;
-  std::string NickNameCharacter;
   /// Raw sync flag: the entity has a network endpoint. Read through `Sync`.
   bool sync = false;
   /// The parry window is open: an attack that reaches the entity is parried.
@@ -50,6 +46,17 @@ class InfoComponent {
   /// The shield is raised.
   bool ShieldBlock = false;
   bool TargetLocked = false;
+  std::int32_t Team = 0;
+  bool canBackstapable = true;
+  /// The locked target is aimed at through its body's root.
+  bool CentralizedLocker = false;
+
+  /// The entity's identity in the registry.
+  std::string GUID;
+  /// Item id of the ammunition a bow consumes per shot; 0 for none.
+  std::uint32_t CashedMetaIDPayment = 0;
+  int HashCode = 0;
+  std::string NickNameCharacter;
   /// A critical-hit spell is armed.
   bool CriticalEffect = false;
   std::int32_t idCrititcalEffect = 0;
@@ -82,10 +89,6 @@ class InfoComponent {
   /// Damage and balance-damage multipliers of the hit segment under way.
   float MultDamage = 0;
   float MultDisbalance = 0;
-  std::int32_t Team = 0;
-  bool canBackstapable = true;
-  /// The locked target is aimed at through its body's root.
-  bool CentralizedLocker = false;
 
   /// The sync flag is set and the room service is connected and in game.
   bool Sync() const;

@@ -5,8 +5,8 @@
 /// spends keep `Current` within 0 and `Max` and tell `Changed` the new fraction when something changed.
 class BaseTickElement {
  public:
-  /// Told `Current` / `Max` after a change; the HUD bars listen.
-  engine::Event<float> Changed;
+  // What a tick reads comes first, beside the count of owners that a shared record keeps before it: a tick with
+  // nothing to add reads one line of each value.
   /// While set, regeneration stops: the wait does not advance and nothing is added.
   bool freeze = false;
   /// Seconds gathered towards the next regeneration; negative after a spend with a negative delay.
@@ -15,6 +15,8 @@ class BaseTickElement {
   float TickDelayAfterRemove = 0;
   /// Seconds between regeneration ticks.
   float RegenRate = 1;
+  /// Told `Current` / `Max` after a change; the HUD bars listen.
+  engine::Event<float> Changed;
   /// Added at each regeneration tick.
   int RegenValue = 0;
   int Current = 0;

@@ -43,6 +43,17 @@ class AIEntity : public ControllableCharacter {
   AIEntity();
   ~AIEntity() override;
 
+  // What the combo and the brain's distances read of the mob every step comes first, on one line.
+  /// Attack reach, squared.
+  float _distanceAttack = 0;
+  int _maxComboAttack = 0;
+  /// Hits left in the current combo.
+  int hitCounter = 2;
+  /// Seconds until the combo refills.
+  float restoreHitCounter = 0;
+  /// The leash timer, seconds.
+  float FightTimeout = kFightTimeout;
+
   /// Raised once when the mob dies, before rewards.
   engine::Event<> Defeated;
   /// Asks the brain to fight the GUID; the flag forces a change of target.
@@ -71,15 +82,8 @@ class AIEntity : public ControllableCharacter {
   std::string _mobName;
   /// Physical, magical.
   std::vector<int> defence = std::vector<int>(2, 0);
-  /// Attack reach, squared.
-  float _distanceAttack = 0;
-  int _maxComboAttack = 0;
   /// Aggro radius (plain), the base of the leash range.
   float _rangeAgr = 0;
-  /// Hits left in the current combo.
-  int hitCounter = 2;
-  /// Seconds until the combo refills.
-  float restoreHitCounter = 0;
   engine::Vec3 _spawnPoint{0};
   float _timeRestoreHitCounter = 0;
   bool canBaskstabing = false;
@@ -104,8 +108,6 @@ class AIEntity : public ControllableCharacter {
   /// Squared.
   std::vector<float> SpellsRange;
   std::vector<bool> spellsLock;
-  /// The leash timer, seconds.
-  float FightTimeout = kFightTimeout;
   /// Died from a fall: no loot.
   bool woLoot = false;
   /// Seconds before the first aggro; -10 once used.

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "game/world/ai/melee_states.hpp"
 #include "game/world/ai/mob_brains.hpp"
 #include "game/world/ai/peace_states.hpp"
@@ -5,6 +9,35 @@
 #include "tests/game/ai/mob_fixture.hpp"
 
 namespace {
+
+// What a mob's physics and brain steps read of it lies in a few runs, none longer than a line, not across its record:
+// the life flags beside the weapons list, the queue's codes and clocks with the fall flag, the combo and the reach.
+TEST_F(MobTest, WhatEveryStepReadsOfAMobLiesInRunsOfALineEach) {
+  TestMob& mob = Mob(AI_Models::Swordsman);
+  auto at = [&mob](const void* field) { return static_cast<const char*>(field) - reinterpret_cast<const char*>(&mob); };
+  struct Run {
+    const char* name;
+    std::vector<const void*> fields;
+    std::size_t bytes;
+  };
+  for (const Run& run : {
+           Run{"flags and weapons",
+               {&mob.destroyed, &mob.dead, &mob.brainDead, &mob.checkerRequired, &mob.willbedestroyed,
+                &mob.currentWeaponUpdate},
+               sizeof mob.currentWeaponUpdate},
+           Run{"queue, clocks and fall",
+               {&mob.nextEventPQ, &mob.writeTimer, &mob.executionEventPQ, &mob.currentFFrame, &mob.currentTimeBackstab,
+                &mob.timeAfterDodge, &mob.falling},
+               sizeof mob.falling},
+           Run{"combo and distances",
+               {&mob._distanceAttack, &mob.hitCounter, &mob.restoreHitCounter, &mob.FightTimeout},
+               sizeof mob.FightTimeout},
+       }) {
+    auto [low, high] = std::minmax_element(run.fields.begin(), run.fields.end(),
+                                           [&at](const void* a, const void* b) { return at(a) < at(b); });
+    EXPECT_LE(at(*high) + static_cast<std::ptrdiff_t>(run.bytes) - at(*low), 64) << run.name;
+  }
+}
 
 TEST_F(MobTest, EveryModelOfTheTableGetsItsBrainAndOthersKeepTheOldOne) {
   for (int model = -1; model <= 20; ++model) {

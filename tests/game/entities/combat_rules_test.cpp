@@ -57,6 +57,27 @@ TEST(RegeneratingValue, AddsAndSpendsStayWithinTheBoundsAndTellOnlyChanges) {
   EXPECT_EQ(value.Current, 10);
 }
 
+// What every step reads of a value and of a fighter's record lies at the front of each, beside the count of owners
+// before it: a tick reads one line of each value and the mover one line of its fighter's record.
+TEST(RegeneratingValue, WhatEveryStepReadsLiesAtTheFrontOfTheValueAndOfTheFightersRecord) {
+  auto offset = [](const void* record, const void* field) {
+    return static_cast<const char*>(field) - static_cast<const char*>(record);
+  };
+  BaseTickElement value;
+  for (const void* field :
+       {static_cast<const void*>(&value.freeze), static_cast<const void*>(&value.lastTick),
+        static_cast<const void*>(&value.TickDelayAfterRemove), static_cast<const void*>(&value.RegenRate)})
+    EXPECT_LT(offset(&value, field), 16);
+  InfoComponent info;
+  for (const void* field : {static_cast<const void*>(&info.CurrentlyEventsLocked),
+                            static_cast<const void*>(&info.currentlyOnlywalk), static_cast<const void*>(&info.Stunned),
+                            static_cast<const void*>(&info.Slow), static_cast<const void*>(&info.sync),
+                            static_cast<const void*>(&info.Dodge), static_cast<const void*>(&info.ShieldBlock),
+                            static_cast<const void*>(&info.CanParry), static_cast<const void*>(&info.TargetLocked),
+                            static_cast<const void*>(&info.Team), static_cast<const void*>(&info.CentralizedLocker)})
+    EXPECT_LT(offset(&info, field), 24);
+}
+
 TEST(RegeneratingValue, StaminaGainsEverySeventhStepAndWaitsAboutSixTenthsAfterASpend) {
   StatComponent stats;
   auto& stamina = stats.Stamina();

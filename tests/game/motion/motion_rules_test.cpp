@@ -1,6 +1,10 @@
 // The rules of the movers, the animator driver, the camera and the gamepad quantiser, on plain objects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
 #include "engine/physics/character_controller.hpp"
@@ -290,6 +294,63 @@ TEST_F(MotionRules, MoverSpeedFollowsTheStickAndNearTargetsTurnIntoCircling) {
   float a = 1 / 1.57f;
   EXPECT_NEAR(mover.vertAxis, a * a * a * a, 1e-5f);
   EXPECT_FLOAT_EQ(std::abs(mover.horAxis), 1);
+}
+
+// What a getter captures lies in the getter and is owned as the capture says: copies share it, a move hands it on, a
+// cleared or replaced getter lets it go, and a getter copied over one that holds its own record keeps it alive.
+TEST(MoverGetters, KeepTheirCaptureInPlaceAndOwnItAsACopyWould) {
+  struct Here {
+    std::shared_ptr<int> held;
+    std::uintptr_t operator()() const { return reinterpret_cast<std::uintptr_t>(this); }
+  };
+  auto record = std::make_shared<int>(7);
+  FunctorHandlerStruct<std::uintptr_t> here(Here{record});
+  auto at = reinterpret_cast<std::uintptr_t>(&here);
+  EXPECT_GE(here.Value(), at);
+  EXPECT_LT(here.Value(), at + sizeof here) << "the capture is kept inside the getter";
+  EXPECT_EQ(record.use_count(), 2);
+
+  struct Case {
+    const char* name;
+    std::function<void(FunctorHandlerStruct<bool>&, FunctorHandlerStruct<bool>&)> act;
+    long owners;
+    bool firstSet, secondSet;
+  };
+  auto flag = std::make_shared<bool>(true);
+  for (const Case& c : {
+           Case{"copied", [](auto&a, auto&b) { b = a; }, 3, true, true},
+           Case{"moved", [](auto&a, auto&b) { b = std::move(a); }, 2, false, true},
+           Case{"cleared", [](auto&a, auto&) { a = {}; }, 1, false, false},
+           Case{"copied onto itself", [](auto&a, auto&) { a = *&a; }, 2, true, false},
+           Case{"replaced", [](auto&a, auto&) { a = FunctorHandlerStruct<bool>([] { return false; }); }, 1, true,
+                false},
+       }) {
+    {
+      FunctorHandlerStruct<bool> first([flag] { return *flag; });
+      FunctorHandlerStruct<bool> second;
+      c.act(first, second);
+      EXPECT_EQ(flag.use_count(), c.owners) << c.name;
+      EXPECT_EQ(!first.Empty(), c.firstSet) << c.name;
+      EXPECT_EQ(!second.Empty(), c.secondSet) << c.name;
+      EXPECT_EQ(second.Value(), c.secondSet) << c.name << ": an empty getter answers the default";
+    }
+    EXPECT_EQ(flag.use_count(), 1) << c.name << ": every copy let go";
+  }
+
+  // The getter that alone holds a record is replaced by a copy of a getter kept in that very record.
+  struct Box {
+    FunctorHandlerStruct<bool> inner;
+  };
+  auto box = std::make_shared<Box>();
+  box->inner = FunctorHandlerStruct<bool>([flag] { return *flag; });
+  Box* kept = box.get();
+  std::weak_ptr<Box> watch = box;
+  FunctorHandlerStruct<bool> outer([box] { return box->inner.Value(); });
+  box.reset();
+  outer = kept->inner;
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(outer.Value()) << "the copy was taken before the record it lay in went";
+  EXPECT_EQ(flag.use_count(), 2);
 }
 
 }  // namespace
