@@ -19,9 +19,10 @@ class Mesh;
 /// sees it. Visibility is a frustum test against every enabled camera whose culling mask holds the object's layer,
 /// made once a frame in the Draw stage, with or without a display; when it changes, every component of the object
 /// gets `OnBecameVisible` or `OnBecameInvisible`. A renderer starts invisible.
-class alignas(64) Renderer : public Component {
-  // What the frame's walk reads of every renderer, kept first: beside the component's own flags, on the first line
-  // of the renderer, which the walk brings in for them anyway (a renderer starts a line).
+class Renderer : public Component {
+  // What the frame's walk reads of every renderer, kept first: beside the component's own flags, mostly on the line
+  // the walk brings in for them anyway. (Renderers started on lines of their own read fewer lines at 200 mobs, but
+  // the heap's aligned blocks made the crowds slower by the clock.)
   bool visible_ = false;
   bool registered_ = false;
 

@@ -54,8 +54,8 @@ class BoneList {
 ///
 /// Blend-shape weights run 0..100 (100 adds the whole delta), one per morph target of the mesh, in its order.
 class SkinnedMeshRenderer : public Renderer {
-  // What the box reads every frame, kept together right after the renderer's own fields (two lines with the bones
-  // and the root bone below).
+  // What the box reads every frame, kept together right after the renderer's own fields, with the bones and the
+  // root bone below.
   std::shared_ptr<Mesh> mesh_;
   std::vector<Mat4> inverseBind_;
 
