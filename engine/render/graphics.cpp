@@ -43,6 +43,8 @@ struct State {
   /// not alive.
   std::vector<Renderer*> renderers;
   std::vector<char> visible;
+  /// Whether each was seen before this pass, read with its life flag.
+  std::vector<char> seen;
   std::vector<char> alive;
   std::vector<std::uint32_t> layers;
   std::vector<Bounds> boxes;
@@ -181,17 +183,28 @@ void Graphics::RenderFrame() {
   auto& renderers = s.renderers;
   renderers.clear();
   renderers.assign(Renderer::All().begin(), Renderer::All().end());
-  // Whether each renderer is alive, and its layer's bit, are read once with its box: nothing runs that could destroy
-  // one until the visibility calls at the end, which look again.
+  // Whether each renderer is alive is read once with its box: nothing runs that could destroy one until the
+  // visibility calls at the end, which look again. Its layer's bit is read from its object only for a camera that
+  // leaves some layer out, once the box is in view (0 until then): the object of a skinned renderer is not read
+  // otherwise, and nothing before the visibility calls changes a layer.
   auto& alive = s.alive;
   alive.assign(renderers.size(), 0);
   auto& layers = s.layers;
   layers.assign(renderers.size(), 0);
+  auto layer = [&](std::size_t i) {
+    if (!layers[i]) layers[i] = 1u << (renderers[i]->GetObject().Layer() & 31);
+    return layers[i];
+  };
   auto live = [&](std::size_t i) { return alive[i] ? renderers[i] : nullptr; };
   auto& visible = s.visible;
   visible.assign(renderers.size(), 0);
+  auto& seen = s.seen;
+  seen.assign(renderers.size(), 0);
   auto& boxes = s.boxes;
   boxes.assign(renderers.size(), Bounds());
+  // Whether each was seen is read with its life flag, on the line the walk brings in anyway; it holds while no
+  // renderer's visibility changes.
+  std::uint64_t changes = Renderer::SightChanges();
   {
     SkinnedMeshRenderer::SharedBones figures;
     // Each renderer and its object lie apart in memory, met once a frame: they are asked for some renderers ahead,
@@ -206,9 +219,9 @@ void Graphics::RenderFrame() {
         __builtin_prefetch(reinterpret_cast<const char*>(&ahead->GetObject()) + 64);
       }
       Renderer* r = renderers[i];
+      seen[i] = r->IsVisible() ? 1 : 0;
       if (r->Destroyed()) continue;
       alive[i] = 1;
-      layers[i] = 1u << (r->GetObject().Layer() & 31);
       boxes[i] = r->WorldBounds();
     }
   }
@@ -221,9 +234,10 @@ void Graphics::RenderFrame() {
     list.Clear();
     Frustum frustum = camera.GetFrustum();
     SmallTest small(camera);
+    const bool everyLayer = camera.cullingMask == 0xffffffffu;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-      if (!alive[i] || !(camera.cullingMask & layers[i])) continue;
-      if (!frustum.Intersects(boxes[i]) || small.TooSmall(boxes[i])) continue;
+      if (!alive[i] || !frustum.Intersects(boxes[i]) || small.TooSmall(boxes[i])) continue;
+      if (!everyLayer && !(camera.cullingMask & layer(i))) continue;
       visible[i] = 1;
       if (drawing) renderers[i]->Submit(list, smoother.Smoothed(renderers[i]->GetObject()));
     }
@@ -276,11 +290,17 @@ void Graphics::RenderFrame() {
       ++s.stats.culledRenderers;
     }
   }
+  // Whether each was seen is what the walk read, while no visibility call changed another renderer's; once one did,
+  // each is asked again. Whether it is still alive is asked only of those whose sight changed: a destroyed renderer
+  // is not freed before the frame ends.
   for (std::size_t i = 0; i < renderers.size(); ++i) {
-    // Whether it is still alive is asked only of those whose sight changed: a destroyed renderer is not freed
-    // before the frame ends.
     Renderer* r = renderers[i];
-    if (r->IsVisible() != (visible[i] != 0) && !r->Destroyed()) r->SetVisible(visible[i] != 0);
+    bool was = changes == Renderer::SightChanges() ? seen[i] != 0 : r->IsVisible();
+    if (was != (visible[i] != 0) && !r->Destroyed()) {
+      r->SetVisible(visible[i] != 0);
+      // Its own change is counted; one more tells of another's.
+      if (changes == Renderer::SightChanges() - 1) changes = Renderer::SightChanges();
+    }
   }
   renderers.clear();
   smoother.EndFrame();

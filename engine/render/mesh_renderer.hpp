@@ -12,6 +12,14 @@ class Mesh;
 /// Draws a mesh at its object's pose, each sub-mesh with the material of the same index (the last material serves
 /// the sub-meshes beyond the list).
 class MeshRenderer : public Renderer {
+  // What the box reads every frame, kept together right after the renderer's own fields: the mesh, and the last box
+  // worked out with what it came from (the object's pose version and the mesh's own box). Most renderers stand
+  // still (the dressing of a world), and their boxes are asked for every frame.
+  std::shared_ptr<Mesh> mesh_;
+  mutable std::uint64_t boxPose_ = 0;
+  mutable Bounds box_;
+  mutable Bounds boxFrom_;
+
  public:
   /// Content path of the mesh (authored): "models/rock.glb" or "models/rock.glb#Rock"; read at creation. Without
   /// authored materials the renderer draws with the model's own.
@@ -32,13 +40,7 @@ class MeshRenderer : public Renderer {
   void SetBatched(bool batched) { batched_ = batched; }
 
  private:
-  std::shared_ptr<Mesh> mesh_;
   bool batched_ = false;
-  /// The last box worked out, and what it came from: the object's pose version and the mesh's own box. Most
-  /// renderers stand still (the dressing of a world), and their boxes are asked for every frame.
-  mutable Bounds box_;
-  mutable Bounds boxFrom_;
-  mutable std::uint64_t boxPose_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@ std::vector<Renderer*>& Registry() {
   return all;
 }
 
+std::uint64_t sightChanges = 0;
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -53,6 +55,7 @@ void Renderer::LoadAuthoredMesh(const std::string& path, const std::function<voi
 void Renderer::OnEnable() { Register(); }
 void Renderer::OnDisable() {
   Unregister();
+  if (visible_) ++sightChanges;
   visible_ = false;
 }
 void Renderer::OnDestroy() { Unregister(); }
@@ -70,6 +73,8 @@ void Renderer::Unregister() {
 }
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+
+std::uint64_t Renderer::SightChanges() { return sightChanges; }
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
 
@@ -110,6 +115,7 @@ void Renderer::SetMaterial(int index, std::shared_ptr<Material> material) {
 void Renderer::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  ++sightChanges;
   // The components the object has now, those destroyed meanwhile left out (none is freed before the frame ends).
   const auto& components = GetObject().Components();
   std::size_t count = components.size();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ class Mesh;
 /// made once a frame in the Draw stage, with or without a display; when it changes, every component of the object
 /// gets `OnBecameVisible` or `OnBecameInvisible`. A renderer starts invisible.
 class Renderer : public Component {
+  // What the frame's walk reads of every renderer, kept first: beside the component's own flags, mostly on the line
+  // the walk brings in for them anyway. (Renderers started on lines of their own read fewer lines at 200 mobs, but
+  // the heap's aligned blocks made the crowds slower by the clock.)
+  bool visible_ = false;
+  bool registered_ = false;
+
  public:
   Renderer();
   ~Renderer() override;
@@ -61,6 +68,8 @@ class Renderer : public Component {
   void SetVisible(bool visible);
   /// Every enabled renderer on an active object.
   static const std::vector<Renderer*>& All();
+  /// A count of the changes of any renderer's visibility: equal before and after a call, no renderer's changed.
+  static std::uint64_t SightChanges();
 
  protected:
   /// At creation: loads the mesh that an authored `path` names and hands it to `set`; a renderer given no materials
@@ -73,8 +82,6 @@ class Renderer : public Component {
 
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
-  bool visible_ = false;
-  bool registered_ = false;
 };
 
 }  // namespace engine

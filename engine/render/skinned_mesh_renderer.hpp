@@ -54,16 +54,21 @@ class BoneList {
 ///
 /// Blend-shape weights run 0..100 (100 adds the whole delta), one per morph target of the mesh, in its order.
 class SkinnedMeshRenderer : public Renderer {
+  // What the box reads every frame, kept together right after the renderer's own fields, with the bones and the
+  // root bone below.
+  std::shared_ptr<Mesh> mesh_;
+  std::vector<Mat4> inverseBind_;
+
  public:
   SkinnedMeshRenderer();
 
-  /// Content path of the mesh (authored): "models/hero.glb#Body"; read at creation. Without authored materials the
-  /// renderer draws with the model's own; the bones are authored, or bound with `BindToSkeleton`.
-  std::string meshPath;
   /// Bone objects in the mesh's joint order (authored, references inside the template's copy).
   BoneList bones;
   /// The bone the renderer's box follows; the renderer's own object when null.
   Ref<Object> rootBone;
+  /// Content path of the mesh (authored): "models/hero.glb#Body"; read at creation. Without authored materials the
+  /// renderer draws with the model's own; the bones are authored, or bound with `BindToSkeleton`.
+  std::string meshPath;
 
   void Fields(FieldVisitor& v) override;
   void OnCreate() override;
@@ -122,8 +127,6 @@ class SkinnedMeshRenderer : public Renderer {
   std::vector<Mat4> Matrices(bool smoothed) const;
   const Mesh& Morphed();
 
-  std::shared_ptr<Mesh> mesh_;
-  std::vector<Mat4> inverseBind_;
   std::vector<float> weights_;
   std::shared_ptr<Mesh> morphed_;
   std::vector<float> morphedWeights_;

@@ -59,6 +59,31 @@ TEST_F(RenderTest, AVisibilityCallMayDestroyItsObject) {
   EXPECT_TRUE(second->GetComponent<MeshRenderer>()->IsVisible());
 }
 
+TEST_F(RenderTest, ASightChangedByAVisibilityCallIsSeenByTheRestOfThePass) {
+  // The pass keeps what it read of each renderer's sight. A visibility call that turns a renderer further down the
+  // list off and on again (a change of dress) leaves it unseen: the pass must see that and make it visible again.
+  MakeCamera();
+  struct Swapper : Component {
+    MeshRenderer* other = nullptr;
+    void OnBecameVisible() override {
+      other->SetEnabled(false);
+      other->SetEnabled(true);
+    }
+  };
+  MeshRenderer* first = MakeCube({0, 0, -30}, "First");  // behind the camera
+  MeshRenderer* second = MakeCube({1, 0, 0}, "Second");
+  auto* watcher = second->GetObject().AddComponent<Watcher>();
+  first->GetObject().AddComponent<Swapper>()->other = second;
+  Graphics::RenderFrame();
+  ASSERT_FALSE(first->IsVisible());
+  ASSERT_TRUE(second->IsVisible());
+  first->GetObject().SetPosition({0, 0, 0});
+  Graphics::RenderFrame();
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_EQ(watcher->calls, (std::vector<std::string>{"visible", "visible"}));
+}
+
 TEST_F(RenderTest, ARendererDestroyedBeforeThePassIsNotSeen) {
   MakeCamera();
   MeshRenderer* gone = MakeCube({0, 0, 0}, "Gone");
