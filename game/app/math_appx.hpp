@@ -1,27 +1,10 @@
 #pragma once
-#include <functional>
+// The value getters kept beside these helpers are the movers' own, declared once.
+#include "game/app/functor_handler.hpp"
 
 /// Small float helpers.
 class MathAppx {
  public:
   /// The absolute value.
   static float Abs(float value) { return value < 0 ? -value : value; }
-};
-
-/// A value read through a function each time it is asked for; for values of reference types.
-template <class T>
-class FunctorHandlerClass {
- public:
-  explicit FunctorHandlerClass(std::function<T()> getter) : getValue(std::move(getter)) {}
-  std::function<T()> getValue;
-  T Value() const { return getValue(); }
-};
-
-/// The same for plain values, such as flags.
-template <class T>
-class FunctorHandlerStruct {
- public:
-  explicit FunctorHandlerStruct(std::function<T()> getter) : getValue(std::move(getter)) {}
-  std::function<T()> getValue;
-  T Value() const { return getValue(); }
 };
