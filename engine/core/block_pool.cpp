@@ -5,17 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/core/sanitizers.hpp"
+
 namespace engine {
 
 namespace {
 // Keeping blocks would hide from the address checker a block used after it was let go: there each is the heap's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-constexpr bool kPooled = !__has_feature(address_sanitizer);
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressChecked;
 
 /// Blocks of at least 8 bytes in a run of 64 KiB.
 constexpr std::size_t kMostBlocks = BlockPool::kRunBytes / 8;

@@ -10,19 +10,15 @@
 #include <unistd.h>
 #endif
 
+#include "engine/core/sanitizers.hpp"
+
 namespace engine {
 
 namespace {
 constexpr std::string_view kSetting = "glibc.malloc.hugetlb";
 
-// The address checker's builds take memory from their own allocator, which the setting does not reach.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-constexpr bool kOwnAllocator = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kOwnAllocator = false;
-#endif
+// The checkers' builds take memory from their own allocator, which the setting does not reach.
+constexpr bool kOwnAllocator = kAddressChecked || kThreadChecked;
 
 bool VersionAtLeast(std::string_view version, int major, int minor) {
   int haveMajor = 0, haveMinor = 0;

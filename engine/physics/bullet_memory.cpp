@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/sanitizers.hpp"
+
 namespace engine::physics_detail {
 
 namespace {
@@ -80,14 +82,8 @@ void Give(void* memory) {
   ::operator delete(given);
 }
 
-// Sanitized builds keep Bullet's own allocator, so that they see each block (g++ names them one way, clang another).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kKeep = false;
-#elif defined(__has_feature)
-constexpr bool kKeep = !(__has_feature(address_sanitizer) || __has_feature(thread_sanitizer));
-#else
-constexpr bool kKeep = true;
-#endif
+// Sanitized builds keep Bullet's own allocator, so that they see each block.
+constexpr bool kKeep = !(kAddressChecked || kThreadChecked);
 
 bool Install() {
   if (!kKeep) return false;
