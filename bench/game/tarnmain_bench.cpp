@@ -248,7 +248,6 @@ void EnterWorldBenchmark(benchmark::State& state) {
   double each = 1.0 / static_cast<double>(state.iterations());
   state.counters["main_cpu_ms"] = 1000 * sum["main_cpu"] * each;
   state.counters["process_cpu_ms"] = 1000 * sum["process_cpu"] * each;
-  state.counters["process_cpu_ms"] = 1000 * sum["process_cpu"] * each;
   AddErrors(state, static_cast<int>(sum["errors"]));
 }
 
