@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/generator/kit/math.hpp"
 
 namespace art {
@@ -132,6 +134,34 @@ float SurfaceZ(const Mesh& mesh, int firstTriangle, int lastTriangle, float x, f
     best = std::max(best, l0 * a.z + l1 * b.z + l2 * c.z);
   }
   return best > -1e29f ? best : fallback;
+}
+
+std::vector<PaintRule> ReadPaint(Context& c, const nlohmann::json& list) {
+  std::vector<PaintRule> out;
+  for (auto& j : list) {
+    PaintRule r;
+    if (j.contains("box")) {
+      r.box = true;
+      r.centre = V3(j["box"][0]);
+      r.radius = V3(j["box"][1]);
+    } else {
+      r.centre = V3(j.at("c"));
+      r.radius = V3(j.at("r"));
+    }
+    if (j.contains("colour"))
+      r.colour = c.ColourOf(j["colour"]);
+    else
+      r.keepColour = true;
+    if (j.contains("tint")) {
+      auto& t = j["tint"];
+      r.tint = Tint(t[0], t[1], t[2], t[3]);
+    } else if (j.value("skin", false)) {
+      r.tint = kSkinTint;
+    }
+    r.mirror = j.value("mirror", false);
+    out.push_back(r);
+  }
+  return out;
 }
 
 }  // namespace art

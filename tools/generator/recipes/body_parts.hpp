@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "tools/generator/kit/mesh.hpp"
 #include "tools/generator/kit/shapes.hpp"
+#include "tools/generator/recipes/recipe.hpp"
 
 namespace art {
 
@@ -30,6 +33,13 @@ struct PaintRule {
   bool keepColour = false;  ///< change only the tint
   bool mirror = false;
 };
+
+/// The tint that marks skin, which the lit shader shades in the figure's skin tone.
+const Tint kSkinTint{1, 0, 0, 0};
+
+/// Paint rules as a recipe writes them: an ellipsoid (`c`, `r`) or a box (`box`: low and high corners), with a
+/// `colour` from the palette (or none, to change only the tint), a `tint` or `skin`, and `mirror`.
+std::vector<PaintRule> ReadPaint(Context& c, const nlohmann::json& list);
 
 bool PaintRuleContains(const PaintRule& rule, glm::vec3 p);
 /// Applies the rules in order to triangles [first, end); the last matching rule wins.

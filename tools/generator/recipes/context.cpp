@@ -3,10 +3,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/generator/kit/image.hpp"
 #include "tools/generator/recipes/recipe.hpp"
 
 namespace art {
+
+glm::vec3 V3(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
 
 Context::Context(std::string content, std::string output) : content_(std::move(content)), output_(std::move(output)) {}
 

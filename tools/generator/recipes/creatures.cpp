@@ -16,8 +16,6 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
-
 glm::vec3 Mirror(glm::vec3 v) { return {-v.x, v.y, v.z}; }
 
 std::string RightName(const std::string& left) { return "Right" + left.substr(4); }
@@ -148,7 +146,7 @@ class CreatureBuilder {
         piece = MakeParts(c_, part.at("parts").dump(),
                           static_cast<uint32_t>(HashText(spec_.at("name").get<std::string>())));
       }
-      if (part.contains("paint")) ApplyPaint(piece, 0, ReadPaint(part["paint"]));
+      if (part.contains("paint")) ApplyPaint(piece, 0, ReadPaint(c_, part["paint"]));
       VaryFacets(piece, 0, part.value("vary", 0.05f), 21);
       std::vector<int> weights =
           part.contains("rigid") ? Bones(json::array({part["rigid"]})) : Bones(part.at("weights"));
@@ -173,7 +171,7 @@ class CreatureBuilder {
         mesh.Append(m);
       }
     }
-    ApplyPaint(mesh, 0, ReadPaint(spec_.value("paint", json::array())));
+    ApplyPaint(mesh, 0, ReadPaint(c_, spec_.value("paint", json::array())));
     return mesh;
   }
 
@@ -202,25 +200,6 @@ class CreatureBuilder {
       m.AddTriangle(ids[t[0]], ids[t[2]], ids[t[1]], under);
     }
     return m;
-  }
-
-  std::vector<PaintRule> ReadPaint(const json& list) {
-    std::vector<PaintRule> out;
-    for (auto& j : list) {
-      PaintRule r;
-      if (j.contains("box")) {
-        r.box = true;
-        r.centre = V3(j["box"][0]);
-        r.radius = V3(j["box"][1]);
-      } else {
-        r.centre = V3(j.at("c"));
-        r.radius = V3(j.at("r"));
-      }
-      r.colour = c_.ColourOf(j.at("colour"));
-      r.mirror = j.value("mirror", false);
-      out.push_back(r);
-    }
-    return out;
   }
 
   static std::map<std::string, glm::vec3> Angles(const json& j) {

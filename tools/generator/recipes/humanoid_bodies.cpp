@@ -16,11 +16,9 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
 glm::vec2 V2(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
 
 constexpr int kSkinMaterial = 0, kEyeMaterial = 1;
-const Tint kSkinTint{1, 0, 0, 0};
 
 std::vector<Bump> ReadBumps(const json& list) {
   std::vector<Bump> out;
@@ -32,34 +30,6 @@ std::vector<Bump> ReadBumps(const json& list) {
     b.grow = j.value("grow", 0.0f);
     b.mirror = j.value("mirror", false);
     out.push_back(b);
-  }
-  return out;
-}
-
-std::vector<PaintRule> ReadPaint(Context& c, const json& list) {
-  std::vector<PaintRule> out;
-  for (auto& j : list) {
-    PaintRule r;
-    if (j.contains("box")) {
-      r.box = true;
-      r.centre = V3(j["box"][0]);
-      r.radius = V3(j["box"][1]);
-    } else {
-      r.centre = V3(j.at("c"));
-      r.radius = V3(j.at("r"));
-    }
-    if (j.contains("colour"))
-      r.colour = c.ColourOf(j["colour"]);
-    else
-      r.keepColour = true;
-    if (j.contains("tint")) {
-      auto& t = j["tint"];
-      r.tint = Tint(t[0], t[1], t[2], t[3]);
-    } else if (j.value("skin", false)) {
-      r.tint = kSkinTint;
-    }
-    r.mirror = j.value("mirror", false);
-    out.push_back(r);
   }
   return out;
 }

@@ -15,8 +15,6 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
-
 /// The parts of a key that poses contribute, before they are turned into a PoseKey.
 struct KeyParts {
   std::map<std::string, glm::vec3> angles;

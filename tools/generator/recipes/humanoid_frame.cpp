@@ -17,8 +17,6 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
-
 const char* Parent(const std::string& bone) {
   static const std::map<std::string, const char*> parents = {{"Hips", ""},
                                                              {"Spine", "Hips"},

@@ -19,7 +19,6 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
 glm::vec2 V2(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
 glm::vec3 V3Or(const json& j, const char* key, glm::vec3 fallback) { return j.contains(key) ? V3(j[key]) : fallback; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace art {
 
@@ -38,6 +39,9 @@ class Context {
   mutable std::mutex mutex_;
   std::vector<std::string> written_;
 };
+
+/// A point or size written as a list of three numbers.
+glm::vec3 V3(const nlohmann::json& j);
 
 /// A recipe: reads its files under content/art and writes its outputs.
 struct Recipe {

@@ -24,8 +24,6 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
-
 class Stage {
  public:
   Stage(Context& c, const json& scenes) : c_(c), scenes_(scenes) {}

@@ -19,8 +19,6 @@ namespace {
 
 using json = nlohmann::json;
 
-glm::vec3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
-
 /// Per-vertex normals averaged from the faces around each vertex.
 std::vector<glm::vec3> VertexNormals(const Mesh& m) {
   std::vector<glm::vec3> n(m.positions.size(), glm::vec3(0));
