@@ -27,6 +27,17 @@ std::vector<std::function<void(Component&)>>& FieldsReadHooks() {
   return hooks;
 }
 
+/// Reads the JSON file at `path` into `out`; a file that cannot be read or parsed is a problem of the report.
+bool ReadJsonFile(std::string_view path, json::Report& report, Node& out) {
+  std::string error;
+  auto text = Content::Read(path, &error);
+  if (!text) {
+    report.Add(std::string(path), "", error);
+    return false;
+  }
+  return json::Parse(*text, path, report, out);
+}
+
 const char* const kNodeKeys[] = {"include",  "template", "name",  "active",     "layer",    "tag",
                                  "position", "rotation", "scale", "components", "children", "overrides"};
 
@@ -41,14 +52,8 @@ class Resolver {
       report_.Add(std::string(path), "", "templates include each other in a circle");
       return nullptr;
     }
-    std::string error;
-    auto text = Content::Read(path, &error);
-    if (!text) {
-      report_.Add(std::string(path), "", error);
-      return nullptr;
-    }
     Node node;
-    if (!json::Parse(*text, path, report_, node)) return nullptr;
+    if (!ReadJsonFile(path, report_, node)) return nullptr;
     if (!node.is_object()) {
       report_.Add(std::string(path), "", "expected an object");
       return nullptr;
@@ -466,14 +471,8 @@ bool Templates::Check(std::string_view path, json::Report& report) {
 
 bool Templates::CheckScene(std::string_view path, json::Report& report) {
   std::size_t before = report.Problems().size();
-  std::string error;
-  auto text = Content::Read(path, &error);
-  if (!text) {
-    report.Add(std::string(path), "", error);
-    return false;
-  }
   Node file;
-  if (!json::Parse(*text, path, report, file)) return false;
+  if (!ReadJsonFile(path, report, file)) return false;
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
     report.Add(std::string(path), "", "expected {\"objects\": [...]}");
     return false;
