@@ -416,6 +416,19 @@ void Assemble(Builder& builder, Make make) {
   }
 }
 
+/// Builds one copy of a resolved node under `parent`, logs the problems met and starts the copy when it is active:
+/// what a template's instance and an object's clone end with.
+Object* BuildCopy(Builder& builder, const Node& node, Object* parent, const json::Report& report) {
+  ++SceneCalls::BuildDepth();
+  Object* root = builder.Make(node, nullptr, "");
+  builder.FillFields();
+  if (parent) root->SetParent(parent, false);
+  --SceneCalls::BuildDepth();
+  LogProblems(report);
+  if (root->ActiveInHierarchy()) SceneCalls::Activate(*root);
+  return root;
+}
+
 }  // namespace
 
 Object* Templates::Instantiate(std::string_view path, Object* parent) {
@@ -427,15 +440,7 @@ Object* Templates::Instantiate(std::string_view path, Object* parent) {
     return nullptr;
   }
   Builder builder(std::string(path), report);
-  Object* root = nullptr;
-  ++SceneCalls::BuildDepth();
-  root = builder.Make(*node, nullptr, "");
-  builder.FillFields();
-  if (parent) root->SetParent(parent, false);
-  --SceneCalls::BuildDepth();
-  LogProblems(report);
-  if (root->ActiveInHierarchy()) SceneCalls::Activate(*root);
-  return root;
+  return BuildCopy(builder, *node, parent, report);
 }
 
 Object* Templates::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Object* parent) {
@@ -546,14 +551,7 @@ Object* Templates::Clone(const Object& original, Object* parent) {
   json::Report report;
   Builder builder("(copy of " + original.Path() + ")", report);
   builder.externalTargets = &externals;
-  ++SceneCalls::BuildDepth();
-  Object* root = builder.Make(node, nullptr, "");
-  builder.FillFields();
-  if (parent) root->SetParent(parent, false);
-  --SceneCalls::BuildDepth();
-  LogProblems(report);
-  if (root->ActiveInHierarchy()) SceneCalls::Activate(*root);
-  return root;
+  return BuildCopy(builder, node, parent, report);
 }
 
 bool SceneFile::Build(Scene&, std::string_view path, std::string_view text, std::string* problems) {
