@@ -27,6 +27,17 @@ std::vector<std::function<void(Component&)>>& FieldsReadHooks() {
   return hooks;
 }
 
+/// Reads the JSON file at `path` into `out`; a file that cannot be read or parsed is a problem of the report.
+bool ReadJsonFile(std::string_view path, json::Report& report, Node& out) {
+  std::string error;
+  auto text = Content::Read(path, &error);
+  if (!text) {
+    report.Add(std::string(path), "", error);
+    return false;
+  }
+  return json::Parse(*text, path, report, out);
+}
+
 const char* const kNodeKeys[] = {"include",  "template", "name",  "active",     "layer",    "tag",
                                  "position", "rotation", "scale", "components", "children", "overrides"};
 
@@ -41,14 +52,8 @@ class Resolver {
       report_.Add(std::string(path), "", "templates include each other in a circle");
       return nullptr;
     }
-    std::string error;
-    auto text = Content::Read(path, &error);
-    if (!text) {
-      report_.Add(std::string(path), "", error);
-      return nullptr;
-    }
     Node node;
-    if (!json::Parse(*text, path, report_, node)) return nullptr;
+    if (!ReadJsonFile(path, report_, node)) return nullptr;
     if (!node.is_object()) {
       report_.Add(std::string(path), "", "expected an object");
       return nullptr;
@@ -411,6 +416,19 @@ void Assemble(Builder& builder, Make make) {
   }
 }
 
+/// Builds one copy of a resolved node under `parent`, logs the problems met and starts the copy when it is active:
+/// what a template's instance and an object's clone end with.
+Object* BuildCopy(Builder& builder, const Node& node, Object* parent, const json::Report& report) {
+  ++SceneCalls::BuildDepth();
+  Object* root = builder.Make(node, nullptr, "");
+  builder.FillFields();
+  if (parent) root->SetParent(parent, false);
+  --SceneCalls::BuildDepth();
+  LogProblems(report);
+  if (root->ActiveInHierarchy()) SceneCalls::Activate(*root);
+  return root;
+}
+
 }  // namespace
 
 Object* Templates::Instantiate(std::string_view path, Object* parent) {
@@ -422,15 +440,7 @@ Object* Templates::Instantiate(std::string_view path, Object* parent) {
     return nullptr;
   }
   Builder builder(std::string(path), report);
-  Object* root = nullptr;
-  ++SceneCalls::BuildDepth();
-  root = builder.Make(*node, nullptr, "");
-  builder.FillFields();
-  if (parent) root->SetParent(parent, false);
-  --SceneCalls::BuildDepth();
-  LogProblems(report);
-  if (root->ActiveInHierarchy()) SceneCalls::Activate(*root);
-  return root;
+  return BuildCopy(builder, *node, parent, report);
 }
 
 Object* Templates::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Object* parent) {
@@ -466,14 +476,8 @@ bool Templates::Check(std::string_view path, json::Report& report) {
 
 bool Templates::CheckScene(std::string_view path, json::Report& report) {
   std::size_t before = report.Problems().size();
-  std::string error;
-  auto text = Content::Read(path, &error);
-  if (!text) {
-    report.Add(std::string(path), "", error);
-    return false;
-  }
   Node file;
-  if (!json::Parse(*text, path, report, file)) return false;
+  if (!ReadJsonFile(path, report, file)) return false;
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
     report.Add(std::string(path), "", "expected {\"objects\": [...]}");
     return false;
@@ -547,14 +551,7 @@ Object* Templates::Clone(const Object& original, Object* parent) {
   json::Report report;
   Builder builder("(copy of " + original.Path() + ")", report);
   builder.externalTargets = &externals;
-  ++SceneCalls::BuildDepth();
-  Object* root = builder.Make(node, nullptr, "");
-  builder.FillFields();
-  if (parent) root->SetParent(parent, false);
-  --SceneCalls::BuildDepth();
-  LogProblems(report);
-  if (root->ActiveInHierarchy()) SceneCalls::Activate(*root);
-  return root;
+  return BuildCopy(builder, node, parent, report);
 }
 
 bool SceneFile::Build(Scene&, std::string_view path, std::string_view text, std::string* problems) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "engine/widgets/widgets_internal.hpp"
 
 namespace engine {
 
@@ -204,12 +205,7 @@ const FontLibrary::GlyphPicture& FontLibrary::Picture(const GlyphRef& glyph, int
 std::uint32_t FontLibrary::TextureHandle() {
   if (!Widgets::HasGraphicsContext()) return 0;
   if (texture_ == 0) {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture_ = widgets_internal::NewTexture();
     dirty_ = true;
   }
   if (dirty_) {

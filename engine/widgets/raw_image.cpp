@@ -13,6 +13,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "engine/widgets/widgets_internal.hpp"
 
 namespace engine {
 
@@ -171,12 +172,7 @@ std::uint32_t RawImage::TextureHandle(bool& flipY) {
   flipY = false;
   if (rgba_.empty() || !Widgets::HasGraphicsContext()) return 0;
   if (ownTexture_ == 0) {
-    glGenTextures(1, &ownTexture_);
-    glBindTexture(GL_TEXTURE_2D, ownTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ownTexture_ = widgets_internal::NewTexture();
     uploadedVersion_ = 0;
   }
   if (uploadedVersion_ != pixelsVersion_) {

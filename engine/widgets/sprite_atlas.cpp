@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "engine/widgets/widgets_internal.hpp"
 
 namespace engine {
 
@@ -180,12 +181,7 @@ void SpriteAtlas::UnloadTexture() {
 std::uint32_t SpriteAtlas::TextureHandle() {
   if (!Widgets::HasGraphicsContext() || rgba_.empty()) return 0;
   if (texture_ == 0) {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture_ = widgets_internal::NewTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
   }
   return texture_;

@@ -17,6 +17,7 @@
 #include "engine/widgets/widget.hpp"
 #include "engine/widgets/widget_mesh.hpp"
 #include "engine/widgets/widgets.hpp"
+#include "engine/widgets/widgets_internal.hpp"
 
 namespace engine {
 namespace {
@@ -217,6 +218,17 @@ GLuint TextureOf(const Item& item) {
 }
 
 }  // namespace
+
+std::uint32_t widgets_internal::NewTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
 
 void Widgets::SetGraphicsContext(bool current) { G().context = current; }
 bool Widgets::HasGraphicsContext() { return G().context ? *G().context : Graphics::HasContext(); }

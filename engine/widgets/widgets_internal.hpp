@@ -26,5 +26,9 @@ float FrameSeconds();
 std::uint64_t LayoutVersion();
 void LayoutChanged();
 
+/// A new GL texture, bound, that samples linearly and clamps at its edges: what the atlases, the glyphs and the
+/// raw images upload into. Only with a graphics context.
+std::uint32_t NewTexture();
+
 }  // namespace widgets_internal
 }  // namespace engine

@@ -12,13 +12,10 @@
 #include <sstream>
 
 namespace services::identity {
-namespace {
 
-constexpr size_t kKeyBytes = 32;
-
-std::string RandomHex(size_t bytes) {
-  std::string raw(bytes, '\0');
-  RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(raw.size()));
+std::string RandomHex(std::size_t bytes) {
+  std::vector<unsigned char> raw(bytes);
+  RAND_bytes(raw.data(), static_cast<int>(raw.size()));
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   for (unsigned char c : raw) {
@@ -27,6 +24,10 @@ std::string RandomHex(size_t bytes) {
   }
   return hex;
 }
+
+namespace {
+
+constexpr size_t kKeyBytes = 32;
 
 bool IsKey(const std::string& text) {
   if (text.size() != kKeyBytes * 2) return false;

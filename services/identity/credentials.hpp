@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace services::identity {
+
+/// `bytes` bytes from the system's secure random source, as lowercase hexadecimal digits, two a byte: keys and
+/// secrets.
+std::string RandomHex(std::size_t bytes);
 
 /// What a login service hands to the server as proof that the player holds a login id. The server's verifier for
 /// `provider` checks `token` and tells the id it stands for.

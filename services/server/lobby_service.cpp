@@ -1,11 +1,11 @@
 #include "services/server/lobby_service.hpp"
 
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "services/identity/credentials.hpp"
 #include "services/server/access_rules.hpp"
 #include "services/wire/json_fields.hpp"
 
@@ -21,18 +21,6 @@ constexpr int64_t kTicketLifeMs = 15000;
 constexpr size_t kMaxRoomName = 128;
 constexpr int kMaxPlayers = 64;
 constexpr int kMaxMessagesPerSecond = 50;
-
-std::string RandomHex(size_t bytes) {
-  std::vector<unsigned char> raw(bytes);
-  RAND_bytes(raw.data(), static_cast<int>(raw.size()));
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : raw) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
 
 bool SameSecret(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -252,7 +240,7 @@ bool LobbyService::Message(const std::shared_ptr<Connection>& connection, const 
     ticket.max_players = std::clamp(static_cast<int>(wire::IntegerField(message, "max_players", 20)), 1, kMaxPlayers);
     ticket.visible = wire::BoolField(message, "visible", true);
     ticket.open = wire::BoolField(message, "open", true);
-    std::string secret = RandomHex(16);
+    std::string secret = identity::RandomHex(16);
     ticket.hash = Sha256Hex(secret);
     auto answer = std::make_shared<json>();
     std::string server_id = options_.server_id, relay = relay_address_;

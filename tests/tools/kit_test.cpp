@@ -1,6 +1,8 @@
 // The kit's building blocks: closed, outward-facing shapes, bone weights, leg reach, clip mirrors, a written
 // document that a strict reader accepts, and pictures that read back as drawn.
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -14,6 +16,7 @@
 #include "tests/tools/gltf_check.hpp"
 #include "tools/generator/kit/gltf_writer.hpp"
 #include "tools/generator/kit/image.hpp"
+#include "tools/generator/kit/scene_model.hpp"
 #include "tools/generator/kit/shapes.hpp"
 #include "tools/generator/kit/skeleton.hpp"
 
@@ -172,6 +175,24 @@ TEST(Writer, ASkinnedMorphingAnimatedDocumentReadsBackStrict) {
   EXPECT_TRUE(model.animations[0].extras.Get("loop").Get<bool>());
   EXPECT_EQ(model.meshes[0].extras.Get("targetNames").Get(0).Get<std::string>(), "Bulge");
   EXPECT_EQ(model.nodes[nodes[2]].name, "LeftLowerLeg");
+}
+
+TEST(SceneModel, ReadFromAFileOrFromMemoryFindsItsNodesAndPlacesEachUnderItsParent) {
+  GltfDocument doc;
+  GltfNode root{"Root"};
+  root.translation = {1, 0, 0};
+  GltfNode arm{"Arm", doc.AddNode(root)};
+  arm.translation = {0, 2, 0};
+  doc.AddNode(arm);
+  std::vector<uint8_t> glb = doc.ToGlb();
+  std::string file = ::testing::TempDir() + "scene_model_test.glb";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(glb.data()), std::streamsize(glb.size()));
+  for (const SceneModel& model : {SceneModel::FromGlb(glb, "arm"), SceneModel::Load(file)}) {
+    EXPECT_EQ(model.NodeNames(), (std::vector<std::string>{"Root", "Arm"}));
+    EXPECT_EQ(glm::vec3(model.NodeWorld({}, "Arm")[3]), glm::vec3(1, 2, 0));
+    EXPECT_EQ(model.NodeWorld({}, "Leg"), glm::mat4(1.0f)) << "a node it does not have";
+  }
+  std::filesystem::remove(file);
 }
 
 /// The floats (or, for indices, the integers) of an accessor, tightly packed as the kit writes them.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/random.hpp"
+#include "engine/core/text.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/label.hpp"
@@ -27,12 +28,6 @@ TARNMAIN_UI_OPERATION(CoinWindow, CloseHelpPanel);
 namespace {
 
 std::string Text(const std::string& key) { return engine::Widgets::Text(key); }
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
 
 int Marks() { return PlayerEntityOperator::CheckConsume(CoinWindow::kMarks); }
 
@@ -77,11 +72,11 @@ void CoinWindow::ShowHelp_Craft() {
   if (craft_helpPanel) craft_helpPanel->SetActive(true);
   if (craft_helptxtF)
     craft_helptxtF->SetText(
-        ReplaceAll(Text("iap_help_craft1"), "_1",
-                   std::to_string(PlayerEntityOperator::RefreshPrice) + " " + Text("coins") + " Tarn"));
+        engine::text::Replace(Text("iap_help_craft1"), "_1",
+                              std::to_string(PlayerEntityOperator::RefreshPrice) + " " + Text("coins") + " Tarn"));
   if (craft_helptxtS)
-    craft_helptxtS->SetText(
-        ReplaceAll(Text("iap_help_craft2"), "_2", std::to_string(PlayerEntityOperator::CraftPrice) + "  Tarn"));
+    craft_helptxtS->SetText(engine::text::Replace(Text("iap_help_craft2"), "_2",
+                                                  std::to_string(PlayerEntityOperator::CraftPrice) + "  Tarn"));
 }
 
 void CoinWindow::CloseHelpPanel() {

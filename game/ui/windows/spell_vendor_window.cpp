@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/text.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/template.hpp"
 #include "engine/widgets/grid.hpp"
@@ -33,12 +34,6 @@ TARNMAIN_UI_OPERATION(SpellVendorWindow, SClose);
 namespace {
 
 std::string Text(const std::string& key) { return engine::Widgets::Text(key); }
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
 
 std::string ForSp(std::uint32_t price) { return Text("learnforsp") + " " + std::to_string(price) + " SP"; }
 
@@ -186,7 +181,8 @@ void SpellVendorWindow::ShowSpellInfo(int metaSpellId, int lvl) {
     textButtonGet->callBackObject = metaSpellId;
   }
   if (selectedSpellName)
-    selectedSpellName->SetText(Text(spell->Name) + ReplaceAll(Text("lvlspellname"), "***", std::to_string(lvl + 1)));
+    selectedSpellName->SetText(Text(spell->Name) +
+                               engine::text::Replace(Text("lvlspellname"), "***", std::to_string(lvl + 1)));
   if (selectedSpellDescription) selectedSpellDescription->SetText(AttuneSpellsWindow::SpellText(*spell, lvl));
   if (selectedSpellIcon) {
     selectedSpellIcon->SetAtlas(spell->IconAtlas);
@@ -200,7 +196,7 @@ void SpellVendorWindow::ShowSpellInfo(int metaSpellId, int lvl) {
   }
   if (textButtonGet)
     textButtonGet->SetText(level->minLevel > CharacterLevel()
-                               ? ReplaceAll(Text("learnforlvl"), "***", std::to_string(level->minLevel))
+                               ? engine::text::Replace(Text("learnforlvl"), "***", std::to_string(level->minLevel))
                                : ForSp(level->SpellPrice));
 }
 
@@ -252,7 +248,7 @@ void SpellVendorWindow::WantAdd(int metaSpellId) {
     readyLearn = true;
   };
   if (level->minLevel > CharacterLevel())
-    return warn(ReplaceAll(Text("learnforlvl"), "***", std::to_string(level->minLevel)));
+    return warn(engine::text::Replace(Text("learnforlvl"), "***", std::to_string(level->minLevel)));
   std::uint32_t price = level->SpellPrice;
   if (!character->CanLearn(static_cast<std::int32_t>(price))) return warn(ForSp(price));
   auto* accept = UISingleton::Current()->ShowPopUp<AcceptWindow>();
@@ -262,7 +258,7 @@ void SpellVendorWindow::WantAdd(int metaSpellId) {
   }
   int lvl = reqLevel;
   int maxLvl = static_cast<int>(spell->metaSpellLevel.size()) - 1;
-  accept->Show(ReplaceAll(Text("learspell"), "***", Text(spell->Name)) + "? \n" + ForSp(price),
+  accept->Show(engine::text::Replace(Text("learspell"), "***", Text(spell->Name)) + "? \n" + ForSp(price),
                engine::Action<bool>([this, metaSpellId, lvl, maxLvl](bool yes) {
                  readyLearn = true;
                  if (!yes) return;

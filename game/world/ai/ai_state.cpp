@@ -173,3 +173,42 @@ void AIstate::Circle(bool lastSign) { Movement({Walk(), 360, 0, lastSign ? -0.5f
 float AIstate::FixedStep() const { return engine::Time::FixedStep(); }
 
 bool AIstate::DrawSign() { return engine::Random::Range(0.0f, 1.0f) > 0.49f; }
+
+bool AIstate::StrikeOrBackOff(bool& backing, bool lastSign) {
+  if (CloseAttack()) {
+    backing = true;
+    return false;
+  }
+  if (backing)
+    Movement({Walk(), 360, -0.5f, 0}, true);
+  else
+    Circle(lastSign);
+  return true;
+}
+
+WalkBackState::WalkBackState(engine::NavMeshAgent* agent, AIEntity& entity) : AIstate(agent, entity) {
+  lastSign = DrawSign();
+}
+
+void WalkBackState::BeginWalkBack() {
+  timerWalkBack = 2;
+  movingBack = true;
+  lastSign = DrawSign();
+}
+
+bool WalkBackState::WalkingBack() {
+  if (!movingBack) return false;
+  Movement({Walk(), 360, -0.5f, 0}, true);
+  timerWalkBack -= FixedStep();
+  movingBack = timerWalkBack > 0;
+  return true;
+}
+
+void WalkBackState::DuelStrike() {
+  if (CloseAttack()) {
+    BeginWalkBack();
+    return;
+  }
+  Movement({Walk(), 360, -0.5f, 0}, true);
+  CastFromStash(false);
+}

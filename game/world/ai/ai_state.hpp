@@ -81,4 +81,25 @@ class AIstate {
   bool Locked() const;
   float FixedStep() const;
   static bool DrawSign();
+  /// The close attack of the states that back off after it: a strike starts `backing`; with none the mob walks
+  /// back while backing, else circles on the side `lastSign` names. False when it struck.
+  bool StrikeOrBackOff(bool& backing, bool lastSign);
+};
+
+/// A state that walks back for 2 s after a strike, then circles its target on a side drawn at the strike; the
+/// first side is drawn when the state is made.
+class WalkBackState : public AIstate {
+ public:
+  WalkBackState(engine::NavMeshAgent* agent, AIEntity& entity);
+  bool lastSign = false;
+  bool movingBack = false;
+  float timerWalkBack = 2;
+
+ protected:
+  /// After a strike: the walk back starts and the side to circle on is drawn.
+  void BeginWalkBack();
+  /// One frame of the walk back; false when the mob is not walking back, as after 2 s.
+  bool WalkingBack();
+  /// The strike of the duel cycle, or the walk back with a cast.
+  void DuelStrike();
 };

@@ -79,10 +79,6 @@ void AIState_BossBlackKnight::CloseRangeCombater() {
   Movement({Walk(), 360, 0.5f, 0}, true);
 }
 
-AIState_BossFaith::AIState_BossFaith(engine::NavMeshAgent* agent, AIEntity& entity) : AIstate(agent, entity) {
-  lastSign = DrawSign();
-}
-
 void AIState_BossFaith::SwapWeapon(bool bow) {
   if (penalty > 0) return;
   penalty = 1;
@@ -126,32 +122,15 @@ void AIState_BossFaith::CloseRangeCombater() {
       latest_Bash_Cooldwn = 0;
       CastSealed(kBash);
     } else {
-      Combater();
+      DuelStrike();
     }
     return;
   }
   if (!AiCanHit()) {
-    if (movingBack) {
-      Movement({Walk(), 360, -0.5f, 0}, true);
-      timerWalkBack -= FixedStep();
-      movingBack = timerWalkBack > 0;
-    } else {
-      Circle(lastSign);
-    }
+    if (!WalkingBack()) Circle(lastSign);
     return;
   }
   Movement({Walk(), 360, 1, 0}, false);
-}
-
-void AIState_BossFaith::Combater() {
-  if (CloseAttack()) {
-    timerWalkBack = 2;
-    movingBack = true;
-    lastSign = DrawSign();
-    return;
-  }
-  Movement({Walk(), 360, -0.5f, 0}, true);
-  CastFromStash(false);
 }
 
 int AIState_Wyvern::SightClass(engine::Vec3 local, float offset) {

@@ -35,9 +35,9 @@ class AIState_BossBlackKnight : public AIstate {
 };
 
 /// The duellist with bow and rapier: the bow from afar on its target's level, the rapier up close; no leash.
-class AIState_BossFaith : public AIstate {
+class AIState_BossFaith : public WalkBackState {
  public:
-  AIState_BossFaith(engine::NavMeshAgent* agent, AIEntity& entity);
+  using WalkBackState::WalkBackState;
   float dashBase_Cooldwn = 6;
   float bashBase_Cooldwn = 8;
   RangeBand dashRange{15, 20};
@@ -50,15 +50,11 @@ class AIState_BossFaith : public AIstate {
   bool _bow = false;
   /// Seconds until the next weapon swap is allowed.
   float penalty = 10;
-  bool lastSign = false;
-  bool movingBack = false;
-  float timerWalkBack = 2;
   void Execute() override;
   void SwapWeapon(bool bow);
 
  private:
   void CloseRangeCombater();
-  void Combater();
 };
 
 /// The wyvern: never walks; turns its specials on targets beside or behind it and breathes fireballs ahead.

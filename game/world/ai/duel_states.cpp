@@ -19,16 +19,8 @@ constexpr int kKnightSpell = 37;
 constexpr float kLineWait = 1.4f, kSpellWait = 0.8f;
 }  // namespace
 
-DuelState::DuelState(engine::NavMeshAgent* agent, AIEntity& entity) : AIstate(agent, entity) { lastSign = DrawSign(); }
-
 void DuelState::Recover() {
-  if (movingBack) {
-    Movement({Walk(), 360, -0.5f, 0}, true);
-    timerWalkBack -= FixedStep();
-    movingBack = timerWalkBack > 0;
-  } else {
-    Circle(lastSign);
-  }
+  if (!WalkingBack()) Circle(lastSign);
 }
 
 void DuelState::Approach() { Movement({Run(), 360, 1, 0}, false); }
@@ -50,16 +42,7 @@ void DuelState::Execute() {
   CastFromStash(false);
 }
 
-void DuelState::Combater() {
-  if (CloseAttack()) {
-    timerWalkBack = 2;
-    movingBack = true;
-    lastSign = DrawSign();
-    return;
-  }
-  Movement({Walk(), 360, -0.5f, 0}, true);
-  CastFromStash(false);
-}
+void DuelState::Combater() { DuelStrike(); }
 
 AIState_Leric::AIState_Leric(engine::NavMeshAgent* agent, AIEntity& entity) : DuelState(agent, entity) {
   entity.SecondLife = true;
@@ -73,9 +56,7 @@ void AIState_LC::Approach() {
 void AIState_LC::Combater() {
   if (CloseAttack()) {
     aiEntity->ExecuteBlock(false);
-    timerWalkBack = 2;
-    movingBack = true;
-    lastSign = DrawSign();
+    BeginWalkBack();
     return;
   }
   aiEntity->ExecuteBlock(true);

@@ -5,12 +5,9 @@
 
 /// The duel cycle of the duelling bosses: run in while hits are left, strike, walk back for 2 s, circle the target
 /// while the hits restore, cast when they can. The boss never gives up its target by distance.
-class DuelState : public AIstate {
+class DuelState : public WalkBackState {
  public:
-  DuelState(engine::NavMeshAgent* agent, AIEntity& entity);
-  bool lastSign = false;
-  bool movingBack = false;
-  float timerWalkBack = 2;
+  using WalkBackState::WalkBackState;
   void Execute() override;
 
  protected:

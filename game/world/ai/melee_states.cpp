@@ -80,14 +80,7 @@ void AIState_CombaterBerserk::Execute() {
 }
 
 void AIState_CombaterBerserk::Combater() {
-  if (CloseAttack()) {
-    unwalker = true;
-    return;
-  }
-  if (unwalker)
-    Movement({Walk(), 360, -0.5f, 0}, true);
-  else
-    Circle(lastSign);
+  if (!StrikeOrBackOff(unwalker, lastSign)) return;
   ExtraHit();
   CastFromStash(false);
 }
@@ -150,8 +143,8 @@ void AIState_Defender::Combater() {
   CastFromStash(false);
 }
 
-AIState_Elite_Knight::AIState_Elite_Knight(engine::NavMeshAgent* agent, AIEntity& entity) : AIstate(agent, entity) {
-  lastSign = DrawSign();
+AIState_Elite_Knight::AIState_Elite_Knight(engine::NavMeshAgent* agent, AIEntity& entity)
+    : WalkBackState(agent, entity) {
   maxRangeCharacter = LeashOf(kMeleeLeash);
 }
 
@@ -163,13 +156,7 @@ void AIState_Elite_Knight::Execute() {
   }
   aiEntity->ExecuteBlock(true);
   if (!AiCanHit()) {
-    if (movingBack) {
-      Movement({Walk(), 360, -0.5f, 0}, true);
-      timerWalkBack -= FixedStep();
-      movingBack = timerWalkBack > 0;
-      return;
-    }
-    Circle(lastSign);
+    if (!WalkingBack()) Circle(lastSign);
     return;
   }
   Movement({Run(), 360, 1, 0}, false);
@@ -177,9 +164,7 @@ void AIState_Elite_Knight::Execute() {
 
 void AIState_Elite_Knight::Combater() {
   if (CloseAttack()) {
-    timerWalkBack = 2;
-    movingBack = true;
-    lastSign = DrawSign();
+    BeginWalkBack();
     aiEntity->ExecuteBlock(false);
     return;
   }
@@ -215,15 +200,7 @@ void AIState_RogueEvader::Execute() {
 }
 
 void AIState_RogueEvader::Combater() {
-  if (CloseAttack()) {
-    unwalker = true;
-    return;
-  }
-  if (unwalker)
-    Movement({Walk(), 360, -0.5f, 0}, true);
-  else
-    Circle(lastSign);
-  CastFromStash(false);
+  if (StrikeOrBackOff(unwalker, lastSign)) CastFromStash(false);
 }
 
 AIState_StupidAutoAttacker::AIState_StupidAutoAttacker(engine::NavMeshAgent* agent, AIEntity& entity)

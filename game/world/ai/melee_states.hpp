@@ -50,12 +50,9 @@ class AIState_Defender : public AIstate {
 };
 
 /// The duel cycle: shield up, attack, walk back for 2 s, circle.
-class AIState_Elite_Knight : public AIstate {
+class AIState_Elite_Knight : public WalkBackState {
  public:
   AIState_Elite_Knight(engine::NavMeshAgent* agent, AIEntity& entity);
-  bool lastSign = false;
-  bool movingBack = false;
-  float timerWalkBack = 2;
   void Execute() override;
 
  private:

@@ -47,8 +47,8 @@ void AIState_Ranger::RangeCombater() {
     StopMoving();
 }
 
-CasterState::CasterState(engine::NavMeshAgent* agent, AIEntity& entity, float leashFactor) : AIstate(agent, entity) {
-  lastSign = DrawSign();
+CasterState::CasterState(engine::NavMeshAgent* agent, AIEntity& entity, float leashFactor)
+    : WalkBackState(agent, entity) {
   oneThirdDist = entity._distanceAttack * 1.3f;
   maxRangeCharacter = LeashOf(leashFactor);
 }
@@ -72,13 +72,7 @@ void CasterState::Koldovstvo() {
       Combater();
       return;
     }
-    if (movingBack) {
-      Movement({Walk(), 360, -0.5f, 0}, true);
-      timerWalkBack -= FixedStep();
-      movingBack = timerWalkBack > 0;
-      return;
-    }
-    Circle(lastSign);
+    if (!WalkingBack()) Circle(lastSign);
     return;
   }
   if (4 < curDistance && curDistance < 15)
@@ -89,9 +83,7 @@ void CasterState::Koldovstvo() {
 
 void CasterState::Combater() {
   if (ShortDistanceLogic(true, true)) {
-    timerWalkBack = 2;
-    movingBack = true;
-    lastSign = DrawSign();
+    BeginWalkBack();
     return;
   }
   Movement({Walk(), 360, -0.5f, 0}, true);

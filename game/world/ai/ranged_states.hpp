@@ -23,12 +23,9 @@ class AIState_Ranger : public AIstate {
 
 /// The casters: keep a band of distance, cast while the target is in front, strike when it is very close and back
 /// off after a strike. The three kinds differ only in their leash factor.
-class CasterState : public AIstate {
+class CasterState : public WalkBackState {
  public:
   CasterState(engine::NavMeshAgent* agent, AIEntity& entity, float leashFactor);
-  bool lastSign = false;
-  bool movingBack = false;
-  float timerWalkBack = 2;
   void Execute() override;
 
  private:

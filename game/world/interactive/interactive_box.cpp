@@ -11,36 +11,22 @@
 #include "game/world/interactive/interactive_in_game_object.hpp"
 #include "game/world/interactive/interactive_loot.hpp"
 
+InteractiveBox::InteractiveBox() : PooledPrompt("item_key", "chestopn", engine::Vec3(0, 1.2f, 0)) {}
+
 void InteractiveBox::Fields(engine::FieldVisitor& v) {
-  SubjectEntity::Fields(v);
-  v("Guid", Guid);
-  v("nameIcon", nameIcon);
-  v("text", text);
-  v("atlas", atlas);
-  v("offset", offset);
+  PooledPrompt::Fields(v);
   v("lootAnchor", lootAnchor);
   v("animationplayer", animationplayer);
 }
 
-void InteractiveBox::OnCreate() {
-  onInteractiveActived = engine::Action<>(this, &InteractiveBox::BeginExecuteInteractive);
-}
-
 void InteractiveBox::OnTriggerEnter(engine::Collider& other) {
   if (showed || Used || !world_prompt::IsMainCharacter(other)) return;
-  world_prompt::Show(GetObject().Position() + offset, Guid, atlas, nameIcon, text, onInteractiveActived);
-  showed = true;
+  ShowPrompt();
 }
 
 void InteractiveBox::OnTriggerExit(engine::Collider& other) {
   if (Used || !world_prompt::IsMainCharacter(other)) return;
-  world_prompt::Hide(Guid);
-  showed = false;
-}
-
-void InteractiveBox::Disable() {
-  showed = false;
-  SubjectEntity::Disable();
+  HidePrompt();
 }
 
 void InteractiveBox::SetItemContainers(const std::string& guid, const InteractiveBoxContainer& place) {
@@ -63,8 +49,7 @@ void InteractiveBox::pOpen() {
 void InteractiveBox::BeginExecuteInteractive() {
   if (Used) return;
   Used = true;
-  world_prompt::Hide(Guid);
-  showed = false;
+  HidePrompt();
   PlayOpen();
   Drop();
   BoxPlacer::Current()->Used(Guid);

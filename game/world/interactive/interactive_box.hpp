@@ -1,11 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/core/action.hpp"
 #include "engine/core/life.hpp"
-#include "engine/core/math.hpp"
-#include "game/data/pool/subject_entity.hpp"
 #include "game/data/world/ibox_provider.hpp"
+#include "game/world/interactive/pooled_prompt.hpp"
 
 namespace engine {
 class Animation;
@@ -16,18 +14,12 @@ class Animation;
 ///
 /// Authored fields: those of the pooled object, "Guid", "nameIcon", "text", "atlas", "offset", "lootAnchor",
 /// "animationplayer".
-class InteractiveBox : public SubjectEntity {
+class InteractiveBox : public PooledPrompt {
  public:
   /// The clip of the opening lid.
   static constexpr const char* kOpenClip = "chestOpen";
 
-  std::string Guid;
-  std::string nameIcon = "item_key";
-  std::string text = "chestopn";
-  std::string atlas = "icons";
-  engine::Vec3 offset{0, 1.2f, 0};
-  bool showed = false;
-  engine::Action<> onInteractiveActived;
+  InteractiveBox();
   /// The place it stands for.
   InteractiveBoxContainer container;
   /// Where the dropped pickup lies.
@@ -37,10 +29,8 @@ class InteractiveBox : public SubjectEntity {
   bool Used = false;
 
   void Fields(engine::FieldVisitor& v) override;
-  void OnCreate() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
-  void Disable() override;
 
   /// Stands the chest at the place and registers it with the pool.
   void SetItemContainers(const std::string& guid, const InteractiveBoxContainer& place);
@@ -49,7 +39,7 @@ class InteractiveBox : public SubjectEntity {
   /// Rolls the loot and drops a pickup at the anchor; nothing drops when the roll gives nothing.
   void Drop();
   /// The use: open, drop, save.
-  void BeginExecuteInteractive();
+  void BeginExecuteInteractive() override;
 
  private:
   void PlayOpen();

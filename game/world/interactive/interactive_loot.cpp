@@ -9,41 +9,27 @@
 #include "game/ui/windows/pop_up_loot_preview.hpp"
 #include "game/world/interactive/interactive_in_game_object.hpp"
 
+InteractiveLoot::InteractiveLoot() : PooledPrompt("item_coins", "pickupit", engine::Vec3(0, 0.8f, 0)) {}
+
 void InteractiveLoot::Fields(engine::FieldVisitor& v) {
-  SubjectEntity::Fields(v);
-  v("Guid", Guid);
-  v("nameIcon", nameIcon);
-  v("text", text);
-  v("atlas", atlas);
-  v("offset", offset);
+  PooledPrompt::Fields(v);
   v("SendEventAfterPickUp", SendEventAfterPickUp);
   v("prEvent", prEvent);
   v("periodEvent", periodEvent);
 }
 
-void InteractiveLoot::OnCreate() {
-  onInteractiveActived = engine::Action<>(this, &InteractiveLoot::BeginExecuteInteractive);
-}
-
 void InteractiveLoot::OnTriggerEnter(engine::Collider& other) {
   if (showed || !world_prompt::IsMainCharacter(other)) return;
-  world_prompt::Show(GetObject().Position() + offset, Guid, atlas, nameIcon, text, onInteractiveActived);
-  showed = true;
+  ShowPrompt();
 }
 
 void InteractiveLoot::OnTriggerExit(engine::Collider& other) {
   if (!world_prompt::IsMainCharacter(other)) return;
-  world_prompt::Hide(Guid);
-  showed = false;
+  HidePrompt();
   if (windShowed) {
     UISingleton::Current()->HideWindow<PopUpLootPreview>();
     windShowed = false;
   }
-}
-
-void InteractiveLoot::Disable() {
-  showed = false;
-  SubjectEntity::Disable();
 }
 
 void InteractiveLoot::Enable() {

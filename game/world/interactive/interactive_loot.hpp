@@ -3,25 +3,18 @@
 #include <vector>
 
 #include "engine/core/action.hpp"
-#include "engine/core/math.hpp"
 #include "game/data/items/item_container.hpp"
-#include "game/data/pool/subject_entity.hpp"
+#include "game/world/interactive/pooled_prompt.hpp"
 
 /// A pooled loot pile lying in the world; picking it up adds its items to the inventory. Its prompt follows the
 /// use-prompt pattern of world objects: up for the local player's character inside its trigger, gone outside.
 ///
 /// Authored fields: those of the pooled object, "Guid", "nameIcon", "text", "atlas", "offset",
 /// "SendEventAfterPickUp", "prEvent", "periodEvent".
-class InteractiveLoot : public SubjectEntity {
+class InteractiveLoot : public PooledPrompt {
  public:
+  InteractiveLoot();
   std::vector<ItemRef> loot;
-  std::string Guid;
-  std::string nameIcon = "item_coins";
-  std::string text = "pickupit";
-  std::string atlas = "icons";
-  engine::Vec3 offset{0, 0.8f, 0};
-  bool showed = false;
-  engine::Action<> onInteractiveActived;
   /// The loot window is open for this pile.
   bool windShowed = false;
   bool SendEventAfterPickUp = false;
@@ -31,16 +24,14 @@ class InteractiveLoot : public SubjectEntity {
   engine::Action<> PickedAct;
 
   void Fields(engine::FieldVisitor& v) override;
-  void OnCreate() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
-  void Disable() override;
   void Enable() override;
 
   /// Makes the pile carry that loot and registers it with the pool; creators then place and enable it.
   void SetItemContainers(const std::string& guid, std::vector<ItemRef> newloot);
   /// The use: the loot window with the pile's items.
-  void BeginExecuteInteractive();
+  void BeginExecuteInteractive() override;
   /// The loot window's take: the items go into the inventory and the pile back to the pool.
   void Picked();
 };

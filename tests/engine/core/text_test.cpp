@@ -21,6 +21,19 @@ TEST(Text, SplitKeepsEmptyPieces) {
   EXPECT_EQ(text::Join(text::Split("1,,3", ','), ","), "1,,3");
 }
 
+TEST(Text, ReplaceFillsEveryPlaceholderLeftToRightAndNeverInWhatItPutIn) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* result;
+  } cases[] = {
+      {"lvl ***", "***", "3", "lvl 3"},   {"*** and ***", "***", "Ann", "Ann and Ann"}, {"****", "***", "x", "x*"},
+      {"a***b", "***", "***!", "a***!b"}, {"no mark", "***", "x", "no mark"},           {"a_1", "", "x", "a_1"},
+  };
+  for (auto& c : cases) EXPECT_EQ(text::Replace(c.text, c.from, c.to), c.result) << c.text;
+}
+
 TEST(Text, NumbersIgnoreTheLocale) {
   // A locale whose decimal mark is a comma (./check installs it), or the test would show nothing.
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";

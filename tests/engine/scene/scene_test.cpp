@@ -347,6 +347,15 @@ TEST_F(SceneCallsTest, BadTemplatesNameTheFileAndThePlace) {
   json::Report report;
   EXPECT_FALSE(Templates::Check("templates/bad.json", report));
   EXPECT_EQ(report.Problems().size(), 5u) << report.Text();
+
+  // A scene checked reports a file it cannot read or parse as a template does.
+  folder.Write("content/scenes/broken.json", R"({"objects": )");
+  json::Report scenes;
+  EXPECT_FALSE(Templates::CheckScene("scenes/broken.json", scenes));
+  EXPECT_FALSE(Templates::CheckScene("scenes/missing.json", scenes));
+  ASSERT_EQ(scenes.Problems().size(), 2u) << scenes.Text();
+  EXPECT_NE(scenes.Text().find("scenes/broken.json: line 1"), std::string::npos) << scenes.Text();
+  EXPECT_NE(scenes.Text().find("scenes/missing.json"), std::string::npos) << scenes.Text();
 }
 
 namespace {

@@ -69,6 +69,44 @@ TEST_F(MobStatesTest, ABerserkInReachForcesAHitEveryHalfSecondAndACustomSetNever
   EXPECT_TRUE(custom.Has("sprint attack")) << "with the plain set it does";
 }
 
+TEST_F(MobStatesTest, AfterAStrikeTheDuellistsWalkBackForTwoSecondsAndThenCircle) {
+  for (auto model : {AI_Models::HandyGlover, AI_Models::Faith, AI_Models::Elite_Knight}) {
+    std::string guid = "duellist " + std::to_string(static_cast<int>(model));
+    auto& mob = Fighting(model, engine::Vec3(0, 0, 1), guid);  // squared 1: in reach, ahead
+    mob.hitCounter = 1;
+    auto& state = dynamic_cast<WalkBackState&>(Combat(mob));
+    state.Execute();
+    EXPECT_TRUE(mob.Queued()) << guid;
+    ASSERT_TRUE(state.movingBack) << guid;
+    Foe(guid).SetPosition(engine::Vec3(0, 0, 1.9f));  // squared 3.61: out of reach
+    mob.hitCounter = 0;
+    int frames = 0;
+    for (; state.movingBack && frames < 500; ++frames) state.Execute();
+    EXPECT_NEAR(frames * engine::Time::FixedStep(), 2, engine::Time::FixedStep()) << guid;
+    state.Execute();
+    EXPECT_FALSE(state.movingBack) << guid << ": with the walk back done it circles";
+  }
+}
+
+TEST_F(MobStatesTest, TheBerserkAndTheRogueBackOffAfterAStrikeWhileTheirTargetStaysInReach) {
+  auto& berserk = Fighting(AI_Models::Berserk, engine::Vec3(0, 0, 1), "berserk");
+  auto& rush = dynamic_cast<AIState_CombaterBerserk&>(Combat(berserk));
+  auto& rogue = Fighting(AI_Models::Rogue, engine::Vec3(0, 0, 1), "rogue");
+  auto& evader = dynamic_cast<AIState_RogueEvader&>(Combat(rogue));
+  evader.timerEvade = 10;  // no roll
+  berserk.hitCounter = rogue.hitCounter = 1;
+  rush.Execute();
+  evader.Execute();
+  EXPECT_TRUE(berserk.Queued() && rogue.Queued());
+  EXPECT_TRUE(rush.unwalker && evader.unwalker);
+  EXPECT_EQ(rush.extraTimeHit, 0) << "the strike ends the frame before the forced hit's clock runs";
+  berserk.hitCounter = rogue.hitCounter = 0;
+  rush.Execute();
+  evader.Execute();
+  EXPECT_TRUE(rush.unwalker && evader.unwalker) << "in reach with no hits left they keep backing off";
+  EXPECT_GT(rush.extraTimeHit, 0);
+}
+
 TEST_F(MobStatesTest, ARatAttacksAtItsFirstFrameWhateverTheDistance) {
   auto& rat = Fighting(AI_Models::Rat, engine::Vec3(0, 0, 30));
   rat.hitCounter = 1;

@@ -15,6 +15,14 @@ struct SceneModel::Impl {
   tinygltf::Model model;
   std::map<std::string, int> nodesByName;
   std::vector<int> parents;
+
+  /// Fills the lookups of the nodes read: by name, and each node's parent (-1 for a root).
+  void IndexNodes() {
+    for (size_t i = 0; i < model.nodes.size(); ++i) nodesByName[model.nodes[i].name] = static_cast<int>(i);
+    parents.assign(model.nodes.size(), -1);
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+      for (int c : model.nodes[i].children) parents[c] = static_cast<int>(i);
+  }
 };
 
 namespace {
@@ -145,12 +153,8 @@ SceneModel SceneModel::Load(const std::string& path) {
                 ? loader.LoadBinaryFromFile(&impl->model, &err, &warn, path)
                 : loader.LoadASCIIFromFile(&impl->model, &err, &warn, path);
   if (!ok) throw std::runtime_error("cannot read " + path + ": " + err);
+  impl->IndexNodes();
   SceneModel s;
-  for (size_t i = 0; i < impl->model.nodes.size(); ++i)
-    impl->nodesByName[impl->model.nodes[i].name] = static_cast<int>(i);
-  impl->parents.assign(impl->model.nodes.size(), -1);
-  for (size_t i = 0; i < impl->model.nodes.size(); ++i)
-    for (int c : impl->model.nodes[i].children) impl->parents[c] = static_cast<int>(i);
   s.impl_ = impl;
   return s;
 }
@@ -161,12 +165,8 @@ SceneModel SceneModel::FromGlb(const std::vector<uint8_t>& bytes, const std::str
   std::string err, warn;
   if (!loader.LoadBinaryFromMemory(&impl->model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size())))
     throw std::runtime_error("cannot read " + name + ": " + err);
+  impl->IndexNodes();
   SceneModel s;
-  for (size_t i = 0; i < impl->model.nodes.size(); ++i)
-    impl->nodesByName[impl->model.nodes[i].name] = static_cast<int>(i);
-  impl->parents.assign(impl->model.nodes.size(), -1);
-  for (size_t i = 0; i < impl->model.nodes.size(); ++i)
-    for (int c : impl->model.nodes[i].children) impl->parents[c] = static_cast<int>(i);
   s.impl_ = impl;
   return s;
 }

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "engine/core/text.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/template.hpp"
@@ -26,23 +27,6 @@ namespace {
 constexpr float kRefreshSeconds = 6;
 constexpr float kLayoutWait = 0.5f, kScrollWait = 0.2f;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-    fields.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  fields.push_back(text.substr(start));
-  return fields;
-}
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
-
 }  // namespace
 
 void SearchWorldsPopUP::Fields(engine::FieldVisitor& v) {
@@ -58,7 +42,7 @@ void SearchWorldsPopUP::Fields(engine::FieldVisitor& v) {
 
 std::optional<CharInfoNet> SearchWorldsPopUP::ReadRoom(const std::string& roomName, const std::string& worldPrefix,
                                                        const std::string& ownRoom) {
-  auto fields = Split(roomName, '_');
+  auto fields = engine::text::Split(roomName, '_');
   // The world, the name (which may hold "_"), the level and a random number: the level is the last field but one.
   if (fields.size() < 4 || fields[0] != worldPrefix || roomName == ownRoom) return std::nullopt;
   const std::string& levelText = fields[fields.size() - 2];
@@ -177,7 +161,7 @@ void SearchWorldsPopUP::JoinTo(int ind) {
   engine::Ref<SearchWorldsPopUP> self(this);
   if (auto* accept = UISingleton::Current()->ShowPopUp<AcceptWindow>())
     accept->Show(
-        ReplaceAll(after_travel::Text("connecttohost"), "***", row.name),
+        engine::text::Replace(after_travel::Text("connecttohost"), "***", row.name),
         [self, row](bool accepted) {
           if (auto* window = self.Get()) window->Join(row, accepted);
         },

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/text.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/widgets/grid.hpp"
 #include "engine/widgets/label.hpp"
@@ -34,12 +35,6 @@ constexpr engine::Vec3 kListStart{0, 360, 0};
 std::string Localised(const std::string& key) {
   auto table = AppHelper::Localization();
   return table ? table->Text(key) : key;
-}
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
 }
 
 /// The level index of a learned spell, 0 when it is not learned.
@@ -247,7 +242,7 @@ void AttuneSpellsWindow::ShowSpellInfo(int metaSpellId) {
   if (spell->Passive) ShowButtons(false, false);
   if (selectedSpellName)
     selectedSpellName->SetText(Localised(spell->Name) +
-                               ReplaceAll(Localised("lvlspellname"), "***", std::to_string(level + 1)));
+                               engine::text::Replace(Localised("lvlspellname"), "***", std::to_string(level + 1)));
   if (selectedSpellDescription) selectedSpellDescription->SetText(SpellText(*spell, level));
   if (selectedSpellIcon) {
     selectedSpellIcon->SetAtlas(spell->IconAtlas);

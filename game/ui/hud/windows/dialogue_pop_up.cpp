@@ -28,12 +28,6 @@ std::string Localised(const std::string& key) {
   return table ? table->Text(key) : key;
 }
 
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
-
 }  // namespace
 
 void DialoguePopUp::Fields(engine::FieldVisitor& v) {
@@ -90,7 +84,7 @@ void DialoguePopUp::SetTextOneShot(const std::string& talkr, const std::string& 
   if (talker) talker->SetText(Localised(talkr));
   if (textField) {
     std::string name = PlayerEntity::CurrentCharacter ? PlayerEntity::CurrentCharacter->Name : "";
-    textField->SetText(ReplaceAll(Localised(txt), "***", name));
+    textField->SetText(engine::text::Replace(Localised(txt), "***", name));
     textField->SetAlpha(1);
   }
   play = true;
