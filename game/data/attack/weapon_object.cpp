@@ -160,9 +160,11 @@ void WeaponObject::OnTriggerEnter(engine::Collider& other) {
     if (auto* owner = HittableOwner(other)) HitGUID(owner->OwnerGUID, other.ClosestPoint(here));
     return;
   }
+  // Anything else the blade meets gets a spark, once a segment, and the swing goes on: what the blade touches may
+  // be no wall at all (a lesson's zone, a prompt's box), and a recoil there would put the hit boxes away before the
+  // blade reached the foe beside it.
   if (sparksUsed) return;
   sparksUsed = true;
-  OnWallBreaked.Raise();
   auto* spark = dynamic_cast<EffectObject*>(EntityObjectsSystem::Current()->Pop(sparkLink));
   if (!spark) return;
   engine::Vec3 at = other.ClosestPoint(here);

@@ -85,7 +85,8 @@ class WeaponObject : public SubjectEntity {
   bool castEnabled = false;
   engine::Vec3 previosUPPointCast{0};
   bool sparksUsed = false;
-  /// Reactions to a swing that meets a wall; cleared when the weapon is disabled.
+  /// Reactions to a swing stopped by a wall, which wielders subscribe to; the blade itself never raises it, since
+  /// what its box meets need be no wall. Cleared when the weapon is disabled.
   engine::Event<> OnWallBreaked;
 
   /// Sets the hit report on every object of the chain.

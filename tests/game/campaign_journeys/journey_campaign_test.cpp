@@ -715,4 +715,43 @@ TEST_F(JourneyCampaign, AWardenWhoSoldItsArmourInTheKeepStillFinishesTheBagLesso
   EXPECT_FALSE(Hero()->cantControll);
 }
 
+/// The fight lesson of a warden who walks up the road before the satchel's: the swordhand then comes at the
+/// warden beside the satchel's zone, which each of the warden's swings passes through on its way to her.
+TEST_F(JourneyCampaign, TheWardensBlowsLandOnTheSwordhandBesideTheSatchelsZone) {
+  ASSERT_NO_FATAL_FAILURE(EnterTheFirstWorldAsANewWarden("Maren"));
+  Wait(2);
+  engine::InputScript walk;
+  walk.At(0).KeyDown(KeyCode::W).At(120).KeyUp(KeyCode::W);
+  Play(walk);
+  ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 6)) << "the swordhand's lesson";
+  Wait(0.5f);
+  for (int press = 0; press < 12 && Shown<FightTutorialPopUp>(); ++press) {
+    TapOn(Shown<FightTutorialPopUp>(), "Box/Next");
+    Wait(0.5f);
+  }
+  ASSERT_FALSE(Shown<FightTutorialPopUp>());
+  ASSERT_TRUE(hud_->FightPadEnabled()) << "the lesson gives the pad";
+  ASSERT_LT(Op::CheckConsumeChargable(kToken), 0) << "the satchel and its zone still wait by the road";
+  auto* swordhand = EntityManager::Current()->GetCharacterEntity("Swordhand");
+  ASSERT_NE(swordhand, nullptr);
+  const int full = swordhand->StatComponent->Health().Current;
+  auto hurt = [full] {
+    auto* foe = EntityManager::Current()->GetCharacterEntity("Swordhand");
+    return !foe || foe->dead || foe->StatComponent->Health().Current < full;
+  };
+  // A lock, then the attack key, as a player who has just read the lesson presses them.
+  engine::InputScript lock;
+  lock.At(0).Press(KeyCode::Q, 2);
+  Play(lock);
+  Wait(0.3f);
+  ASSERT_TRUE(Hero()->InfoComponent->TargetLocked);
+  for (int swing = 0; swing < 8 && !hurt() && Hero() && !Hero()->dead; ++swing) {
+    engine::InputScript strike;
+    strike.At(0).Press(KeyCode::J, 2);
+    Play(strike);
+    Wait(0.9f);
+  }
+  EXPECT_TRUE(hurt()) << "a blow lands on the swordhand";
+}
+
 }  // namespace

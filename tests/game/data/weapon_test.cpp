@@ -80,22 +80,31 @@ TEST_F(WeaponTest, AFriendOrABoxOfNoCharacterEndsTheRayAndTheWieldersOwnBoxesDoN
   EXPECT_EQ(hits, (std::vector<std::string>{"ally", "foe"})) << "every character but the wielder";
 }
 
-TEST_F(WeaponTest, AWallGivesOneSparkPerEnablingAndOtherLayersNone) {
+TEST_F(WeaponTest, AnythingButAHitBoxGivesOneSparkPerEnablingAndTheSwingGoesOn) {
   int walls = 0;
   weapon->OnWallBreaked += [&walls] { ++walls; };
   auto* wall = engine::Object::Create("wall")->AddComponent<engine::BoxCollider>();
+  // A lesson's zone on the interactive layer, such as the one the vale's first satchel stands in.
+  auto* zone = engine::Object::Create("zone")->AddComponent<engine::BoxCollider>();
+  zone->SetTrigger(true);
+  zone->GetObject().SetLayer(11);
   auto* ignoredLayer = engine::Object::Create("target")->AddComponent<engine::BoxCollider>();
   ignoredLayer->GetObject().SetLayer(WeaponObject::kIgnoredLayerA);
   weapon->EnableCollision(true);
   weapon->OnTriggerEnter(*ignoredLayer);
-  weapon->OnTriggerEnter(*wall);
-  weapon->OnTriggerEnter(*wall);
-  EXPECT_EQ(walls, 1);
-  weapon->EnableCollision(true);
-  weapon->OnTriggerEnter(*wall);
-  EXPECT_EQ(walls, 2);
-  auto* foe = Character("foe", 1, {0, 0, 0});
-  weapon->OnTriggerEnter(*foe);
+  EXPECT_FALSE(weapon->sparksUsed) << "the ignored layers give none";
+  for (auto* met : {zone, wall}) {
+    weapon->EnableCollision(true);
+    EXPECT_FALSE(weapon->sparksUsed) << "each enabling may spark again";
+    weapon->OnTriggerEnter(*met);
+    weapon->OnTriggerEnter(*met);
+    EXPECT_TRUE(weapon->sparksUsed) << met->GetObject().Name();
+  }
+  EXPECT_EQ(walls, 0) << "the blade raises no recoil of its own";
+  // The foe standing beyond the zone is still met by the sweep of the same segment, and by the trigger once.
+  auto* foe = Character("foe", 1, {0, 0, 2});
+  weapon->previosUPPointCast = {-2, 0, 2};
+  SwingTo({2, 0, 2});
   weapon->OnTriggerEnter(*foe);
   EXPECT_EQ(hits, std::vector<std::string>{"foe"}) << "the trigger and the sweep share the segment's memory";
 }
