@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/settings.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
@@ -36,6 +38,7 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/appearance_tab.hpp"
+#include "game/ui/framework/frontend/blend_shape_tab.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/color_rgb_sliders_widget.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
@@ -79,6 +82,21 @@ class JourneyApp : public testing_support::Journey {
     int count = 0;
     for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++count;
     return count;
+  }
+  /// Opens the creator's page that holds `page`, by its tab buttons as a player would: the page that holds it first.
+  void OpenCreatorPage(CharacterCreationWindow& window, ContextTab* page) {
+    auto holds = [page](ContextTab* tab) {
+      if (tab == page) return true;
+      auto* inner = tab ? tab->contextButtonsSwitcher.Get() : nullptr;
+      return inner && std::any_of(inner->contextTabs.begin(), inner->contextTabs.end(),
+                                  [page](auto& shown) { return shown.Get() == page; });
+    };
+    for (auto& switcher : window.contextSwitchers)
+      for (std::size_t i = 0; switcher && i < switcher->contextTabs.size(); ++i)
+        if (holds(switcher->contextTabs[i].Get()) && i < switcher->simpleTextButtons.size()) {
+          TapOn(switcher->simpleTextButtons[i].Get());
+          Wait(1);
+        }
   }
   /// Boots, plays offline and walks from the login to the creator, as a new player does.
   void ToTheCreator() {
@@ -214,19 +232,7 @@ TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
   ASSERT_TRUE(look && specials);
   look->SelectedGender(0);
   Wait(0.5f);
-  // The head pieces' page, opened by its tab buttons as a player would: the page that holds it first.
-  auto holds = [specials](ContextTab* tab) {
-    if (tab == specials) return true;
-    auto* inner = tab ? tab->contextButtonsSwitcher.Get() : nullptr;
-    return inner && std::any_of(inner->contextTabs.begin(), inner->contextTabs.end(),
-                                [specials](auto& page) { return page.Get() == specials; });
-  };
-  for (auto& switcher : window->contextSwitchers)
-    for (std::size_t i = 0; switcher && i < switcher->contextTabs.size(); ++i)
-      if (holds(switcher->contextTabs[i].Get()) && i < switcher->simpleTextButtons.size()) {
-        TapOn(switcher->simpleTextButtons[i].Get());
-        Wait(1);
-      }
+  OpenCreatorPage(*window, specials);
   ASSERT_TRUE(specials->Active) << "the head pieces' page is open";
   TapOn(specials->spriteSlots[0].Get());
   Wait(0.3f);
@@ -251,6 +257,52 @@ TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
   EXPECT_NEAR(worn.b, picked[2], 0.01f);
   EXPECT_NEAR(skin.GetFirstSpecialColor().r, picked[0], 0.01f) << "the record keeps it";
   Screenshot("creator-beard-fair");
+}
+
+/// The creator's journeys that read what is drawn.
+class JourneyAppDrawn : public JourneyApp {
+ protected:
+  JourneyAppDrawn() { draws = true; }
+};
+
+// The eyes' and the lips' pages recolour the face itself: picked red, then green, the same pixels of the face turn
+// red and then green.
+TEST_F(JourneyAppDrawn, TheIrisesAndLipsTakeTheColoursPickedOnTheCreatorsSliders) {
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
+  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
+  ASSERT_TRUE(window && window->opened);
+  ColoredShapeTab* eyes = nullptr;
+  ColoredShapeTab* lips = nullptr;
+  for (auto& tab : window->contextTabs) {
+    if (auto* found = dynamic_cast<EyeIrisShapeColoredTab*>(tab.Get())) eyes = found;
+    if (auto* found = dynamic_cast<LipShapeColoredTab*>(tab.Get())) lips = found;
+  }
+  ASSERT_TRUE(eyes && lips) << "the eyes' page and the lips' page";
+  for (auto* page : {eyes, lips}) {
+    SCOPED_TRACE(page == eyes ? "eyes" : "lips");
+    OpenCreatorPage(*window, page);
+    ASSERT_TRUE(page->Active);
+    auto* sliders = page->colorRGBSlidersWidget.Get();
+    ASSERT_NE(sliders, nullptr);
+    auto pick = [&](float r, float g, float b) {
+      sliders->sliderRGB[0]->SetValue(r);
+      sliders->sliderRGB[1]->SetValue(g);
+      sliders->sliderRGB[2]->SetValue(b);
+      Wait(0.3f);
+      return engine::Graphics::CaptureScreen();
+    };
+    engine::Image red = pick(1, 0, 0), green = pick(0, 1, 0);
+    ASSERT_EQ(red.width, green.width);
+    // Right of the creator's panel, whose swatch shows the pick as well.
+    int turned = 0;
+    for (int y = 0; y < red.height; ++y)
+      for (int x = red.width * 9 / 20; x < red.width; ++x) {
+        engine::Color a = red.Pixel(x, y), b = green.Pixel(x, y);
+        turned += a.r > 0.4f && a.r > 3 * a.g && a.r > 3 * a.b && b.g > 0.4f && b.g > 3 * b.r && b.g > 3 * b.b;
+      }
+    EXPECT_GT(turned, 100) << "pixels of the face that were red and are green";
+  }
+  Screenshot("creator-eyes-lips-green");
 }
 
 TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsTextsAndFlag) {
