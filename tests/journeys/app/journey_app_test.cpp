@@ -83,6 +83,13 @@ class JourneyApp : public testing_support::Journey {
     for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++count;
     return count;
   }
+  /// The creator's page of the given type.
+  template <class Page>
+  static Page* CreatorPage(CharacterCreationWindow& window) {
+    for (auto& tab : window.contextTabs)
+      if (auto* found = dynamic_cast<Page*>(tab.Get())) return found;
+    return nullptr;
+  }
   /// Opens the creator's page that holds `page`, by its tab buttons as a player would: the page that holds it first.
   void OpenCreatorPage(CharacterCreationWindow& window, ContextTab* page) {
     auto holds = [page](ContextTab* tab) {
@@ -115,7 +122,11 @@ class JourneyApp : public testing_support::Journey {
     ASSERT_TRUE(warning && warning->opened) << "offline play is announced";
     TapOn(warning->okButton.Get());
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 20));
+    creator = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
+    ASSERT_TRUE(creator && creator->opened);
   }
+  /// The creator's window, once ToTheCreator has reached it.
+  CharacterCreationWindow* creator = nullptr;
 };
 
 TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
@@ -161,11 +172,8 @@ TEST_F(JourneyApp, AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
 
 TEST_F(JourneyApp, TheCreatorsFigureWearsEveryHairAndHeadSpecialOfItsBody) {
   ASSERT_NO_FATAL_FAILURE(ToTheCreator());
-  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
-  ASSERT_TRUE(window && window->opened);
-  AppearanceTab* look = nullptr;
-  for (auto& tab : window->contextTabs)
-    if (auto* found = dynamic_cast<AppearanceTab*>(tab.Get())) look = found;
+  auto* window = creator;
+  auto* look = CreatorPage<AppearanceTab>(*window);
   ASSERT_NE(look, nullptr);
   window->ChangeHelm(false);  // the hair shows without the helmet
   // The hairs and specials of the content, by body: id, slot (specials only) and name.
@@ -221,14 +229,9 @@ TEST_F(JourneyApp, TheCreatorsFigureWearsEveryHairAndHeadSpecialOfItsBody) {
 
 TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
   ASSERT_NO_FATAL_FAILURE(ToTheCreator());
-  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
-  ASSERT_TRUE(window && window->opened);
-  AppearanceTab* look = nullptr;
-  SpecialTab* specials = nullptr;
-  for (auto& tab : window->contextTabs) {
-    if (auto* found = dynamic_cast<AppearanceTab*>(tab.Get())) look = found;
-    if (auto* found = dynamic_cast<SpecialTab*>(tab.Get())) specials = found;
-  }
+  auto* window = creator;
+  auto* look = CreatorPage<AppearanceTab>(*window);
+  auto* specials = CreatorPage<SpecialTab>(*window);
   ASSERT_TRUE(look && specials);
   look->SelectedGender(0);
   Wait(0.5f);
@@ -269,14 +272,9 @@ class JourneyAppDrawn : public JourneyApp {
 // red and then green.
 TEST_F(JourneyAppDrawn, TheIrisesAndLipsTakeTheColoursPickedOnTheCreatorsSliders) {
   ASSERT_NO_FATAL_FAILURE(ToTheCreator());
-  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
-  ASSERT_TRUE(window && window->opened);
-  ColoredShapeTab* eyes = nullptr;
-  ColoredShapeTab* lips = nullptr;
-  for (auto& tab : window->contextTabs) {
-    if (auto* found = dynamic_cast<EyeIrisShapeColoredTab*>(tab.Get())) eyes = found;
-    if (auto* found = dynamic_cast<LipShapeColoredTab*>(tab.Get())) lips = found;
-  }
+  auto* window = creator;
+  ColoredShapeTab* eyes = CreatorPage<EyeIrisShapeColoredTab>(*window);
+  ColoredShapeTab* lips = CreatorPage<LipShapeColoredTab>(*window);
   ASSERT_TRUE(eyes && lips) << "the eyes' page and the lips' page";
   for (auto* page : {eyes, lips}) {
     SCOPED_TRACE(page == eyes ? "eyes" : "lips");
