@@ -148,16 +148,16 @@ void main() {
   vToCamera = toCamera;
 #endif
 #ifdef LIT
-  vec3 base = aColor.rgb;
+  vColor = vec4(aColor.rgb, 1.0) * uColor;
 #ifdef TINTS
-  // Three tints recolour the parts of a face that the vertex colour's alpha marks.
+  // Three tints recolour the parts of a face that the vertex colour's alpha marks. A tint replaces the colour the
+  // surface would show, not the vertex colour under the material's, so a chosen eye or lip colour shows as itself.
   float region = aColor.a;
   if (region < 0.875 && region > 0.125) {
     vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
-    base = mix(base, tint.rgb, tint.a);
+    vColor.rgb = mix(vColor.rgb, tint.rgb, tint.a);
   }
 #endif
-  vColor = vec4(base, 1.0) * uColor;
   vec3 N = normalize(normal) * uFacing;
   vSun = uSunColor * max(dot(N, -uSunDirection), 0.0);
 #ifdef TWO_SIDED

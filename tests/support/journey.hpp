@@ -77,7 +77,7 @@ class Journey : public ::testing::Test {
     options.seed = seed;
     options.width = windowWidth;
     options.height = windowHeight;
-    bool pixels = std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
+    bool pixels = draws || std::getenv("TARNMAIN_JOURNEY_PIXELS") != nullptr;
     ASSERT_TRUE(host_->Open(pixels ? engine::HostMode::Offscreen : engine::HostMode::Headless)) << host_->OpenError();
   }
 
@@ -198,6 +198,9 @@ class Journey : public ::testing::Test {
   /// The window's size in pixels; set it before SetUp runs to see another screen shape.
   int windowWidth = 1280;
   int windowHeight = 720;
+  /// Draws (offscreen) whatever TARNMAIN_JOURNEY_PIXELS says, for a journey that reads what is drawn; set it before
+  /// SetUp runs.
+  bool draws = false;
 
  private:
   ScratchFolder data_;

@@ -120,6 +120,38 @@ const float* Floats(const tinygltf::Model& m, int accessor) {
   return reinterpret_cast<const float*>(m.buffers[view.buffer].data.data() + view.byteOffset + acc.byteOffset);
 }
 
+// The lit shader recolours the irises and the lips with the creator's picks where the vertex colours' alpha marks
+// them: 0.75 the irises (in the eye material, whose pupils stay unmarked), 0.25 the lips (in the skin), and no other
+// mark anywhere on the head.
+TEST(GeneratedModels, TheHeadsMarkItsIrisesAndLipsForTheirTints) {
+  for (const char* body : {"male", "female"}) {
+    SCOPED_TRACE(body);
+    tinygltf::Model m = LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb"));
+    int node = NodeIndex(m, "SegmentHead");
+    ASSERT_GE(node, 0);
+    // By material, the alphas its corners carry, and on which sides of the face (-1 its right, +1 its left) each is.
+    std::map<std::string, std::map<float, std::set<int>>> marks;
+    for (auto& p : m.meshes[m.nodes[node].mesh].primitives) {
+      const auto& colours = m.accessors[p.attributes.at("COLOR_0")];
+      ASSERT_EQ(colours.type, TINYGLTF_TYPE_VEC4);
+      const float* colour = Floats(m, p.attributes.at("COLOR_0"));
+      const float* at = Floats(m, p.attributes.at("POSITION"));
+      auto& found = marks[m.materials[p.material].name];
+      for (size_t v = 0; v < colours.count; ++v)
+        found[colour[v * 4 + 3]].insert(at[v * 3] < -0.005f ? -1 : (at[v * 3] > 0.005f ? 1 : 0));
+    }
+    auto alphas = [](const std::map<float, std::set<int>>& found) {
+      std::set<float> seen;
+      for (auto& [alpha, sides] : found) seen.insert(alpha);
+      return seen;
+    };
+    EXPECT_EQ(alphas(marks["Eyes"]), (std::set<float>{0.75f, 1.0f})) << "irises marked, pupils not";
+    EXPECT_TRUE(marks["Eyes"][0.75f].count(-1) && marks["Eyes"][0.75f].count(1)) << "both irises";
+    EXPECT_EQ(alphas(marks["Skin"]), (std::set<float>{0.25f, 1.0f})) << "lips marked, the rest of the skin not";
+    EXPECT_TRUE(marks["Skin"][0.25f].count(-1) && marks["Skin"][0.25f].count(1)) << "the lips across the mouth";
+  }
+}
+
 // The barrow's dead wear a skull over a hidden head: its jaw must open with the face's MouthOpen, the front of the
 // jaw dropping while the brain case stays where it is.
 TEST(GeneratedModels, TheSkullsJawOpensWithTheFacesMouthOpen) {

@@ -212,7 +212,7 @@ void AIEntity::ChangeState(int numberState) {
 }
 
 void AIEntity::Cancel() {
-  engine::Log::Info("target canceled!");
+  engine::Log::Debug("target canceled!");
   if (AI_Behaviour) AI_Behaviour->Cancel();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/host/host.hpp"
 #include "engine/render/camera.hpp"
@@ -227,6 +228,59 @@ TEST_F(Figure, ADissolvingFigureCastsADissolvingShadow) {
   EXPECT_GT(half, 0);
   own->SetFloat("_Clipp", 0);
   EXPECT_EQ(shaded(Frame()), 0) << "a figure dissolved away leaves no shadow";
+}
+
+TEST_F(Figure, AFacesTintShowsItsOwnColourWhereTheVertexAlphaMarksIt) {
+  // The middle of the torso, in its sunlit front.
+  auto middle = [this] {
+    Image image = Frame();
+    Color sum{0, 0, 0, 0};
+    for (int y = 115; y < 125; ++y)
+      for (int x = 155; x < 165; ++x) {
+        Color p = image.Pixel(x, y);
+        sum = {sum.r + p.r / 100, sum.g + p.g / 100, sum.b + p.b / 100, 1};
+      }
+    return sum;
+  };
+  auto expectNear = [](const Color& a, const Color& b, const char* what) {
+    EXPECT_NEAR(a.r, b.r, 0.04f) << what;
+    EXPECT_NEAR(a.g, b.g, 0.04f) << what;
+    EXPECT_NEAR(a.b, b.b, 0.04f) << what;
+  };
+  // A white torso whose corners carry `mark` in their alpha, as a face's irises or lips do.
+  auto marked = [this](float mark) {
+    auto mesh = std::make_shared<Mesh>(*figure->GetMesh());
+    for (std::size_t v = 0; v < 24; ++v) mesh->colors[v] = {1, 1, 1, mark};
+    mesh->MarkChanged();
+    figure->SetMesh(mesh);
+  };
+  auto own = figure->GetMaterial();
+  const Color chosen{0.9f, 0.1f, 0.05f, 1};
+  marked(1);
+  own->SetMainColor(chosen);
+  const Color plain = middle();
+  // The material's own colour is far from the chosen one, as an eye's default blue is from a red pick.
+  own->SetMainColor({0.2f, 0.35f, 0.55f, 1});
+  const Color unmarked = middle();
+  ASSERT_GT(plain.r, unmarked.r + 0.2f);
+
+  struct Case {
+    float mark;
+    const char* tint;
+    bool shows;
+  };
+  for (const Case& c : {Case{0.75f, "_BColor", true}, Case{0.25f, "_MU", true}, Case{0.75f, "_MU", false},
+                        Case{1.0f, "_BColor", false}}) {
+    SCOPED_TRACE(std::string(c.tint) + " at " + std::to_string(c.mark));
+    marked(c.mark);
+    own->SetColor(c.tint, chosen);
+    expectNear(middle(), c.shows ? plain : unmarked, "at full strength");
+    if (c.shows) {
+      own->SetColor(c.tint, {chosen.r, chosen.g, chosen.b, 0});
+      expectNear(middle(), unmarked, "at no strength");
+    }
+    own->SetColor(c.tint, {0, 0, 0, 0});
+  }
 }
 
 TEST_F(Figure, ResolutionStepsFogAndParticlesTakeEffect) {

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/settings.hpp"
+#include "engine/render/graphics.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
@@ -36,6 +38,7 @@
 #include "game/progression/player_entity_operator.hpp"
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/appearance_tab.hpp"
+#include "game/ui/framework/frontend/blend_shape_tab.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
 #include "game/ui/framework/frontend/color_rgb_sliders_widget.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
@@ -80,6 +83,28 @@ class JourneyApp : public testing_support::Journey {
     for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + line.size())) ++count;
     return count;
   }
+  /// The creator's page of the given type.
+  template <class Page>
+  static Page* CreatorPage(CharacterCreationWindow& window) {
+    for (auto& tab : window.contextTabs)
+      if (auto* found = dynamic_cast<Page*>(tab.Get())) return found;
+    return nullptr;
+  }
+  /// Opens the creator's page that holds `page`, by its tab buttons as a player would: the page that holds it first.
+  void OpenCreatorPage(CharacterCreationWindow& window, ContextTab* page) {
+    auto holds = [page](ContextTab* tab) {
+      if (tab == page) return true;
+      auto* inner = tab ? tab->contextButtonsSwitcher.Get() : nullptr;
+      return inner && std::any_of(inner->contextTabs.begin(), inner->contextTabs.end(),
+                                  [page](auto& shown) { return shown.Get() == page; });
+    };
+    for (auto& switcher : window.contextSwitchers)
+      for (std::size_t i = 0; switcher && i < switcher->contextTabs.size(); ++i)
+        if (holds(switcher->contextTabs[i].Get()) && i < switcher->simpleTextButtons.size()) {
+          TapOn(switcher->simpleTextButtons[i].Get());
+          Wait(1);
+        }
+  }
   /// Boots, plays offline and walks from the login to the creator, as a new player does.
   void ToTheCreator() {
     Boot();
@@ -97,7 +122,11 @@ class JourneyApp : public testing_support::Journey {
     ASSERT_TRUE(warning && warning->opened) << "offline play is announced";
     TapOn(warning->okButton.Get());
     ASSERT_TRUE(WaitUntil([] { return InState(GameStates::CharacterCreationState); }, 20));
+    creator = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
+    ASSERT_TRUE(creator && creator->opened);
   }
+  /// The creator's window, once ToTheCreator has reached it.
+  CharacterCreationWindow* creator = nullptr;
 };
 
 TEST_F(JourneyApp, AColdStartLoadsEveryAssetOnceAndArrivesAtTheEntry) {
@@ -143,11 +172,8 @@ TEST_F(JourneyApp, AnAccountWithoutCharactersGoesFromTheLoginToTheCreator) {
 
 TEST_F(JourneyApp, TheCreatorsFigureWearsEveryHairAndHeadSpecialOfItsBody) {
   ASSERT_NO_FATAL_FAILURE(ToTheCreator());
-  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
-  ASSERT_TRUE(window && window->opened);
-  AppearanceTab* look = nullptr;
-  for (auto& tab : window->contextTabs)
-    if (auto* found = dynamic_cast<AppearanceTab*>(tab.Get())) look = found;
+  auto* window = creator;
+  auto* look = CreatorPage<AppearanceTab>(*window);
   ASSERT_NE(look, nullptr);
   window->ChangeHelm(false);  // the hair shows without the helmet
   // The hairs and specials of the content, by body: id, slot (specials only) and name.
@@ -203,30 +229,13 @@ TEST_F(JourneyApp, TheCreatorsFigureWearsEveryHairAndHeadSpecialOfItsBody) {
 
 TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
   ASSERT_NO_FATAL_FAILURE(ToTheCreator());
-  auto* window = UISingleton::Current()->GetWindow<CharacterCreationWindow>();
-  ASSERT_TRUE(window && window->opened);
-  AppearanceTab* look = nullptr;
-  SpecialTab* specials = nullptr;
-  for (auto& tab : window->contextTabs) {
-    if (auto* found = dynamic_cast<AppearanceTab*>(tab.Get())) look = found;
-    if (auto* found = dynamic_cast<SpecialTab*>(tab.Get())) specials = found;
-  }
+  auto* window = creator;
+  auto* look = CreatorPage<AppearanceTab>(*window);
+  auto* specials = CreatorPage<SpecialTab>(*window);
   ASSERT_TRUE(look && specials);
   look->SelectedGender(0);
   Wait(0.5f);
-  // The head pieces' page, opened by its tab buttons as a player would: the page that holds it first.
-  auto holds = [specials](ContextTab* tab) {
-    if (tab == specials) return true;
-    auto* inner = tab ? tab->contextButtonsSwitcher.Get() : nullptr;
-    return inner && std::any_of(inner->contextTabs.begin(), inner->contextTabs.end(),
-                                [specials](auto& page) { return page.Get() == specials; });
-  };
-  for (auto& switcher : window->contextSwitchers)
-    for (std::size_t i = 0; switcher && i < switcher->contextTabs.size(); ++i)
-      if (holds(switcher->contextTabs[i].Get()) && i < switcher->simpleTextButtons.size()) {
-        TapOn(switcher->simpleTextButtons[i].Get());
-        Wait(1);
-      }
+  OpenCreatorPage(*window, specials);
   ASSERT_TRUE(specials->Active) << "the head pieces' page is open";
   TapOn(specials->spriteSlots[0].Get());
   Wait(0.3f);
@@ -251,6 +260,47 @@ TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
   EXPECT_NEAR(worn.b, picked[2], 0.01f);
   EXPECT_NEAR(skin.GetFirstSpecialColor().r, picked[0], 0.01f) << "the record keeps it";
   Screenshot("creator-beard-fair");
+}
+
+/// The creator's journeys that read what is drawn.
+class JourneyAppDrawn : public JourneyApp {
+ protected:
+  JourneyAppDrawn() { draws = true; }
+};
+
+// The eyes' and the lips' pages recolour the face itself: picked red, then green, the same pixels of the face turn
+// red and then green.
+TEST_F(JourneyAppDrawn, TheIrisesAndLipsTakeTheColoursPickedOnTheCreatorsSliders) {
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
+  auto* window = creator;
+  ColoredShapeTab* eyes = CreatorPage<EyeIrisShapeColoredTab>(*window);
+  ColoredShapeTab* lips = CreatorPage<LipShapeColoredTab>(*window);
+  ASSERT_TRUE(eyes && lips) << "the eyes' page and the lips' page";
+  for (auto* page : {eyes, lips}) {
+    SCOPED_TRACE(page == eyes ? "eyes" : "lips");
+    OpenCreatorPage(*window, page);
+    ASSERT_TRUE(page->Active);
+    auto* sliders = page->colorRGBSlidersWidget.Get();
+    ASSERT_NE(sliders, nullptr);
+    auto pick = [&](float r, float g, float b) {
+      sliders->sliderRGB[0]->SetValue(r);
+      sliders->sliderRGB[1]->SetValue(g);
+      sliders->sliderRGB[2]->SetValue(b);
+      Wait(0.3f);
+      return engine::Graphics::CaptureScreen();
+    };
+    engine::Image red = pick(1, 0, 0), green = pick(0, 1, 0);
+    ASSERT_EQ(red.width, green.width);
+    // Right of the creator's panel, whose swatch shows the pick as well.
+    int turned = 0;
+    for (int y = 0; y < red.height; ++y)
+      for (int x = red.width * 9 / 20; x < red.width; ++x) {
+        engine::Color a = red.Pixel(x, y), b = green.Pixel(x, y);
+        turned += a.r > 0.4f && a.r > 3 * a.g && a.r > 3 * a.b && b.g > 0.4f && b.g > 3 * b.r && b.g > 3 * b.b;
+      }
+    EXPECT_GT(turned, 100) << "pixels of the face that were red and are green";
+  }
+  Screenshot("creator-eyes-lips-green");
 }
 
 TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsTextsAndFlag) {

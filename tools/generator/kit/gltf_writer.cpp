@@ -220,6 +220,7 @@ json WritePrimitive(BufferBuilder& buffer, const Mesh& mesh, int material, bool 
     Push(normals, c.look.normal);
     glm::vec4 colour = c.look.colour;
     if (static_cast<size_t>(c.vertex) < mesh.opacity.size()) colour.a *= mesh.opacity[static_cast<size_t>(c.vertex)];
+    if (mesh.tinted) colour.a *= TintMark(c.look.tint);
     Push(colours, colour);
     if (mesh.tinted) Push(tints, c.look.tint);
     if (skinned) {

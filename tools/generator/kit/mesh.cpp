@@ -35,6 +35,12 @@ int Mesh::AddVertex(glm::vec3 p) {
   return static_cast<int>(positions.size()) - 1;
 }
 
+float TintMark(const Tint& tint) {
+  if (tint.w > 0) return 0.75f;
+  if (tint.z > 0) return 0.25f;
+  return 1.0f;
+}
+
 void Mesh::AddTriangle(int a, int b, int c, glm::vec4 colour, int material, Tint tint) {
   triangles.push_back(Triangle{{a, b, c}, colour, tint, material});
 }

@@ -23,8 +23,13 @@ struct Influence {
 };
 
 /// What the engine's material multiplies into a triangle: x the material's main colour (skin tone), y eye shadow,
-/// z lip colour, w unused. A triangle with all zeros keeps its own colour.
+/// z lip colour, w iris colour. A triangle with all zeros keeps its own colour.
 using Tint = glm::vec4;
+
+/// The mark a tinted mesh writes in its vertex colours' alpha, by which the engine's lit shader recolours parts of a
+/// face with its material's tints: 0.75 the irises, 0.25 the lips, 1 (no tint) elsewhere. The eye shadow's 0.5 is
+/// not written: a new figure's eye shadow is black at full strength, which would blacken every lid.
+float TintMark(const Tint& tint);
 
 struct Triangle {
   std::array<int, 3> v{0, 0, 0};

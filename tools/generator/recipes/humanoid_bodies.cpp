@@ -429,10 +429,12 @@ void BodyBuilder::AddEye(Mesh& mesh, Groups& groups, const json& e, int side, in
     groups.Add("iris", inner.back());
   }
   glm::vec4 iris = c_.Colour("iris"), pupil = c_.Colour("pupil");
+  const Tint irisTint{0, 0, 0, 1};
   for (int k = 0; k < 6; ++k) {
     int k1 = (k + 1) % 6;
     AddTriangleFacing(mesh, icentre, inner[k], inner[k1], n, pupil, kEyeMaterial);
-    AddQuadFacing(mesh, inner[k], outer[k], outer[k1], inner[k1], n, Shade(iris, k % 2 ? -0.08f : 0.0f), kEyeMaterial);
+    AddQuadFacing(mesh, inner[k], outer[k], outer[k1], inner[k1], n, Shade(iris, k % 2 ? -0.08f : 0.0f), kEyeMaterial,
+                  irisTint);
   }
   // Upper lid: a lash line along the top of the almond and a skin fold above it; blinking pulls both down.
   float lidLift = e.value("lid", 0.6f) * hh;
