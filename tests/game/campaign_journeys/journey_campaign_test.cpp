@@ -155,7 +155,9 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
   }
   EXPECT_FALSE(Shown<TutorialPopUp>()) << "the lesson ends, at step " << lesson->currentTutorialPass;
   EXPECT_GE(Op::CheckConsumeChargable(kToken), 0) << "the warden now carries the pilgrim's token";
-  EXPECT_FALSE(Hero()->cantControll);
+  // The swordhand's round may bring her by the satchel while the bag lesson runs: her challenge waits for its end,
+  // and her lesson holds the warden then. Otherwise control is back.
+  EXPECT_EQ(Hero()->cantControll, Shown<FightTutorialPopUp>() != nullptr);
   // The lesson leaves the bag open on what it taught; the warden closes it.
   ASSERT_TRUE(Shown<InventoryPopUp>());
   Screenshot("campaign_bag_lesson_done");
