@@ -794,6 +794,7 @@ TEST_F(JourneyValeLessons, TheFightLessonWaitsForTheBagLessonAndItsNextLeadsOn) 
   ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 10))
       << "the swordhand challenges the warden once the bag lesson is over";
   Wait(0.5f);
+  Screenshot("lessons_fight_after_bag");
   EXPECT_TRUE(Hero()->cantControll) << "her lesson holds the warden";
   ReadTheFightLesson();
   EXPECT_FALSE(Shown<FightTutorialPopUp>()) << "Next leads the fight lesson to its end";
