@@ -8,6 +8,7 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
+#include "game/ui/windows/tutorial_pop_up.hpp"
 #include "game/world/ai/ai_entity.hpp"
 #include "game/world/ai/boss_brains.hpp"
 #include "game/world/ai/melee_states.hpp"
@@ -17,6 +18,18 @@
 
 namespace {
 constexpr int kCombat = 0, kPeace = 1, kRangerMelee = 1, kRangerPeace = 2;
+
+/// Whether the bag lesson runs, holding the hero.
+bool BagLessonOpen() {
+  auto* bag = UISingleton::Current()->GetWindow<TutorialPopUp>();
+  return bag && bag->opened;
+}
+
+/// Runs an action on the next frame, once what raised it has finished.
+engine::Routine AfterAFrame(engine::Action<> action) {
+  co_await engine::NextFrame();
+  action();
+}
 }  // namespace
 
 std::unique_ptr<AIBehaviour> MakeBrain(AI_Models model) {
@@ -95,6 +108,11 @@ void AI_Chiller::WannaFight(const std::string& guid, bool force) {
     JoinHud(entity->SkinComponent->GetTransformWrapper(), "", "", entity->InfoComponent->GUID, false, false);
     drawedOnUI = true;
   }
+  // The bag lesson's shade takes every tap but its own: the fight lesson opened under it would keep its Next.
+  if (BagLessonOpen()) {
+    WaitForTheBagLesson(force);
+    return;
+  }
   if (hud->FightPadEnabled()) {
     FightMe(guid, force);
     return;
@@ -113,6 +131,33 @@ void AI_Chiller::FightMe(std::string guid, bool force) {
   TargetEntity.Reset(target);
   ChangeState(kCombat, "");
   states[kCombat]->TrackTransform(target->GetLockCollider());
+}
+
+void AI_Chiller::WaitForTheBagLesson(bool force) {
+  if (CurrentNumericState == kCombat) {
+    TargetEntity.Reset();
+    if (auto* combat = State(kCombat)) combat->TrackTransform(nullptr);
+    ChangeState(kPeace, "");
+  }
+  auto* bag = UISingleton::Current()->GetWindow<TutorialPopUp>();
+  if (waitsForLesson_ || !bag) return;
+  waitsForLesson_ = true;
+  auto again = engine::Action<>([this, force] {
+                 waitsForLesson_ = false;
+                 WannaFight(CurrentTargetGUID, force);
+               }).TiedTo(*this);
+  // The lesson lets the hero go after its completion actions have run: the challenge comes on the next frame.
+  auto before = bag->Completed;
+  bag->Completed = engine::Action<>([before, again] {
+    before();
+    EntityManager::Current()->StartRoutine(AfterAFrame(again));
+  });
+}
+
+void AI_Chiller::Execute() {
+  // The hero walked into the satchel's reach while she fought it, and its lesson holds the hero now.
+  if (CurrentNumericState == kCombat && BagLessonOpen()) WaitForTheBagLesson(true);
+  MobBrainOf<AIState_Elite_Knight>::Execute();
 }
 
 void AI_Chiller::Cancel() {

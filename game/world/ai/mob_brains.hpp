@@ -54,12 +54,22 @@ class AI_MageNekr : public MobBrainOf<AIState_MageNekr> {};
 class AI_Rat : public MobBrainOf<AIState_StupidAutoAttacker> {};
 class AI_MageWarlock : public MobBrainOf<AIState_MageWarlock> {};
 
-/// The opponent of the fight lesson: its first fight waits until the lesson's pop-up is done.
+/// The opponent of the fight lesson: its first fight waits until the lesson's pop-up is done. It does not fight a
+/// hero that the bag lesson holds: a challenge made while that lesson runs, or a fight it began, waits for the
+/// lesson's end, so that the hero is not struck while it cannot answer and the two lessons never lie one over the
+/// other.
 class AI_Chiller : public MobBrainOf<AIState_Elite_Knight> {
  public:
   void WannaFight(const std::string& guid, bool force) override;
   void FightMe(std::string guid, bool force);
   void Cancel() override;
+  void Execute() override;
+
+ private:
+  /// Leaves the fight, if there is one, and challenges the hero again once the bag lesson has let it go.
+  void WaitForTheBagLesson(bool force);
+  /// A challenge waits for the end of the bag lesson.
+  bool waitsForLesson_ = false;
 };
 
 /// The archer: ranged combat (0), melee combat (1) once the target came close, and the peace state (2).

@@ -155,7 +155,9 @@ TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToThe
   }
   EXPECT_FALSE(Shown<TutorialPopUp>()) << "the lesson ends, at step " << lesson->currentTutorialPass;
   EXPECT_GE(Op::CheckConsumeChargable(kToken), 0) << "the warden now carries the pilgrim's token";
-  EXPECT_FALSE(Hero()->cantControll);
+  // The swordhand's round may bring her by the satchel while the bag lesson runs: her challenge waits for its end,
+  // and her lesson holds the warden then. Otherwise control is back.
+  EXPECT_EQ(Hero()->cantControll, Shown<FightTutorialPopUp>() != nullptr);
   // The lesson leaves the bag open on what it taught; the warden closes it.
   ASSERT_TRUE(Shown<InventoryPopUp>());
   Screenshot("campaign_bag_lesson_done");
@@ -752,6 +754,97 @@ TEST_F(JourneyCampaign, TheWardensBlowsLandOnTheSwordhandBesideTheSatchelsZone) 
     Wait(0.9f);
   }
   EXPECT_TRUE(hurt()) << "a blow lands on the swordhand";
+}
+
+/// The lessons of the vale as a new warden meets them, made as the creator makes one, whose save puts it at `spot` in
+/// the vale (where it stood when it left), entered from the lobby.
+class JourneyValeLessons : public JourneyCampaign {
+ protected:
+  void EnterAt(const engine::Vec3& spot) {
+    Boot();
+    ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
+    Wait(0.5f);
+    testing_support::MakeOfflineHero(0, "Ysolde");
+    ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
+    Op::SendPosition(spot, 0);
+    Wait(0.5f);
+    TapOn(Shown<LobbyWindow>(), "Enter");
+    ASSERT_TRUE(ArriveIn("Greywater")) << "the warden comes back into the vale";
+  }
+  /// Taps the fight lesson's Next until it closes.
+  void ReadTheFightLesson() {
+    for (int press = 0; press < 12 && Shown<FightTutorialPopUp>(); ++press) {
+      TapOn(Shown<FightTutorialPopUp>(), "Box/Next");
+      Wait(0.4f);
+    }
+  }
+  static AIEntity* Swordhand() { return dynamic_cast<AIEntity*>(Entity("Swordhand")); }
+};
+
+/// A warden that fights the swordhand by the road may be led, blow by blow, into the satchel's reach, and its lesson
+/// then holds the warden, who cannot answer her: she stands off while it does, and fights on once it is over.
+TEST_F(JourneyValeLessons, TheSwordhandDoesNotStrikeAHeroTheBagLessonHolds) {
+  ASSERT_NO_FATAL_FAILURE(EnterAt(engine::Vec3(-7, 0.2f, 3.5f)));
+  ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 15)) << "the swordhand's lesson";
+  ReadTheFightLesson();
+  ASSERT_FALSE(Shown<FightTutorialPopUp>());
+  ASSERT_TRUE(WaitUntil([] { return Swordhand() && Swordhand()->AI_Behaviour->CurrentNumericState == 0; }, 5))
+      << "the swordhand fights once her lesson is read";
+  Wait(1);
+  ASSERT_TRUE(WalkTo(kSatchel, 1.0f, 20, [] { return Shown<TutorialPopUp>() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([] { return Shown<TutorialPopUp>() != nullptr; }, 3)) << "the satchel starts the lesson";
+  auto* bag = Shown<TutorialPopUp>();
+  EXPECT_TRUE(Hero()->cantControll) << "the bag lesson holds the warden";
+  // No input for twelve seconds: the warden stands unharmed while the lesson holds it.
+  const int health = Hero()->StatComponent->Health().Current;
+  Wait(12);
+  EXPECT_FALSE(Hero()->dead) << "the warden was struck down while the bag lesson held it";
+  EXPECT_GE(Hero()->StatComponent->Health().Current, health) << "the swordhand struck a warden held by a lesson";
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    TapOn(bag, "Highlight");
+    Wait(0.15f);
+  }
+  ASSERT_FALSE(Shown<TutorialPopUp>()) << "the bag lesson ends, at step " << bag->currentTutorialPass;
+  EXPECT_FALSE(Hero()->cantControll);
+  EXPECT_TRUE(WaitUntil([] { return Swordhand() && Swordhand()->AI_Behaviour->CurrentNumericState == 0; }, 5))
+      << "she fights on once the bag lesson is over";
+}
+
+/// A warden saved at the satchel meets the bag lesson as it comes in, and the swordhand's round brings her to it:
+/// her lesson waits until the bag lesson is over, rather than opening under its shade, where its Next takes no tap,
+/// and then its Next leads it to its end and the warden walks.
+TEST_F(JourneyValeLessons, TheFightLessonWaitsForTheBagLessonAndItsNextLeadsOn) {
+  ASSERT_NO_FATAL_FAILURE(EnterAt(engine::Vec3(kSatchel.x, 0.2f, kSatchel.z)));
+  ASSERT_TRUE(WaitUntil([] { return Shown<TutorialPopUp>() != nullptr; }, 5)) << "the satchel starts the lesson";
+  auto* bag = Shown<TutorialPopUp>();
+  // Her round brings her within reach of the satchel in a few seconds.
+  ASSERT_TRUE(WaitUntil(
+      [] { return Swordhand() && FlatDistance(Swordhand()->MovementComponent->CurrentPosition(), HeroAt()) < 4; }, 15))
+      << "the swordhand comes by the satchel";
+  Wait(3);
+  Screenshot("lessons_bag_and_swordhand");
+  EXPECT_FALSE(Shown<FightTutorialPopUp>()) << "the fight lesson opened under the bag lesson's shade";
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    TapOn(bag, "Highlight");
+    Wait(0.15f);
+  }
+  ASSERT_FALSE(Shown<TutorialPopUp>()) << "the bag lesson ends, at step " << bag->currentTutorialPass;
+  if (auto* inventory = Shown<InventoryPopUp>()) TapOn(inventory, "Frame/Close");
+  ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 10))
+      << "the swordhand challenges the warden once the bag lesson is over";
+  Wait(0.5f);
+  Screenshot("lessons_fight_after_bag");
+  EXPECT_TRUE(Hero()->cantControll) << "her lesson holds the warden";
+  ReadTheFightLesson();
+  EXPECT_FALSE(Shown<FightTutorialPopUp>()) << "Next leads the fight lesson to its end";
+  EXPECT_TRUE(hud_->FightPadEnabled()) << "the lesson gives the pad";
+  EXPECT_FALSE(Hero()->cantControll);
+  const engine::Vec3 before = HeroAt();
+  engine::InputScript walk;
+  walk.At(0).KeyDown(KeyCode::W).At(30).KeyUp(KeyCode::W);
+  Play(walk);
+  Wait(0.8f);
+  EXPECT_GT(FlatDistance(HeroAt(), before), 0.5f) << "W moves the warden";
 }
 
 }  // namespace
