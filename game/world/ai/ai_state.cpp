@@ -170,6 +170,8 @@ float AIstate::Run() const { return aiEntity->Move_Speed.size() < 2 ? Walk() : a
 
 void AIstate::Circle(bool lastSign) { Movement({Walk(), 360, 0, lastSign ? -0.5f : 0.5f}, true); }
 
+void AIstate::BackAway() { Movement({Walk(), 360, -0.5f, 0}, true); }
+
 float AIstate::FixedStep() const { return engine::Time::FixedStep(); }
 
 bool AIstate::DrawSign() { return engine::Random::Range(0.0f, 1.0f) > 0.49f; }
@@ -180,7 +182,7 @@ bool AIstate::StrikeOrBackOff(bool& backing, bool lastSign) {
     return false;
   }
   if (backing)
-    Movement({Walk(), 360, -0.5f, 0}, true);
+    BackAway();
   else
     Circle(lastSign);
   return true;
@@ -198,7 +200,7 @@ void WalkBackState::BeginWalkBack() {
 
 bool WalkBackState::WalkingBack() {
   if (!movingBack) return false;
-  Movement({Walk(), 360, -0.5f, 0}, true);
+  BackAway();
   timerWalkBack -= FixedStep();
   movingBack = timerWalkBack > 0;
   return true;
@@ -209,6 +211,6 @@ void WalkBackState::DuelStrike() {
     BeginWalkBack();
     return;
   }
-  Movement({Walk(), 360, -0.5f, 0}, true);
+  BackAway();
   CastFromStash(false);
 }

@@ -72,6 +72,8 @@ class AIstate {
   float Run() const;
   /// Walk sideways round the target on the side `lastSign` names.
   void Circle(bool lastSign);
+  /// Walk backwards, facing the target.
+  void BackAway();
   /// The close attack: a light attack when the target is ahead and hits are left.
   bool CloseAttack() { return ShortDistanceLogic(false, true); }
   bool AgentOnMesh() const;

@@ -60,7 +60,7 @@ void AIState_LC::Combater() {
     return;
   }
   aiEntity->ExecuteBlock(true);
-  Movement({Walk(), 360, -0.5f, 0}, true);
+  BackAway();
   CastFromStash(false);
 }
 

@@ -101,7 +101,7 @@ AIState_Defender::AIState_Defender(engine::NavMeshAgent* agent, AIEntity& entity
 void AIState_Defender::Execute() {
   DestinationTarget();
   if (Busy()) {
-    if (drinker) Movement({Walk(), 360, -0.5f, 0}, true);
+    if (drinker) BackAway();
     return;
   }
   drinker = false;
@@ -137,7 +137,7 @@ void AIState_Defender::Combater() {
   }
   aiEntity->ExecuteBlock(true);
   if (unwalker)
-    Movement({Walk(), 360, -0.5f, 0}, true);
+    BackAway();
   else
     Circle(lastSign);
   CastFromStash(false);
@@ -169,7 +169,7 @@ void AIState_Elite_Knight::Combater() {
     return;
   }
   aiEntity->ExecuteBlock(true);
-  Movement({Walk(), 360, -0.5f, 0}, true);
+  BackAway();
   CastFromStash(false);
 }
 

@@ -42,7 +42,7 @@ void AIState_Ranger::RangeCombater() {
     return;
   }
   if (reach - 12 < curDistance && curDistance < reach - 6)
-    Movement({Walk(), 360, -0.5f, 0}, true);
+    BackAway();
   else
     StopMoving();
 }
@@ -76,7 +76,7 @@ void CasterState::Koldovstvo() {
     return;
   }
   if (4 < curDistance && curDistance < 15)
-    Movement({Walk(), 360, -0.5f, 0}, true);
+    BackAway();
   else
     Movement({0, 360, 0, lastSign ? -0.5f : 0.5f}, true);
 }
@@ -86,5 +86,5 @@ void CasterState::Combater() {
     BeginWalkBack();
     return;
   }
-  Movement({Walk(), 360, -0.5f, 0}, true);
+  BackAway();
 }
