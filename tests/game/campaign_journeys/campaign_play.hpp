@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/assets/data_assets.hpp"
@@ -13,6 +14,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/widgets/button.hpp"
 #include "engine/widgets/label.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
@@ -38,6 +40,7 @@
 #include "game/progression/player_save_handler.hpp"
 #include "game/ui/framework/frontend/lobby_window.hpp"
 #include "game/ui/framework/ui_singleton.hpp"
+#include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
 #include "game/ui/hud/tutorial_pop_ups.hpp"
@@ -128,12 +131,28 @@ class CampaignPlay : public testing_support::Journey {
     bool arrived = WaitUntil(
         [&] {
           engine::DataAssets::WaitAll();
-          return engine::Scenes::Active().Name() == scene && (hud_ = Hud()) != nullptr && Hero() &&
+          return engine::Scenes::Active().Name() == scene && (hud_ = Hud()) != nullptr && Hero() && !Hero()->dead &&
                  !Hero()->ChangePositionAndEventsLocked();
         },
         seconds);
     if (arrived) Wait(1.5f);
     return arrived;
+  }
+  /// Rises as a fallen player does: the death window's Return, once it shows, takes the hero to the last shrine it
+  /// used, in the world it fell in. True when it stands there again.
+  bool Rise() {
+    const std::string world = engine::Scenes::Active().Name();
+    DeathWindow* death = nullptr;
+    if (!WaitUntil(
+            [&] {
+              return (death = Shown<DeathWindow>()) && death->buttonReturn &&
+                     death->buttonReturn->GetObject().ActiveInHierarchy();
+            },
+            10))
+      return false;
+    Wait(1.5f);  // the window fades in
+    TapOn(&death->buttonReturn->GetObject());
+    return ArriveIn(world);
   }
   /// Walks to a world object until its prompt shows, and taps the prompt until what it opens is `shown`.
   bool UseAt(const engine::Vec3& spot, const std::string& guid, const std::function<bool()>& shown,
@@ -249,8 +268,11 @@ class CampaignPlay : public testing_support::Journey {
   /// first quick slot by what the slot shows when health runs low. A warden closes in, swings twice and rolls back
   /// out of the answer; an archer shoots from where it stands; a caster keeps out of the foe's reach (`CasterTurn`).
   /// False when the hero fell or the time ran out; the time `foe` takes to find one (a wait, a walk back to where foes
-  /// roam) is part of it.
-  bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds) {
+  /// roam) is part of it. A hero that falls rises at the last shrine it used, by the death window's Return, and fights
+  /// on, `rises` times at most.
+  bool Fight(const std::function<CharacterEntity*()>& foe, const std::function<bool()>& over, float seconds,
+             int rises = 0) {
+    // Tries in a row that took no lock.
     int lockTries = 0;
     float spent = 0;
     // The most health one stretch between two looks has cost, and what there was at the last look.
@@ -262,7 +284,12 @@ class CampaignPlay : public testing_support::Journey {
     };
     while (spent < seconds) {
       if (over()) return true;
-      if (Hero() && Hero()->dead) return false;
+      if (Hero() && Hero()->dead) {
+        if (rises-- <= 0 || !Rise()) return false;
+        watch = FoeWatch{};
+        heaviest = 0, lastHealth = -1, lockTries = 0;
+        continue;
+      }
       if (Shown<CharacteristicsTutorialPopUp>()) AnswerLevelLesson();
       float looking = engine::Time::UnscaledNow();
       auto* enemy = foe();
@@ -275,7 +302,8 @@ class CampaignPlay : public testing_support::Journey {
       lowestHealth_ = std::min(lowestHealth_, health.Percent());
       CountDraughts();
       engine::Vec3 at = enemy->MovementComponent->CurrentPosition();
-      // The lock takes a foe in reach of the eye; a lost one is taken again.
+      // The lock takes a foe in reach of the eye; a lost one is taken again, however often the fight has lost it.
+      if (Hero()->InfoComponent->TargetLocked) lockTries = 0;
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) < 8 && lockTries < 20) {
         ++lockTries;
         engine::InputScript lock;
@@ -361,13 +389,10 @@ class CampaignPlay : public testing_support::Journey {
     // from that swing's beginning: a blow of the staff begun before two and a half is mostly over before it swings
     // again.
     constexpr double kRest = 2.4;
-    // A fight of many rolls back is led off, roll after roll, and over the edge of the land: further than this from
-    // where it began, the caster rolls forward through the swing instead, and comes back.
-    constexpr float kStray = 10;
     // A roll turns the hero the way it rolls; S held on past its end turns it back to face the foe.
     constexpr int kRollAndTurn = 60;
     auto* mob = dynamic_cast<AIEntity*>(&enemy);
-    if (watch.foe != &enemy || enemy.dead) watch = FoeWatch{&enemy, HeroAt()};
+    if (watch.foe != &enemy || enemy.dead) watch = FoeWatch{&enemy, ground_.value_or(HeroAt())};
     // Each swing of a combo begins anew, the next one straight after the last while the hero stands in reach.
     bool swinging = mob && mob->executionEventPQ == ControllableCharacter::kAttack;
     if (swinging && mob->lastAttackTime != watch.lastSwing) {
@@ -379,17 +404,17 @@ class CampaignPlay : public testing_support::Journey {
     bool resting = !swinging && watch.swings >= combo && since < kRest && watch.struck != watch.lastSwing;
     // The rest is over: the next swing opens a new combo.
     if (watch.swings >= combo && since >= kRest) watch.swings = 0;
-    float apart = FlatDistance(HeroAt(), enemy.MovementComponent->CurrentPosition());
+    const engine::Vec3 foeAt = enemy.MovementComponent->CurrentPosition();
+    float apart = FlatDistance(HeroAt(), foeAt);
     bool clear = apart >= kOutOfReach || resting;
     // Busy with a swing, a roll, a cast or a draught: the player waits for it to end, watching.
     if (Hero()->ChangePositionAndEventsLocked()) return 0.05f;
     auto& stamina = Hero()->StatComponent->Stamina();
     auto& health = Hero()->StatComponent->Health();
+    // Away from the foe, and round it toward the ground when the fight has strayed from it.
+    const KeyCode aside = Homeward(foeAt, watch.home);
     if (swinging && apart < kOutOfReach && stamina.Current >= kRollStamina) {
-      if (FlatDistance(HeroAt(), watch.home) > kStray)
-        RollForward();
-      else
-        RollBack(kRollAndTurn);
+      RollBack(kRollAndTurn, aside);
       return 0.1f;
     }
     if (auto* heal = ReadySpell(SpellAim::Self);
@@ -411,11 +436,13 @@ class CampaignPlay : public testing_support::Journey {
     // that walks round it comes at its back: the caster keeps stepping, which keeps it facing the foe.
     if (!resting) {
       if (stamina.Current < kRollStamina * 3 / 2 && apart < kOutOfReach) {
-        BackOff();
+        BackOff(aside);
         return 0.05f;
       }
-      KeyCode step = apart > kFoeReach ? KeyCode::W : KeyCode::S;
-      move.At(0).KeyDown(step).At(apart > kOutOfReach + 1.5f ? 6 : 3).KeyUp(step);
+      if (apart > kFoeReach)
+        move.At(0).KeyDown(KeyCode::W).At(apart > kOutOfReach + 1.5f ? 6 : 3).KeyUp(KeyCode::W);
+      else
+        HoldBack(move, 0, 3, aside);
       Play(move);
       return 0.05f;
     }
@@ -426,30 +453,45 @@ class CampaignPlay : public testing_support::Journey {
     }
     // One blow, the next one in the next rest. A struck foe's arm rests a second less, so the caster rolls back as soon
     // as its blow is over, out of the answer.
-    move.At(0).Press(KeyCode::J, 2).At(30).KeyDown(KeyCode::S).At(36).Press(KeyCode::Space, 3).At(kRollAndTurn + 30);
-    move.KeyUp(KeyCode::S);
+    move.At(0).Press(KeyCode::J, 2).At(36).Press(KeyCode::Space, 3);
+    HoldBack(move, 30, kRollAndTurn + 30, aside);
     Play(move);
     watch.struck = watch.lastSwing;
     return 0.1f;
   }
 
-  /// A roll back, away from the foe the hero is locked on to, S held for `frames`.
-  void RollBack(int frames = 40) {
+  /// A roll back, away from the foe the hero is locked on to, S held for `frames` (with `aside`, a side key, slanting
+  /// it round the foe).
+  void RollBack(int frames = 40, KeyCode aside = KeyCode::None) {
     engine::InputScript back;
-    back.At(0).KeyDown(KeyCode::S).At(2).Press(KeyCode::Space, 3).At(frames).KeyUp(KeyCode::S);
+    back.At(2).Press(KeyCode::Space, 3);
+    HoldBack(back, 0, frames, aside);
     Play(back);
-  }
-  /// A roll forward, through the foe the hero is locked on to.
-  void RollForward() {
-    engine::InputScript roll;
-    roll.At(0).KeyDown(KeyCode::W).At(2).Press(KeyCode::Space, 3).At(30).KeyUp(KeyCode::W);
-    Play(roll);
   }
   /// Half a second's step back.
-  void BackOff() {
+  void BackOff(KeyCode aside = KeyCode::None) {
     engine::InputScript back;
-    back.At(0).KeyDown(KeyCode::S).At(30).KeyUp(KeyCode::S);
+    HoldBack(back, 0, 30, aside);
     Play(back);
+  }
+  /// S held from one frame of a script to another, and the side key `aside` with it unless it is none.
+  static void HoldBack(engine::InputScript& script, int from, int to, KeyCode aside) {
+    script.At(from).KeyDown(KeyCode::S).At(to).KeyUp(KeyCode::S);
+    if (aside != KeyCode::None) script.At(from).KeyDown(aside).At(to).KeyUp(aside);
+  }
+  /// The side key that slants a step back from a foe toward the ground of the fight, round the foe: none while the
+  /// hero stands near the ground, or the ground lies straight behind it. Backing straight off from every swing leads
+  /// a fight off, step after step, into the ground of other foes; a player circles back toward its own.
+  static KeyCode Homeward(const engine::Vec3& foe, const engine::Vec3& ground) {
+    constexpr float kNear = 6;
+    const engine::Vec3 at = HeroAt();
+    const float toFoeX = foe.x - at.x, toFoeZ = foe.z - at.z, homeX = ground.x - at.x, homeZ = ground.z - at.z;
+    const float foeApart = std::hypot(toFoeX, toFoeZ), homeApart = std::hypot(homeX, homeZ);
+    if (homeApart < kNear || foeApart < 0.01f) return KeyCode::None;
+    // Within about thirty degrees of straight back, back is the way home.
+    if (-(toFoeX * homeX + toFoeZ * homeZ) > 0.87f * foeApart * homeApart) return KeyCode::None;
+    // The hero's right, facing the foe, is the way toward the foe turned a quarter clockwise.
+    return toFoeZ * homeX - toFoeX * homeZ > 0 ? KeyCode::D : KeyCode::A;
   }
 
   /// The count the first quick slot shows of the draught it holds, or 0 while it shows none.
@@ -512,6 +554,8 @@ class CampaignPlay : public testing_support::Journey {
   static constexpr int kStaffIndex = 10;
 
   GamePlayWindow* hud_ = nullptr;
+  /// The ground a caster keeps its fights on, its foes' own; unset, where its fight with each foe began.
+  std::optional<engine::Vec3> ground_;
   engine::Vec3 lastSpot_{0};
   /// W was held since the walk last looked whether the hero is held up.
   bool ran_ = false;

@@ -493,6 +493,8 @@ class JourneyCampaignTrials : public JourneyCampaign, public testing::WithParamI
 
   static constexpr int kLevel = 10;
   static constexpr int kAcolyte = 2;  // in the class list the creator offers
+  /// How often a hero may fall in its trial and rise again at the shrine.
+  static constexpr int kRises = 2;
 };
 
 TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrder) {
@@ -541,8 +543,10 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
       << "the map's way leads to the vale; in " << engine::Scenes::Active().Name() << ", hud " << (Hud() != nullptr)
       << ", hero " << (Hero() != nullptr) << ", locked " << (Hero() && Hero()->ChangePositionAndEventsLocked());
 
-  // The trial's foes, each fought as they come, until the last of the count falls (the fallen rise again in time).
+  // The trial's foes, each fought as they come, until the last of the count falls (the fallen rise again in time). The
+  // fights are kept on the trial's ground, by the shrine; a hero that falls rises there and takes the trial up again.
   potions_ = Op::CheckConsume(kMinorHealing);
+  ground_ = trial.shrine;
   bool pictured = false;
   auto foe = [&] {
     auto* found = Nearest(trial.foes);
@@ -560,8 +564,15 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
     }
     return found;
   };
-  ASSERT_TRUE(Fight(
-      foe, [quest] { return QuestTask(quest) == 1; }, 420))
+  // A count once made holds, through a fall and a rise too.
+  int counted = 0;
+  auto passed = [&] {
+    if (QuestTask(quest) == 1) return true;
+    EXPECT_GE(QuestCount(quest), counted) << "the trial's count holds";
+    counted = std::max(counted, QuestCount(quest));
+    return false;
+  };
+  ASSERT_TRUE(Fight(foe, passed, 420, kRises))
       << "the trial's foes fall; hero dead " << Hero()->dead << ", at task " << QuestTask(quest) << " with "
       << QuestCount(quest) << " counted, standing at " << HeroAt().x << ", " << HeroAt().z;
   EXPECT_FALSE(Hero()->dead);
@@ -578,7 +589,7 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
   bool offered = false;
   for (int tries = 0; tries < 3 && !offered && !Hero()->dead; ++tries) {
     ASSERT_TRUE(Fight(
-        atHand, [&] { return atHand() == nullptr; }, 120))
+        atHand, [&] { return atHand() == nullptr; }, 120, kRises))
         << "the foes at hand fall; hero dead " << Hero()->dead;
     offered = UseAt(trial.shrine, trial.shrineGuid, [] { return Shown<ArenaRegistrationWindow>() != nullptr; });
   }
