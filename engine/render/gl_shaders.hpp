@@ -152,10 +152,14 @@ void main() {
 #ifdef TINTS
   // Three tints recolour the parts of a face that the vertex colour's alpha marks. A tint replaces the colour the
   // surface would show, not the vertex colour under the material's, so a chosen eye or lip colour shows as itself.
+  // Black eye shadow is what a figure holds that never chose one, so the eye shadow fades out as its colour nears
+  // black, and the lids stay as they are.
   float region = aColor.a;
   if (region < 0.875 && region > 0.125) {
     vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
-    vColor.rgb = mix(vColor.rgb, tint.rgb, tint.a);
+    float strength = tint.a;
+    if (region > 0.375 && region < 0.625) strength *= clamp(4.0 * max(tint.r, max(tint.g, tint.b)), 0.0, 1.0);
+    vColor.rgb = mix(vColor.rgb, tint.rgb, strength);
   }
 #endif
   vec3 N = normalize(normal) * uFacing;

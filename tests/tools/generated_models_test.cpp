@@ -120,10 +120,10 @@ const float* Floats(const tinygltf::Model& m, int accessor) {
   return reinterpret_cast<const float*>(m.buffers[view.buffer].data.data() + view.byteOffset + acc.byteOffset);
 }
 
-// The lit shader recolours the irises and the lips with the creator's picks where the vertex colours' alpha marks
-// them: 0.75 the irises (in the eye material, whose pupils stay unmarked), 0.25 the lips (in the skin), and no other
-// mark anywhere on the head.
-TEST(GeneratedModels, TheHeadsMarkItsIrisesAndLipsForTheirTints) {
+// The lit shader recolours the irises, the lids and the lips with the creator's picks where the vertex colours'
+// alpha marks them: 0.75 the irises (in the eye material, whose pupils stay unmarked), 0.5 the lids and 0.25 the lips
+// (in the skin), and no other mark anywhere on the head.
+TEST(GeneratedModels, TheHeadsMarkItsIrisesLidsAndLipsForTheirTints) {
   for (const char* body : {"male", "female"}) {
     SCOPED_TRACE(body);
     tinygltf::Model m = LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb"));
@@ -147,7 +147,9 @@ TEST(GeneratedModels, TheHeadsMarkItsIrisesAndLipsForTheirTints) {
     };
     EXPECT_EQ(alphas(marks["Eyes"]), (std::set<float>{0.75f, 1.0f})) << "irises marked, pupils not";
     EXPECT_TRUE(marks["Eyes"][0.75f].count(-1) && marks["Eyes"][0.75f].count(1)) << "both irises";
-    EXPECT_EQ(alphas(marks["Skin"]), (std::set<float>{0.25f, 1.0f})) << "lips marked, the rest of the skin not";
+    EXPECT_EQ(alphas(marks["Skin"]), (std::set<float>{0.25f, 0.5f, 1.0f}))
+        << "lids and lips marked, the rest of the skin not";
+    EXPECT_TRUE(marks["Skin"][0.5f].count(-1) && marks["Skin"][0.5f].count(1)) << "both lids";
     EXPECT_TRUE(marks["Skin"][0.25f].count(-1) && marks["Skin"][0.25f].count(1)) << "the lips across the mouth";
   }
 }

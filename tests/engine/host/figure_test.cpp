@@ -247,7 +247,7 @@ TEST_F(Figure, AFacesTintShowsItsOwnColourWhereTheVertexAlphaMarksIt) {
     EXPECT_NEAR(a.g, b.g, 0.04f) << what;
     EXPECT_NEAR(a.b, b.b, 0.04f) << what;
   };
-  // A white torso whose corners carry `mark` in their alpha, as a face's irises or lips do.
+  // A white torso whose corners carry `mark` in their alpha, as a face's irises, lids or lips do.
   auto marked = [this](float mark) {
     auto mesh = std::make_shared<Mesh>(*figure->GetMesh());
     for (std::size_t v = 0; v < 24; ++v) mesh->colors[v] = {1, 1, 1, mark};
@@ -264,19 +264,24 @@ TEST_F(Figure, AFacesTintShowsItsOwnColourWhereTheVertexAlphaMarksIt) {
   const Color unmarked = middle();
   ASSERT_GT(plain.r, unmarked.r + 0.2f);
 
+  // Black eye shadow at full strength is what every record holds that never chose one: it leaves the lids as they
+  // were.
+  const Color black{0, 0, 0, 1};
   struct Case {
     float mark;
     const char* tint;
+    Color colour;
     bool shows;
   };
-  for (const Case& c : {Case{0.75f, "_BColor", true}, Case{0.25f, "_MU", true}, Case{0.75f, "_MU", false},
-                        Case{1.0f, "_BColor", false}}) {
-    SCOPED_TRACE(std::string(c.tint) + " at " + std::to_string(c.mark));
+  for (const Case& c :
+       {Case{0.75f, "_BColor", chosen, true}, Case{0.5f, "_ES", chosen, true}, Case{0.25f, "_MU", chosen, true},
+        Case{0.75f, "_MU", chosen, false}, Case{1.0f, "_BColor", chosen, false}, Case{0.5f, "_ES", black, false}}) {
+    SCOPED_TRACE(std::string(c.tint) + " at " + std::to_string(c.mark) + (c.colour == black ? ", black" : ""));
     marked(c.mark);
-    own->SetColor(c.tint, chosen);
+    own->SetColor(c.tint, c.colour);
     expectNear(middle(), c.shows ? plain : unmarked, "at full strength");
     if (c.shows) {
-      own->SetColor(c.tint, {chosen.r, chosen.g, chosen.b, 0});
+      own->SetColor(c.tint, {c.colour.r, c.colour.g, c.colour.b, 0});
       expectNear(middle(), unmarked, "at no strength");
     }
     own->SetColor(c.tint, {0, 0, 0, 0});

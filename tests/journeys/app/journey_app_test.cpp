@@ -268,16 +268,18 @@ class JourneyAppDrawn : public JourneyApp {
   JourneyAppDrawn() { draws = true; }
 };
 
-// The eyes' and the lips' pages recolour the face itself: picked red, then green, the same pixels of the face turn
-// red and then green.
-TEST_F(JourneyAppDrawn, TheIrisesAndLipsTakeTheColoursPickedOnTheCreatorsSliders) {
+// The eyes', the eye shadow's and the lips' pages recolour the face itself: picked red, then green, the same pixels
+// of the face turn red and then green. Black eye shadow, which every hero has that never chose one, leaves the lids
+// as they were: the pixels that were green do not turn dark.
+TEST_F(JourneyAppDrawn, TheIrisesLidsAndLipsTakeTheColoursPickedOnTheCreatorsSliders) {
   ASSERT_NO_FATAL_FAILURE(ToTheCreator());
   auto* window = creator;
   ColoredShapeTab* eyes = CreatorPage<EyeIrisShapeColoredTab>(*window);
+  ColoredShapeTab* shadow = CreatorPage<AreaAroundEyeShapeColoredTab>(*window);
   ColoredShapeTab* lips = CreatorPage<LipShapeColoredTab>(*window);
-  ASSERT_TRUE(eyes && lips) << "the eyes' page and the lips' page";
-  for (auto* page : {eyes, lips}) {
-    SCOPED_TRACE(page == eyes ? "eyes" : "lips");
+  ASSERT_TRUE(eyes && shadow && lips) << "the eyes', the eye shadow's and the lips' pages";
+  for (auto* page : {eyes, shadow, lips}) {
+    SCOPED_TRACE(page == eyes ? "eyes" : (page == shadow ? "eye shadow" : "lips"));
     OpenCreatorPage(*window, page);
     ASSERT_TRUE(page->Active);
     auto* sliders = page->colorRGBSlidersWidget.Get();
@@ -299,6 +301,15 @@ TEST_F(JourneyAppDrawn, TheIrisesAndLipsTakeTheColoursPickedOnTheCreatorsSliders
         turned += a.r > 0.4f && a.r > 3 * a.g && a.r > 3 * a.b && b.g > 0.4f && b.g > 3 * b.r && b.g > 3 * b.b;
       }
     EXPECT_GT(turned, 100) << "pixels of the face that were red and are green";
+    if (page != shadow) continue;
+    engine::Image black = pick(0, 0, 0);
+    int darkened = 0;
+    for (int y = 0; y < green.height; ++y)
+      for (int x = green.width * 9 / 20; x < green.width; ++x) {
+        engine::Color a = green.Pixel(x, y), b = black.Pixel(x, y);
+        darkened += a.g > 0.4f && a.g > 3 * a.r && a.g > 3 * a.b && b.r + b.g + b.b < 0.3f;
+      }
+    EXPECT_LT(darkened, turned / 4) << "pixels of the lids that were green and turned dark with black eye shadow";
   }
   Screenshot("creator-eyes-lips-green");
 }

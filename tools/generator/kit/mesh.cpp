@@ -38,6 +38,7 @@ int Mesh::AddVertex(glm::vec3 p) {
 float TintMark(const Tint& tint) {
   if (tint.w > 0) return 0.75f;
   if (tint.z > 0) return 0.25f;
+  if (tint.y > 0) return 0.5f;
   return 1.0f;
 }
 

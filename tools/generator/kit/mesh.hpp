@@ -27,8 +27,7 @@ struct Influence {
 using Tint = glm::vec4;
 
 /// The mark a tinted mesh writes in its vertex colours' alpha, by which the engine's lit shader recolours parts of a
-/// face with its material's tints: 0.75 the irises, 0.25 the lips, 1 (no tint) elsewhere. The eye shadow's 0.5 is
-/// not written: a new figure's eye shadow is black at full strength, which would blacken every lid.
+/// face with its material's tints: 0.75 the irises, 0.5 the eye shadow's lids, 0.25 the lips, 1 (no tint) elsewhere.
 float TintMark(const Tint& tint);
 
 struct Triangle {

@@ -460,10 +460,12 @@ void BodyBuilder::AddEye(Mesh& mesh, Groups& groups, const json& e, int side, in
     blink_.emplace_back(im, glm::vec3(0, -drop, 0.0017f));
     blink_.emplace_back(it, glm::vec3(0, -drop * 0.45f, 0.0012f));
   }
+  // The skin fold takes the eye shadow.
   glm::vec4 lash = c_.Colour("lash");
+  const Tint lidTint{1, 1, 0, 0};
   for (int k = 0; k < 4; ++k) {
     AddQuadFacing(mesh, edge[k], edge[k + 1], mid[k + 1], mid[k], n, lash, kSkinMaterial);
-    AddQuadFacing(mesh, mid[k], mid[k + 1], top[k + 1], top[k], n, Shade(skin_, -0.06f), kSkinMaterial, kSkinTint);
+    AddQuadFacing(mesh, mid[k], mid[k + 1], top[k + 1], top[k], n, Shade(skin_, -0.06f), kSkinMaterial, lidTint);
   }
   (void)groups;
 }
