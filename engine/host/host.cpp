@@ -232,6 +232,9 @@ bool Host::Open(HostMode mode) {
     manualClock_ = std::make_shared<ManualClock>();
     Time::SetClock(manualClock_);
   }
+  // A host opened after another in the same process steps its frames as the first one did, not on from where the
+  // last one's clock stood.
+  SceneLoop::RestartClock();
   if (mode == HostMode::Headless) {
     Screen::SetWindowSize(options_.width, options_.height);
     Screen::SetDisplaySize(options_.width, options_.height);
@@ -416,9 +419,11 @@ void Host::Close() {
   if (wasOpen) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
-    // The quit has been served; the next host runs until it is asked again.
+    // The quit has been served; the next host runs until it is asked again, and finds none of this one's keys,
+    // buttons and touches still held.
     quitSignal = false;
     SceneLoop::ClearQuitRequest();
+    Input::Reset();
     AnimationSystem::SetNothingDrawn(false);
   }
 }

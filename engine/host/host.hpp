@@ -97,8 +97,8 @@ class Host {
 
   /// Ends the loop after the current frame, as SIGTERM and closing the window do.
   void RequestQuit();
-  /// Saves settings, destroys the scenes, closes the sound output, the GL context and the window, and releases the
-  /// data folder.
+  /// Saves settings, destroys the scenes, closes the sound output, the GL context and the window, releases the data
+  /// folder, and lets go of the input held (keys, buttons, touches, a script).
   void Close();
 
   /// The source tree's content/ and the build's generated/ for the running executable.
