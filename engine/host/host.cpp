@@ -106,7 +106,8 @@ void OnKeepAwake(bool awake) {
 
 }  // namespace
 
-Host::Host(std::string program, std::string version) : program_(std::move(program)), version_(std::move(version)) {
+Host::Host(std::string program, std::string version, std::string title)
+    : program_(std::move(program)), version_(std::move(version)), title_(title.empty() ? program_ : std::move(title)) {
   current = this;
 }
 
@@ -290,8 +291,8 @@ bool Host::OpenWindow(HostMode mode) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = SDL_CreateWindow(program_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options_.width, options_.height, flags);
+  SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                        options_.height, flags);
   if (!window) {
     // The window is made for GL, so a missing GL driver fails here rather than at the context.
     error_ = std::string("cannot open a window: ") + SDL_GetError() + kGlDriverHint;
