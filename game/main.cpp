@@ -8,11 +8,13 @@
 namespace {
 /// The scene the game starts from; its one object loads the rest.
 constexpr const char* kBootScene = "Boot";
+/// The window's title: the game's name as its texts write it (the command is "tarnmain").
+constexpr const char* kGameName = "Tarnmain";
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::AskForHugePages(argv);
-  engine::Host host("tarnmain", TARNMAIN_VERSION);
+  engine::Host host("tarnmain", TARNMAIN_VERSION, kGameName);
   host.AddOption("--server", "URL", "the online server (ws:// or wss://); without it the game runs its own",
                  &CloudLink::serverUrl);
   host.AddOption("--server-ca", "FILE", "the authority that signed a private wss:// server's certificate",

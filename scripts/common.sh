@@ -19,12 +19,22 @@ install_packages() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build PRESET [TARGET...]: with as many jobs as TARNMAIN_JOBS says, or one for each core.
+# build PRESET [TARGET...]: with as many jobs as TARNMAIN_JOBS says, or one for each core. The first configuring talks
+# into build/PRESET/configure.log, which is shown when it fails; the build shows its progress.
 build() {
-  local preset=$1
+  local preset=$1 log
   shift
-  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
-  ninja -C "build/$preset" -j "${TARNMAIN_JOBS:-$(nproc)}" "$@"
+  if [ ! -f "build/$preset/build.ninja" ]; then
+    log=build/$preset/configure.log
+    mkdir -p "build/$preset"
+    if ! cmake --preset "$preset" >"$log" 2>&1; then
+      cat "$log" >&2
+      echo "Configuring the $preset build failed (the log above is $log)" >&2
+      return 1
+    fi
+  fi
+  # From inside the build folder, so that ninja does not say which folder it enters.
+  (cd "build/$preset" && ninja -j "${TARNMAIN_JOBS:-$(nproc)}" "$@")
 }
 
 # tidy_keys BUILD_DIR: "KEY FILE" for each of the project's source files in that build's compile commands (see

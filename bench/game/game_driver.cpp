@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -97,6 +98,11 @@ Game::Game(bool drawn) {
   options.width = 1280;
   options.height = 720;
   opened_ = host_->Open(drawn ? engine::HostMode::Offscreen : engine::HostMode::Headless);
+  // The host takes Ctrl-C and SIGTERM as the game's quit, which only its own loop reads. The bench steps the frames
+  // itself and reads no quit: the signals end it as they end any program, the sessions with it (a Ctrl-C reaches every
+  // process of the terminal's group).
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
 }
 
 Game::~Game() {

@@ -106,7 +106,8 @@ void OnKeepAwake(bool awake) {
 
 }  // namespace
 
-Host::Host(std::string program, std::string version) : program_(std::move(program)), version_(std::move(version)) {
+Host::Host(std::string program, std::string version, std::string title)
+    : program_(std::move(program)), version_(std::move(version)), title_(title.empty() ? program_ : std::move(title)) {
   current = this;
 }
 
@@ -232,6 +233,9 @@ bool Host::Open(HostMode mode) {
     manualClock_ = std::make_shared<ManualClock>();
     Time::SetClock(manualClock_);
   }
+  // A host opened after another in the same process steps its frames as the first one did, not on from where the
+  // last one's clock stood.
+  SceneLoop::RestartClock();
   if (mode == HostMode::Headless) {
     Screen::SetWindowSize(options_.width, options_.height);
     Screen::SetDisplaySize(options_.width, options_.height);
@@ -287,8 +291,8 @@ bool Host::OpenWindow(HostMode mode) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = SDL_CreateWindow(program_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options_.width, options_.height, flags);
+  SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                        options_.height, flags);
   if (!window) {
     // The window is made for GL, so a missing GL driver fails here rather than at the context.
     error_ = std::string("cannot open a window: ") + SDL_GetError() + kGlDriverHint;
@@ -416,9 +420,11 @@ void Host::Close() {
   if (wasOpen) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
-    // The quit has been served; the next host runs until it is asked again.
+    // The quit has been served; the next host runs until it is asked again, and finds none of this one's keys,
+    // buttons and touches still held.
     quitSignal = false;
     SceneLoop::ClearQuitRequest();
+    Input::Reset();
     AnimationSystem::SetNothingDrawn(false);
   }
 }

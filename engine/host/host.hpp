@@ -42,7 +42,7 @@ enum class HostMode {
 /// The platform: the command line, the stored settings, the content folders, the random seed, the window and its GL
 /// context, the engine folders' hooks, and the main loop. The game's main() is
 ///
-///     engine::Host host("tarnmain", "0.1.0");
+///     engine::Host host("tarnmain", "0.1.0", "Tarnmain");
 ///     host.AddOption("--server", "URL", "the online server", &serverUrl);
 ///     if (auto exit = host.ParseCommandLine(argc, argv)) return *exit;
 ///     if (!host.Open()) return 1;
@@ -55,7 +55,8 @@ enum class HostMode {
 /// `Run` returns 0.
 class Host {
  public:
-  Host(std::string program, std::string version);
+  /// `program` names the command in what it prints; `title` is the window's, the program's name when empty.
+  Host(std::string program, std::string version, std::string title = {});
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
   /// Closes when still open.
@@ -97,8 +98,8 @@ class Host {
 
   /// Ends the loop after the current frame, as SIGTERM and closing the window do.
   void RequestQuit();
-  /// Saves settings, destroys the scenes, closes the sound output, the GL context and the window, and releases the
-  /// data folder.
+  /// Saves settings, destroys the scenes, closes the sound output, the GL context and the window, releases the data
+  /// folder, and lets go of the input held (keys, buttons, touches, a script).
   void Close();
 
   /// The source tree's content/ and the build's generated/ for the running executable.
@@ -115,6 +116,7 @@ class Host {
 
   std::string program_;
   std::string version_;
+  std::string title_;
   HostOptions options_;
   struct GameOption {
     std::string name, valueName, help;

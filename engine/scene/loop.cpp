@@ -389,6 +389,12 @@ void SceneLoop::RunFrameFromClock() {
   RunFrame(seconds);
 }
 
+void SceneLoop::RestartClock() {
+  auto& state = State();
+  state.lastClock = -1;
+  state.accumulator = 0;
+}
+
 void SceneLoop::AddHook(Stage stage, std::function<void()> hook) { State().hooks[stage].push_back(std::move(hook)); }
 float SceneLoop::StepFraction() { return static_cast<float>(State().accumulator / Time::kFixedStep); }
 long long SceneLoop::StepCount() { return State().steps; }

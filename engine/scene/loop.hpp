@@ -32,6 +32,9 @@ class SceneLoop {
   static void RunFrame(float seconds);
   /// Runs one frame of the time the clock says has passed since the last one.
   static void RunFrameFromClock();
+  /// The clock changed (a host opened): the next frame is its first, with no reading of the old clock to measure from
+  /// and no time left over from the old clock's frames toward a physics step.
+  static void RestartClock();
   /// Adds a hook; hooks of one stage run in the order they were added.
   static void AddHook(Stage stage, std::function<void()> hook);
   /// How far the frame is between the last physics step and the next, 0..1, for smooth drawing.

@@ -96,6 +96,10 @@ game_pid=$!
 wait_log 'All Ready!' 60 "the login window opened"
 sleep 2
 shot 1-login
+# The window bears the game's name as the game writes it.
+window=$(xdotool search --limit 1 --pid "$game_pid" 2>/dev/null || true)
+title=$([ -z "$window" ] || xdotool getwindowname "$window")
+[ "$title" = Tarnmain ] || fail "the window's title is \"$title\", not \"Tarnmain\""
 click 640 607 # I agree
 click 640 321 # Play offline
 click 640 459 6 # OK, play offline

@@ -164,8 +164,8 @@ void TutorialPopUp::Bind(int n) {
 
 void TutorialPopUp::Release() {
   auto completed = std::move(Completed);
-  Completed = nullptr;
-  completed();
+  Completed.Clear();
+  completed.Raise();
   CameraProccesor::Current()->Lock(nullptr);
   LockCharacter(false);
   pulp.Reset();

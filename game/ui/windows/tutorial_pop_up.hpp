@@ -68,7 +68,8 @@ class TutorialPopUp : public UIWindow {
   engine::Ref<engine::Object> LookPoint;
   engine::Vec3 currentOffset{0};
   engine::Vec3 wantedPickUpOffset{0, -0.042f, 0};
-  engine::Action<> Completed;
+  /// Run once when the lesson ends, and dropped then: whoever waits for its end adds a handler (and may take it off).
+  engine::Event<> Completed;
 
  private:
   void Say(int anchor, const char* key);

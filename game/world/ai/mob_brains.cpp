@@ -99,6 +99,8 @@ void AI_Defender::Init(AIEntity& owner) {
   owner.SkinComponent->ArmShield(true);
 }
 
+AI_Chiller::~AI_Chiller() { StopWaitingForTheBagLesson(); }
+
 void AI_Chiller::WannaFight(const std::string& guid, bool force) {
   CurrentTargetGUID = guid;
   entity->WantFightMessage = false;
@@ -140,18 +142,23 @@ void AI_Chiller::WaitForTheBagLesson(bool force) {
     ChangeState(kPeace, "");
   }
   auto* bag = UISingleton::Current()->GetWindow<TutorialPopUp>();
-  if (waitsForLesson_ || !bag) return;
-  waitsForLesson_ = true;
-  auto again = engine::Action<>([this, force] {
-                 waitsForLesson_ = false;
-                 WannaFight(CurrentTargetGUID, force);
-               }).TiedTo(*this);
-  // The lesson lets the hero go after its completion actions have run: the challenge comes on the next frame.
-  auto before = bag->Completed;
-  bag->Completed = engine::Action<>([before, again] {
-    before();
-    EntityManager::Current()->StartRoutine(AfterAFrame(again));
-  });
+  if (!bag || (bagLessonHook_ && bagLesson_.Get() == bag)) return;
+  StopWaitingForTheBagLesson();
+  auto again = engine::Action<>([this, force] { WannaFight(CurrentTargetGUID, force); }).TiedTo(*this);
+  bagLesson_.Reset(bag);
+  // The lesson drops its hooks as it runs them; it lets the hero go after they have run, so the challenge comes on
+  // the next frame.
+  bagLessonHook_ = bag->Completed += engine::Action<>([this, again] {
+                                       bagLessonHook_ = 0;
+                                       bagLesson_.Reset();
+                                       EntityManager::Current()->StartRoutine(AfterAFrame(again));
+                                     }).TiedTo(*this);
+}
+
+void AI_Chiller::StopWaitingForTheBagLesson() {
+  if (auto* bag = bagLesson_.Get(); bag && bagLessonHook_) bag->Completed.Remove(bagLessonHook_);
+  bagLesson_.Reset();
+  bagLessonHook_ = 0;
 }
 
 void AI_Chiller::Execute() {
@@ -161,6 +168,7 @@ void AI_Chiller::Execute() {
 }
 
 void AI_Chiller::Cancel() {
+  StopWaitingForTheBagLesson();
   entity->WantFightMessage = true;
   auto* hud = UISingleton::Current()->GetWindow<GamePlayWindow>();
   if (drawedOnUI && hud && hud->opened) hud->OnCharacterDisconnected(entity->InfoComponent->GUID);

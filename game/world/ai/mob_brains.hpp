@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/action.hpp"
+#include "engine/core/life.hpp"
 #include "game/world/ai/ai_behaviour.hpp"
 #include "game/world/ai/ai_models.hpp"
 
@@ -30,6 +32,7 @@ class MobBrainOf : public MobBrain {
   std::unique_ptr<AIstate> MakeCombatState() override;
 };
 
+class TutorialPopUp;
 class AIState_CombaterBerserk;
 class AIState_Defender;
 class AIState_RogueEvader;
@@ -60,16 +63,22 @@ class AI_MageWarlock : public MobBrainOf<AIState_MageWarlock> {};
 /// other.
 class AI_Chiller : public MobBrainOf<AIState_Elite_Knight> {
  public:
+  ~AI_Chiller() override;
   void WannaFight(const std::string& guid, bool force) override;
   void FightMe(std::string guid, bool force);
+  /// Also lets go of a wait for the bag lesson: a challenge called off is not made at its end.
   void Cancel() override;
   void Execute() override;
 
  private:
-  /// Leaves the fight, if there is one, and challenges the hero again once the bag lesson has let it go.
+  /// Leaves the fight, if there is one, and challenges the hero again once the bag lesson has let it go; the
+  /// challenge is hooked on the lesson's end once, however often the hero is met meanwhile.
   void WaitForTheBagLesson(bool force);
-  /// A challenge waits for the end of the bag lesson.
-  bool waitsForLesson_ = false;
+  /// Takes the challenge off the lesson's end.
+  void StopWaitingForTheBagLesson();
+  /// The lesson a challenge waits for, and its hook there (0 when none).
+  engine::Ref<TutorialPopUp> bagLesson_;
+  engine::Event<>::Token bagLessonHook_ = 0;
 };
 
 /// The archer: ranged combat (0), melee combat (1) once the target came close, and the peace state (2).

@@ -76,13 +76,7 @@ void InteractiveTutorCompleted::OnTriggerEnter(engine::Collider& other) {
   if (!tutorial) return;
   tutorial->LookPoint.Reset(&GetObject());
   tutorial->Continue();
-  // The tutorial keeps one completion action; the one it had runs first.
-  auto before = tutorial->Completed;
-  engine::Ref<InteractiveTutorCompleted> self(this);
-  tutorial->Completed = engine::Action<>([before, self] {
-    before();
-    if (auto* marker = self.Get()) marker->CloseAndDisable();
-  });
+  tutorial->Completed += engine::Action<>(this, &InteractiveTutorCompleted::CloseAndDisable);
 }
 
 void InteractiveTutorCompleted::SomeAction() { engine::Log::Info("The tutorial marker was pressed"); }

@@ -148,6 +148,42 @@ TEST(Host, AQuitEndsOneRunAndTheNextHostRunsUntilAskedAgain) {
   counting = false;
 }
 
+// Journeys and benchmarks open one host after another in a process: each plays as it would alone.
+TEST(Host, AHostOpenedAfterAnotherStartsAsTheFirstDid) {
+  testing_support::ScratchFolder folder;
+  std::vector<long long> firstSteps;
+  for (int run = 0; run < 2; ++run) {
+    Host host("tarnmain", "0.1.0");
+    host.MutableOptions().dataDir = folder.Path().string();
+    ASSERT_TRUE(host.Open(HostMode::Headless)) << host.OpenError();
+    // The physics steps of its first frames of 1/60 s fall on the same frames.
+    std::vector<long long> steps;
+    long long before = SceneLoop::StepCount();
+    for (int frame = 0; frame < 7; ++frame) {
+      host.Step();
+      steps.push_back(SceneLoop::StepCount() - before);
+    }
+    if (run == 0) firstSteps = steps;
+    EXPECT_EQ(steps, firstSteps) << "run " << run;
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "run " << run << " starts with no key held";
+    EXPECT_EQ(Input::TouchCount(), 0) << "run " << run << " starts with no finger down";
+    // It closes while a key and a finger are down, as a journey may end mid-walk.
+    InputEvent key;
+    key.kind = InputEvent::Kind::KeyDown;
+    key.key = KeyCode::W;
+    Input::Push(key);
+    InputEvent finger;
+    finger.kind = InputEvent::Kind::TouchDown;
+    finger.finger = 1;
+    finger.position = {100, 100};
+    Input::Push(finger);
+    host.Step();
+    ASSERT_TRUE(Input::GetKey(KeyCode::W));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    host.Close();
+  }
+}
+
 // Run in a process of its own by the next test: the second game.
 TEST(Host, SecondGameProcess) {
   const char* dataDir = std::getenv("TARNMAIN_TEST_SECOND_GAME");

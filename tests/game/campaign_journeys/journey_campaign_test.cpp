@@ -858,4 +858,43 @@ TEST_F(JourneyValeLessons, TheFightLessonWaitsForTheBagLessonAndItsNextLeadsOn) 
   EXPECT_GT(FlatDistance(HeroAt(), before), 0.5f) << "W moves the warden";
 }
 
+/// The swordhand's challenge waits for the end of the bag lesson by one hook on it, whatever happens meanwhile: met
+/// again she hooks no second one, and her fight called off or she herself gone takes hers away; the lesson drops what
+/// it ran.
+TEST_F(JourneyValeLessons, TheSwordhandWaitsForTheBagLessonByOneHookAndTakesItAwayWhenTheFightIsOff) {
+  ASSERT_NO_FATAL_FAILURE(EnterAt(engine::Vec3(kSatchel.x, 0.2f, kSatchel.z)));
+  ASSERT_TRUE(WaitUntil([] { return Shown<TutorialPopUp>() != nullptr; }, 5)) << "the satchel starts the lesson";
+  auto* bag = Shown<TutorialPopUp>();
+  // The satchel's own hook puts it away at the lesson's end.
+  const std::size_t satchel = bag->Completed.Count();
+  ASSERT_TRUE(WaitUntil([&] { return bag->Completed.Count() == satchel + 1; }, 20))
+      << "the swordhand comes by the satchel and waits for the lesson's end";
+  const std::string hero = PlayerEntity::MainCharacterGUID();
+  // The warden stays in her reach: her aggro asks her again and again to fight it.
+  for (int again = 0; again < 3; ++again) {
+    Swordhand()->WantFightCallback(hero, true);
+    Wait(0.2f);
+  }
+  EXPECT_EQ(bag->Completed.Count(), satchel + 1) << "a challenge made again hooks the lesson's end again";
+  // Her target given up, as a fight's leash gives it up: the challenge is off, and its hook with it.
+  Swordhand()->TargetCanceled();
+  EXPECT_EQ(bag->Completed.Count(), satchel) << "a challenge called off still waits for the lesson's end";
+  Swordhand()->WantFightCallback(hero, true);
+  EXPECT_EQ(bag->Completed.Count(), satchel + 1) << "challenged anew, she waits anew";
+  // Gone from the vale while she waits: nothing of hers stays on the lesson.
+  EntityManager::Current()->RemoveControlledEntity("Swordhand");
+  Wait(0.2f);
+  ASSERT_FALSE(Swordhand());
+  EXPECT_EQ(bag->Completed.Count(), satchel) << "the swordhand's hook outlived her";
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    TapOn(bag, "Highlight");
+    Wait(0.15f);
+  }
+  ASSERT_FALSE(Shown<TutorialPopUp>()) << "the bag lesson ends, at step " << bag->currentTutorialPass;
+  EXPECT_TRUE(bag->Completed.Empty()) << "the lesson keeps what it ran at its end";
+  Wait(1);
+  EXPECT_FALSE(Shown<FightTutorialPopUp>()) << "a challenge of a swordhand gone was made";
+  EXPECT_FALSE(Hero()->cantControll);
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ class JourneyTutorial : public JourneyWindows {
     auto* tutorial = UISingleton::Current()->ShowPopUp<TutorialPopUp>();
     EXPECT_TRUE(tutorial);
     if (!tutorial) return nullptr;
-    tutorial->Completed = engine::Action<>([this] { ++completed; });
+    tutorial->Completed += engine::Action<>([this] { ++completed; });
     tutorial->Continue();
     Wait(0.2f);
     return tutorial;
