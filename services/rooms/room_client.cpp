@@ -316,7 +316,9 @@ class RoomCore {
       in_lobby_ = true;
       Report([](RoomListener& l) { l.OnLobbyJoined(); });
     } else if (op == "room_list") {
-      if (!in_lobby_) return;
+      // The server lists rooms only to a client it counts in the lobby, so a list that crossed this client's room
+      // request on the way is still the lobby's last word: a game that opens its own room as soon as it enters the
+      // lobby gets the rooms of that moment from it, and searches them later from its room.
       std::vector<RoomInfo> rooms;
       std::set<std::string> named;
       const auto* listed = wire::Field(message, "rooms");

@@ -72,7 +72,10 @@ struct Peer : RoomListener {
   void OnServiceDisconnected(DisconnectCause cause) override {
     events.push_back("disconnected " + std::to_string(static_cast<int>(cause)));
   }
-  void OnLobbyJoined() override { events.push_back("lobby"); }
+  void OnLobbyJoined() override {
+    events.push_back("lobby");
+    if (on_lobby) on_lobby();
+  }
   void OnLobbyLeft() override { events.push_back("lobby left"); }
   void OnRoomListReported(const std::vector<RoomInfo>& rooms) override {
     ++lists;
@@ -107,6 +110,8 @@ struct Peer : RoomListener {
   std::vector<std::string> events;
   std::vector<std::string> join_failures;
   std::map<std::string, int> listed;
+  /// Runs inside the lobby-joined report, as a game that opens its own world at once does.
+  std::function<void()> on_lobby;
   int lists = 0;
   int poses = 0;
   bool destroyed_in_room = false;
@@ -463,6 +468,24 @@ TEST_F(RoomService, ReportsRoomsThatVanishedWhileAway) {
   ASSERT_TRUE(PollUntil({&traveller}, [&] {
     return traveller.Count("lobby") == 2 && !traveller.listed.count("room-c");
   })) << "re-entering the lobby reports the rooms that vanished meanwhile";
+}
+
+TEST_F(RoomService, AClientThatOpensItsRoomOnEnteringTheLobbyStillHearsTheRoomsListedThere) {
+  Peer host("host-guid"), watcher("watcher-guid"), second("second-guid");
+  Arrive(host);
+  Arrive(watcher);
+  ASSERT_TRUE(host.client.CreateRoom("qelvan-1_Host_1_-226"));
+  ASSERT_TRUE(PollUntil({&host, &watcher}, [&] { return watcher.listed.count("qelvan-1_Host_1_-226"); }));
+  bool asked = false;
+  second.on_lobby = [&] { asked = second.client.CreateRoom("qelvan-1_Second_1_-423"); };
+  ASSERT_TRUE(second.Connect(server_->Url()));
+  ASSERT_TRUE(PollUntil({&host, &second}, [&] { return second.Saw("connected"); }));
+  ASSERT_TRUE(second.client.JoinLobby());
+  ASSERT_TRUE(PollUntil({&host, &second}, [&] { return second.Saw("joined"); }));
+  Settle({&host, &second});
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(second.listed.count("qelvan-1_Host_1_-226"), 1U)
+      << "the list the lobby sent before the room was asked for is kept, so a search from the room can find the host";
 }
 
 TEST_F(RoomService, RejectsABadCodeAndReportsOwnDisconnection) {

@@ -760,6 +760,42 @@ TEST_F(JourneyOnlineGuest, InvadesTheHost) {
   ASSERT_TRUE(WaitLive([] { return Main()->dead; }, 90)) << "the host's blows never felled this invader";
   WaitLive(1);
 }
+/// Two players at the brazier's panel: the host switches matchmaking on, then the other one does and presses Invade,
+/// which finds the host's world in the list its game heard on entering the lobby.
+TEST_F(JourneyOnline, TheBraziersInvadeFindsAWorldOpenedBeforeItsOwn) {
+  if (IsGuest()) GTEST_SKIP() << "the host's side";
+  EnterTheWorldAs("Hero");
+  PhotonManager::Current()->ConnectToServer();
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20));
+  StartGuest("JourneyOnlineGuest.InvadesFromTheBraziersPanel");
+  ASSERT_TRUE(
+      WaitLive([] { return PhotonManager::WeAreInGame && Other() && Other()->InfoComponent->Team == 2; }, kVisitBudget))
+      << "the invader never arrived";
+  // The host goes offline, which sends the invader home.
+  PhotonManager::Current()->Disconnect(nullptr);
+  EXPECT_EQ(AwaitGuest(kVisitBudget), 0) << "the invader's game failed";
+}
+
+TEST_F(JourneyOnlineGuest, InvadesFromTheBraziersPanel) {
+  if (!IsGuest()) GTEST_SKIP() << "runs in the game the host's journey starts";
+  EnterTheWorldAs("Rogue");
+  UISingleton::Current()->ShowWindow(UIWindowEnum::WinWindow);
+  auto* panel = Shown<WinWindow>();
+  ASSERT_TRUE(panel && panel->Buttons.size() == 5);
+  auto button = [panel](int index) { return panel->Buttons[index]->GetComponent<engine::Widget>(); };
+  TapOn(button(2));
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInRoom() && !PhotonManager::inProcces; }, 20))
+      << "Enable opened no world of this player's own";
+  // The panel takes taps again once it has seen the connection step end.
+  WaitLive(1);
+  TapOn(button(3));
+  ASSERT_TRUE(WaitLive([] { return PhotonManager::WeAreInGame && PhotonManager::WeAreJoined && Other(); }, 60))
+      << "Invade never found the host's world";
+  EXPECT_EQ(EntityManager::PlayerTeam, 2);
+  EXPECT_EQ(Other()->InfoComponent->Team, 0);
+  ASSERT_TRUE(WaitLive([] { return !PhotonManager::WeAreInGame; }, kVisitBudget)) << "the host's world never closed";
+}
+
 TEST_F(JourneyOnline, AHelperAndAnInvaderShareTheHostsWorldAndAllGoHomeWhenItCloses) {
   if (IsGuest()) GTEST_SKIP() << "the host's side";
   EnterTheWorldAs("Hero");
