@@ -252,7 +252,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The vale's first shrine, turned half round: its standing stones, 2.6 high, at the corners of its plinth.
         Piece("a standing stone of the shrine", 0, {-3.08f, 0.5f, -6.45f}, "Shrine1", {1.75f, 1.3f, -1.75f},
-              {0.25f, 1.3f, 0.18f}, 45)),
+              {0.25f, 1.3f, 0.18f}, 45),
+        // The keep's arch where the instance keeper stands: a pier of it.
+        Piece("a pier of the keep's arch", 1, {12.89f, 0.5f, 7.86f}, "InstanceKeeper", {1.8f, 2.25f, 0},
+              {0.4f, 2.25f, 0.5f}, 0),
+        // The bar across the keep's bridge, until a badge lifts it.
+        Piece("the bar across the keep's bridge", 1, {1.5f, 0.5f, 22.5f}, "BridgeCheck/Bar", {0, 1.5f, 0},
+              {3, 1.5f, 0.25f}, 0),
+        // The vale's gate to the barrow road, shut until the hero opens it.
+        Piece("the shut wings of the barrow gate", 0, {-28.5f, 0.5f, -40}, "BarrowGate/Closed", {0, 1.9f, 0},
+              {2, 1.8f, 0.14f}, 0)),
     [](const auto& info) { return Named(info.param); });
 
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
