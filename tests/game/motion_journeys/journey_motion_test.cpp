@@ -261,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
               {3, 1.5f, 0.25f}, 0),
         // The vale's gate to the barrow road, shut until the hero opens it.
         Piece("the shut wings of the barrow gate", 0, {-28.5f, 0.5f, -40}, "BarrowGate/Closed", {0, 1.9f, 0},
-              {2, 1.8f, 0.14f}, 0)),
+              {2, 1.8f, 0.14f}, 0),
+        // A broken column by the vale's road, and one round the hall where the quarry's Lord Commander waits.
+        Piece("a ruined column of the vale", 0, {-12, 0.5f, 10.7f}, "RuinColumn", {0, 1.375f, 0},
+              {0.34f, 1.375f, 0.34f}, 0),
+        Piece("a column of the quarry's deep hall", 7, {-735.41f, -166.5f, -895.11f}, "DeepHall/Column_0",
+              {0, 1.375f, 0}, {0.34f, 1.375f, 0.34f}, 0)),
     [](const auto& info) { return Named(info.param); });
 
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
