@@ -302,11 +302,21 @@ class CampaignPlay : public testing_support::Journey {
       lowestHealth_ = std::min(lowestHealth_, health.Percent());
       CountDraughts();
       engine::Vec3 at = enemy->MovementComponent->CurrentPosition();
-      // The lock takes a foe in reach of the eye; a lost one is taken again, however often the fight has lost it.
+      // The lock takes a foe in reach of the eye; a lost one is taken again. Only presses in a row that take
+      // nothing count against the player's patience: a lock that held and was lost, as happens round the stones of
+      // a shrine, is taken again as often as it goes.
       if (Hero()->InfoComponent->TargetLocked) lockTries = 0;
       if (!Hero()->InfoComponent->TargetLocked && FlatDistance(HeroAt(), at) < 8 && lockTries < 20) {
         ++lockTries;
         engine::InputScript lock;
+        // A foe that presses do not take stands out of sight, behind a stone or a trunk: a step aside brings it
+        // into view, as it does for a player.
+        if (lockTries % 4 == 0) {
+          lock.At(0).KeyDown(KeyCode::D).At(24).KeyUp(KeyCode::D);
+          Play(lock);
+          pass(0.5f);
+          continue;
+        }
         lock.At(0).Press(KeyCode::Q, 2);
         Play(lock);
         pass(0.2f);

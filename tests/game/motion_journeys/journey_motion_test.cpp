@@ -2,6 +2,7 @@
 // effects or the gate fail a journey; other areas' errors are their journeys' business.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "game/app/entity_manager.hpp"
 #include "game/app/game_judge.hpp"
@@ -169,6 +171,103 @@ TEST_F(JourneyMotion, TheCameraKeepsOutOfTheTreeBehindTheHero) {
   EXPECT_LT(engine::Distance(eye, pivot), 5.5f) << "it came in from its full distance";
   Screenshot("motion_camera_by_a_pine");
 }
+
+/// A solid piece of scenery that a hero may stand before: a box in the frame of a scene object (its centre, half
+/// sizes and turn about up there), the world it stands in and a spot in front of it.
+struct Scenery {
+  const char* what;
+  int world;
+  engine::Vec3 spot;
+  const char* object;
+  engine::Vec3 centre, half;
+  float yaw;
+};
+Scenery Piece(const char* what, int world, engine::Vec3 spot, const char* object, engine::Vec3 centre,
+              engine::Vec3 half, float yaw) {
+  return {what, world, spot, object, centre, half, yaw};
+}
+void PrintTo(const Scenery& piece, std::ostream* out) { *out << piece.what; }
+/// The piece's object path as a name of a case and of its picture.
+std::string Named(const Scenery& piece) {
+  std::string name = piece.object;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+class JourneyMotionScenery : public JourneyMotion, public testing::WithParamInterface<Scenery> {
+ protected:
+  /// Whether the segment from one point to another meets the piece.
+  static bool Meets(const Scenery& piece, const engine::Object& frame, engine::Vec3 from, engine::Vec3 to) {
+    const engine::Quat turn = engine::Inverse(engine::Euler(0, piece.yaw, 0));
+    const engine::Vec3 a = engine::Rotate(turn, frame.InverseTransformPoint(from) - piece.centre);
+    const engine::Vec3 b = engine::Rotate(turn, frame.InverseTransformPoint(to) - piece.centre);
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float along = b[axis] - a[axis], lo = -piece.half[axis] - a[axis], hi = piece.half[axis] - a[axis];
+      if (std::abs(along) < 1e-6f) {
+        if (lo > 0 || hi < 0) return false;
+        continue;
+      }
+      const float t0 = std::min(lo / along, hi / along), t1 = std::max(lo / along, hi / along);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
+  }
+};
+
+TEST_P(JourneyMotionScenery, TheCameraComesInFrontOfWhatStandsBehindTheHero) {
+  // The hero stands with its back to the piece, and the player turns the camera to look at it from the piece's side.
+  const Scenery& piece = GetParam();
+  Enter("Aldric", [&piece] { PlayerEntityOperator::SendPosition(piece.spot, piece.world); });
+  const std::string path = piece.object;
+  const size_t slash = path.find('/');
+  engine::Object* frame = engine::Scenes::Find(path.substr(0, slash));
+  if (frame && slash != std::string::npos) frame = frame->Find(path.substr(slash + 1));
+  ASSERT_NE(frame, nullptr) << piece.what;
+  auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
+  ASSERT_NE(hero, nullptr);
+  auto* body = hero->SkinComponent->GetTransformWrapper();
+  ASSERT_NE(body, nullptr);
+  const engine::Vec3 middle = frame->TransformPoint(piece.centre);
+  ASSERT_LT(
+      engine::Distance(engine::Vec3(body->Position().x, 0, body->Position().z), engine::Vec3(middle.x, 0, middle.z)), 4)
+      << "the hero at " << body->Position().x << ", " << body->Position().z << " stands by " << piece.what;
+  TurnCameraTo(body->Position() - middle);
+  Wait(1.5f);
+  auto* rig = CameraProccesor::Current()->CameraTransform.Get();
+  const engine::Vec3 pivot = body->Position() + engine::Vec3(0, 1.65f, 0);
+  ASSERT_TRUE(Meets(piece, *frame, pivot, pivot - rig->Forward() * 5.8f))
+      << piece.what << " stands between the hero and the camera at its full distance";
+  // The lens has come in front of the piece: nothing of it lies between the lens and the hero, nor round the lens.
+  const engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
+  EXPECT_FALSE(Meets(piece, *frame, eye, pivot))
+      << "the camera at " << eye.x << ", " << eye.y << ", " << eye.z << " looks at the hero through " << piece.what;
+  Screenshot("motion_camera_by_" + Named(piece));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, JourneyMotionScenery,
+    testing::Values(
+        // The vale's first shrine, turned half round: its standing stones, 2.6 high, at the corners of its plinth.
+        Piece("a standing stone of the shrine", 0, {-3.08f, 0.5f, -6.45f}, "Shrine1", {1.75f, 1.3f, -1.75f},
+              {0.25f, 1.3f, 0.18f}, 45),
+        // The keep's arch where the instance keeper stands: a pier of it.
+        Piece("a pier of the keep's arch", 1, {12.89f, 0.5f, 7.86f}, "InstanceKeeper", {1.8f, 2.25f, 0},
+              {0.4f, 2.25f, 0.5f}, 0),
+        // The bar across the keep's bridge, until a badge lifts it.
+        Piece("the bar across the keep's bridge", 1, {1.5f, 0.5f, 22.5f}, "BridgeCheck/Bar", {0, 1.5f, 0},
+              {3, 1.5f, 0.25f}, 0),
+        // The vale's gate to the barrow road, shut until the hero opens it.
+        Piece("the shut wings of the barrow gate", 0, {-28.5f, 0.5f, -40}, "BarrowGate/Closed", {0, 1.9f, 0},
+              {2, 1.8f, 0.14f}, 0),
+        // A broken column by the vale's road, and one round the hall where the quarry's Lord Commander waits.
+        Piece("a ruined column of the vale", 0, {-12, 0.5f, 10.7f}, "RuinColumn", {0, 1.375f, 0},
+              {0.34f, 1.375f, 0.34f}, 0),
+        Piece("a column of the quarry's deep hall", 7, {-735.41f, -166.5f, -895.11f}, "DeepHall/Column_0",
+              {0, 1.375f, 0}, {0.34f, 1.375f, 0.34f}, 0)),
+    [](const auto& info) { return Named(info.param); });
 
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
   Boot();

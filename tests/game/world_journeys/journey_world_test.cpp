@@ -112,7 +112,7 @@ class JourneyWorld : public testing_support::Journey {
   static constexpr engine::Vec3 kHermit{36, 0.2f, 27.5f};
   static constexpr engine::Vec3 kChest{6, 0.2f, -3.2f};
   static constexpr engine::Vec3 kKnightFog{12, 0.2f, -18};
-  static constexpr engine::Vec3 kGate{-30, 0.2f, -38};
+  static constexpr engine::Vec3 kGate{-28.5f, 0.2f, -40};
   static constexpr engine::Vec3 kTrainer{3, 0.2f, -8};
   /// The quarry's shrine key and a spot in its far corner.
   static constexpr int kQuarryPoint = 50;
