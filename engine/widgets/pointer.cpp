@@ -44,7 +44,10 @@ void HitBox::OnDisable() { widgets_internal::RemoveHitBox(this); }
 
 Vec4 HitBox::LocalRect() const {
   if (autoSize) {
-    if (auto* widget = GetObject().GetComponent<Widget>()) return widget->LocalRect();
+    if (auto* widget = GetObject().GetComponent<Widget>()) {
+      Vec4 r = widget->LocalRect();
+      return {r.x - margin.x, r.y - margin.y, r.z + 2 * margin.x, r.w + 2 * margin.y};
+    }
   }
   return {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
 }

@@ -118,6 +118,9 @@ class HitBox : public Component {
   bool autoSize = true;
   Vec2 center{0};
   Vec2 size{100, 100};
+  /// How far a box that takes its widget's size reaches past it on each side, in local units: a slider's box reaches
+  /// as far as its thumb, which stands half past the bar at either end.
+  Vec2 margin{0};
 
   /// The area in local units: x, y of the bottom-left corner, width, height.
   Vec4 LocalRect() const;

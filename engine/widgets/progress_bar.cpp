@@ -1,10 +1,12 @@
 #include "engine/widgets/progress_bar.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/fields.hpp"
 #include "engine/core/text.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/widgets/pointer.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/ui_root.hpp"
 #include "engine/widgets/widget.hpp"
@@ -101,6 +103,26 @@ void Slider::Fields(FieldVisitor& v) {
 void Slider::OnCreate() {
   GetObject().GetOrAddComponent<HitBox>();
   ProgressBar::OnCreate();
+}
+
+// The thumb is centred on the value, so at either end half of it stands past the bar, and it may be taller than the
+// bar: a press on any part of it must still reach the slider.
+void Slider::Show() {
+  ProgressBar::Show();
+  auto* box = GetObject().GetComponent<HitBox>();
+  auto* own = GetObject().GetComponent<Widget>();
+  Widget* t = thumb.Get();
+  if (!box || !own || !t) return;
+  Vec4 r = t->LocalRect();
+  Object& from = t->GetObject();
+  Vec3 a = GetObject().InverseTransformPoint(from.TransformPoint(Vec3(r.x, r.y, 0)));
+  Vec3 b = GetObject().InverseTransformPoint(from.TransformPoint(Vec3(r.x + r.z, r.y + r.w, 0)));
+  Vec2 half = glm::abs(Vec2(b - a)) / 2.0f;
+  Vec4 bar = own->LocalRect();
+  if (Horizontal(direction))
+    box->margin = Vec2(half.x, std::max(0.0f, half.y - bar.w / 2));
+  else
+    box->margin = Vec2(std::max(0.0f, half.x - bar.z / 2), half.y);
 }
 
 float Slider::ValueAt(const Vec2& screen) const {

@@ -43,7 +43,7 @@ class ProgressBar : public Component, public PointerHandler {
 
  protected:
   float Snap(float value) const;
-  void Show();
+  virtual void Show();
 
   float value_ = 1;
 };
@@ -74,6 +74,8 @@ class Slider : public ProgressBar {
   virtual void OnBackgroundPress(const Vec2& screen);
   /// The finger moved while held: the value follows it.
   virtual void OnBackgroundDrag(const Vec2& screen);
+  /// Shows the value, and makes the box that takes the presses reach as far as the thumb does.
+  void Show() override;
 };
 
 }  // namespace engine

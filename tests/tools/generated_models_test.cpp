@@ -154,6 +154,38 @@ TEST(GeneratedModels, TheHeadsMarkItsIrisesLidsAndLipsForTheirTints) {
   }
 }
 
+// The creator's nose-width slider must show in its close-up: at full the shape pushes each side of the nose outward
+// by more than a tenth of the nose's width, and moves nothing toward the middle. At a twenty-fifth it showed no
+// change a player could see.
+TEST(GeneratedModels, TheNoseWidthShapeWidensTheNoseVisibly) {
+  for (const char* body : {"male", "female"}) {
+    SCOPED_TRACE(body);
+    tinygltf::Model m = LoadOrFail(Generated() / "characters" / (std::string(body) + ".glb"));
+    const tinygltf::Mesh& head = m.meshes[m.nodes[NodeIndex(m, "SegmentHead")].mesh];
+    int target = -1;
+    for (size_t i = 0; i < head.extras.Get("targetNames").ArrayLen(); ++i)
+      if (head.extras.Get("targetNames").Get(static_cast<int>(i)).Get<std::string>() == "NoseWidth")
+        target = static_cast<int>(i);
+    ASSERT_GE(target, 0);
+    const tinygltf::Primitive& skin = head.primitives[0];
+    const float* at = Floats(m, skin.attributes.at("POSITION"));
+    const float* by = Floats(m, skin.targets.at(target).at("POSITION"));
+    float nose = 0, outward[2] = {0, 0}, inward = 0;
+    for (size_t v = 0; v < m.accessors[skin.attributes.at("POSITION")].count; ++v) {
+      float x = at[v * 3], dx = by[v * 3];
+      if (dx == 0) continue;
+      nose = std::max(nose, 2 * std::abs(x));
+      float out = x > 0 ? dx : -dx;
+      outward[x > 0] = std::max(outward[x > 0], out);
+      inward = std::max(inward, -out);
+    }
+    ASSERT_GT(nose, 0.0f) << "the shape moves the nose";
+    EXPECT_GT(outward[0], nose * 0.1f) << "its right side";
+    EXPECT_GT(outward[1], nose * 0.1f) << "its left side";
+    EXPECT_EQ(inward, 0.0f);
+  }
+}
+
 // The barrow's dead wear a skull over a hidden head: its jaw must open with the face's MouthOpen, the front of the
 // jaw dropping while the brain case stays where it is.
 TEST(GeneratedModels, TheSkullsJawOpensWithTheFacesMouthOpen) {

@@ -358,6 +358,38 @@ TEST_F(WidgetTest, SlidersFollowTheFingerAndSetSilently) {
   EXPECT_FLOAT_EQ(fill->FillAmount(), 0.3f);
 }
 
+// The thumb stands on the value, half past the bar when the value is at an end, and is taller than the bar: a press
+// on any part of it takes the slider, and the drag moves the value from there.
+TEST_F(WidgetTest, ASlidersThumbTakesThePressWherePartOfItStandsPastTheBar) {
+  auto* bar = engine::Object::Create("Bar", ui);
+  bar->AddComponent<Widget>()->SetSize({400, 20});
+  auto* knob = engine::Object::Create("Knob", bar);
+  knob->AddComponent<Widget>()->SetSize({40, 40});
+  auto* slider = bar->AddComponent<Slider>();
+  slider->thumb = Ref<Widget>(knob->GetComponent<Widget>());
+  struct Case {
+    float from;
+    Vec2 press;
+    bool takes;
+  };
+  for (const Case& c : {Case{0, {-215, 0}, true}, Case{0, {-200, 17}, true}, Case{1, {215, -17}, true},
+                        Case{0, {-225, 0}, false}, Case{0.5f, {0, 25}, false}}) {
+    SCOPED_TRACE("from " + std::to_string(c.from) + " pressed at " + std::to_string(c.press.x) + ", " +
+                 std::to_string(c.press.y));
+    slider->SetValueWithoutNotify(c.from);
+    Frame();
+    Down(1, c.press);
+    Frame();
+    MoveTo(1, {c.press.x / 2, c.press.y});
+    Frame();
+    MoveTo(1, {100, c.press.y});
+    Frame();
+    Up(1);
+    Frame();
+    EXPECT_FLOAT_EQ(slider->Value(), c.takes ? 0.75f : c.from);
+  }
+}
+
 TEST_F(WidgetTest, InputFieldsTakeFocusTypeAndSubmit) {
   auto* text = Box<Label>("Name", nullptr, {0, 0}, {400, 60});
   auto* field = text->GetObject().AddComponent<InputField>();
