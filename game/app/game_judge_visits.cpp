@@ -144,7 +144,8 @@ engine::Routine GameJudge::Invading() {
 void GameJudge::NetCorrupted() { routineInvade.Stop(); }
 
 void GameJudge::EndVisit(float delay, const char* line) {
-  engine::Log::Info("{}", line);
+  // The ends of a visit are the developer's lines: a player's log keeps to what the player sees happen.
+  engine::Log::Debug("{}", line);
   routineAfterTarget.Stop();
   auto* main = MainCharacter();
   if (!main || main->dead) return;
@@ -155,12 +156,12 @@ void GameJudge::TargetCompleted() { EndVisit(kCompletedDelay, "######### Target 
 void GameJudge::TargetCanceled() { EndVisit(kCanceledDelay, "######### target canceled!"); }
 
 engine::Routine GameJudge::AfterTarget(float timedelay) {
-  engine::Log::Info("#8 AfterTarget");
+  engine::Log::Debug("#8 AfterTarget");
   auto* registry = EntityManager::Current();
   registry->SleepAllMobs();
   NetFindBlocked = true;
   auto finish = [] {
-    engine::Log::Info("#8 -AfterTarget");
+    engine::Log::Debug("#8 -AfterTarget");
     NetFindBlocked = false;
   };
   if (auto* main = MainCharacter(); !main || main->dead) {

@@ -94,11 +94,18 @@ void MainCharacterEntity::SubscribeInput() {
   Bind(input->Sprint, engine::Action<bool>(this, &MainCharacterEntity::Sprint), unsubscribe_, input);
 }
 
+std::string MainCharacterEntity::LoggedName(const std::string& guid) {
+  auto* entity = EntityManager::Current() ? EntityManager::Current()->GetCharacterEntity(guid) : nullptr;
+  if (entity && entity->InfoComponent && !entity->InfoComponent->NickNameCharacter.empty())
+    return entity->InfoComponent->NickNameCharacter;
+  return guid;
+}
+
 void MainCharacterEntity::OnLockTarget(engine::Object* target) {
   auto* body = target ? target->GetComponentInParent<EntityWrapper>() : nullptr;
   // The camera lets go at every reset of its own, lock or none; only a lock taken or a lock let go is news.
   if (body)
-    engine::Log::Info("the hero locks on to {}", body->OwnerGUID);
+    engine::Log::Info("the hero locks on to {}", LoggedName(body->OwnerGUID));
   else if (target)
     engine::Log::Info("the hero locks on to {}", target->Name());
   else if (InfoComponent && InfoComponent->TargetLocked)

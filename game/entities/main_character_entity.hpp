@@ -140,6 +140,8 @@ class MainCharacterEntity : public ControllableCharacter {
     static ShownHit Of(CharacterEntity& target);
   };
   void ShowDamageText(ShownHit seen, const std::string& guid, int damage, bool critical, bool mark);
+  /// A character as the log names it: a player by the name over its head, anything else by its GUID.
+  static std::string LoggedName(const std::string& guid);
   /// A physical or magical spell's hit on a target that can take it: the damage rolled by its kind (none for a
   /// spell without damage), delivered, and its number shown when there is one.
   void SpellHit(const std::string& ownerGuid, int spellDamage, int disbalance, int collEffect, bool physical);

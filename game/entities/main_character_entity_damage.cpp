@@ -55,10 +55,10 @@ void MainCharacterEntity::ShowDamageText(ShownHit seen, const std::string& guid,
   } else if (seen.dodged) {
     hud->ShowDamage(guid, LocalText("usermiss"));
   } else if (mark && critical) {
-    engine::Log::Info("the hero's blow lands on {}: {} damage, critical", guid, damage);
+    engine::Log::Info("the hero's blow lands on {}: {} damage, critical", LoggedName(guid), damage);
     hud->ShowDamage(guid, std::to_string(damage) + "!");
   } else {
-    engine::Log::Info("the hero's blow lands on {}: {} damage", guid, damage);
+    engine::Log::Info("the hero's blow lands on {}: {} damage", LoggedName(guid), damage);
     hud->ShowDamage(guid, damage);
   }
 }

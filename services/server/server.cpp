@@ -11,6 +11,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unordered_map>
 
 #include "services/identity/login_verifier.hpp"
 #include "services/server/http_listener.hpp"
@@ -49,6 +50,22 @@ bool SplitHostPort(const std::string& listen, std::string* host, uint16_t* port)
   }
   if (*host == "localhost") *host = "127.0.0.1";
   return !host->empty();
+}
+
+/// Where the store is, as a line may tell it: an SQLite file by its full path, a database URL without the user, the
+/// password or the parameters that may carry them.
+std::string StorePlace(const std::string& store) {
+  size_t scheme = store.find("://");
+  if (scheme == std::string::npos) {
+    std::error_code failed;
+    auto absolute = std::filesystem::absolute(store, failed);
+    return failed ? store : absolute.string();
+  }
+  // The user and password end at the last '@', whatever they hold; the parameters begin after it.
+  std::string rest = store.substr(scheme + 3);
+  size_t at = rest.rfind('@');
+  if (at != std::string::npos) rest = rest.substr(at + 1);
+  return store.substr(0, scheme + 3) + rest.substr(0, rest.find('?'));
 }
 
 }  // namespace
@@ -130,6 +147,7 @@ class ServerCore {
     handlers.closed = [this](const std::shared_ptr<Connection>& connection) {
       tree_->Closed(connection);
       lobby_->Closed(connection);
+      Left(*connection);
     };
     handlers.health = [this] { return Health(); };
     // The relay takes the listener's port number over UDP; with a free port picked for us, that number may be
@@ -153,8 +171,8 @@ class ServerCore {
     }
     url_ = fmt::format("{}://{}:{}", listener_->Secure() ? "wss" : "ws",
                        host.find(':') != std::string::npos ? "[" + host + "]" : host, listener_->Port());
-    Log(fmt::format("listening on {} with a {} store; the room relay is on UDP port {}", url_, store_->Kind(),
-                    listener_->Port()));
+    Log(fmt::format("listening on {} with the {} store {}; the room relay is on UDP port {}", url_, store_->Kind(),
+                    StorePlace(options_.store), listener_->Port()));
     return true;
   }
 
@@ -191,10 +209,38 @@ class ServerCore {
       return connection->Close();
     }
     std::string service = wire::TextField(hello, "service");
-    if (service == "tree") return tree_->Open(connection, text);
-    if (service == "rooms") return lobby_->Open(connection, text);
+    if (service == "tree" || service == "rooms") {
+      if (service == "tree") tree_->Open(connection, text);
+      if (service == "rooms") lobby_->Open(connection, text);
+      return Came(*connection, service == "tree" ? "the data tree" : "the lobby");
+    }
     connection->Send(R"({"op":"goodbye","error":"invalid: unknown service"})");
     connection->Close();
+  }
+
+  /// A game's connection to a service: a line for the user who runs the server, by the connection's number alone
+  /// (what the hello carries, as its proofs, stays unsaid).
+  void Came(const Connection& connection, const std::string& service) {
+    size_t games = 0;
+    {
+      std::lock_guard lock(games_mutex_);
+      games_[connection.Id()] = service;
+      games = games_.size();
+    }
+    Log(fmt::format("a game connected to {} (connection {}; {} open)", service, connection.Id(), games));
+  }
+  void Left(const Connection& connection) {
+    std::string service;
+    size_t games = 0;
+    {
+      std::lock_guard lock(games_mutex_);
+      auto found = games_.find(connection.Id());
+      if (found == games_.end()) return;
+      service = found->second;
+      games_.erase(found);
+      games = games_.size();
+    }
+    Log(fmt::format("a game left {} (connection {}; {} open)", service, connection.Id(), games));
   }
 
   std::string Health() {
@@ -212,6 +258,9 @@ class ServerCore {
   std::string server_id_;
   std::string url_;
   std::mutex log_mutex_;
+  /// The connections that greeted a service, by number, with the service's name.
+  std::mutex games_mutex_;
+  std::unordered_map<uint64_t, std::string> games_;
   identity::Verifiers verifiers_;
   std::unique_ptr<StoreThread> store_;
   std::unique_ptr<TreeService> tree_;

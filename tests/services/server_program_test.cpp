@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "service_fixtures.hpp"
@@ -112,21 +113,37 @@ TEST(EmbeddedServer, RunsInProcessWithItsStoreInTheDataFolder) {
   std::vector<std::string> lines;
   auto options = server::ServerOptions::Embedded(folder.Path());
   options.required_version = 2353;
-  options.log = [&lines](const std::string& line) { lines.push_back(line); };
+  // The server's threads write its lines as the test reads them.
+  std::mutex written;
+  options.log = [&lines, &written](const std::string& line) {
+    std::lock_guard lock(written);
+    lines.push_back(line);
+  };
   std::string error;
   auto embedded = server::Server::Start(options, &error);
   ASSERT_TRUE(embedded) << error;
   EXPECT_EQ(embedded->Url().rfind("ws://127.0.0.1:", 0), 0u);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.find(embedded->Url()) != std::string::npos;
-  })) << "it tells its address";
+  auto told = [&lines, &written](const std::string& what) {
+    std::lock_guard lock(written);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(told(embedded->Url() + " with the sqlite store " +
+                   std::filesystem::absolute(folder.Path() + "/server.db").string()))
+      << "it tells its address and its store";
   EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/server.db"));
 
-  tree::TreeClientOptions client_options;
-  client_options.server_url = embedded->Url();
-  tree::TreeClient client(client_options);
-  client.GoOnline();
-  EXPECT_EQ(GetNow(client.Root().Child("vr")).snapshot.Text(), "2353");
+  {
+    tree::TreeClientOptions client_options;
+    client_options.server_url = embedded->Url();
+    tree::TreeClient client(client_options);
+    client.GoOnline();
+    EXPECT_EQ(GetNow(client.Root().Child("vr")).snapshot.Text(), "2353");
+    EXPECT_TRUE(told("a game connected to the data tree")) << "it tells of a game that reached it";
+  }
+  for (int waited = 0; waited < 200 && !told("a game left the data tree"); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(told("a game left the data tree")) << "and of one that left";
   embedded->Stop();
   embedded->Stop();
 

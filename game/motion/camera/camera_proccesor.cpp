@@ -15,6 +15,7 @@ using engine::Vec3;
 
 namespace {
 constexpr const char* kCameraChildName = "camTransform";
+constexpr const char* kLockVolumeName = "LockVolume";
 constexpr const char* kNavigatorName = "<CameraProccesor.Navigator>";
 constexpr const char* kListenerName = "<CameraProccesor.AudioListener>";
 constexpr const char* kStreamTriggerName = "strTrigger";
@@ -101,13 +102,18 @@ void CameraProccesor::SetCameraSettings() {
   rig.SetLocalScale(Vec3(1));
   rig.SetLayer(kRigLayer);
   ClearCamera();
-  if (!rig.GetComponent<engine::MeshCollider>()) {
+  // The volume's meetings are told to the rig, which holds the body it belongs to.
+  if (!lockVolume) {
     auto* body = rig.GetOrAddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
-    auto* volume = rig.AddComponent<engine::MeshCollider>();
+    Object* holder = Object::Create(kLockVolumeName, &rig);
+    holder->SetLayer(kRigLayer);
+    holder->SetLocalPosition(Vec3(0));
+    auto* volume = holder->AddComponent<engine::MeshCollider>();
     volume->SetMesh(GenericMesh());
     volume->SetConvex(true);
     volume->SetTrigger(true);
+    lockVolume = holder;
   }
   SetupAudioListener();
   MakeTargetsHandler();
@@ -244,6 +250,11 @@ void CameraProccesor::CameraStep() {
     _cameraState->Execute(kSmoothing);
     if (_cameraState) _cameraState->OnRenderMove();
   }
+  // A wall behind the hero pulls the camera in towards it, up to the hero's head; the volume, which opens a metre or
+  // more ahead of the rig, would then begin past a foe at the hero's side and let its lock go. It stays back where
+  // the camera stands without the wall, so the foes it holds are those of the camera's full distance.
+  if (Object* volume = lockVolume.Get())
+    volume->SetLocalPosition(Vec3(0, 0, _cameraState ? -_cameraState->wallPull : 0.0f));
 }
 
 // States

@@ -65,6 +65,8 @@ class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExec
   engine::Ref<engine::Object> CameraTransform;
   engine::Ref<engine::Object> NavigatorTransform;
   engine::Ref<engine::Object> camTransform;
+  /// The rig's child that carries the lock-on volume; it stands where the camera would without a wall behind it.
+  engine::Ref<engine::Object> lockVolume;
   engine::Tween tweener;
   bool lockAvailable = false;
   int lastconfig = 0;

@@ -58,6 +58,7 @@ Vec3 CameraFollowState::CorrectedByCollision() {
       collisionCorrect = engine::Clamp(hit.distance - kWallGap, 0.0f, distance);
     }
   }
+  wallPull = distance - collisionCorrect;
   return {0, 0, -collisionCorrect};
 }
 

@@ -27,6 +27,8 @@ class CameraFollowState {
   /// Layers 17 and 19: the walls the camera stops at.
   int collisionByteMask = 0xa0000;
   float collisionCorrect = 0;
+  /// How far the last wall check pulled the camera in from its distance; 0 in the states that make none.
+  float wallPull = 0;
   float deltaDecreaser = 0.25f;
   float distance = 5.8f;
   engine::Ref<engine::Object> followTransform;

@@ -9,6 +9,7 @@
 #include "engine/animation/animator_controller.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/data/stats/character_static_info.hpp"
 #include "game/motion/animation/animator_component.hpp"
@@ -271,6 +272,38 @@ TEST_F(MotionRules, AWallPullsTheCameraInAndHidesALockedTargetForFiveSecondsAtMo
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(handler.GetCountPossibleTarget(), 3) << "and stays a candidate";
   Object::Destroy(&between->GetObject());
+}
+
+TEST_F(MotionRules, ALockOnAFoeBeforeTheHeroHoldsWhenAWallBehindPullsTheCameraIn) {
+  // A foe's lock collider 0.6 m before the hero, in plain sight; once the lock is taken, a standing stone (layer 19)
+  // comes up a metre behind the hero and the camera comes in to a hand's breadth behind its head.
+  engine::Physics::Install();
+  auto* camera = CameraProccesor::Current();
+  camera->SetOnReady(engine::Action<>([] {}));
+  camera->EnterGameState();
+  camera->SetENABLED(true);
+  Object* hero = Object::Create("Hero");
+  camera->SetTargetForFollow(hero, true);
+  auto* foe = Object::Create("LockPoint")->AddComponent<engine::SphereCollider>();
+  foe->GetObject().SetLayer(13);
+  foe->GetObject().SetPosition({0, 1.2f, 0.6f});
+  foe->SetRadius(0.3f);
+  foe->SetTrigger(true);
+  RunFrames(10);
+  ASSERT_TRUE(camera->lockAvailable) << "the foe is in the lock-on volume";
+  camera->TryTargetLock();
+  RunFrames(5);
+  ASSERT_TRUE(camera->targetLocked);
+  auto* stone = Object::Create("Stone")->AddComponent<engine::BoxCollider>();
+  stone->GetObject().SetLayer(19);
+  stone->GetObject().SetPosition({0, 1.65f, -1});
+  stone->SetSize({4, 4, 0.4f});
+  int held = 0;
+  for (; held < 50 && camera->targetLocked; ++held) RunFrames(1);
+  EXPECT_LT(engine::Distance(camera->CameraTransform->Position(), camera->NavigatorTransform->Position()), 1)
+      << "the stone pulls the camera in";
+  EXPECT_TRUE(camera->targetLocked) << "the lock let go after " << held << " steps";
+  Object::Destroy(&stone->GetObject());
 }
 
 TEST_F(MotionRules, MoverSpeedFollowsTheStickAndNearTargetsTurnIntoCircling) {

@@ -747,6 +747,12 @@ TEST_F(JourneyOnline, AnInvaderIsToldApartAndItsFallCountsForTheHostThatFelledIt
   ASSERT_TRUE(WaitLive([pvpBefore] { return PlayerEntity::CurrentCharacter->CurrentPvp == pvpBefore + 1; }, 10));
   EXPECT_EQ(PlayerEntityOperator::Points_open_world_MM, pointsBefore + 20);
   EXPECT_EQ(AwaitGuest(kVisitBudget), 0) << "the invader's game failed";
+  // The host's log names the invader as the game shows it, by the name over its head, and not by its id.
+  std::ifstream log(DataDir() + "/log.txt");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("the hero's blow lands on Rogue"), std::string::npos);
+  EXPECT_EQ(text.str().find(invader), std::string::npos) << "the log names the invader by its id";
 }
 
 TEST_F(JourneyOnlineGuest, InvadesTheHost) {
