@@ -209,10 +209,13 @@ class ServerCore {
       return connection->Close();
     }
     std::string service = wire::TextField(hello, "service");
-    if (service == "tree" || service == "rooms") {
-      if (service == "tree") tree_->Open(connection, text);
-      if (service == "rooms") lobby_->Open(connection, text);
-      return Came(*connection, service == "tree" ? "the data tree" : "the lobby");
+    if (service == "tree") {
+      tree_->Open(connection, text);
+      return Came(*connection, "the data tree");
+    }
+    if (service == "rooms") {
+      lobby_->Open(connection, text);
+      return Came(*connection, "the lobby");
     }
     connection->Send(R"({"op":"goodbye","error":"invalid: unknown service"})");
     connection->Close();
