@@ -1,7 +1,11 @@
 #include "bench/game/game_driver.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -9,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/assets/data_assets.hpp"
@@ -52,6 +57,32 @@ constexpr int kCharacters = 7, kItemsEach = 200;
 /// A weapon the shops sell: it does not stack, so each is an entry of its own.
 constexpr std::uint32_t kStoredItem = 2001;
 
+/// Each run keeps the game's data (its settings and log) in a folder of its own under the temporary folder, named
+/// after its process.
+constexpr std::string_view kFolderPrefix = "tarnmain-bench-";
+
+/// Removes the data folders that runs ended by a signal left behind (a Ctrl-C runs no destructors): those of this
+/// user named after a process that no longer lives. A folder whose process lives, or may (another user's, which the
+/// kernel does not let this one signal), is kept.
+void RemoveFoldersOfEndedRuns(const std::filesystem::path& temp) {
+  std::error_code error;
+  std::vector<std::filesystem::path> ended;
+  for (std::filesystem::directory_iterator it(temp, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (!name.starts_with(kFolderPrefix)) continue;
+    std::string digits = name.substr(kFolderPrefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+      continue;
+    auto pid = static_cast<pid_t>(std::stol(digits));
+    struct stat info {};
+    if (lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ended.push_back(it->path());
+  }
+  for (const auto& folder : ended) std::filesystem::remove_all(folder, error);
+}
+
 double Seconds(clockid_t clock) {
   timespec now{};
   clock_gettime(clock, &now);
@@ -86,7 +117,9 @@ double ResidentMegabytes() {
 }
 
 Game::Game(bool drawn) {
-  folder_ = std::filesystem::temp_directory_path() / ("tarnmain-bench-" + std::to_string(getpid()));
+  std::filesystem::path temp = std::filesystem::temp_directory_path();
+  RemoveFoldersOfEndedRuns(temp);
+  folder_ = temp / (std::string(kFolderPrefix) + std::to_string(getpid()));
   std::filesystem::create_directories(folder_);
   engine::Log::SetListener([this](engine::LogLevel level, std::string_view line) {
     if (level == engine::LogLevel::Error && errors_++ == 0) firstError_ = line;

@@ -153,12 +153,12 @@ void main() {
   // Three tints recolour the parts of a face that the vertex colour's alpha marks. A tint replaces the colour the
   // surface would show, not the vertex colour under the material's, so a chosen eye or lip colour shows as itself.
   // Black eye shadow is what a figure holds that never chose one, so the eye shadow fades out as its colour nears
-  // black, and the lids stay as they are.
+  // black, and the lids stay as they are: only within 4/255 of black, so that any darker shade a player picks shows.
   float region = aColor.a;
   if (region < 0.875 && region > 0.125) {
     vec4 tint = region > 0.625 ? uTintB : (region > 0.375 ? uTintES : uTintMU);
     float strength = tint.a;
-    if (region > 0.375 && region < 0.625) strength *= clamp(4.0 * max(tint.r, max(tint.g, tint.b)), 0.0, 1.0);
+    if (region > 0.375 && region < 0.625) strength *= clamp(64.0 * max(tint.r, max(tint.g, tint.b)), 0.0, 1.0);
     vColor.rgb = mix(vColor.rgb, tint.rgb, strength);
   }
 #endif

@@ -31,7 +31,8 @@ enum class CullMode { Back, Front, Off };
 ///   angles. Three tints recolour parts of a face marked by the vertex colour's alpha: 0.75 `_BColor` (irises),
 ///   0.5 `_ES` (eye shadow), 0.25 `_MU` (lips); each tint's alpha says how much of it replaces the colour the
 ///   surface would show (the vertex colour x `_Color`). The eye shadow fades out as its colour nears black (below a
-///   brightest channel of 0.25), so black, the default of a figure that never chose one, leaves the lids as they are.
+///   brightest channel of 4/255), so black, the default of a figure that never chose one, leaves the lids as they
+///   are, and any darker shade a player picks shows.
 ///   `_Emission` (colour, default black) is added unlit.
 /// - "Unlit": vertex colours x `_Color` x `_MainTex`, with fog.
 /// - "Particle": unlit, per-vertex colour x `_Color` x `_MainTex` (a soft round dot when there is no texture).

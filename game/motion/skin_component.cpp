@@ -7,6 +7,8 @@
 #include "engine/animation/animator.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "game/app/app_helper.hpp"
 #include "game/data/appearance/character_special_object.hpp"
 #include "game/data/appearance/character_view_data_storage.hpp"
@@ -261,6 +263,25 @@ void SkinComponent::SetBlendShape(int index, float value) {
   if (index >= static_cast<int>(shapes.size())) shapes.resize(index + 1, 0);
   shapes[index] = value;
   if (auto* body = Humanoid()) body->SetBlendShape(index, value);
+  FollowFace();
+}
+
+void SkinComponent::FollowFace() const {
+  auto* body = Humanoid();
+  const auto* face = body ? body->skinnedMeshRenderer.Get() : nullptr;
+  if (!face) return;
+  // The pieces worn on the head carry the face's shapes where they cover them, by name (a beard the jaw's and the
+  // chin's, a bob the jaw's), so that they move with the skin under them. A shape the face does not have is 0.
+  for (engine::SkinnedMeshRenderer* piece :
+       {firstSpecialHeadElement ? firstSpecialHeadElement->meshRenderer.Get() : nullptr,
+        secondSpecialHeadElement ? secondSpecialHeadElement->meshRenderer.Get() : nullptr,
+        currentHr ? currentHr->meshRenderer.Get() : nullptr}) {
+    const auto* mesh = piece ? piece->GetMesh().get() : nullptr;
+    if (!mesh) continue;
+    for (std::size_t i = 0; i < mesh->morphTargets.size(); ++i)
+      piece->SetBlendShapeWeight(static_cast<int>(i),
+                                 face->GetBlendShapeWeight(face->BlendShapeIndex(mesh->morphTargets[i].name)));
+  }
 }
 
 float SkinComponent::GetBlendShapeValue(int index) const {
@@ -289,6 +310,7 @@ void SkinComponent::SetHair(int hairObjectId) {
   if (!hidden) DrawHR(true);
   if (characterWrapperData) characterWrapperData->HrID = meta ? meta->ID : 0;
   if (auto* hair = currentHr.Get(); hair && characterWrapperData) hair->SetColor(characterWrapperData->HrColor);
+  FollowFace();
 }
 
 void SkinComponent::SetSpecial(engine::Ref<CharacterSpecialObject>& held, std::int32_t& storedId,
@@ -306,6 +328,7 @@ void SkinComponent::SetSpecial(engine::Ref<CharacterSpecialObject>& held, std::i
   special->SceneObject().SetParent(&body->SceneObject(), false);
   special->Enable();
   body->Rebind();
+  FollowFace();
 }
 
 void SkinComponent::SetFirstSpecial(int id) {

@@ -168,5 +168,7 @@ class SkinComponent {
   void GiveBack(SubjectEntity* piece);
   void SetSpecial(engine::Ref<CharacterSpecialObject>& held, std::int32_t& storedId, const engine::Color& color,
                   int id);
+  /// Shapes the hair and the head specials as the face is shaped.
+  void FollowFace() const;
   int SafeSlot(int slot) const;
 };

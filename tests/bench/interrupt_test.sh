@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl-C ends a bench run. The terminal sends SIGINT to every process of its foreground group: here the bench while
-# its headless game loads, and a session that waits for its next request.
+# its headless game loads, and a session that waits for its next request. The signal leaves the run's data folder
+# behind; the next run removes it, and keeps the folders of processes that live.
 set -euo pipefail
 bench=$1
 work=$(mktemp -d)
@@ -45,11 +46,25 @@ interrupted() {
 pid=$!
 await "$pid" "$work/tarnmain-bench-$pid/data/log.txt" started || { cat "$work/bench.log" >&2; exit 1; }
 interrupted "the bench with its game open" "$pid"
+left=$work/tarnmain-bench-$pid
+[ -d "$left" ] || { echo "the interrupted bench left no data folder to clear" >&2; exit 1; }
+# A folder named after a process that lives: this script.
+mkdir "$work/tarnmain-bench-$$"
 
 mkfifo "$work/requests"
 exec 5<>"$work/requests"
 "$bench" --session start headless 3<&5 4>"$work/answers" >"$work/session.log" 2>&1 &
 pid=$!
 await "$pid" "$work/answers" ready || { cat "$work/session.log" >&2; exit 1; }
-interrupted "a session between requests" "$pid"
+status=0
+if [ -d "$left" ]; then
+  echo "the next run left the interrupted run's data folder in place" >&2
+  status=1
+fi
+if [ ! -d "$work/tarnmain-bench-$$" ]; then
+  echo "the next run removed the data folder of a process that lives" >&2
+  status=1
+fi
+interrupted "a session between requests" "$pid" || status=1
 exec 5>&-
+exit "$status"

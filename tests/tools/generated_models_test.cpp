@@ -186,6 +186,85 @@ TEST(GeneratedModels, TheNoseWidthShapeWidensTheNoseVisibly) {
   }
 }
 
+// A piece worn over a shaped part of the face must carry the face's shape of it and move as the skin under it does,
+// or the creator's slider shows nothing under it: a beard widens with JawWidth as far as the jaw does (and nothing
+// of it moves inward) and its tip hangs lower with ChinLength, a bob widens with the jaw too, and war paint on the
+// brows rises with BrowHeight.
+TEST(GeneratedModels, PiecesOverTheFaceFollowItsShapes) {
+  // Of one shape of one mesh: the largest move of a corner outward from the middle, and inward; the largest rise and
+  // drop of a corner; the drop of the lowest corner.
+  struct Moves {
+    float outward = 0, inward = 0, rises = 0, drops = 0, lowestDrops = 0;
+  };
+  auto moves = [](const std::string& file, const std::string& node, const std::string& shape) {
+    Moves found;
+    tinygltf::Model m = LoadOrFail(Generated() / file);
+    int at = NodeIndex(m, node);
+    EXPECT_GE(at, 0) << node;
+    if (at < 0) return found;
+    const tinygltf::Mesh& mesh = m.meshes[m.nodes[at].mesh];
+    int target = -1;
+    for (size_t i = 0; mesh.extras.Has("targetNames") && i < mesh.extras.Get("targetNames").ArrayLen(); ++i)
+      if (mesh.extras.Get("targetNames").Get(static_cast<int>(i)).Get<std::string>() == shape)
+        target = static_cast<int>(i);
+    EXPECT_GE(target, 0) << file << " has no " << shape;
+    if (target < 0) return found;
+    float lowest = 1e9f;
+    for (auto& p : mesh.primitives) {
+      const float* position = Floats(m, p.attributes.at("POSITION"));
+      const float* by = Floats(m, p.targets.at(target).at("POSITION"));
+      for (size_t v = 0; v < m.accessors[p.attributes.at("POSITION")].count; ++v) {
+        float x = position[v * 3], out = x > 0 ? by[v * 3] : -by[v * 3];
+        if (std::abs(x) > 0.01f) {
+          found.outward = std::max(found.outward, out);
+          found.inward = std::max(found.inward, -out);
+        }
+        found.rises = std::max(found.rises, by[v * 3 + 1]);
+        found.drops = std::max(found.drops, -by[v * 3 + 1]);
+        if (position[v * 3 + 1] < lowest) {
+          lowest = position[v * 3 + 1];
+          found.lowestDrops = -by[v * 3 + 1];
+        }
+      }
+    }
+    return found;
+  };
+  enum class Way { Widens, TipDrops, Rises };
+  struct Case {
+    const char* body;
+    const char* file;
+    const char* node;
+    const char* shape;
+    Way way;
+  };
+  const Case cases[] = {
+      {"male", "specials/beard_male.glb", "beard", "JawWidth", Way::Widens},
+      {"male", "specials/beard_male.glb", "beard", "ChinLength", Way::TipDrops},
+      {"female", "hair/hair_bob_female.glb", "hair_bob", "JawWidth", Way::Widens},
+      {"male", "specials/war_paint_male.glb", "war_paint", "BrowHeight", Way::Rises},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.shape);
+    Moves face = moves(std::string("characters/") + c.body + ".glb", "SegmentHead", c.shape);
+    Moves piece = moves(c.file, c.node, c.shape);
+    switch (c.way) {
+      case Way::Widens:
+        ASSERT_GT(face.outward, 0.004f) << "the face widens";
+        EXPECT_GT(piece.outward, face.outward * 0.75f) << "the piece widens with it";
+        EXPECT_LT(piece.inward, 0.0005f) << "nothing of the piece moves inward";
+        break;
+      case Way::TipDrops:
+        ASSERT_GT(face.drops, 0.005f) << "the face lengthens";
+        EXPECT_GT(piece.lowestDrops, face.drops * 0.6f) << "the piece's tip hangs lower";
+        break;
+      case Way::Rises:
+        ASSERT_GT(face.rises, 0.003f) << "the face rises";
+        EXPECT_GT(piece.rises, face.rises * 0.75f) << "the piece rises with it";
+        break;
+    }
+  }
+}
+
 // The barrow's dead wear a skull over a hidden head: its jaw must open with the face's MouthOpen, the front of the
 // jaw dropping while the brain case stays where it is.
 TEST(GeneratedModels, TheSkullsJawOpensWithTheFacesMouthOpen) {

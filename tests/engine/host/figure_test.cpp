@@ -255,32 +255,42 @@ TEST_F(Figure, AFacesTintShowsItsOwnColourWhereTheVertexAlphaMarksIt) {
     figure->SetMesh(mesh);
   };
   auto own = figure->GetMaterial();
+  // How the surface looks in a colour of its own.
+  auto plainIn = [&](const Color& colour) {
+    marked(1);
+    own->SetMainColor(colour);
+    return middle();
+  };
   const Color chosen{0.9f, 0.1f, 0.05f, 1};
-  marked(1);
-  own->SetMainColor(chosen);
-  const Color plain = middle();
+  const Color plain = plainIn(chosen);
   // The material's own colour is far from the chosen one, as an eye's default blue is from a red pick.
-  own->SetMainColor({0.2f, 0.35f, 0.55f, 1});
-  const Color unmarked = middle();
+  const Color ownColour{0.2f, 0.35f, 0.55f, 1};
+  const Color unmarked = plainIn(ownColour);
   ASSERT_GT(plain.r, unmarked.r + 0.2f);
 
   // Black eye shadow at full strength is what every record holds that never chose one: it leaves the lids as they
-  // were.
-  const Color black{0, 0, 0, 1};
+  // were. Within 4/255 of black it fades in, and any darker shade a player picks above that (here 4/255 and 12/255
+  // of red) shows as itself.
+  const Color black{0, 0, 0, 1}, nearBlack{4.0f / 255, 0, 0, 1}, dark{12.0f / 255, 3.0f / 255, 2.0f / 255, 1};
+  const Color faint{2.0f / 255, 0, 0, 1};
   struct Case {
     float mark;
     const char* tint;
     Color colour;
-    bool shows;
+    float shows;  ///< how much of the tint's colour replaces the surface's at full strength
   };
-  for (const Case& c :
-       {Case{0.75f, "_BColor", chosen, true}, Case{0.5f, "_ES", chosen, true}, Case{0.25f, "_MU", chosen, true},
-        Case{0.75f, "_MU", chosen, false}, Case{1.0f, "_BColor", chosen, false}, Case{0.5f, "_ES", black, false}}) {
-    SCOPED_TRACE(std::string(c.tint) + " at " + std::to_string(c.mark) + (c.colour == black ? ", black" : ""));
+  for (const Case& c : {Case{0.75f, "_BColor", chosen, 1}, Case{0.5f, "_ES", chosen, 1}, Case{0.25f, "_MU", chosen, 1},
+                        Case{0.75f, "_MU", chosen, 0}, Case{1.0f, "_BColor", chosen, 0}, Case{0.5f, "_ES", black, 0},
+                        Case{0.5f, "_ES", faint, 0.5f}, Case{0.5f, "_ES", nearBlack, 1}, Case{0.5f, "_ES", dark, 1}}) {
+    SCOPED_TRACE(std::string(c.tint) + " at " + std::to_string(c.mark) + ", red " + std::to_string(c.colour.r));
+    Color tinted = c.colour == chosen ? plain : plainIn({c.colour.r, c.colour.g, c.colour.b, 1});
+    own->SetMainColor(ownColour);
     marked(c.mark);
     own->SetColor(c.tint, c.colour);
-    expectNear(middle(), c.shows ? plain : unmarked, "at full strength");
-    if (c.shows) {
+    Color expected{unmarked.r + (tinted.r - unmarked.r) * c.shows, unmarked.g + (tinted.g - unmarked.g) * c.shows,
+                   unmarked.b + (tinted.b - unmarked.b) * c.shows, 1};
+    expectNear(middle(), expected, "at full strength");
+    if (c.shows > 0) {
       own->SetColor(c.tint, {c.colour.r, c.colour.g, c.colour.b, 0});
       expectNear(middle(), unmarked, "at no strength");
     }

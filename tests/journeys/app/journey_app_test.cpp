@@ -314,6 +314,99 @@ TEST_F(JourneyAppDrawn, TheIrisesLidsAndLipsTakeTheColoursPickedOnTheCreatorsSli
   Screenshot("creator-eyes-lips-green");
 }
 
+// A beard covers the jaw and the chin, so on a bearded hero the Jaw width and Chin length sliders show only as the
+// beard follows them. The Highlander's beard is dyed a blue that nothing else in the picture has, and measured with
+// each slider at either end: it grows wider with the jaw and longer with the chin.
+TEST_F(JourneyAppDrawn, TheBeardFollowsTheJawWidthAndChinLengthSliders) {
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
+  auto* window = creator;
+  auto* look = CreatorPage<AppearanceTab>(*window);
+  ASSERT_NE(look, nullptr);
+  look->SelectedGender(0);
+  Wait(0.5f);
+  SkinComponent& skin = *EntityManager::Current()->CharacterEntities().front()->SkinComponent;
+  ASSERT_EQ(skin.GetFirstSpecialId(), 0) << "the men's first look, the Highlander, wears the beard";
+  skin.SetFirstSpecialColor({0.05f, 0.1f, 1, 1});
+  BlendShapeTab* face = nullptr;
+  for (auto& tab : window->contextTabs)
+    if (auto* shapes = dynamic_cast<BlendShapeTab*>(tab.Get());
+        shapes && !dynamic_cast<ColoredShapeTab*>(shapes) && !shapes->blendShapesIDs.empty())
+      face = shapes;
+  ASSERT_NE(face, nullptr) << "the face's page";
+  OpenCreatorPage(*window, face);
+  ASSERT_TRUE(face->Active);
+  // The beard's outline in the picture, right of the creator's panel, from the rows that hold a few of its pixels:
+  // how many rows it spans top to bottom, and its mean width over the rows of the jaw, half to two thirds of the way
+  // down (above them it reaches up to the ears, below them the jaw turns into the chin).
+  struct Outline {
+    int rows = 0;
+    float jaw = 0;
+  };
+  auto beard = [&] {
+    Wait(0.3f);
+    engine::Image image = engine::Graphics::CaptureScreen();
+    std::vector<std::pair<int, int>> widths;  // row, width
+    for (int y = 0; y < image.height; ++y) {
+      int left = image.width, right = -1, count = 0;
+      for (int x = image.width * 9 / 20; x < image.width; ++x) {
+        engine::Color p = image.Pixel(x, y);
+        if (p.b < 0.15f || p.b < 2.5f * p.r || p.b < 1.8f * p.g) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        ++count;
+      }
+      if (count >= 5) widths.emplace_back(y, right - left + 1);
+    }
+    Outline outline;
+    if (widths.empty()) return outline;
+    outline.rows = widths.back().first - widths.front().first + 1;
+    int top = widths.front().first, counted = 0;
+    for (auto [y, width] : widths)
+      if (y - top >= outline.rows / 2 && y - top <= outline.rows * 2 / 3) {
+        outline.jaw += static_cast<float>(width);
+        ++counted;
+      }
+    outline.jaw /= static_cast<float>(std::max(counted, 1));
+    return outline;
+  };
+  // A tap on the bar at a fraction of its length, as a finger gives it.
+  auto slide = [&](BlendShapeSlider* slider, float fraction) {
+    engine::Widget* bar =
+        slider->background ? slider->background.Get() : slider->GetObject().GetComponent<engine::Widget>();
+    ASSERT_TRUE(bar && bar->Root());
+    engine::Vec4 r = bar->LocalRect();
+    engine::Vec2 at =
+        bar->Root()->WorldToScreen(bar->GetObject().TransformPoint({r.x + fraction * r.z, r.y + r.w / 2, 0}));
+    Tap(at * engine::Vec2(engine::Screen::Width(), engine::Screen::Height()) /
+        engine::Vec2(engine::Screen::WindowWidth(), engine::Screen::WindowHeight()));
+  };
+  auto slider = [&](int id) -> BlendShapeSlider* {
+    for (auto& shown : face->shapesSliders)
+      if (shown && shown->index == id) return shown.Get();
+    return nullptr;
+  };
+  BlendShapeSlider* jaw = slider(2);
+  BlendShapeSlider* chin = slider(3);
+  ASSERT_TRUE(jaw && chin) << "the jaw width's and the chin length's sliders";
+  for (BlendShapeSlider* shape : {jaw, chin}) {
+    slide(shape, 0.01f);
+    EXPECT_LT(skin.GetBlendShapeValue(shape->index), 5);
+  }
+  Outline least = beard();
+  Screenshot("creator-beard-least");
+  ASSERT_GT(least.rows, 100) << "the beard is in the picture";
+  slide(jaw, 0.99f);
+  EXPECT_GT(skin.GetBlendShapeValue(jaw->index), 95);
+  Outline wide = beard();
+  Screenshot("creator-beard-wide-jaw");
+  slide(chin, 0.99f);
+  EXPECT_GT(skin.GetBlendShapeValue(chin->index), 95);
+  Outline longChin = beard();
+  Screenshot("creator-beard-long-chin");
+  EXPECT_GE(wide.jaw, least.jaw + 4) << "the beard's width in pixels at the jaw with it at its narrowest and widest";
+  EXPECT_GE(longChin.rows, wide.rows + 5) << "the beard's length in pixels with the chin at its shortest and longest";
+}
+
 TEST_F(JourneyApp, TheFlagOnTheLoginOpensTheLanguageChoiceAndApplyingRedrawsTextsAndFlag) {
   Boot();
   ASSERT_TRUE(WaitUntil(AtTheEntry, 30));

@@ -1,7 +1,8 @@
 // Wear, hair and head pieces for the humanoid bodies (content/art/wear/*.json). A piece is made of layers: shells
 // that follow a body segment a little way out from the skin (kept within a box, recoloured), skirts and hoods
 // lofted from rings, and rigid parts fixed to one bone. Every file carries the body's skeleton, so the engine can
-// bind the piece to the body it is put on by bone name.
+// bind the piece to the body it is put on by bone name. A piece that lies over the face ("followsFace") carries the
+// face's blend shapes, so that it moves with the skin under it.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -54,12 +55,90 @@ Mesh Keep(const Mesh& m, const std::vector<std::pair<glm::vec3, glm::vec3>>& box
   return out;
 }
 
+/// The barycentric weights of the point of triangle a-b-c nearest to p.
+glm::vec3 NearestOnTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+  // Over the triangle: p's foot on its plane.
+  glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+  float aa = glm::dot(ab, ab), across = glm::dot(ab, ac), cc = glm::dot(ac, ac);
+  float pb = glm::dot(ap, ab), pc = glm::dot(ap, ac), area = aa * cc - across * across;
+  if (area > 1e-20f) {
+    float v = (cc * pb - across * pc) / area, w = (aa * pc - across * pb) / area;
+    if (v >= 0 && w >= 0 && v + w <= 1) return {1 - v - w, v, w};
+  }
+  // Beside it: the nearest point of the nearest edge.
+  auto along = [p](glm::vec3 from, glm::vec3 to) {
+    glm::vec3 edge = to - from;
+    float length = glm::dot(edge, edge);
+    return length > 0 ? glm::clamp(glm::dot(p - from, edge) / length, 0.0f, 1.0f) : 0.0f;
+  };
+  float onAb = along(a, b), onBc = along(b, c), onCa = along(c, a);
+  const glm::vec3 edges[3] = {{1 - onAb, onAb, 0}, {0, 1 - onBc, onBc}, {onCa, 0, 1 - onCa}};
+  glm::vec3 best = edges[0];
+  float distance = 1e30f;
+  for (glm::vec3 w : edges) {
+    glm::vec3 at = a * w.x + b * w.y + c * w.z;
+    if (glm::dot(at - p, at - p) < distance) {
+      distance = glm::dot(at - p, at - p);
+      best = w;
+    }
+  }
+  return best;
+}
+
+/// Where on the head's surface a point is nearest to: a triangle and the weights of its corners.
+struct SurfacePoint {
+  int triangle = -1;
+  glm::vec3 weights{0};
+};
+
+SurfacePoint NearestOnSurface(const Mesh& head, glm::vec3 p) {
+  SurfacePoint best;
+  float distance = 1e30f;
+  for (size_t t = 0; t < head.triangles.size(); ++t) {
+    const auto& corners = head.triangles[t].v;
+    glm::vec3 a = head.positions[corners[0]], b = head.positions[corners[1]], c = head.positions[corners[2]];
+    glm::vec3 w = NearestOnTriangle(p, a, b, c);
+    float d = glm::length(a * w.x + b * w.y + c * w.z - p);
+    if (d < distance) {
+      distance = d;
+      best = SurfacePoint{static_cast<int>(t), w};
+    }
+  }
+  return best;
+}
+
+/// Gives a part worn on the face the face's blend shapes, by name, moved as the bare head's surface moves in each
+/// shape, so that a beard widens with the jaw and lengthens with the chin. A shell lying on the skin follows the
+/// surface nearest to each of its points. A rigid part keeps its form and moves as the surface nearest to `anchor`
+/// moves: a tuft of beard hangs lower with a longer chin, each half of a moustache rides on its side of the lip.
+/// Shapes that move nothing of the part are left out.
+void FollowFace(Mesh& part, const Mesh& head, const glm::vec3* anchor) {
+  std::vector<SurfacePoint> under;
+  if (anchor)
+    under.push_back(NearestOnSurface(head, *anchor));
+  else
+    for (glm::vec3 p : part.positions) under.push_back(NearestOnSurface(head, p));
+  for (const Morph& shape : head.morphs) {
+    std::vector<glm::vec3> offsets(part.positions.size(), glm::vec3(0));
+    for (size_t v = 0; v < offsets.size(); ++v) {
+      const SurfacePoint& at = under[anchor ? 0 : v];
+      const auto& corners = head.triangles[static_cast<size_t>(at.triangle)].v;
+      offsets[v] = shape.offsets[corners[0]] * at.weights.x + shape.offsets[corners[1]] * at.weights.y +
+                   shape.offsets[corners[2]] * at.weights.z;
+    }
+    bool moves = std::any_of(offsets.begin(), offsets.end(), [](glm::vec3 o) { return glm::dot(o, o) > 1e-12f; });
+    if (moves) part.MorphNamed(shape.name).offsets = std::move(offsets);
+  }
+}
+
 class WearBuilder {
  public:
   WearBuilder(Context& c, const std::string& body) : c_(c), body_(body), frame_(ReadHumanoidFrame(c, body)) {}
 
   Mesh Piece(const json& piece) {
     Mesh mesh;
+    follows_ = piece.value("followsFace", false);
+    if (follows_ && head_.positions.empty()) head_ = BuildBodySegment(c_, body_, "SegmentHead");
     for (auto& layer : piece.at("layers")) {
       if (layer.contains("bodies") && !Has(layer["bodies"], body_)) continue;
       Mesh part;
@@ -84,6 +163,8 @@ class WearBuilder {
   std::string body_;
   HumanoidFrame frame_;
   std::map<std::string, Mesh> segments_;
+  Mesh head_;             ///< the bare head with the face's blend shapes, for pieces that follow them
+  bool follows_ = false;  ///< the piece being built follows the face's shapes
 
   static bool Has(const json& list, const std::string& v) {
     for (auto& x : list)
@@ -146,6 +227,7 @@ class WearBuilder {
         boxes.emplace_back(V3(k[0]) * Scale(), V3(k[1]) * Scale());
       m = Keep(m, boxes);
     }
+    if (follows_) FollowFace(m, head_, nullptr);
     Colour(m, layer);
     return m;
   }
@@ -179,6 +261,7 @@ class WearBuilder {
     for (auto& b : layer.at("weights")) bones.push_back(frame_.skeleton.Require(b));
     for (int v = 0; v < m.VertexCount(); ++v)
       m.influences[v] = ChainWeights(frame_.skeleton, bones, m.positions[v], layer.value("blend", 0.08f) * s);
+    if (follows_) FollowFace(m, head_, nullptr);
     if (layer.value("doubleSided", false)) {
       std::vector<Triangle> back = m.triangles;
       for (auto& t : back) {
@@ -222,6 +305,14 @@ class WearBuilder {
     Mesh left = part;
     if (arm) left.Transform(frame_.armBind[boneName.rfind("Right", 0) == 0 ? 1 : 0]);
     left.SetRigid(bone);
+    // Where the part hangs from the face: its `anchor`, or the middle of its box.
+    glm::vec3 anchor(0);
+    if (follows_) {
+      glm::vec3 low, high;
+      left.Bounds(low, high);
+      anchor = layer.contains("anchor") ? V3(layer["anchor"]) * Scale() : (low + high) * 0.5f;
+      FollowFace(left, head_, &anchor);
+    }
     Mesh out;
     out.Append(left);
     if (layer.value("mirror", false)) {
@@ -230,6 +321,10 @@ class WearBuilder {
       std::string other = boneName.rfind("Left", 0) == 0 ? "Right" + boneName.substr(4) : boneName;
       if (arm) right.Transform(frame_.armBind[1]);
       right.SetRigid(sk.Require(other));
+      if (follows_) {
+        glm::vec3 mirrored(-anchor.x, anchor.y, anchor.z);
+        FollowFace(right, head_, &mirrored);
+      }
       out.Append(right);
     }
     for (auto& t : out.triangles) t.tint = Tint(0);
