@@ -28,6 +28,7 @@
 #include "game/data/items/meta_item_object.hpp"
 #include "game/data/spells/spells_storage.hpp"
 #include "game/data/stats/character_static_info.hpp"
+#include "game/data/texts/localization_storage.hpp"
 #include "game/entities/components/cooldown_component.hpp"
 #include "game/entities/components/info_component.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -37,6 +38,7 @@
 #include "game/motion/animation/animator_component.hpp"
 #include "game/motion/appearance/entity_wrapper.hpp"
 #include "game/motion/camera/camera_proccesor.hpp"
+#include "game/motion/input/input_wrapper.hpp"
 #include "game/motion/movement_component.hpp"
 #include "game/motion/skin_component.hpp"
 #include "game/progression/player_entity.hpp"
@@ -149,6 +151,14 @@ class JourneyCombat : public ::testing::Test {
       Wait(kFrame);
     }
     return -1;
+  }
+  /// That the short warning on screen says the text of `key` in words: a key without a text shows as it is.
+  static void ExpectSaid(const char* key) {
+    auto* warning = UISingleton::Current()->GetWindow<MiniWarningPopUp>();
+    ASSERT_TRUE(warning && warning->opened && warning->messageField) << "\"" << key << "\" is said";
+    std::string said = warning->messageField->Text();
+    EXPECT_NE(said, key) << "the text of \"" << key << "\" is missing";
+    EXPECT_EQ(said, AppHelper::Localization()->Text(key));
   }
   BaseTickElement& Stamina() { return Main().StatComponent->Stamina(); }
   BaseTickElement& Health() { return Main().StatComponent->Health(); }
@@ -722,8 +732,7 @@ TEST_F(JourneyCombat, ACastPaysItsManaStartsItsCooldownAndWithoutManaIsRefusedAl
   ASSERT_TRUE(WaitUntil([&] { return !main.CooldownComponent->CheckCD(spell->ArchIndex); }, spell->Cooldown + 1));
   mana.SetCurrent(1);
   Tap(button);
-  auto* warning = UISingleton::Current()->GetWindow<MiniWarningPopUp>();
-  EXPECT_TRUE(warning && warning->opened) << "too little mana is said";
+  ExpectSaid("usercond");
   EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked);
   EXPECT_EQ(mana.Current, 1);
 }
@@ -749,9 +758,26 @@ TEST_F(JourneyCombat, EachBowShotTakesAnArrowAndWithoutOneTheBowIsRefusedAloud) 
     ASSERT_TRUE(WaitUntil([&] { return !main.InfoComponent->CurrentlyEventsLocked; }, 3));
   }
   Press(GamePlayWindow::kAttack);
-  auto* warning = UISingleton::Current()->GetWindow<MiniWarningPopUp>();
-  EXPECT_TRUE(warning && warning->opened) << "no arrows is said";
+  ExpectSaid("userarrows");
   EXPECT_FALSE(main.InfoComponent->CurrentlyEventsLocked) << "and the warden stays free";
+}
+
+TEST_F(JourneyCombat, TheSeekersRingOnTheQuickBarSaysOfflineThatItWantsOnlinePlay) {
+  EnterWorld();
+  Wait(2);
+  // The quartermaster's ring, bought and put on the fourth slot of the quick bar, turned in an offline game.
+  constexpr std::uint32_t kSeekersRing = 1108;
+  Op::AddItemInInventory(kSeekersRing, 0, 1, true);
+  Op::SetBindConsumePanel(3, Op::GetItem(kSeekersRing));
+  InputWrapper::Current()->EUseConsume(3);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        auto* warning = UISingleton::Current()->GetWindow<MiniWarningPopUp>();
+        return warning && warning->opened;
+      },
+      3))
+      << "the ring answers";
+  ExpectSaid("sysnetcannotuse");
 }
 
 }  // namespace
