@@ -79,7 +79,7 @@ void InteractiveTutorCompleted::OnTriggerEnter(engine::Collider& other) {
   tutorial->Completed += engine::Action<>(this, &InteractiveTutorCompleted::CloseAndDisable);
 }
 
-void InteractiveTutorCompleted::SomeAction() { engine::Log::Info("The tutorial marker was pressed"); }
+void InteractiveTutorCompleted::SomeAction() { engine::Log::Debug("The tutorial marker was pressed"); }
 
 void InteractiveTutorCompleted::CloseAndDisable() {
   if (auto* marker = etotGameObject.Get()) marker->SetActive(false);
