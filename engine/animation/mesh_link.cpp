@@ -30,11 +30,14 @@ void MeshLink::SetBlendShapes(Object& object, const float* fractions, int count)
 }
 
 bool MeshLink::AnyVisible(const Object& root) {
-  auto renderers = root.GetComponentsInChildren<Renderer>(true);
-  if (renderers.empty()) return true;
-  for (auto* renderer : renderers)
-    if (renderer->IsVisible()) return true;
-  return false;
+  bool any = false, seen = false;
+  root.EachComponentInChildren<Renderer>(
+      [&](const Renderer* renderer) {
+        any = true;
+        seen = seen || renderer->IsVisible();
+      },
+      true);
+  return seen || !any;
 }
 
 void MeshLink::MarkStatic(Object& root) {

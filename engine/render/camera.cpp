@@ -55,7 +55,9 @@ void Camera::OnDestroy() { std::erase(Registry(), this); }
 Camera* Camera::Main() {
   for (Camera* camera : Registry())
     if (camera->GetObject().CompareTag("MainCamera")) return camera;
-  auto all = AllCameras();
+  // The list keeps its room from one frame to the next.
+  static std::vector<Camera*> all;
+  AllCameras(all);
   return all.empty() ? nullptr : all.front();
 }
 

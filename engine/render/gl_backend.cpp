@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -162,6 +164,8 @@ struct State {
   bool screenDrawn = false;
   CameraState camera;
   std::uint64_t stamp = 0;
+  /// A camera's draw order, refilled each time.
+  std::vector<const DrawItem*> order;
   /// Meshes reused each frame for particle systems drawn together.
   std::vector<std::unique_ptr<Mesh>> joinedParticles;
   /// Skinned meshes of this frame and, free for reuse, of earlier ones.
@@ -345,7 +349,12 @@ Mesh::Gpu* Upload(const Mesh& mesh) {
     glGenBuffers(1, &gpu->ebo);
   }
   std::size_t n = mesh.positions.size();
-  std::vector<Vertex> vertices(n);
+  // The lists keep their room from one upload to the next: a mesh refilled each frame (particles drawn together)
+  // asks the allocator for nothing.
+  static std::vector<Vertex> vertices;
+  static std::vector<std::uint32_t> indices;
+  vertices.clear();
+  vertices.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     Vertex& v = vertices[i];
     const Vec3& p = mesh.positions[i];
@@ -362,13 +371,16 @@ Mesh::Gpu* Upload(const Mesh& mesh) {
       influences[static_cast<std::size_t>(k)] = {
           i < mesh.weights.size() ? mesh.weights[i][k] : (k == 0 ? 1.0f : 0.0f),
           i < mesh.joints.size() ? mesh.joints[i][static_cast<std::size_t>(k)] : std::uint16_t{0}};
-    std::stable_sort(influences.begin(), influences.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    // A stable insertion sort in place: the library's stable sort asks for a buffer at each vertex.
+    for (std::size_t k = 1; k < influences.size(); ++k)
+      for (std::size_t j = k; j > 0 && influences[j].first > influences[j - 1].first; --j)
+        std::swap(influences[j], influences[j - 1]);
     for (int k = 0; k < 4; ++k) {
       v.weights[k] = influences[static_cast<std::size_t>(k)].first;
       v.joints[k] = influences[static_cast<std::size_t>(k)].second;
     }
   }
-  std::vector<std::uint32_t> indices;
+  indices.clear();
   gpu->ranges.clear();
   for (const auto& sub : mesh.subMeshes) {
     gpu->ranges.push_back({indices.size() * sizeof(std::uint32_t), static_cast<GLsizei>(sub.indices.size())});
@@ -906,14 +918,20 @@ void GlBackend::DrawCamera(Camera& camera, DrawList& list, FrameStats& stats) {
     item.distance = SqrMagnitude(CentreOf(list, item) - s.camera.position);
   }
   // Opaque front to back by material queue, then blended back to front.
-  std::vector<const DrawItem*> order;
-  order.reserve(list.items.size());
+  // Items that tie keep the list's order, as a stable sort would: the list holds them in that order, so their
+  // addresses tell it, and the sort asks for no buffer. The order's list keeps its room from frame to frame.
+  std::vector<const DrawItem*>& order = s.order;
+  order.clear();
   for (const auto& item : list.items) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+  // A distance that is not a number sorts as the farthest, so that the order stays a whole one.
+  auto far = [](float distance) { return std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance; };
+  std::sort(order.begin(), order.end(), [&far](const DrawItem* a, const DrawItem* b) {
     bool blendA = a->material->blend != BlendMode::Opaque, blendB = b->material->blend != BlendMode::Opaque;
     if (blendA != blendB) return !blendA;
     if (a->material->queue != b->material->queue) return a->material->queue < b->material->queue;
-    return blendA ? a->distance > b->distance : a->distance < b->distance;
+    float da = far(a->distance), db = far(b->distance);
+    if (da != db) return blendA ? da > db : da < db;
+    return a < b;
   });
   bool skyDrawn = false;
   // Particle systems next to one another in the order that look the same are drawn as one: their quads are already

@@ -122,9 +122,9 @@ int SkinnedMeshRenderer::BlendShapeIndex(std::string_view name) const {
   return mesh_ ? mesh_->MorphTargetIndex(name) : -1;
 }
 
-std::vector<Mat4> SkinnedMeshRenderer::Matrices(bool smoothed) const {
-  std::vector<Mat4> matrices;
-  if (!mesh_ || bones.empty()) return matrices;
+void SkinnedMeshRenderer::Matrices(bool smoothed, std::vector<Mat4>& matrices) const {
+  matrices.clear();
+  if (!mesh_ || bones.empty()) return;
   const auto& inverse = inverseBind_.empty() ? mesh_->inverseBindMatrices : inverseBind_;
   auto pose = [smoothed](const Object& object) {
     return smoothed ? PoseSmoother::Get().Smoothed(object) : object.LocalToWorld();
@@ -140,10 +140,13 @@ std::vector<Mat4> SkinnedMeshRenderer::Matrices(bool smoothed) const {
     }
     matrices.push_back(pose(*bone) * (j < inverse.size() ? inverse[j] : Mat4(1)));
   }
-  return matrices;
 }
 
-std::vector<Mat4> SkinnedMeshRenderer::BoneMatrices() const { return Matrices(false); }
+std::vector<Mat4> SkinnedMeshRenderer::BoneMatrices() const {
+  std::vector<Mat4> matrices;
+  Matrices(false, matrices);
+  return matrices;
+}
 
 const Mesh& SkinnedMeshRenderer::Morphed() {
   bool any = std::any_of(weights_.begin(), weights_.end(), [](float w) { return w != 0; });
@@ -195,7 +198,8 @@ std::vector<Vec3> SkinnedMeshRenderer::DeformedPositions() const {
   if (!mesh_) return out;
   auto* self = const_cast<SkinnedMeshRenderer*>(this);
   const Mesh& source = self->Morphed();
-  std::vector<Mat4> matrices = Matrices(false);
+  std::vector<Mat4> matrices;
+  Matrices(false, matrices);
   bool skinned = !matrices.empty() && source.joints.size() == source.positions.size();
   Mat4 own = GetObject().LocalToWorld();
   out.reserve(source.positions.size());
@@ -381,7 +385,10 @@ void SkinnedMeshRenderer::Submit(DrawList& list, const Mat4& world) {
     for (int s = 0; s < subs; ++s) list.Add(source, material(s), s, world, *this);
     return;
   }
-  std::vector<Mat4> matrices = Matrices(true);
+  // Every part's matrices go through one list that keeps its room: the draw list copies them, and a frame asks the
+  // allocator for none.
+  static std::vector<Mat4> matrices;
+  Matrices(true, matrices);
   if (static_cast<int>(matrices.size()) <= kMaxGpuBones) {
     for (int s = 0; s < subs; ++s) list.AddSkinned(source, material(s), s, matrices, *this);
     return;

@@ -124,7 +124,8 @@ class SkinnedMeshRenderer : public Renderer {
   void SetBlendShapeFraction(int index, float weight);
 
  private:
-  std::vector<Mat4> Matrices(bool smoothed) const;
+  /// Writes the vertex matrices into `matrices`, which keeps its room.
+  void Matrices(bool smoothed, std::vector<Mat4>& matrices) const;
   const Mesh& Morphed();
 
   std::vector<float> weights_;

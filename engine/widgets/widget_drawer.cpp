@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "engine/core/known_cast.hpp"
 #include "engine/core/log.hpp"
@@ -59,6 +60,16 @@ struct Item {
   /// Scissor in window pixels (x, y, width, height); width < 0 means none.
   IVec4 clip;
   std::vector<Vertex> vertices;
+};
+
+/// Items of one picture and one clip, drawn in one call.
+struct Batch {
+  GLuint texture;
+  IVec4 clip;
+  /// The window pixels the batch's items cover.
+  Vec2 lo, hi;
+  std::vector<Vertex> vertices;
+  std::size_t first = 0, quads = 0;
 };
 
 struct Gpu {
@@ -142,11 +153,30 @@ IVec4 Intersect(const IVec4& a, const IVec4& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+/// What a draw keeps for the next: the lists of every step, each item's and batch's vertices with them, refilled in
+/// place, so that a steady frame asks the allocator for nothing.
+struct Kept {
+  WidgetMesh mesh;
+  /// The frame's items are the first `itemCount`; those past it keep their room for a later frame.
+  std::vector<Item> items;
+  std::size_t itemCount = 0;
+  /// The items' places in `items`, in the order they are drawn.
+  std::vector<std::uint32_t> order;
+  std::vector<Batch> batches;
+  std::size_t batchCount = 0;
+  std::vector<Vertex> vertices;
+};
+
+Kept& K() {
+  static Kept kept;
+  return kept;
+}
+
 struct Walk {
   UIRoot* root;
   Mat4 worldToScreen;
   float density;
-  std::vector<Item>& items;
+  Kept& kept;
   int order = 0;
 
   Vec2 ToScreen(const Vec3& world) const {
@@ -184,18 +214,30 @@ struct Walk {
       for (auto& component : object.Components()) {
         auto* widget = KnownCast<Widget>(component.get());
         if (!widget || !widget->Enabled()) continue;
-        WidgetMesh mesh;
+        WidgetMesh& mesh = kept.mesh;
         mesh.density = density;
+        mesh.texture = WidgetMesh::Texture::None;
+        mesh.atlas = nullptr;
+        mesh.raw = nullptr;
+        mesh.vertices.clear();
         widget->Fill(mesh);
-        if (mesh.vertices.empty()) continue;
-        Item item{panelDepth, widget->Depth(), order++, mesh.texture, mesh.atlas, mesh.raw, clip, {}};
-        item.vertices.reserve(mesh.vertices.size());
+        // A widget with nothing to draw this frame keeps its place too, so that the ones after it refill the lists
+        // they filled before: the batches pass empty items by.
+        if (kept.itemCount == kept.items.size()) kept.items.emplace_back();
+        Item& item = kept.items[kept.itemCount++];
+        item.panelDepth = panelDepth;
+        item.widgetDepth = widget->Depth();
+        item.order = order++;
+        item.texture = mesh.texture;
+        item.atlas = mesh.atlas;
+        item.raw = mesh.raw;
+        item.clip = clip;
+        item.vertices.clear();
         const Mat4& world = object.LocalToWorld();
         for (auto& v : mesh.vertices) {
           Vec2 p = ToScreen(Vec3(world * Vec4(v.position, 0, 1)));
           item.vertices.push_back({p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a * own});
         }
-        items.push_back(std::move(item));
       }
     }
     if (own <= 0.001f) return;  // nothing below shows either
@@ -256,7 +298,8 @@ void Widgets::Draw() {
   g.drawCalls = g.quads = 0;
   if (!HasGraphicsContext() || !Prepare()) return;
   IVec2 screen = ScreenSize();
-  std::vector<Item> items;
+  Kept& kept = K();
+  kept.itemCount = 0;
   for (UIRoot* root : UIRoot::All()) {
     if (!root->IsActiveAndEnabled()) continue;
     Object& rootObject = root->GetObject();
@@ -264,29 +307,27 @@ void Widgets::Draw() {
     // World -> root's design pixels -> window pixels.
     Mat4 toScreen = glm::translate(Mat4(1), Vec3(Vec2(screen) / 2.0f, 0)) * glm::scale(Mat4(1), Vec3(density)) *
                     rootObject.WorldToLocal();
-    Walk walk{root, toScreen, density, items};
-    std::vector<Item> rootItems;
+    Walk walk{root, toScreen, density, kept};
     walk.Visit(rootObject, 1, 0, {0, 0, -1, -1});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  if (kept.itemCount == 0) return;
+  // Ties (items of different roots) keep the order they were made in, as a stable sort would, without its room.
+  std::vector<std::uint32_t>& order = kept.order;
+  order.clear();
+  for (std::size_t i = 0; i < kept.itemCount; ++i) order.push_back(static_cast<std::uint32_t>(i));
+  std::sort(order.begin(), order.end(), [&items = kept.items](std::uint32_t i, std::uint32_t j) {
+    const Item &a = items[i], &b = items[j];
     if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
     if (a.widgetDepth != b.widgetDepth) return a.widgetDepth < b.widgetDepth;
-    return a.order < b.order;
+    if (a.order != b.order) return a.order < b.order;
+    return i < j;
   });
-  if (items.empty()) return;
 
   // Items go into batches of one picture and one clip. An item may join an earlier batch of its picture when it
   // overlaps nothing drawn after that batch: where nothing overlaps, the order of drawing cannot show.
-  struct Batch {
-    GLuint texture;
-    IVec4 clip;
-    /// The window pixels the batch's items cover.
-    Vec2 lo, hi;
-    std::vector<Vertex> vertices;
-    std::size_t first = 0, quads = 0;
-  };
-  std::vector<Batch> batches;
-  for (Item& item : items) {
+  kept.batchCount = 0;
+  for (std::uint32_t index : order) {
+    const Item& item = kept.items[index];
     GLuint texture = TextureOf(item);
     if (texture == 0 || item.vertices.empty()) continue;
     Vec2 lo{item.vertices[0].x, item.vertices[0].y}, hi = lo;
@@ -295,20 +336,31 @@ void Widgets::Draw() {
       hi = glm::max(hi, Vec2(v.x, v.y));
     }
     Batch* into = nullptr;
-    for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
-      if (batch->texture == texture && batch->clip == item.clip) {
-        into = &*batch;
+    for (std::size_t b = kept.batchCount; b-- > 0;) {
+      Batch& batch = kept.batches[b];
+      if (batch.texture == texture && batch.clip == item.clip) {
+        into = &batch;
         break;
       }
-      bool overlaps = lo.x < batch->hi.x && batch->lo.x < hi.x && lo.y < batch->hi.y && batch->lo.y < hi.y;
+      bool overlaps = lo.x < batch.hi.x && batch.lo.x < hi.x && lo.y < batch.hi.y && batch.lo.y < hi.y;
       if (overlaps) break;
     }
-    if (!into) into = &batches.emplace_back(Batch{texture, item.clip, lo, hi, {}});
+    if (!into) {
+      if (kept.batchCount == kept.batches.size()) kept.batches.emplace_back();
+      into = &kept.batches[kept.batchCount++];
+      into->texture = texture;
+      into->clip = item.clip;
+      into->lo = lo;
+      into->hi = hi;
+      into->vertices.clear();
+    }
     into->lo = glm::min(into->lo, lo);
     into->hi = glm::max(into->hi, hi);
     into->vertices.insert(into->vertices.end(), item.vertices.begin(), item.vertices.end());
   }
-  std::vector<Vertex> vertices;
+  std::span<Batch> batches(kept.batches.data(), kept.batchCount);
+  std::vector<Vertex>& vertices = kept.vertices;
+  vertices.clear();
   for (Batch& batch : batches) {
     batch.first = vertices.size() / 4;
     batch.quads = batch.vertices.size() / 4;

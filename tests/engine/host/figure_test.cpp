@@ -16,6 +16,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
+#include "tests/engine/allocations/counted_new.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 using namespace engine;
@@ -359,6 +360,41 @@ TEST_F(Figure, ParticleSystemsThatLookTheSameDrawTogether) {
   EXPECT_EQ(Graphics::Stats().drawCalls, oneCall) << "the second system joins the first one's call";
   EXPECT_GT(lit(both, false), 20) << "both show";
   EXPECT_GT(lit(both, true), 20);
+}
+
+TEST_F(Figure, ASteadyDrawnFrameAsksTheAllocatorForNothing) {
+  // Each frame the arm turns, the torso's blend shape moves (its mesh is made again and uploaded), and two spark
+  // systems that look the same are drawn together (their joined mesh is refilled and uploaded); a second figure
+  // shares the mesh. Once drawn, a frame refills the lists the one before kept.
+  auto* other = Object::Create("Other");
+  other->SetPosition({1.2f, 0, 0});
+  Object::Create("Shoulder", Object::Create("Hips", other))->SetLocalPosition({0.35f, 1.45f, 0});
+  auto* twin = Object::Create("Skin", other)->AddComponent<SkinnedMeshRenderer>();
+  twin->SetMesh(figure->GetMesh());
+  twin->SetSharedMaterial(std::make_shared<Material>());
+  ASSERT_TRUE(twin->BindToSkeleton(*other));
+  for (float x : {-1.2f, 1.2f}) {
+    auto* sparks = Object::Create("Sparks")->AddComponent<ParticleSystem>();
+    sparks->GetObject().SetPosition({x, 2.2f, 0});
+    sparks->speedMin = sparks->speedMax = 0.2f;
+    sparks->rate = 0;
+    sparks->lifetimeMin = sparks->lifetimeMax = 100;
+    sparks->Emit(20);
+  }
+  auto step = [&](int i) {
+    shoulder->SetLocalRotation(Euler(0, 0, static_cast<float>(i % 90)));
+    figure->SetBlendShapeWeight(0, static_cast<float>(i % 20) * 5);
+    host.Step(1.0f / 60);
+  };
+  for (int i = 0; i < 10; ++i) step(i);
+  int calls = Graphics::Stats().drawCalls;
+  std::uint64_t before = engine_test::AllocationsSoFar();
+  for (int i = 10; i < 40; ++i) step(i);
+  if (engine_test::AllocationsCounted()) {
+    EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u);
+  }
+  EXPECT_EQ(Graphics::Stats().drawCalls, calls);
+  EXPECT_GT(Count(Graphics::CaptureScreen()).arm, 100) << "both figures are drawn";
 }
 
 TEST_F(Figure, SkinWeightsSetHowManyBonesMoveAVertex) {

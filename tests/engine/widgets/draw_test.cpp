@@ -12,6 +12,7 @@
 #include "engine/widgets/raw_image.hpp"
 #include "engine/widgets/sprite.hpp"
 #include "engine/widgets/sprite_atlas.hpp"
+#include "tests/engine/allocations/counted_new.hpp"
 #include "tests/engine/widgets/widget_fixture.hpp"
 
 namespace engine {
@@ -206,6 +207,63 @@ TEST_F(DrawTest, WidgetsThatDoNotOverlapShareBatchesAndOverlapsKeepTheirOrder) {
     }
   EXPECT_GT(red, 1000) << "the badge covers the last button";
   EXPECT_EQ(white, 0) << "and the text under it";
+}
+
+TEST_F(DrawTest, ASteadyHudDrawsWithoutAskingTheAllocator) {
+  // A HUD of two roots: sliced, filled and radial sprites whose amounts go round each second, outlined text and a
+  // moving clipped list; once drawn, a frame refills what the one before kept.
+  auto atlas = MakeAtlas();
+  Object* hud = Object::Create("Hud", ui);
+  hud->AddComponent<Panel>()->SetDepth(2);
+  auto* frame = Box<Sprite>("Frame", hud, {-600, 300}, {600, 200});
+  frame->SetAtlas(atlas);
+  frame->SetSpriteName("Frame");
+  frame->SetType(SpriteType::Sliced);
+  auto* health = Box<Sprite>("Health", hud, {-600, 300}, {500, 40});
+  health->SetAtlas(atlas);
+  health->SetSpriteName("Solid");
+  health->SetType(SpriteType::Filled);
+  auto* cooldown = Box<Sprite>("Cooldown", hud, {600, -300}, {160, 160});
+  cooldown->SetAtlas(atlas);
+  cooldown->SetSpriteName("Solid");
+  cooldown->SetType(SpriteType::Filled);
+  cooldown->SetFillDirection(FillDirection::Radial360);
+  auto level = Box<Label>("Level", hud, {-850, 300}, {120, 120});
+  level->SetFontSize(64);
+  level->SetText("12");
+  level->SetEffect(TextEffect::Outline, Color::Black(), {2, 2});
+  Object* listObject = Object::Create("List", hud);
+  listObject->SetLocalPosition({0, -300, 0});
+  auto* list = listObject->AddComponent<Panel>();
+  list->SetDepth(3);
+  list->SetClipping(true);
+  list->SetClipSize({400, 100});
+  for (int i = 0; i < 4; ++i)
+    Box<Label>("Row" + std::to_string(i), listObject, {0, 40.0f * i}, {400, 40})->SetText("row");
+  Object* other = Object::Create("Names");
+  other->AddComponent<UIRoot>();
+  auto name = Box<Label>("Name", other, {0, 200}, {600, 60});
+  name->SetFontSize(40);
+  name->SetText("Bandit");
+
+  auto step = [&](int i) {
+    health->SetFillAmount(0.3f + 0.01f * static_cast<float>(i % 50));
+    cooldown->SetFillAmount(static_cast<float>(i % 60) / 60.0f);
+    listObject->SetLocalPosition({0, -300.0f + static_cast<float>(i % 7), 0});
+    Frame();
+    Widgets::Draw();
+  };
+  // The first round of the amounts fills each list to the most it holds.
+  for (int i = 0; i < 60; ++i) step(i);
+  int calls = Widgets::LastDrawCalls(), quads = Widgets::LastQuads();
+  EXPECT_GT(quads, 20);
+  std::uint64_t before = engine_test::AllocationsSoFar();
+  for (int i = 60; i < 120; ++i) step(i);
+  if (engine_test::AllocationsCounted()) {
+    EXPECT_EQ(engine_test::AllocationsSoFar() - before, 0u);
+  }
+  EXPECT_EQ(Widgets::LastDrawCalls(), calls);
+  EXPECT_GT(Widgets::LastQuads(), 20);
 }
 
 TEST_F(DrawTest, TextStaysSharpAtAnyWindowSize) {
