@@ -11,7 +11,9 @@
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -96,6 +98,29 @@ class JourneyMotion : public testing_support::WorldJourney {
       Play(drag);
       Wait(0.1f);
     }
+  }
+
+  /// The pieces of the hero's look that a camera draws, and those drawn for their shadows only.
+  struct Drawn {
+    std::vector<engine::Renderer*> shown, shadowsOnly;
+  };
+  static Drawn DrawnOf(const engine::Object& body) {
+    Drawn drawn;
+    auto sort = [&drawn](engine::Renderer* piece) {
+      (piece->ShadowsOnly() ? drawn.shadowsOnly : drawn.shown).push_back(piece);
+    };
+    for (auto* piece : body.GetComponentsInChildren<engine::SkinnedMeshRenderer>()) sort(piece);
+    for (auto* piece : body.GetComponentsInChildren<engine::MeshRenderer>()) sort(piece);
+    return drawn;
+  }
+  /// How near to a point the nearest box of those pieces comes.
+  static float Nearest(const std::vector<engine::Renderer*>& pieces, engine::Vec3 point) {
+    float nearest = 1e9f;
+    for (auto* piece : pieces) {
+      const engine::Bounds box = piece->WorldBounds();
+      nearest = std::min(nearest, engine::Distance(point, glm::clamp(point, box.min, box.max)));
+    }
+    return nearest;
   }
 
   Heard heard;
@@ -244,6 +269,14 @@ TEST_P(JourneyMotionScenery, TheCameraComesInFrontOfWhatStandsBehindTheHero) {
   const engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
   EXPECT_FALSE(Meets(piece, *frame, eye, pivot))
       << "the camera at " << eye.x << ", " << eye.y << ", " << eye.z << " looks at the hero through " << piece.what;
+  // Nor does the hero fill the view or come apart at the lens: a lens that has come into its head draws nothing of
+  // it (its shadow stays on the ground), one that stands back draws all of it.
+  const Drawn drawn = DrawnOf(*body);
+  EXPECT_GT(Nearest(drawn.shown, eye), 0.5f) << "a piece of the hero's look stands before the lens, "
+                                             << engine::Distance(eye, pivot) << " from the point it orbits";
+  if (engine::Distance(eye, pivot) > 1.3f) {
+    EXPECT_TRUE(drawn.shadowsOnly.empty()) << "the lens stands " << engine::Distance(eye, pivot) << " back";
+  }
   Screenshot("motion_camera_by_" + Named(piece));
 }
 
