@@ -46,11 +46,11 @@ class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExec
   static constexpr float kSmoothing = 3;
   static constexpr int kPlayConfig = 0;
   static constexpr int kMenuConfig = 1;
-  /// A wall behind the hero that pulls the lens within `kHideWithin` of the point the camera orbits, into the
-  /// hero's head, hides the followed body from the lens (its shadow stays); it shows again once the lens stands back
-  /// beyond `kShowBeyond`, so that a lens at the edge does not make it blink.
-  static constexpr float kHideWithin = 1.0f;
-  static constexpr float kShowBeyond = 1.15f;
+  /// A wall behind the hero that pulls the lens within `kHideWithin` of the point the camera orbits, near enough for
+  /// the hero's head to fill the middle of the view, hides the followed body from the lens (its shadow stays); it
+  /// shows again once the lens stands back beyond `kShowBeyond`, so that a lens at the edge does not make it blink.
+  static constexpr float kHideWithin = 1.5f;
+  static constexpr float kShowBeyond = 1.7f;
 
   CameraProccesor();
 

@@ -126,15 +126,6 @@ class JourneyMotion : public testing_support::WorldJourney {
     for (auto* piece : body.GetComponentsInChildren<engine::MeshRenderer>()) sort(piece);
     return drawn;
   }
-  /// How near to a point the nearest box of those pieces comes.
-  static float Nearest(const std::vector<engine::Renderer*>& pieces, engine::Vec3 point) {
-    float nearest = 1e9f;
-    for (auto* piece : pieces) {
-      const engine::Bounds box = piece->WorldBounds();
-      nearest = std::min(nearest, engine::Distance(point, glm::clamp(point, box.min, box.max)));
-    }
-    return nearest;
-  }
 
   Heard heard;
 };
@@ -292,12 +283,17 @@ TEST_P(JourneyMotionScenery, TheCameraComesInFrontOfWhatStandsBehindTheHero) {
   const engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
   EXPECT_FALSE(Meets(piece, *frame, eye, pivot))
       << "the camera at " << eye.x << ", " << eye.y << ", " << eye.z << " looks at the hero through " << piece.what;
-  // Nor does the hero fill the view or come apart at the lens: a lens that has come into its head draws nothing of
-  // it (its shadow stays on the ground), one that stands back draws all of it.
+  // Nor does the hero's head fill the view: where the lens draws the hero, its head stands far enough off to take
+  // about a quarter of the view's height at most; a lens that has come nearer draws nothing of it (its shadow stays
+  // on the ground), and one that stands well back draws all of it.
   const Drawn drawn = DrawnOf(*body);
-  EXPECT_GT(Nearest(drawn.shown, eye), 0.5f) << "a piece of the hero's look stands before the lens, "
-                                             << engine::Distance(eye, pivot) << " from the point it orbits";
-  if (engine::Distance(eye, pivot) > 1.3f) {
+  const engine::Object* head = hero->SkinComponent->GetWrapper()->GetHeadTransform();
+  ASSERT_NE(head, nullptr);
+  const float toHead = engine::Distance(eye, head->Position());
+  if (!drawn.shown.empty()) {
+    EXPECT_GT(toHead, 1.3f) << "the lens draws the hero with its head " << toHead << " off";
+  }
+  if (engine::Distance(eye, pivot) > 2) {
     EXPECT_TRUE(drawn.shadowsOnly.empty()) << "the lens stands " << engine::Distance(eye, pivot) << " back";
   }
   Screenshot("motion_camera_by_" + Named(piece));
@@ -309,6 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The vale's first shrine, turned half round: its standing stones, 2.6 high, at the corners of its plinth.
         Piece("a standing stone of the shrine", 0, {-3.08f, 0.5f, -6.45f}, "Shrine1", {1.75f, 1.3f, -1.75f},
               {0.25f, 1.3f, 0.18f}, 45),
+        // The same shrine's fire, the hero standing before its plinth.
+        Piece("the fire of the shrine", 0, {-0.41f, 0.5f, -11.42f}, "Shrine1", {0, 1.2f, 0}, {0.55f, 0.65f, 0.55f}, 0,
+              0, "Shrine1_fire"),
         // The keep's arch where the instance keeper stands: a pier of it, and the stone over the curve of its
         // opening, seen from below as the player looks down at the hero through the arch.
         Piece("a pier of the keep's arch", 1, {12.89f, 0.5f, 7.86f}, "InstanceKeeper", {1.8f, 2.25f, 0},
