@@ -239,7 +239,8 @@ void Graphics::RenderFrame() {
       if (!alive[i] || !frustum.Intersects(boxes[i]) || small.TooSmall(boxes[i])) continue;
       if (!everyLayer && !(camera.cullingMask & layer(i))) continue;
       visible[i] = 1;
-      if (drawing) renderers[i]->Submit(list, smoother.Smoothed(renderers[i]->GetObject()));
+      if (drawing && !renderers[i]->ShadowsOnly())
+        renderers[i]->Submit(list, smoother.Smoothed(renderers[i]->GetObject()));
     }
     if (drawing)
       for (const auto& batch : batches)

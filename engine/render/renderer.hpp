@@ -25,6 +25,7 @@ class Renderer : public Component {
   // the heap's aligned blocks made the crowds slower by the clock.)
   bool visible_ = false;
   bool registered_ = false;
+  bool shadowsOnly_ = false;
 
  public:
   Renderer();
@@ -61,6 +62,10 @@ class Renderer : public Component {
   virtual Bounds WorldBounds() const = 0;
   /// Seen by at least one camera in the last visibility pass.
   bool IsVisible() const { return visible_; }
+  /// Drawn by no camera, only into the sun's shadow when it casts one; it is still seen where a camera's view holds
+  /// it, so that what watches its visibility (an animator that rests when nobody sees it) goes on as before.
+  bool ShadowsOnly() const { return shadowsOnly_; }
+  void SetShadowsOnly(bool shadowsOnly) { shadowsOnly_ = shadowsOnly; }
 
   /// Renderer internals: adds what to draw, placed by `world` (the object's pose, smoothed between physics steps).
   virtual void Submit(DrawList& list, const Mat4& world) = 0;

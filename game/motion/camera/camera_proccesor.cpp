@@ -1,9 +1,13 @@
 #include "game/motion/camera/camera_proccesor.hpp"
 
+#include <algorithm>
+
 #include "engine/audio/audio_listener.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "game/app/components/stream_trigger.hpp"
 #include "game/data/records/player_data.hpp"
 #include "game/motion/input/input_wrapper.hpp"
@@ -209,6 +213,8 @@ std::shared_ptr<engine::CollisionMesh> CameraProccesor::GenericMesh() {
 
 void CameraProccesor::SetENABLED(bool enabled) {
   _enabled = enabled;
+  // A scripted shot that borrows the lens while the camera is off shows the hero whole.
+  if (!enabled) ShowFollowed();
   GetObject().SetActive(enabled);
 }
 
@@ -255,6 +261,36 @@ void CameraProccesor::CameraStep() {
   // the camera stands without the wall, so the foes it holds are those of the camera's full distance.
   if (Object* volume = lockVolume.Get())
     volume->SetLocalPosition(Vec3(0, 0, _cameraState ? -_cameraState->wallPull : 0.0f));
+  HideFollowedNearLens();
+}
+
+void CameraProccesor::HideFollowedNearLens() {
+  Object* follow = targetForFollow.Get();
+  Object* lens = camTransform.Get();
+  Object* navigator = NavigatorTransform.Get();
+  // Only a wall brings the lens this near: the menus' close views frame the face from as near on purpose.
+  const bool pulled = _cameraState && _cameraState->wallPull > 0;
+  const float limit = hiddenRenderers_.empty() ? kHideWithin : kShowBeyond;
+  if (!follow || !lens || !navigator || !pulled || engine::Distance(lens->Position(), navigator->Position()) >= limit) {
+    ShowFollowed();
+    return;
+  }
+  // The look may change meanwhile: a piece that left the body shows again wherever it goes, one that came hides.
+  std::vector<engine::Renderer*> body;
+  for (auto* renderer : follow->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) body.push_back(renderer);
+  for (auto* renderer : follow->GetComponentsInChildren<engine::MeshRenderer>()) body.push_back(renderer);
+  for (auto& hidden : hiddenRenderers_)
+    if (engine::Renderer* renderer = hidden.Get();
+        renderer && std::find(body.begin(), body.end(), renderer) == body.end())
+      renderer->SetShadowsOnly(false);
+  hiddenRenderers_.assign(body.begin(), body.end());
+  for (auto* renderer : body) renderer->SetShadowsOnly(true);
+}
+
+void CameraProccesor::ShowFollowed() {
+  for (auto& hidden : hiddenRenderers_)
+    if (engine::Renderer* renderer = hidden.Get()) renderer->SetShadowsOnly(false);
+  hiddenRenderers_.clear();
 }
 
 // States

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.hpp"
 #include "engine/core/life.hpp"
@@ -15,7 +16,8 @@
 
 namespace engine {
 struct CollisionMesh;
-}
+class Renderer;
+}  // namespace engine
 class MapGridPlacer;
 
 /// One camera look: the play look and the menu look.
@@ -44,6 +46,11 @@ class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExec
   static constexpr float kSmoothing = 3;
   static constexpr int kPlayConfig = 0;
   static constexpr int kMenuConfig = 1;
+  /// A wall behind the hero that pulls the lens within `kHideWithin` of the point the camera orbits, near enough for
+  /// the hero's head to fill the middle of the view, hides the followed body from the lens (its shadow stays); it
+  /// shows again once the lens stands back beyond `kShowBeyond`, so that a lens at the edge does not make it blink.
+  static constexpr float kHideWithin = 1.5f;
+  static constexpr float kShowBeyond = 1.7f;
 
   CameraProccesor();
 
@@ -158,7 +165,12 @@ class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExec
   void CameraStep();
   void MakeTargetsHandler();
   float StreamRadius() const;
+  /// Hides the followed body from a lens that a wall has pulled into its head, and shows it again.
+  void HideFollowedNearLens();
+  void ShowFollowed();
 
   bool _enabled = false;
+  /// The followed body's renderers drawn for their shadows only.
+  std::vector<engine::Ref<engine::Renderer>> hiddenRenderers_;
   static inline engine::Ref<engine::Camera> camera_;
 };

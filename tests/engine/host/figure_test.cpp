@@ -229,6 +229,17 @@ TEST_F(Figure, ADissolvingFigureCastsADissolvingShadow) {
   EXPECT_GT(half, 0);
   own->SetFloat("_Clipp", 0);
   EXPECT_EQ(shaded(Frame()), 0) << "a figure dissolved away leaves no shadow";
+
+  // Drawn for its shadow only, the figure leaves the camera's picture but its shadow stays, and it is still seen.
+  own->SetFloat("_Clipp", 1);
+  figure->SetShadowsOnly(true);
+  Image hidden = Frame();
+  EXPECT_EQ(Count(hidden).torso, 0);
+  EXPECT_EQ(Count(hidden).arm, 0);
+  EXPECT_GT(shaded(hidden), whole * 9 / 10);
+  EXPECT_TRUE(figure->IsVisible());
+  figure->SetShadowsOnly(false);
+  EXPECT_GT(Count(Frame()).torso, 300) << "drawn again";
 }
 
 TEST_F(Figure, AFacesTintShowsItsOwnColourWhereTheVertexAlphaMarksIt) {

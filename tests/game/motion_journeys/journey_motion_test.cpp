@@ -11,7 +11,9 @@
 #include "engine/animation/animator.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/widgets/ui_root.hpp"
@@ -97,6 +99,33 @@ class JourneyMotion : public testing_support::WorldJourney {
       Wait(0.1f);
     }
   }
+  /// Drags the camera zone up or down until the camera's pitch is that many degrees (positive looks down), a drag
+  /// at a time with a pause between them, so that two short ones do not make a double tap.
+  void PitchCameraTo(float want) {
+    auto* camera = CameraProccesor::Current();
+    for (int turn = 0; turn < 30; ++turn) {
+      float error = std::remainder(want - camera->CameraTransform->EulerAngles().x, 360.0f);
+      if (std::abs(error) < 1) break;
+      engine::InputScript drag;
+      drag.Drag(0, {600, 330}, {600, 330 - std::clamp(error * 2.5f, -60.0f, 60.0f)}, 8, 0);
+      Play(drag);
+      Wait(0.5f);
+    }
+  }
+
+  /// The pieces of the hero's look that a camera draws, and those drawn for their shadows only.
+  struct Drawn {
+    std::vector<engine::Renderer*> shown, shadowsOnly;
+  };
+  static Drawn DrawnOf(const engine::Object& body) {
+    Drawn drawn;
+    auto sort = [&drawn](engine::Renderer* piece) {
+      (piece->ShadowsOnly() ? drawn.shadowsOnly : drawn.shown).push_back(piece);
+    };
+    for (auto* piece : body.GetComponentsInChildren<engine::SkinnedMeshRenderer>()) sort(piece);
+    for (auto* piece : body.GetComponentsInChildren<engine::MeshRenderer>()) sort(piece);
+    return drawn;
+  }
 
   Heard heard;
 };
@@ -181,15 +210,19 @@ struct Scenery {
   const char* object;
   engine::Vec3 centre, half;
   float yaw;
+  /// The camera's pitch the player sets, degrees (positive looks down), and the case's name where the object has
+  /// more than one.
+  float pitch;
+  const char* name;
 };
 Scenery Piece(const char* what, int world, engine::Vec3 spot, const char* object, engine::Vec3 centre,
-              engine::Vec3 half, float yaw) {
-  return {what, world, spot, object, centre, half, yaw};
+              engine::Vec3 half, float yaw, float pitch = 0, const char* name = nullptr) {
+  return {what, world, spot, object, centre, half, yaw, pitch, name};
 }
 void PrintTo(const Scenery& piece, std::ostream* out) { *out << piece.what; }
-/// The piece's object path as a name of a case and of its picture.
+/// The piece's object path, or its own name, as a name of a case and of its picture.
 std::string Named(const Scenery& piece) {
-  std::string name = piece.object;
+  std::string name = piece.name ? piece.name : piece.object;
   std::replace(name.begin(), name.end(), '/', '_');
   return name;
 }
@@ -218,13 +251,18 @@ class JourneyMotionScenery : public JourneyMotion, public testing::WithParamInte
 };
 
 TEST_P(JourneyMotionScenery, TheCameraComesInFrontOfWhatStandsBehindTheHero) {
-  // The hero stands with its back to the piece, and the player turns the camera to look at it from the piece's side.
+  // The hero stands with its back to the piece, and the player turns the camera to look at it from the piece's side,
+  // as high or low as the case has it.
   const Scenery& piece = GetParam();
   Enter("Aldric", [&piece] { PlayerEntityOperator::SendPosition(piece.spot, piece.world); });
   const std::string path = piece.object;
   const size_t slash = path.find('/');
   engine::Object* frame = engine::Scenes::Find(path.substr(0, slash));
   if (frame && slash != std::string::npos) frame = frame->Find(path.substr(slash + 1));
+  // A piece that a world places as one of its entities, such as the siege's gate, is found by its id.
+  if (auto* entity = dynamic_cast<ConstructionEntity*>(EntityManager::Current()->GetCharacterEntity(path));
+      !frame && entity && entity->construction)
+    frame = &entity->construction->GetObject();
   ASSERT_NE(frame, nullptr) << piece.what;
   auto* hero = EntityManager::Current()->GetCharacterEntity(PlayerEntity::MainCharacterGUID());
   ASSERT_NE(hero, nullptr);
@@ -235,6 +273,7 @@ TEST_P(JourneyMotionScenery, TheCameraComesInFrontOfWhatStandsBehindTheHero) {
       engine::Distance(engine::Vec3(body->Position().x, 0, body->Position().z), engine::Vec3(middle.x, 0, middle.z)), 4)
       << "the hero at " << body->Position().x << ", " << body->Position().z << " stands by " << piece.what;
   TurnCameraTo(body->Position() - middle);
+  PitchCameraTo(piece.pitch);
   Wait(1.5f);
   auto* rig = CameraProccesor::Current()->CameraTransform.Get();
   const engine::Vec3 pivot = body->Position() + engine::Vec3(0, 1.65f, 0);
@@ -244,6 +283,19 @@ TEST_P(JourneyMotionScenery, TheCameraComesInFrontOfWhatStandsBehindTheHero) {
   const engine::Vec3 eye = CameraProccesor::Camera()->GetObject().Position();
   EXPECT_FALSE(Meets(piece, *frame, eye, pivot))
       << "the camera at " << eye.x << ", " << eye.y << ", " << eye.z << " looks at the hero through " << piece.what;
+  // Nor does the hero's head fill the view: where the lens draws the hero, its head stands far enough off to take
+  // about a quarter of the view's height at most; a lens that has come nearer draws nothing of it (its shadow stays
+  // on the ground), and one that stands well back draws all of it.
+  const Drawn drawn = DrawnOf(*body);
+  const engine::Object* head = hero->SkinComponent->GetWrapper()->GetHeadTransform();
+  ASSERT_NE(head, nullptr);
+  const float toHead = engine::Distance(eye, head->Position());
+  if (!drawn.shown.empty()) {
+    EXPECT_GT(toHead, 1.3f) << "the lens draws the hero with its head " << toHead << " off";
+  }
+  if (engine::Distance(eye, pivot) > 2) {
+    EXPECT_TRUE(drawn.shadowsOnly.empty()) << "the lens stands " << engine::Distance(eye, pivot) << " back";
+  }
   Screenshot("motion_camera_by_" + Named(piece));
 }
 
@@ -253,9 +305,21 @@ INSTANTIATE_TEST_SUITE_P(
         // The vale's first shrine, turned half round: its standing stones, 2.6 high, at the corners of its plinth.
         Piece("a standing stone of the shrine", 0, {-3.08f, 0.5f, -6.45f}, "Shrine1", {1.75f, 1.3f, -1.75f},
               {0.25f, 1.3f, 0.18f}, 45),
-        // The keep's arch where the instance keeper stands: a pier of it.
+        // The same shrine's fire, the hero standing before its plinth.
+        Piece("the fire of the shrine", 0, {-0.41f, 0.5f, -11.42f}, "Shrine1", {0, 1.2f, 0}, {0.55f, 0.65f, 0.55f}, 0,
+              0, "Shrine1_fire"),
+        // The keep's arch where the instance keeper stands: a pier of it, and the stone over the curve of its
+        // opening, seen from below as the player looks down at the hero through the arch.
         Piece("a pier of the keep's arch", 1, {12.89f, 0.5f, 7.86f}, "InstanceKeeper", {1.8f, 2.25f, 0},
               {0.4f, 2.25f, 0.5f}, 0),
+        Piece("the stone over the curve of the keep's arch", 1, {12.24f, 0.5f, 6.79f}, "InstanceKeeper",
+              {1.225f, 3.51f, 0}, {0.125f, 0.19f, 0.5f}, 0, 36.6f, "InstanceKeeper_curve"),
+        // The keep's summoning brazier, its bowl and fire seen as the player looks up at the hero.
+        Piece("the bowl of the keep's summoning brazier", 1, {-6, 0.5f, -8.8f}, "SummoningBrazier", {0, 1.24f, 0},
+              {0.35f, 0.31f, 0.35f}, 0, -12),
+        // A pillar of the siege's gate.
+        Piece("a pillar of the siege's gate", 4, {2.5f, 0.5f, 23.7f}, "GateSpawner", {2.5f, 2.5f, 0},
+              {0.5f, 2.5f, 0.7f}, 0),
         // The bar across the keep's bridge, until a badge lifts it.
         Piece("the bar across the keep's bridge", 1, {1.5f, 0.5f, 22.5f}, "BridgeCheck/Bar", {0, 1.5f, 0},
               {3, 1.5f, 0.25f}, 0),
