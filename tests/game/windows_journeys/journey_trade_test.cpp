@@ -119,4 +119,34 @@ TEST_F(JourneyWindows, TheKeepsProvisionsShowTheDraughtsAndTheRelicsByNameAndPri
   }
 }
 
+TEST_F(JourneyWindows, TheListsSlotsStayWhereTheyStandWhenAnItemsPreviewOpens) {
+  Enter();
+  // Tapped, a slot opens the preview; the list under it does not move.
+  auto stays = [this](ItemVendorWindow* window, MetaItemSlot* slot) {
+    Wait(1.5f);  // the list has sprung into place
+    Screenshot("trade_list_before_" + window->GetObject().Name());
+    engine::Vec2 before = ScreenPoint(&slot->GetObject());
+    TapOn(&slot->GetObject());
+    Wait(1.5f);
+    EXPECT_FALSE(TextOf(window, "Frame/Preview/Name").empty()) << "the preview is open";
+    Screenshot("trade_list_" + window->GetObject().Name());
+    engine::Vec2 after = ScreenPoint(&slot->GetObject());
+    EXPECT_NEAR(after.x, before.x, 0.5f);
+    EXPECT_NEAR(after.y, before.y, 0.5f) << window->GetObject().Name() << ": the slots moved as the preview opened";
+  };
+  std::vector<ItemRef> goods;
+  for (std::uint32_t id : {2001u, 2004u}) goods.push_back(std::make_shared<ItemContainer>(id));
+  auto* shop = UISingleton::Current()->ShowPopUp<BuyItemWindow>();
+  ASSERT_TRUE(shop);
+  shop->SetItemContainers(goods, T("npcdbc"), false, false);
+  ASSERT_TRUE(SlotOf(shop->cashedSlotsVendor, 2004));
+  stays(shop, SlotOf(shop->cashedSlotsVendor, 2004));
+  TapOn(shop, "Frame/Close");
+  Op::AddItemInInventory(kPotion, 0, 1, true);
+  auto* sell = UISingleton::Current()->ShowPopUp<SellItemsWindow>();
+  ASSERT_TRUE(sell);
+  ASSERT_TRUE(SlotOf(sell->cashedSlotsVendor, kPotion));
+  stays(sell, SlotOf(sell->cashedSlotsVendor, kPotion));
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/data/appearance/character_special_object.hpp"
 #include "game/data/records/char_info.hpp"
 #include "game/data/spells/spells_storage.hpp"
+#include "game/data/stats/character_balance_storage.hpp"
 #include "game/data/texts/localization_storage.hpp"
 #include "game/data/world/worlds_data.hpp"
 #include "game/entities/components/stat_component.hpp"
@@ -40,6 +41,7 @@
 #include "game/ui/framework/frontend/appearance_tab.hpp"
 #include "game/ui/framework/frontend/blend_shape_tab.hpp"
 #include "game/ui/framework/frontend/character_creation_window.hpp"
+#include "game/ui/framework/frontend/class_tab.hpp"
 #include "game/ui/framework/frontend/color_rgb_sliders_widget.hpp"
 #include "game/ui/framework/frontend/login_window.hpp"
 #include "game/ui/framework/frontend/preset_button.hpp"
@@ -48,6 +50,7 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/context_tab.hpp"
+#include "game/ui/framework/widgets/meta_item_slot.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "tests/support/journey.hpp"
@@ -260,6 +263,33 @@ TEST_F(JourneyApp, TheBeardTakesTheColourPickedOnTheCreatorsSliders) {
   EXPECT_NEAR(worn.b, picked[2], 0.01f);
   EXPECT_NEAR(skin.GetFirstSpecialColor().r, picked[0], 0.01f) << "the record keeps it";
   Screenshot("creator-beard-fair");
+}
+
+TEST_F(JourneyApp, EachCallingOffersAttireToTryOnUnderDistinctNames) {
+  ASSERT_NO_FATAL_FAILURE(ToTheCreator());
+  auto* page = CreatorPage<ClassTab>(*creator);
+  ASSERT_NE(page, nullptr);
+  OpenCreatorPage(*creator, page);
+  ASSERT_TRUE(page->Active) << "the calling page is open";
+  const auto& classes = AppHelper::CharacterBalance()->ClassInfo;
+  ASSERT_EQ(page->activedButtons.size(), classes.size());
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    TapOn(page->activedButtons[c].Get());
+    Wait(0.5f);
+    ASSERT_EQ(creator->lastSelectedClass, static_cast<int>(c));
+    // The tiles shown, each with the name under it, as the player reads them.
+    std::vector<std::string> names;
+    for (auto& tile : page->costumes.previewCstms)
+      if (tile && tile->GetObject().ActiveInHierarchy() && tile->nameField) names.push_back(tile->nameField->Text());
+    EXPECT_EQ(names.size(), classes[c].previewSets.size()) << classes[c].NameOfClass;
+    std::string shown;
+    for (const auto& name : names) shown += " [" + name + "]";
+    auto sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+        << classes[c].NameOfClass << " offers two tiles of one name:" << shown;
+    Screenshot("creator-attire-" + std::to_string(c));
+  }
 }
 
 /// The creator's journeys that read what is drawn.
