@@ -206,6 +206,9 @@ PopGamePlayInteractiveLabel* GamePlayWindow::GetPopPreview(const std::string& gu
 }
 
 void GamePlayWindow::UseFOD() {
+  // The key uses a prompt the HUD shows: while another screen has put the HUD away (the death screen, whose buttons
+  // a window opened by it would lie under) its prompts are kept for its return, but the key leaves them alone.
+  if (!IsActiveAndEnabled()) return;
   // After all prompts were taken down the flag may still say one is offered: then the key does nothing.
   if (popPreviews.empty() || !popPreviews.front()) return;
   popPreviews.front()->PressExt();

@@ -134,6 +134,17 @@ class JourneyCampaign : public campaign_play::CampaignPlay {
         60))
         << "the warden arrives in the first world";
   }
+
+  /// Taps the swordhand's Next until her lesson closes, as a player reads it; its end gives the fight pad.
+  void ReadTheFightLessonToItsEnd() {
+    Wait(0.5f);
+    for (int press = 0; press < 12 && Shown<FightTutorialPopUp>(); ++press) {
+      TapOn(Shown<FightTutorialPopUp>(), "Box/Next");
+      Wait(0.5f);
+    }
+    ASSERT_FALSE(Shown<FightTutorialPopUp>());
+    ASSERT_TRUE(hud_->FightPadEnabled()) << "the lesson gives the pad";
+  }
 };
 
 TEST_F(JourneyCampaign, AFreshInstallPlaysThroughTheLessonsAndTheFirstQuestToTheBarrowKingsFall) {
@@ -737,13 +748,7 @@ TEST_F(JourneyCampaign, TheWardensBlowsLandOnTheSwordhandBesideTheSatchelsZone) 
   walk.At(0).KeyDown(KeyCode::W).At(120).KeyUp(KeyCode::W);
   Play(walk);
   ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 6)) << "the swordhand's lesson";
-  Wait(0.5f);
-  for (int press = 0; press < 12 && Shown<FightTutorialPopUp>(); ++press) {
-    TapOn(Shown<FightTutorialPopUp>(), "Box/Next");
-    Wait(0.5f);
-  }
-  ASSERT_FALSE(Shown<FightTutorialPopUp>());
-  ASSERT_TRUE(hud_->FightPadEnabled()) << "the lesson gives the pad";
+  ASSERT_NO_FATAL_FAILURE(ReadTheFightLessonToItsEnd());
   ASSERT_LT(Op::CheckConsumeChargable(kToken), 0) << "the satchel and its zone still wait by the road";
   auto* swordhand = EntityManager::Current()->GetCharacterEntity("Swordhand");
   ASSERT_NE(swordhand, nullptr);
@@ -766,6 +771,71 @@ TEST_F(JourneyCampaign, TheWardensBlowsLandOnTheSwordhandBesideTheSatchelsZone) 
   }
   EXPECT_TRUE(hurt()) << "a blow lands on the swordhand";
 }
+
+/// A new hero of each starting class, fresh from the lobby, walks up the road to the swordhand, reads her lesson and
+/// does what it says: a lock, then the attack key again and again. Each class's blows bring her down before hers
+/// bring the hero down, and the lock holds on her while they trade them.
+constexpr const char* kClassNames[] = {"Warden", "Ranger", "Acolyte"};
+
+class JourneyFightLessonByClass : public JourneyCampaign, public testing::WithParamInterface<int> {};
+
+TEST_P(JourneyFightLessonByClass, ANewHeroWinsTheFightLessonByLockAndAttack) {
+  Boot();
+  ASSERT_TRUE(WaitUntil(testing_support::GameReady, 30));
+  Wait(0.5f);
+  testing_support::MakeOfflineHero(GetParam(), "Ysolde");
+  ASSERT_TRUE(WaitUntil([] { return Shown<LobbyWindow>() != nullptr; }, 20));
+  Wait(0.5f);
+  TapOn(Shown<LobbyWindow>(), "Enter");
+  ASSERT_TRUE(ArriveIn("Greywater")) << "the hero comes into the vale";
+  hud_ = Hud();
+  Wait(2);
+  // The bag lesson first, as the road leads a new hero to the satchel before the swordhand.
+  ASSERT_TRUE(WalkTo(kSatchel, 1.2f, 20, [] { return Shown<TutorialPopUp>() != nullptr; }));
+  ASSERT_TRUE(WaitUntil([] { return Shown<TutorialPopUp>() != nullptr; }, 3)) << "the satchel starts the lesson";
+  auto* bag = Shown<TutorialPopUp>();
+  Wait(0.5f);
+  for (int press = 0; press < 15 && Shown<TutorialPopUp>(); ++press) {
+    TapOn(bag, "Highlight");
+    Wait(0.15f);
+  }
+  ASSERT_FALSE(Shown<TutorialPopUp>()) << "the bag lesson ends, at step " << bag->currentTutorialPass;
+  if (auto* inventory = Shown<InventoryPopUp>()) TapOn(inventory, "Frame/Close");
+  Wait(0.5f);
+  if (!Shown<FightTutorialPopUp>()) {
+    ASSERT_TRUE(WalkTo(kSwordhand, 2.5f, 30, [] { return Shown<FightTutorialPopUp>() != nullptr; }));
+  }
+  ASSERT_TRUE(WaitUntil([] { return Shown<FightTutorialPopUp>() != nullptr; }, 6)) << "the swordhand's lesson";
+  ASSERT_NO_FATAL_FAILURE(ReadTheFightLessonToItsEnd());
+  auto beaten = [] {
+    auto* foe = EntityManager::Current()->GetCharacterEntity("Swordhand");
+    return !foe || foe->dead;
+  };
+  engine::InputScript lock;
+  lock.At(0).Press(KeyCode::Q, 2);
+  Play(lock);
+  Wait(0.3f);
+  ASSERT_TRUE(Hero()->InfoComponent->TargetLocked) << "Q locks on to the swordhand";
+  int released = 0;
+  for (int swing = 0; swing < 30 && !beaten() && Hero() && !Hero()->dead; ++swing) {
+    engine::InputScript strike;
+    strike.At(0).KeyDown(KeyCode::J).KeyUp(KeyCode::J);
+    Play(strike);
+    Wait(0.5f);
+    if (!beaten() && Hero() && !Hero()->dead && !Hero()->InfoComponent->TargetLocked) {
+      ++released;
+      Play(lock);
+      Wait(0.3f);
+    }
+  }
+  Screenshot("fight_lesson_by_class");
+  EXPECT_TRUE(beaten()) << "the swordhand stands";
+  EXPECT_FALSE(Hero()->dead) << "the swordhand beat a new hero of class " << GetParam();
+  EXPECT_EQ(released, 0) << "the lock on the swordhand let go while the hero fought her";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingClasses, JourneyFightLessonByClass, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(kClassNames[info.param]); });
 
 /// The lessons of the vale as a new warden meets them, made as the creator makes one, whose save puts it at `spot` in
 /// the vale (where it stood when it left), entered from the lobby.

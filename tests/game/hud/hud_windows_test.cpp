@@ -162,6 +162,8 @@ TEST_F(HudWindowsTest, APromptOfferedWhileTheHudIsClosedIsThereWhenItComesBack) 
   hud->GetObject().SetActive(false);
   int used = 0;
   hud->OnPopUsePreview({0, 0, 0}, "shrine-1", "", "", "Rest", [&used] { ++used; });
+  hud->UseFOD();
+  EXPECT_EQ(used, 0) << "the use key pressed a prompt of a HUD put away";
   hud->GetObject().SetActive(true);
   ASSERT_NE(hud->GetPopPreview("shrine-1"), nullptr);
   hud->UseFOD();

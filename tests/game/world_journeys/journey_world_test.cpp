@@ -54,6 +54,7 @@
 #include "game/ui/framework/ui_singleton.hpp"
 #include "game/ui/framework/warning_pop_up.hpp"
 #include "game/ui/framework/widgets/simple_button.hpp"
+#include "game/ui/hud/death_window.hpp"
 #include "game/ui/hud/game_play_window.hpp"
 #include "game/ui/hud/labels/character_gameplay_label.hpp"
 #include "game/ui/hud/labels/pop_game_play_interactive_label.hpp"
@@ -286,6 +287,30 @@ TEST_F(JourneyWorld, ChestGivesLootOnce) {
   EXPECT_TRUE(chest->SceneObject().ActiveSelf());
   EXPECT_TRUE(chest->Used);
   EXPECT_EQ(hud->GetPopPreview("bc1"), nullptr);
+}
+
+/// A hero fallen by a loot prompt: the death screen puts the HUD and its prompt away, and the use key opens no loot
+/// window under the death screen, where its buttons could not be reached.
+TEST_F(JourneyWorld, TheUseKeyOfAFallenHeroOpensNoLootUnderTheDeathScreen) {
+  EnterWorld();
+  auto* hud = Hud();
+  ASSERT_TRUE(hud);
+  WalkTo(kChest);
+  ASSERT_TRUE(hud->GetPopPreview("bc1"));
+  hud->UseFOD();
+  Wait(1);
+  auto* pile = LootPile("bc1loot");
+  ASSERT_TRUE(pile);
+  WalkTo(pile->SceneObject().Position());
+  ASSERT_TRUE(hud->GetPopPreview("bc1loot")) << "the dropped loot offers itself";
+  MainCharacterEntity::Current->EntityDeath("-");
+  ASSERT_TRUE(WaitUntil([] { return Shown<DeathWindow>() != nullptr; }, 10)) << "the hero falls";
+  Wait(0.5f);
+  // What the use key reaches; through the keyboard it would also write the key's line to the error log.
+  hud->UseFOD();
+  Wait(0.5f);
+  EXPECT_FALSE(Shown<PopUpLootPreview>()) << "the use key of a fallen hero opened the loot";
+  EXPECT_TRUE(Shown<DeathWindow>());
 }
 
 TEST_F(JourneyWorld, TheKnightsFogOpensAFightThatOnlyTheSecondKnightEnds) {
