@@ -330,7 +330,22 @@ INSTANTIATE_TEST_SUITE_P(
         Piece("a ruined column of the vale", 0, {-12, 0.5f, 10.7f}, "RuinColumn", {0, 1.375f, 0},
               {0.34f, 1.375f, 0.34f}, 0),
         Piece("a column of the quarry's deep hall", 7, {-735.41f, -166.5f, -895.11f}, "DeepHall/Column_0",
-              {0, 1.375f, 0}, {0.34f, 1.375f, 0.34f}, 0)),
+              {0, 1.375f, 0}, {0.34f, 1.375f, 0.34f}, 0),
+        // A column of the ruin that rises in the vale's west once the hero steps into the rubble before it.
+        Piece("a column of the vale's risen ruin", 0, {-42, 0.5f, -7.3f}, "RuinHider/Ruin/Model", {0, 1.375f, 0},
+              {0.34f, 1.375f, 0.34f}, 0, 0, "RuinHider_column"),
+        // The bowl of the brazier by the vale's smith, seen as the player looks up at the hero.
+        Piece("the bowl of the brazier by the vale's smith", 0, {-8, 0.5f, -5.3f}, "Brazier by the smith",
+              {0, 1.24f, 0}, {0.35f, 0.31f, 0.35f}, 0, -12, "SmithBrazier"),
+        // A pine and an oak among the vale's trees north-east of the first shrine, the player looking at the hero
+        // past the trunk and through the boughs to one side of it: the pine's lowest from just above the head, and
+        // its middle ones and the oak's crown from higher up.
+        Piece("the lowest boughs of a pine of the vale", 0, {6.92f, 0.5f, 1.7f}, "TreePine_35", {0.7f, 1.8f, 0},
+              {0.2f, 0.5f, 0.9f}, 0, 10, "TreePine_35_low"),
+        Piece("the boughs of a pine of the vale", 0, {6.92f, 0.5f, 1.7f}, "TreePine_35", {0.7f, 2.3f, 0},
+              {0.2f, 0.5f, 0.75f}, 0, 30),
+        Piece("the crown of an oak of the vale", 0, {9.71f, 0.5f, 5.4f}, "TreeOak_5", {1, 3.3f, 0}, {0.45f, 0.9f, 1.1f},
+              0, 35)),
     [](const auto& info) { return Named(info.param); });
 
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
