@@ -36,6 +36,21 @@ TEST(ContentChecker, AnErrorLoggedWhileATemplateIsBuiltFailsTheCheckAndNamesTheF
   EXPECT_NE(checked.text.find("world/statue.glb"), std::string::npos) << checked.text;
 }
 
+TEST(ContentChecker, AKeyGivenTwiceInOneObjectFailsTheCheck) {
+  testing_support::ScratchFolder folder;
+  // The parser keeps the second "children" and loses the first child without a word.
+  folder.Write("content/templates/brazier.json",
+               R"({"name": "Brazier", "children": [{"name": "Fire"}], "layer": 0, "children": [{"name": "Bowl"}]})");
+  // The same key in two objects, or in an object and the one inside it, is sound.
+  folder.Write("content/templates/pair.json",
+               R"({"name": "Pair", "children": [{"name": "One", "children": [{"name": "Two"}]}]})");
+  auto checked = Check(folder);
+  EXPECT_FALSE(checked.ok);
+  EXPECT_NE(checked.text.find("templates/brazier.json"), std::string::npos) << checked.text;
+  EXPECT_NE(checked.text.find("\"children\" twice"), std::string::npos) << checked.text;
+  EXPECT_EQ(checked.text.find("templates/pair.json"), std::string::npos) << checked.text;
+}
+
 TEST(ContentChecker, SoundTemplatesPass) {
   testing_support::ScratchFolder folder;
   folder.Write("content/templates/empty.json", R"({"name": "Empty", "children": [{"name": "Child"}]})");

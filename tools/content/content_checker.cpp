@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/assets/content.hpp"
@@ -20,6 +21,42 @@ std::string Relative(const std::filesystem::path& file, const std::filesystem::p
   return std::filesystem::relative(file, root).generic_string();
 }
 
+// Reads a text as the parser does and notes each key that an object holds twice: the parser keeps the last one
+// and drops the first without a word, so a second "children" would silently lose every child of the first.
+class DuplicateKeys : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::vector<std::string> found;
+
+  bool start_object(std::size_t /*elements*/) override {
+    keys_.emplace_back();
+    return true;
+  }
+  bool end_object() override {
+    keys_.pop_back();
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (!keys_.back().insert(name).second) found.push_back(name);
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool /*value*/) override { return true; }
+  bool number_integer(number_integer_t /*value*/) override { return true; }
+  bool number_unsigned(number_unsigned_t /*value*/) override { return true; }
+  bool number_float(number_float_t /*value*/, const string_t& /*text*/) override { return true; }
+  bool string(string_t& /*value*/) override { return true; }
+  bool binary(binary_t& /*value*/) override { return true; }
+  bool start_array(std::size_t /*elements*/) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& /*error*/) override {
+    return false;
+  }
+
+ private:
+  std::vector<std::set<std::string>> keys_;
+};
+
 void CheckSyntax(const std::filesystem::path& root, engine::json::Report& report, std::vector<std::string>& files) {
   for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
@@ -28,7 +65,14 @@ void CheckSyntax(const std::filesystem::path& root, engine::json::Report& report
     std::ifstream stream(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << stream.rdbuf();
-    if (!nlohmann::json::accept(text.str())) report.Add(path, "", "this is not valid JSON");
+    if (!nlohmann::json::accept(text.str())) {
+      report.Add(path, "", "this is not valid JSON");
+      continue;
+    }
+    DuplicateKeys duplicates;
+    nlohmann::json::sax_parse(text.str(), &duplicates);
+    for (auto& name : duplicates.found)
+      report.Add(path, "", "an object holds the key \"" + name + "\" twice, and only the last one counts");
   }
 }
 
