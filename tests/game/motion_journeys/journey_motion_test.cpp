@@ -337,6 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The bowl of the brazier by the vale's smith, seen as the player looks up at the hero.
         Piece("the bowl of the brazier by the vale's smith", 0, {-8, 0.5f, -5.3f}, "Brazier by the smith",
               {0, 1.24f, 0}, {0.35f, 0.31f, 0.35f}, 0, -12, "SmithBrazier"),
+        // And one of the siege field's, where foes fight.
+        Piece("the bowl of a brazier of the siege field", 4, {41.36f, 0.5f, -2.07f}, "Brazier_3", {0, 1.24f, 0},
+              {0.35f, 0.31f, 0.35f}, 0, -12, "EastgateBrazier"),
         // A pine and an oak among the vale's trees north-east of the first shrine, the player looking at the hero
         // past the trunk and through the boughs to one side of it: the pine's lowest from just above the head, and
         // its middle ones and the oak's crown from higher up.
