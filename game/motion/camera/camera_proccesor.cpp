@@ -276,9 +276,11 @@ void CameraProccesor::HideFollowedNearLens() {
     return;
   }
   // The look may change meanwhile: a piece that left the body shows again wherever it goes, one that came hides.
-  std::vector<engine::Renderer*> body;
-  for (auto* renderer : follow->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) body.push_back(renderer);
-  for (auto* renderer : follow->GetComponentsInChildren<engine::MeshRenderer>()) body.push_back(renderer);
+  // The body's list keeps its room from one step to the next: a lens held by a wall asks the allocator for nothing.
+  std::vector<engine::Renderer*>& body = followedBody_;
+  body.clear();
+  follow->EachComponentInChildren<engine::SkinnedMeshRenderer>([&](engine::Renderer* r) { body.push_back(r); });
+  follow->EachComponentInChildren<engine::MeshRenderer>([&](engine::Renderer* r) { body.push_back(r); });
   for (auto& hidden : hiddenRenderers_)
     if (engine::Renderer* renderer = hidden.Get();
         renderer && std::find(body.begin(), body.end(), renderer) == body.end())

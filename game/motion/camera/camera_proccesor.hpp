@@ -172,5 +172,7 @@ class CameraProccesor : public Singleton<CameraProccesor>, public IStateTaskExec
   bool _enabled = false;
   /// The followed body's renderers drawn for their shadows only.
   std::vector<engine::Ref<engine::Renderer>> hiddenRenderers_;
+  /// The followed body's renderers as last gathered, a list kept for its room.
+  std::vector<engine::Renderer*> followedBody_;
   static inline engine::Ref<engine::Camera> camera_;
 };
