@@ -598,7 +598,12 @@ TEST_P(JourneyCampaignTrials, AHeroOfAStartingClassPassesItsTrialAndTakesItsOrde
     return near && FlatDistance(near->MovementComponent->CurrentPosition(), HeroAt()) < 8 ? near : nullptr;
   };
   bool offered = false;
-  for (int tries = 0; tries < 3 && !offered && !Hero()->dead; ++tries) {
+  // A hero felled on the way, as by a foe that came from beyond the fight's reach, rises at the shrine as a player
+  // does and walks on.
+  for (int tries = 0, rises = kRises; tries < 3 && !offered; ++tries) {
+    if (Hero()->dead) {
+      ASSERT_TRUE(rises-- > 0 && Rise()) << "the hero felled on the way to the shrine rises";
+    }
     ASSERT_TRUE(Fight(
         atHand, [&] { return atHand() == nullptr; }, 120, kRises))
         << "the foes at hand fall; hero dead " << Hero()->dead;
