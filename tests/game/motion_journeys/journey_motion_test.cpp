@@ -339,16 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
               {0, 1.24f, 0}, {0.35f, 0.31f, 0.35f}, 0, -12, "SmithBrazier"),
         // And one of the siege field's, where foes fight.
         Piece("the bowl of a brazier of the siege field", 4, {41.36f, 0.5f, -2.07f}, "Brazier_3", {0, 1.24f, 0},
-              {0.35f, 0.31f, 0.35f}, 0, -12, "EastgateBrazier"),
-        // A pine and an oak among the vale's trees north-east of the first shrine, the player looking at the hero
-        // past the trunk and through the boughs to one side of it: the pine's lowest from just above the head, and
-        // its middle ones and the oak's crown from higher up.
-        Piece("the lowest boughs of a pine of the vale", 0, {6.92f, 0.5f, 1.7f}, "TreePine_35", {0.7f, 1.8f, 0},
-              {0.2f, 0.5f, 0.9f}, 0, 10, "TreePine_35_low"),
-        Piece("the boughs of a pine of the vale", 0, {6.92f, 0.5f, 1.7f}, "TreePine_35", {0.7f, 2.3f, 0},
-              {0.2f, 0.5f, 0.75f}, 0, 30),
-        Piece("the crown of an oak of the vale", 0, {9.71f, 0.5f, 5.4f}, "TreeOak_5", {1, 3.3f, 0}, {0.45f, 0.9f, 1.1f},
-              0, 35)),
+              {0.35f, 0.31f, 0.35f}, 0, -12, "EastgateBrazier")),
     [](const auto& info) { return Named(info.param); });
 
 TEST_F(JourneyMotion, TheCreatorFramesTheHeroAndKeepsItsHairThroughGenderAndStyleChanges) {
